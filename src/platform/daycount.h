@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+namespace mobrivex {
+
+// Moments as a day count with a time fraction, day 0 = 1899-12-30, for the
+// computations that work in whole days and fractions of a day.
+double toDayCount(const QDateTime& moment);
+double toDayCount(const QDate& day);
+QDateTime fromDayCount(double days);
+// Whole days of a day count (its date part), the rest being the time of day.
+QDate dateOfDayCount(double days);
+
+} // namespace mobrivex

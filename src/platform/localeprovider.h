@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace mobrivex {
+
+// What the program takes from the user's locale: the measurement system and
+// the international values that the old "intl" profile section held
+// ("sDecimal", "sThousand", "sCurrency", "iCurrency", "sDate", "sShortDate", ...).
+struct LocaleValues {
+    QString measurement = QStringLiteral("1"); // "1" miles, any other value kilometres
+    QHash<QString, QString> intl;
+    QStringList longMonthNames;  // January ..
+    QStringList shortMonthNames;
+    QStringList longDayNames;    // Sunday ..
+    QStringList shortDayNames;
+
+    QString intlValue(const QString& key, const QString& fallback = QString()) const
+    {
+        return intl.value(key, fallback);
+    }
+};
+
+// One provider for the whole program; tests and settings may override it.
+class LocaleProvider {
+public:
+    static const LocaleValues& current();
+    static void setOverride(const LocaleValues& values);
+    static void clearOverride();
+    static LocaleValues fromLocale(const QLocale& locale);
+};
+
+} // namespace mobrivex

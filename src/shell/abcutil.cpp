@@ -1,0 +1,45 @@
+#include "abcutil.h"
+
+#include "platform/instancelock.h"
+#include "platform/messages.h"
+
+#include <QGuiApplication>
+
+namespace mobrivex {
+
+QString BuildMutexName()
+{
+    return QStringLiteral("TSingleInstance in application ") + QGuiApplication::applicationDisplayName().left(255);
+}
+
+TSingleInstance::TSingleInstance(QObject* parent)
+    : QObject(parent), StopMsg(QStringLiteral("Application is already running.")),
+      lock_(new InstanceLock(BuildMutexName(), this))
+{
+    connect(lock_, &InstanceLock::activationRequested, this, &TSingleInstance::activationRequested);
+}
+
+TSingleInstance::~TSingleInstance() = default;
+
+bool TSingleInstance::holdsLock() const
+{
+    return lock_->obtained();
+}
+
+bool TSingleInstance::Loaded()
+{
+    if (holdsLock())
+        return true;
+    ActivatePreviousInstance();
+    return false;
+}
+
+void TSingleInstance::ActivatePreviousInstance()
+{
+    if (!StopMsg.isEmpty())
+        showMessage(MsgKind::Warning, StopMsg, MsgButtons::Ok, QGuiApplication::applicationDisplayName());
+    if (BringForward)
+        lock_->activateHolder();
+}
+
+} // namespace mobrivex

@@ -1,0 +1,229 @@
+#include "platform/database.h"
+#include "platform/query.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+
+namespace {
+
+// A bare database with one table of every kind of column.
+class Scratch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Database::createIn(dir.path());
+        db = std::make_unique<Database>(dir.path());
+        db->createTable(QStringLiteral("things"), {
+            {QStringLiteral("Id"), FieldType::AutoInc},
+            {QStringLiteral("Name"), FieldType::String, 40},
+            {QStringLiteral("Done"), FieldType::Date},
+            {QStringLiteral("Cost"), FieldType::Money},
+            {QStringLiteral("Flag"), FieldType::Boolean},
+            {QStringLiteral("Note"), FieldType::Memo},
+        });
+    }
+
+    qint64 add(const QString& name, const QDate& done = {})
+    {
+        LiveQuery q(*db, QStringLiteral("things"));
+        q.append();
+        q.field(QStringLiteral("Name")).setString(name);
+        q.field(QStringLiteral("Done")).setDate(done);
+        q.post();
+        return q.field(QStringLiteral("Id")).asInteger();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+} // namespace
+
+TEST(DatabaseOpen, MissingFileIsReportedAndNotCreated)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(Database db(dir.path()), EDatabaseError);
+    EXPECT_THROW(Database db(dir.path(), Database::Access::ReadOnly), EDatabaseError);
+    EXPECT_FALSE(QFileInfo::exists(Database::filePathIn(dir.path())));
+}
+
+TEST(DatabaseOpen, ShippedSchemaAndRowsLoad)
+{
+    test::TempDataFolder folder;
+    Query q(folder.database(), QStringLiteral("SELECT StrProperty FROM GENERIC WHERE PropertyType = :P"));
+    q.setInteger(QStringLiteral("P"), 5);
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("StrProperty")).asString(), QStringLiteral("1"));
+
+    Query templates(folder.database(), QStringLiteral("SELECT * FROM vehmtmpl WHERE length(MDesc) > 55 OR FreqKms <= 0 OR FreqKMons <= 0"));
+    templates.open();
+    EXPECT_TRUE(templates.isEmpty()) << "every shipped item fits a log description and has both interval pairs";
+}
+
+TEST_F(Scratch, ReadOnlyDatabaseRefusesWrites)
+{
+    add(QStringLiteral("one"));
+    Database readOnly(dir.path(), Database::Access::ReadOnly);
+    Query q(readOnly, QStringLiteral("SELECT * FROM things"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_THROW(Query(readOnly, QStringLiteral("DELETE FROM things")).execute(), EDatabaseError);
+}
+
+TEST_F(Scratch, AppendedRowReadsBackItsKey)
+{
+    const qint64 first = add(QStringLiteral("one"));
+    const qint64 second = add(QStringLiteral("two"));
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(second, first + 1);
+
+    // A key is never reused, even after the last row is deleted.
+    Query del(*db, QStringLiteral("DELETE FROM things WHERE Id = :Id"));
+    del.setInteger(QStringLiteral("Id"), second);
+    EXPECT_EQ(del.execute(), 1);
+    EXPECT_EQ(add(QStringLiteral("three")), second + 1);
+}
+
+TEST_F(Scratch, EditChangesOnlyTheAssignedFields)
+{
+    const qint64 id = add(QStringLiteral("before"), QDate(2024, 2, 29));
+    LiveQuery q(*db, QStringLiteral("things"), QStringLiteral("WHERE Id = :Id"));
+    q.setInteger(QStringLiteral("Id"), id);
+    q.open();
+    q.edit();
+    q.field(QStringLiteral("Name")).setString(QStringLiteral("after"));
+    q.field(QStringLiteral("Cost")).setMoney(Money::fromDouble(12.345));
+    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("after")) << "reads see the pending value";
+    q.post();
+
+    Query check(*db, QStringLiteral("SELECT * FROM things"));
+    check.open();
+    EXPECT_EQ(check.field(QStringLiteral("Name")).asString(), QStringLiteral("after"));
+    EXPECT_EQ(check.field(QStringLiteral("Done")).asDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(check.field(QStringLiteral("Cost")).asMoney(), Money::fromCents(1234));
+}
+
+TEST_F(Scratch, MemoKeepsItsLines)
+{
+    const QStringList lines{QStringLiteral("first"), QString(), QStringLiteral("  third, with 'quotes'")};
+    LiveQuery q(*db, QStringLiteral("things"));
+    q.append();
+    q.field(QStringLiteral("Note")).setLines(lines);
+    q.field(QStringLiteral("Flag")).setBoolean(true);
+    q.post();
+
+    Query check(*db, QStringLiteral("SELECT * FROM things"));
+    check.open();
+    EXPECT_EQ(check.field(QStringLiteral("Note")).asLines(), lines);
+    EXPECT_TRUE(check.field(QStringLiteral("Flag")).asBoolean());
+    EXPECT_EQ(check.field(QStringLiteral("Flag")).asString(), QStringLiteral("True"));
+    EXPECT_TRUE(check.field(QStringLiteral("Done")).isNull());
+    EXPECT_FALSE(check.field(QStringLiteral("Done")).asDate().isValid());
+}
+
+TEST_F(Scratch, DatesSortInOrderWithNoDateFirst)
+{
+    add(QStringLiteral("late"), QDate(2025, 1, 2));
+    add(QStringLiteral("none"));
+    add(QStringLiteral("early"), QDate(1999, 12, 31));
+    add(QStringLiteral("middle"), QDate(2024, 10, 5));
+    Query q(*db, QStringLiteral("SELECT Name FROM things ORDER BY Done ASC"));
+    q.open();
+    QStringList order;
+    for (; !q.eof(); q.next())
+        order << q.field(QStringLiteral("Name")).asString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("none"), QStringLiteral("early"), QStringLiteral("middle"), QStringLiteral("late")}));
+
+    Query range(*db, QStringLiteral("SELECT COUNT(*) AS N FROM things WHERE Done BETWEEN :A AND :B"));
+    range.setDate(QStringLiteral("A"), QDate(2000, 1, 1));
+    range.setDate(QStringLiteral("B"), QDate(2025, 1, 2));
+    range.open();
+    EXPECT_EQ(range.field(QStringLiteral("N")).asInteger(), 2);
+    EXPECT_EQ(range.fieldType(0), FieldType::Integer);
+}
+
+TEST_F(Scratch, ParametersAreDataNotSql)
+{
+    const QString hostile = QStringLiteral("x'); DROP TABLE things; --");
+    add(hostile);
+    Query q(*db, QStringLiteral("SELECT * FROM things WHERE Name = :Name"));
+    q.setString(QStringLiteral(":Name"), hostile);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    Query unknown(*db, QStringLiteral("SELECT * FROM things"));
+    unknown.setString(QStringLiteral("Nope"), {});
+    EXPECT_THROW(unknown.open(), EDatabaseError) << "a parameter the statement does not name";
+}
+
+TEST_F(Scratch, NavigationKeepsTheDatasetRules)
+{
+    add(QStringLiteral("a"));
+    add(QStringLiteral("b"));
+    Query q(*db, QStringLiteral("SELECT Name FROM things ORDER BY Id"));
+    q.open();
+    EXPECT_FALSE(q.eof());
+    q.next();
+    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("b"));
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("b")) << "stays on the last row";
+    q.prior();
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("a"));
+    EXPECT_THROW(q.field(QStringLiteral("Missing")), EDatabaseError);
+
+    Query none(*db, QStringLiteral("SELECT * FROM things WHERE Id < 0"));
+    none.open();
+    EXPECT_TRUE(none.eof());
+    EXPECT_TRUE(none.field(QStringLiteral("Name")).asString().isEmpty());
+}
+
+TEST_F(Scratch, TransactionRollsBackUnlessCommitted)
+{
+    try {
+        Transaction t(*db);
+        add(QStringLiteral("lost"));
+        {
+            Transaction inner(*db);
+            add(QStringLiteral("inner"));
+            inner.commit();
+        }
+        throw EDatabaseError(QStringLiteral("forced"));
+    } catch (const EDatabaseError&) {
+    }
+    EXPECT_TRUE(db->tableIsEmpty(QStringLiteral("things")));
+    {
+        Transaction t(*db);
+        add(QStringLiteral("kept"));
+        t.commit();
+    }
+    EXPECT_FALSE(db->tableIsEmpty(QStringLiteral("things")));
+}
+
+TEST_F(Scratch, TablesByName)
+{
+    add(QStringLiteral("a"));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("THINGS")));
+    db->emptyTable(QStringLiteral("things"));
+    EXPECT_TRUE(db->tableIsEmpty(QStringLiteral("things")));
+    db->dropTable(QStringLiteral("things"));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("things")));
+    EXPECT_THROW(db->createTable(QStringLiteral("bad\"name"), {{QStringLiteral("A")}}), EDatabaseError);
+}
+
+TEST_F(Scratch, CloseAndReopenAfterTheFileIsReplaced)
+{
+    add(QStringLiteral("before"));
+    db->close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_THROW(db->tableIsEmpty(QStringLiteral("things")), EDatabaseError);
+    QFile::remove(db->filePath());
+    Database::createIn(dir.path());
+    db->reopen();
+    EXPECT_FALSE(db->tableExists(QStringLiteral("things")));
+}
