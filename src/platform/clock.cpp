@@ -6,23 +6,19 @@ namespace {
 QDateTime fixedMoment;
 }
 
-QDateTime Clock::now()
-{
+QDateTime Clock::now() {
     return fixedMoment.isValid() ? fixedMoment : QDateTime::currentDateTime();
 }
 
-QDate Clock::today()
-{
+QDate Clock::today() {
     return now().date();
 }
 
-void Clock::setFixed(const QDateTime& moment)
-{
+void Clock::setFixed(const QDateTime& moment) {
     fixedMoment = moment;
 }
 
-void Clock::release()
-{
+void Clock::release() {
     fixedMoment = QDateTime();
 }
 

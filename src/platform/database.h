@@ -20,7 +20,19 @@ public:
 
 // Column kinds of the tables; the declared column type names the kind so that
 // readers (the report dataset among them) can type a column.
-enum class FieldType { String, SmallInt, Integer, AutoInc, Boolean, Float, Money, Date, Time, DateTime, Memo };
+enum class FieldType {
+    String,
+    SmallInt,
+    Integer,
+    AutoInc,
+    Boolean,
+    Float,
+    Money,
+    Date,
+    Time,
+    DateTime,
+    Memo
+};
 
 struct FieldDef {
     QString name;

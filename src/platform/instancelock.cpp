@@ -11,24 +11,23 @@ namespace mobrivex {
 
 namespace {
 
-QString lockFolder()
-{
+QString lockFolder() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
 } // namespace
 
-QString InstanceLock::keyFor(const QString& name)
-{
-    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+QString InstanceLock::keyFor(const QString& name) {
+    const QByteArray hash =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("mobrivex-") + QString::fromLatin1(hash);
 }
 
 InstanceLock::InstanceLock(const QString& name, QObject* parent)
     : QObject(parent), key_(keyFor(name)),
-      lock_(std::make_unique<QLockFile>(QDir(lockFolder()).filePath(key_ + QStringLiteral(".lock"))))
-{
+      lock_(std::make_unique<QLockFile>(
+          QDir(lockFolder()).filePath(key_ + QStringLiteral(".lock")))) {
     lock_->setStaleLockTime(0);
     obtained_ = lock_->tryLock(0);
     if (!obtained_)
@@ -45,16 +44,14 @@ InstanceLock::InstanceLock(const QString& name, QObject* parent)
     }
 }
 
-InstanceLock::~InstanceLock()
-{
+InstanceLock::~InstanceLock() {
     if (server_)
         server_->close();
     if (obtained_)
         lock_->unlock();
 }
 
-bool InstanceLock::activateHolder() const
-{
+bool InstanceLock::activateHolder() const {
     QLocalSocket socket;
     socket.connectToServer(key_);
     if (!socket.waitForConnected(1000))

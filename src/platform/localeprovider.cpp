@@ -9,8 +9,7 @@ namespace {
 std::optional<LocaleValues> overridden;
 
 // The first character of a date format that is not a letter: its separator.
-QString separatorOf(const QString& format, const QString& fallback)
-{
+QString separatorOf(const QString& format, const QString& fallback) {
     for (QChar c : format) {
         if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
             return QString(c);
@@ -18,8 +17,7 @@ QString separatorOf(const QString& format, const QString& fallback)
     return fallback;
 }
 
-QString currencyPlacement(const QLocale& locale)
-{
+QString currencyPlacement(const QLocale& locale) {
     const QString symbol = locale.currencySymbol();
     const QString sample = locale.toCurrencyString(1.0);
     if (symbol.isEmpty())
@@ -34,10 +32,10 @@ QString currencyPlacement(const QLocale& locale)
 
 } // namespace
 
-LocaleValues LocaleProvider::fromLocale(const QLocale& locale)
-{
+LocaleValues LocaleProvider::fromLocale(const QLocale& locale) {
     LocaleValues v;
-    v.measurement = locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("1") : QStringLiteral("0");
+    v.measurement = locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("1")
+                                                                            : QStringLiteral("0");
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
     v.intl = {
@@ -49,7 +47,10 @@ LocaleValues LocaleProvider::fromLocale(const QLocale& locale)
         {QStringLiteral("sCountry"), QLocale::territoryToString(locale.territory())},
         {QStringLiteral("sCurrency"), locale.currencySymbol()},
         {QStringLiteral("iCurrency"), currencyPlacement(locale)},
-        {QStringLiteral("iTLZero"), timeFormat.startsWith(QStringLiteral("hh")) || timeFormat.startsWith(QStringLiteral("HH")) ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("iTLZero"),
+         timeFormat.startsWith(QStringLiteral("hh")) || timeFormat.startsWith(QStringLiteral("HH"))
+             ? QStringLiteral("1")
+             : QStringLiteral("0")},
         {QStringLiteral("sTime"), separatorOf(timeFormat, QStringLiteral(":"))},
         {QStringLiteral("sDate"), separatorOf(shortDate, QStringLiteral("/"))},
         {QStringLiteral("s1159"), locale.amText()},
@@ -69,21 +70,18 @@ LocaleValues LocaleProvider::fromLocale(const QLocale& locale)
     return v;
 }
 
-const LocaleValues& LocaleProvider::current()
-{
+const LocaleValues& LocaleProvider::current() {
     if (overridden)
         return *overridden;
     static const LocaleValues system = fromLocale(QLocale::system());
     return system;
 }
 
-void LocaleProvider::setOverride(const LocaleValues& values)
-{
+void LocaleProvider::setOverride(const LocaleValues& values) {
     overridden = values;
 }
 
-void LocaleProvider::clearOverride()
-{
+void LocaleProvider::clearOverride() {
     overridden.reset();
 }
 

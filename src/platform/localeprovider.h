@@ -13,13 +13,12 @@ namespace mobrivex {
 struct LocaleValues {
     QString measurement = QStringLiteral("1"); // "1" miles, any other value kilometres
     QHash<QString, QString> intl;
-    QStringList longMonthNames;  // January ..
+    QStringList longMonthNames; // January ..
     QStringList shortMonthNames;
-    QStringList longDayNames;    // Sunday ..
+    QStringList longDayNames; // Sunday ..
     QStringList shortDayNames;
 
-    QString intlValue(const QString& key, const QString& fallback = QString()) const
-    {
+    QString intlValue(const QString& key, const QString& fallback = QString()) const {
         return intl.value(key, fallback);
     }
 };

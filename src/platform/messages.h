@@ -19,15 +19,19 @@ enum class MsgReply { Ok, Cancel, Yes, No };
 MsgReply showMessage(MsgKind kind, const QString& text, MsgButtons buttons = MsgButtons::Ok,
                      const QString& caption = QString(), QWidget* parent = nullptr);
 
-inline void showWarning(const QString& text) { showMessage(MsgKind::Warning, text); }
-inline void showError(const QString& text) { showMessage(MsgKind::Error, text); }
-inline void showInformation(const QString& text) { showMessage(MsgKind::Information, text); }
-inline bool askYesNo(const QString& text)
-{
+inline void showWarning(const QString& text) {
+    showMessage(MsgKind::Warning, text);
+}
+inline void showError(const QString& text) {
+    showMessage(MsgKind::Error, text);
+}
+inline void showInformation(const QString& text) {
+    showMessage(MsgKind::Information, text);
+}
+inline bool askYesNo(const QString& text) {
     return showMessage(MsgKind::Information, text, MsgButtons::YesNo) == MsgReply::Yes;
 }
-inline bool askOkCancel(const QString& text)
-{
+inline bool askOkCancel(const QString& text) {
     return showMessage(MsgKind::Confirmation, text, MsgButtons::OkCancel) == MsgReply::Ok;
 }
 

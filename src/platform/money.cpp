@@ -5,13 +5,11 @@
 
 namespace mobrivex {
 
-Money Money::fromDouble(double value)
-{
+Money Money::fromDouble(double value) {
     return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
 }
 
-Money Money::roundedToCents() const
-{
+Money Money::roundedToCents() const {
     // Exact integer half-to-even on the hundredths of a cent.
     const std::int64_t step = 100;
     std::int64_t q = units_ / step;
@@ -25,8 +23,7 @@ Money Money::roundedToCents() const
     return Money(q * step);
 }
 
-QString Money::toPlainString() const
-{
+QString Money::toPlainString() const {
     const Money c = roundedToCents();
     const std::int64_t cents = c.units_ / 100;
     const std::int64_t whole = std::llabs(cents) / 100;

@@ -27,8 +27,14 @@ public:
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
     constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
     constexpr Money operator-() const { return Money(-units_); }
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    Money& operator+=(Money o) {
+        units_ += o.units_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        units_ -= o.units_;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
     // Plain text with a point and two decimals, no grouping ("-1234.50").

@@ -107,7 +107,8 @@ protected:
     friend class Field;
     virtual void assignPending(int column, const QVariant& stored);
     const QVariant& cell(int column) const;
-    void runSelect(const QString& sql, const QList<QPair<QString, QVariant>>& params, bool replaceRows);
+    void runSelect(const QString& sql, const QList<QPair<QString, QVariant>>& params,
+                   bool replaceRows);
     QList<QPair<QString, QVariant>>& params() { return params_; }
 
     std::vector<std::vector<QVariant>> rows_;

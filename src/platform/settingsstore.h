@@ -23,13 +23,15 @@ class FormSettings {
 public:
     // The group of one form under the version key; an empty form name is the
     // version key itself.
-    explicit FormSettings(const QString& formName, const QString& product = QStringLiteral("Mobrivex"),
+    explicit FormSettings(const QString& formName,
+                          const QString& product = QStringLiteral("Mobrivex"),
                           const QString& version = QStringLiteral("1.0"));
     ~FormSettings();
     FormSettings(const FormSettings&) = delete;
     FormSettings& operator=(const FormSettings&) = delete;
 
-    static QString groupPath(const QString& product, const QString& version, const QString& formName);
+    static QString groupPath(const QString& product, const QString& version,
+                             const QString& formName);
 
     bool contains(const QString& key) const;
     int readInteger(const QString& key, int fallback) const;

@@ -7,37 +7,34 @@
 
 namespace mobrivex {
 
-QString BuildMutexName()
-{
-    return QStringLiteral("TSingleInstance in application ") + QGuiApplication::applicationDisplayName().left(255);
+QString BuildMutexName() {
+    return QStringLiteral("TSingleInstance in application ") +
+           QGuiApplication::applicationDisplayName().left(255);
 }
 
 TSingleInstance::TSingleInstance(QObject* parent)
     : QObject(parent), StopMsg(QStringLiteral("Application is already running.")),
-      lock_(new InstanceLock(BuildMutexName(), this))
-{
+      lock_(new InstanceLock(BuildMutexName(), this)) {
     connect(lock_, &InstanceLock::activationRequested, this, &TSingleInstance::activationRequested);
 }
 
 TSingleInstance::~TSingleInstance() = default;
 
-bool TSingleInstance::holdsLock() const
-{
+bool TSingleInstance::holdsLock() const {
     return lock_->obtained();
 }
 
-bool TSingleInstance::Loaded()
-{
+bool TSingleInstance::Loaded() {
     if (holdsLock())
         return true;
     ActivatePreviousInstance();
     return false;
 }
 
-void TSingleInstance::ActivatePreviousInstance()
-{
+void TSingleInstance::ActivatePreviousInstance() {
     if (!StopMsg.isEmpty())
-        showMessage(MsgKind::Warning, StopMsg, MsgButtons::Ok, QGuiApplication::applicationDisplayName());
+        showMessage(MsgKind::Warning, StopMsg, MsgButtons::Ok,
+                    QGuiApplication::applicationDisplayName());
     if (BringForward)
         lock_->activateHolder();
 }

@@ -11,8 +11,7 @@ const QColor Ink(0x1f, 0x3a, 0x5f);
 const QColor Accent(0xd9, 0x6c, 0x1e);
 const QColor Paper(0xf4, 0xf1, 0xea);
 
-void drawCar(QPainter& p, const QRectF& r)
-{
+void drawCar(QPainter& p, const QRectF& r) {
     const qreal w = r.width(), h = r.height();
     QPainterPath body;
     body.moveTo(r.left() + 0.05 * w, r.top() + 0.70 * h);
@@ -35,8 +34,7 @@ void drawCar(QPainter& p, const QRectF& r)
     p.drawEllipse(QPointF(r.left() + 0.74 * w, r.top() + 0.72 * h), 0.1 * w, 0.1 * w);
 }
 
-void drawShield(QPainter& p, const QRectF& r)
-{
+void drawShield(QPainter& p, const QRectF& r) {
     const qreal w = r.width(), h = r.height();
     QPainterPath shield;
     shield.moveTo(r.left() + 0.5 * w, r.top() + 0.08 * h);
@@ -48,16 +46,17 @@ void drawShield(QPainter& p, const QRectF& r)
     p.setPen(Qt::NoPen);
     p.drawPath(shield);
     p.setPen(QPen(Paper, w * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(r.left() + 0.33 * w, r.top() + 0.5 * h), QPointF(r.left() + 0.46 * w, r.top() + 0.63 * h),
+    p.drawPolyline(QPolygonF({QPointF(r.left() + 0.33 * w, r.top() + 0.5 * h),
+                              QPointF(r.left() + 0.46 * w, r.top() + 0.63 * h),
                               QPointF(r.left() + 0.68 * w, r.top() + 0.38 * h)}));
 }
 
-void drawBook(QPainter& p, const QRectF& r)
-{
+void drawBook(QPainter& p, const QRectF& r) {
     const qreal w = r.width(), h = r.height();
     p.setPen(QPen(Ink, w * 0.03));
     p.setBrush(Accent);
-    p.drawRoundedRect(QRectF(r.left() + 0.2 * w, r.top() + 0.1 * h, 0.6 * w, 0.8 * h), w * 0.05, w * 0.05);
+    p.drawRoundedRect(QRectF(r.left() + 0.2 * w, r.top() + 0.1 * h, 0.6 * w, 0.8 * h), w * 0.05,
+                      w * 0.05);
     p.setBrush(Paper);
     p.drawRect(QRectF(r.left() + 0.3 * w, r.top() + 0.2 * h, 0.42 * w, 0.25 * h));
     p.setBrush(Ink);
@@ -65,8 +64,7 @@ void drawBook(QPainter& p, const QRectF& r)
         p.drawRect(QRectF(r.left() + 0.14 * w, r.top() + (0.2 + 0.17 * i) * h, 0.1 * w, 0.05 * h));
 }
 
-void drawChecklist(QPainter& p, const QRectF& r)
-{
+void drawChecklist(QPainter& p, const QRectF& r) {
     const qreal w = r.width(), h = r.height();
     p.setPen(QPen(Ink, w * 0.03));
     p.setBrush(Paper);
@@ -74,15 +72,15 @@ void drawChecklist(QPainter& p, const QRectF& r)
     for (int i = 0; i < 3; ++i) {
         const qreal y = r.top() + (0.25 + 0.22 * i) * h;
         p.setPen(QPen(Accent, w * 0.05, Qt::SolidLine, Qt::RoundCap));
-        p.drawPolyline(QPolygonF({QPointF(r.left() + 0.27 * w, y), QPointF(r.left() + 0.32 * w, y + 0.05 * h),
-                                  QPointF(r.left() + 0.4 * w, y - 0.05 * h)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(r.left() + 0.27 * w, y), QPointF(r.left() + 0.32 * w, y + 0.05 * h),
+                       QPointF(r.left() + 0.4 * w, y - 0.05 * h)}));
         p.setPen(QPen(Ink, w * 0.035));
         p.drawLine(QPointF(r.left() + 0.47 * w, y), QPointF(r.left() + 0.74 * w, y));
     }
 }
 
-void drawGlobe(QPainter& p, const QRectF& r)
-{
+void drawGlobe(QPainter& p, const QRectF& r) {
     const qreal w = r.width();
     const QRectF g = r.adjusted(0.12 * w, 0.12 * w, -0.12 * w, -0.12 * w);
     p.setPen(QPen(Ink, w * 0.035));
@@ -96,8 +94,7 @@ void drawGlobe(QPainter& p, const QRectF& r)
 
 } // namespace
 
-QPixmap drawArtwork(Artwork kind, int size)
-{
+QPixmap drawArtwork(Artwork kind, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -110,11 +107,21 @@ QPixmap drawArtwork(Artwork kind, int size)
         p.drawEllipse(r.adjusted(1, 1, -1, -1));
         drawCar(p, r.adjusted(size * 0.1, size * 0.1, -size * 0.1, -size * 0.1));
         break;
-    case Artwork::Vehicles: drawCar(p, r); break;
-    case Artwork::Insurance: drawShield(p, r); break;
-    case Artwork::AddressBook: drawBook(p, r); break;
-    case Artwork::ToDoList: drawChecklist(p, r); break;
-    case Artwork::Internet: drawGlobe(p, r); break;
+    case Artwork::Vehicles:
+        drawCar(p, r);
+        break;
+    case Artwork::Insurance:
+        drawShield(p, r);
+        break;
+    case Artwork::AddressBook:
+        drawBook(p, r);
+        break;
+    case Artwork::ToDoList:
+        drawChecklist(p, r);
+        break;
+    case Artwork::Internet:
+        drawGlobe(p, r);
+        break;
     }
     return pixmap;
 }

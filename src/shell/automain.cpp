@@ -5,12 +5,12 @@
 #include "dlgmvabt.h"
 #include "genstore.h"
 #include "globals.h"
-#include "regkeys.h"
-#include "vehcaption.h"
 #include "platform/database.h"
 #include "platform/localeprovider.h"
 #include "platform/messages.h"
 #include "platform/query.h"
+#include "regkeys.h"
+#include "vehcaption.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,21 +32,21 @@ const QEvent::Type THidePickerEvent::EventType = static_cast<QEvent::Type>(QEven
 namespace {
 
 const QString MainFormName = QStringLiteral("FormAutoMain");
-const QString VersionWarning = QStringLiteral(
-    "The database version is not correct. The software may not work properly. "
-    "Please use \"Restore\" menu item to restore a correct database.");
-constexpr int GoToPageRole = Qt::UserRole;     // TShortCutItem: page id
-constexpr int GoToKeyRole = Qt::UserRole + 1;  // TShortCutItem: record key
+const QString VersionWarning =
+    QStringLiteral("The database version is not correct. The software may not work properly. "
+                   "Please use \"Restore\" menu item to restore a correct database.");
+constexpr int GoToPageRole = Qt::UserRole;    // TShortCutItem: page id
+constexpr int GoToKeyRole = Qt::UserRole + 1; // TShortCutItem: record key
 bool appMessageAttached = false;
 
 // The main window's client area; a click on its bare surface goes home.
 class TClientArea : public QWidget {
 public:
-    explicit TClientArea(std::function<void()> onBareClick) : onBareClick_(std::move(onBareClick)) {}
+    explicit TClientArea(std::function<void()> onBareClick)
+        : onBareClick_(std::move(onBareClick)) {}
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
             onBareClick_();
         QWidget::mousePressEvent(event);
@@ -58,27 +58,23 @@ private:
 
 } // namespace
 
-TMainHooks& mainHooks()
-{
+TMainHooks& mainHooks() {
     static TMainHooks hooks;
     return hooks;
 }
 
-int PostNavigate(int page, int p2, int p3, int p4)
-{
+int PostNavigate(int page, int p2, int p3, int p4) {
     if (TFormAutoMain* main = globals().formAutoMain)
         QCoreApplication::postEvent(main, new TPageRequestEvent({page, p2, p3, p4}));
     return page;
 }
 
-void PostHidePicker()
-{
+void PostHidePicker() {
     if (TFormAutoMain* main = globals().formAutoMain)
         QCoreApplication::postEvent(main, new THidePickerEvent);
 }
 
-void AttachAppMessage()
-{
+void AttachAppMessage() {
     TFormAutoMain* main = globals().formAutoMain;
     if (!main || appMessageAttached)
         return;
@@ -86,20 +82,17 @@ void AttachAppMessage()
     appMessageAttached = true;
 }
 
-void DetachAppMessage()
-{
+void DetachAppMessage() {
     if (TFormAutoMain* main = globals().formAutoMain)
         qApp->removeEventFilter(main);
     appMessageAttached = false;
 }
 
-bool AppMessageAttached()
-{
+bool AppMessageAttached() {
     return appMessageAttached;
 }
 
-TFormAutoMain::TFormAutoMain(QWidget* parent) : QMainWindow(parent)
-{
+TFormAutoMain::TFormAutoMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(MainFormName);
     setWindowTitle(ProductName);
     // The guard acts before the database or the settings are touched.
@@ -113,16 +106,14 @@ TFormAutoMain::TFormAutoMain(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TFormAutoMain::~TFormAutoMain()
-{
+TFormAutoMain::~TFormAutoMain() {
     if (globals().formAutoMain == this) {
         DetachAppMessage();
         globals().formAutoMain = nullptr;
     }
 }
 
-void TFormAutoMain::FormCreate()
-{
+void TFormAutoMain::FormCreate() {
     savedLocale_ = QLocale();
     setMinimumSize(554, 370);
     buildToolbar();
@@ -146,8 +137,7 @@ void TFormAutoMain::FormCreate()
     resize(800, 600);
 }
 
-void TFormAutoMain::buildToolbar()
-{
+void TFormAutoMain::buildToolbar() {
     toolbar_ = addToolBar(QStringLiteral("Toolbar"));
     toolbar_->setObjectName(QStringLiteral("PanelToolbar"));
     toolbar_->setMovable(false);
@@ -158,16 +148,22 @@ void TFormAutoMain::buildToolbar()
         a->setObjectName(name);
         return a;
     };
-    connect(add(QStringLiteral("SpeedButtonExit"), QStringLiteral("Exit"), QStyle::SP_DialogCloseButton),
+    connect(add(QStringLiteral("SpeedButtonExit"), QStringLiteral("Exit"),
+                QStyle::SP_DialogCloseButton),
             &QAction::triggered, this, &QWidget::close);
-    add(QStringLiteral("SpeedButtonPrint"), QStringLiteral("Print"), QStyle::SP_FileDialogDetailedView)->setEnabled(false);
-    backAction_ = add(QStringLiteral("SpeedButtonBackward"), QStringLiteral("Backward"), QStyle::SP_ArrowBack);
+    add(QStringLiteral("SpeedButtonPrint"), QStringLiteral("Print"),
+        QStyle::SP_FileDialogDetailedView)
+        ->setEnabled(false);
+    backAction_ = add(QStringLiteral("SpeedButtonBackward"), QStringLiteral("Backward"),
+                      QStyle::SP_ArrowBack);
     connect(backAction_, &QAction::triggered, this, &TFormAutoMain::GoBack);
-    forwardAction_ = add(QStringLiteral("SpeedButtonForward"), QStringLiteral("Forward"), QStyle::SP_ArrowForward);
+    forwardAction_ = add(QStringLiteral("SpeedButtonForward"), QStringLiteral("Forward"),
+                         QStyle::SP_ArrowForward);
     connect(forwardAction_, &QAction::triggered, this, &TFormAutoMain::GoForward);
     connect(add(QStringLiteral("SpeedButtonHome"), QStringLiteral("Home"), QStyle::SP_DirHomeIcon),
             &QAction::triggered, this, &TFormAutoMain::goHome);
-    connect(add(QStringLiteral("SpeedButtonTreeView"), QStringLiteral("Go To Tree View"), QStyle::SP_FileDialogListView),
+    connect(add(QStringLiteral("SpeedButtonTreeView"), QStringLiteral("Go To Tree View"),
+                QStyle::SP_FileDialogListView),
             &QAction::triggered, this, &TFormAutoMain::goTree);
     toolbar_->addSeparator();
 
@@ -186,8 +182,7 @@ void TFormAutoMain::buildToolbar()
     toolbar_->addWidget(goTo_);
 }
 
-void TFormAutoMain::buildMenus()
-{
+void TFormAutoMain::buildMenus() {
     auto* file = new QMenu(QStringLiteral("File"), this);
     file->setObjectName(QStringLiteral("MenuFile"));
     QAction* email = file->addAction(QStringLiteral("&EMail To-Do List ..."));
@@ -218,8 +213,7 @@ void TFormAutoMain::buildMenus()
     mergeMenus();
 }
 
-void TFormAutoMain::mergeMenus()
-{
+void TFormAutoMain::mergeMenus() {
     QList<TMergedMenu> pageMenus;
     if (auto* form = qobject_cast<TPageForm*>(page_.data()))
         pageMenus = form->mergedMenus();
@@ -231,8 +225,9 @@ void TFormAutoMain::mergeMenus()
     std::sort(groups.begin(), groups.end());
     menuBar()->clear();
     for (int group : groups) {
-        const bool pageHasGroup = std::any_of(pageMenus.cbegin(), pageMenus.cend(),
-                                              [group](const TMergedMenu& m) { return m.group == group; });
+        const bool pageHasGroup =
+            std::any_of(pageMenus.cbegin(), pageMenus.cend(),
+                        [group](const TMergedMenu& m) { return m.group == group; });
         for (const auto& m : pageHasGroup ? pageMenus : ownMenus_) {
             if (m.group == group && m.menu)
                 menuBar()->addMenu(m.menu);
@@ -240,14 +235,12 @@ void TFormAutoMain::mergeMenus()
     }
 }
 
-void TFormAutoMain::updateHistoryButtons()
-{
+void TFormAutoMain::updateHistoryButtons() {
     backAction_->setEnabled(history_.canGoBack());
     forwardAction_->setEnabled(history_.canGoForward());
 }
 
-void TFormAutoMain::Navigate(const TNavigateHistory& request)
-{
+void TFormAutoMain::Navigate(const TNavigateHistory& request) {
     if (!CloseAllPages())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -256,8 +249,7 @@ void TFormAutoMain::Navigate(const TNavigateHistory& request)
     QApplication::restoreOverrideCursor();
 }
 
-bool TFormAutoMain::CloseAllPages()
-{
+bool TFormAutoMain::CloseAllPages() {
     if (page_) {
         QWidget* old = page_;
         page_ = nullptr;
@@ -268,12 +260,12 @@ bool TFormAutoMain::CloseAllPages()
     return true;
 }
 
-void TFormAutoMain::CreatePage(const TNavigateHistory& request)
-{
+void TFormAutoMain::CreatePage(const TNavigateHistory& request) {
     toolbar_->setVisible(request.page != PageId::VehicleTree);
     if (request.page == PageId::VehicleIndex)
         globals().currentVehicleKey = request.p2;
-    QWidget* page = request.page == PageId::Home ? new TFormAutoHome : CreateRegisteredPage(*this, request);
+    QWidget* page =
+        request.page == PageId::Home ? new TFormAutoHome : CreateRegisteredPage(*this, request);
     if (page) {
         page->setParent(clientArea_);
         clientLayout_->addWidget(page);
@@ -284,14 +276,12 @@ void TFormAutoMain::CreatePage(const TNavigateHistory& request)
     goTo_->setCurrentIndex(-1);
 }
 
-void TFormAutoMain::PushHistory(const TNavigateHistory& request)
-{
+void TFormAutoMain::PushHistory(const TNavigateHistory& request) {
     history_.push(request);
     updateHistoryButtons();
 }
 
-void TFormAutoMain::GoBack()
-{
+void TFormAutoMain::GoBack() {
     TNavigateHistory entry;
     if (history_.back(entry)) {
         CloseAllPages();
@@ -300,8 +290,7 @@ void TFormAutoMain::GoBack()
     updateHistoryButtons();
 }
 
-void TFormAutoMain::GoForward()
-{
+void TFormAutoMain::GoForward() {
     TNavigateHistory entry;
     if (history_.forward(entry)) {
         CloseAllPages();
@@ -310,19 +299,20 @@ void TFormAutoMain::GoForward()
     updateHistoryButtons();
 }
 
-void TFormAutoMain::FillGoToCombo()
-{
+void TFormAutoMain::FillGoToCombo() {
     goTo_->clear();
     try {
         Query q(dataDatabase(), QStringLiteral("SELECT * FROM vehicle ORDER BY VRecKey"));
         q.open();
         for (; !q.eof(); q.next()) {
-            const QString caption = VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
-                                                       q.field(QStringLiteral("Make")).asString(),
-                                                       q.field(QStringLiteral("Model")).asString());
+            const QString caption =
+                VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
+                                   q.field(QStringLiteral("Make")).asString(),
+                                   q.field(QStringLiteral("Model")).asString());
             goTo_->addItem(QStringLiteral("[Automobiles] ") + caption);
             goTo_->setItemData(goTo_->count() - 1, PageId::VehicleIndex, GoToPageRole);
-            goTo_->setItemData(goTo_->count() - 1, q.field(QStringLiteral("VRecKey")).asInt(), GoToKeyRole);
+            goTo_->setItemData(goTo_->count() - 1, q.field(QStringLiteral("VRecKey")).asInt(),
+                               GoToKeyRole);
         }
     } catch (const EDatabaseError&) {
         // Without a readable vehicle table the list offers the fixed pages only.
@@ -341,8 +331,7 @@ void TFormAutoMain::FillGoToCombo()
     goTo_->setCurrentIndex(-1);
 }
 
-void TFormAutoMain::CBGoToChange(int index)
-{
+void TFormAutoMain::CBGoToChange(int index) {
     if (index < 0)
         return;
     const int page = goTo_->itemData(index, GoToPageRole).toInt();
@@ -350,30 +339,27 @@ void TFormAutoMain::CBGoToChange(int index)
     currentPage_ = page;
 }
 
-void TFormAutoMain::goHome()
-{
+void TFormAutoMain::goHome() {
     PostNavigate(PageId::Home);
     currentPage_ = PageId::Home;
 }
 
-void TFormAutoMain::goTree()
-{
+void TFormAutoMain::goTree() {
     PostNavigate(PageId::VehicleTree);
     currentPage_ = PageId::VehicleTree;
 }
 
-void TFormAutoMain::bringForward()
-{
+void TFormAutoMain::bringForward() {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-    if (QWidget* popup = QApplication::activeModalWidget(); popup && popup != this && popup->isVisible() && popup->isEnabled())
+    if (QWidget* popup = QApplication::activeModalWidget();
+        popup && popup != this && popup->isVisible() && popup->isEnabled())
         popup->raise();
 }
 
-void TFormAutoMain::showEvent(QShowEvent* event)
-{
+void TFormAutoMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_ && startedAlone_) {
         shown_ = true;
@@ -381,15 +367,13 @@ void TFormAutoMain::showEvent(QShowEvent* event)
     }
 }
 
-void TFormAutoMain::FormShow()
-{
+void TFormAutoMain::FormShow() {
     currentPage_ = ReadStartPage(MainFormName, PageId::Home);
     Navigate({currentPage_, 0, 0, 0});
     FillGoToCombo();
 }
 
-void TFormAutoMain::closeEvent(QCloseEvent* event)
-{
+void TFormAutoMain::closeEvent(QCloseEvent* event) {
     if (startedAlone_ && !closed_) {
         closed_ = true;
         FormCloseQuery();
@@ -398,27 +382,25 @@ void TFormAutoMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool TFormAutoMain::FormCloseQuery()
-{
+bool TFormAutoMain::FormCloseQuery() {
     const bool closedPages = CloseAllPages();
     if (closedPages)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     return closedPages;
 }
 
-void TFormAutoMain::FormClose()
-{
+void TFormAutoMain::FormClose() {
     history_.clear();
     goTo_->clear();
-    WriteStartPage(MainFormName, currentPage_ == PageId::VehicleTree ? PageId::VehicleTree : PageId::Home);
+    WriteStartPage(MainFormName,
+                   currentPage_ == PageId::VehicleTree ? PageId::VehicleTree : PageId::Home);
     QApplication::restoreOverrideCursor();
     QLocale::setDefault(savedLocale_);
     WriteDateLastUsed();
     DetachAppMessage();
 }
 
-void TFormAutoMain::customEvent(QEvent* event)
-{
+void TFormAutoMain::customEvent(QEvent* event) {
     // Reached when the application handler is detached (during a report preview).
     if (event->type() == TPageRequestEvent::EventType)
         Navigate(static_cast<TPageRequestEvent*>(event)->request);
@@ -426,8 +408,7 @@ void TFormAutoMain::customEvent(QEvent* event)
         globals().formDate->hide();
 }
 
-bool TFormAutoMain::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormAutoMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == TPageRequestEvent::EventType && watched == this) {
         Navigate(static_cast<TPageRequestEvent*>(event)->request);

@@ -25,7 +25,8 @@ class TSingleInstance;
 class TPageRequestEvent : public QEvent {
 public:
     static const QEvent::Type EventType;
-    explicit TPageRequestEvent(const TNavigateHistory& request) : QEvent(EventType), request(request) {}
+    explicit TPageRequestEvent(const TNavigateHistory& request)
+        : QEvent(EventType), request(request) {}
     const TNavigateHistory request;
 };
 

@@ -18,9 +18,9 @@ namespace {
 // A picture with its caption under it; a click on either follows the link.
 class TLink : public QWidget {
 public:
-    TLink(const QString& name, Artwork art, const QString& caption, const QString& hint, int page, QWidget* parent)
-        : QWidget(parent), page_(page)
-    {
+    TLink(const QString& name, Artwork art, const QString& caption, const QString& hint, int page,
+          QWidget* parent)
+        : QWidget(parent), page_(page) {
         setObjectName(name);
         setCursor(Qt::PointingHandCursor);
         setToolTip(hint);
@@ -41,8 +41,7 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
+    void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             PostNavigate(page_);
     }
@@ -53,8 +52,7 @@ private:
 
 } // namespace
 
-TFormAutoHome::TFormAutoHome(QWidget* parent) : TPageForm(parent)
-{
+TFormAutoHome::TFormAutoHome(QWidget* parent) : TPageForm(parent) {
     setObjectName(QStringLiteral("FormAutoHome"));
     setWindowTitle(QStringLiteral("Main Page"));
     setAutoFillBackground(true);
@@ -74,7 +72,8 @@ TFormAutoHome::TFormAutoHome(QWidget* parent) : TPageForm(parent)
     nameFont.setBold(true);
     name->setFont(nameFont);
     name->setStyleSheet(QStringLiteral("color: #1f3a5f;"));
-    auto* tagLine = new QLabel(QStringLiteral("Every vehicle of the household, its upkeep and its costs, in one place"));
+    auto* tagLine = new QLabel(
+        QStringLiteral("Every vehicle of the household, its upkeep and its costs, in one place"));
     tagLine->setObjectName(QStringLiteral("ImageTagLine"));
     tagLine->setStyleSheet(QStringLiteral("color: #d96c1e;"));
     titles->addStretch();
@@ -95,17 +94,22 @@ TFormAutoHome::TFormAutoHome(QWidget* parent) : TPageForm(parent)
 
     auto* links = new QHBoxLayout;
     links->addStretch();
-    links->addWidget(new TLink(QStringLiteral("LinkVehicles"), Artwork::Vehicles, QStringLiteral("Vehicles"),
-                               QStringLiteral("Click to track automobiles"), PageId::CarList, this));
-    links->addWidget(new TLink(QStringLiteral("LinkInsurance"), Artwork::Insurance, QStringLiteral("Insurance Policies"),
-                               QStringLiteral("Click to track insurance policies"), PageId::InsurancePolicies, this));
-    links->addWidget(new TLink(QStringLiteral("LinkAddressBook"), Artwork::AddressBook, QStringLiteral("Address Book"),
-                               QStringLiteral("Click here to see address book"), PageId::AddressBook, this));
-    links->addWidget(new TLink(QStringLiteral("LinkToDoList"), Artwork::ToDoList, QStringLiteral("To-Do List"),
-                               QStringLiteral("Click here to see to-do list"), PageId::ToDoList, this));
+    links->addWidget(
+        new TLink(QStringLiteral("LinkVehicles"), Artwork::Vehicles, QStringLiteral("Vehicles"),
+                  QStringLiteral("Click to track automobiles"), PageId::CarList, this));
+    links->addWidget(new TLink(
+        QStringLiteral("LinkInsurance"), Artwork::Insurance, QStringLiteral("Insurance Policies"),
+        QStringLiteral("Click to track insurance policies"), PageId::InsurancePolicies, this));
+    links->addWidget(new TLink(
+        QStringLiteral("LinkAddressBook"), Artwork::AddressBook, QStringLiteral("Address Book"),
+        QStringLiteral("Click here to see address book"), PageId::AddressBook, this));
+    links->addWidget(
+        new TLink(QStringLiteral("LinkToDoList"), Artwork::ToDoList, QStringLiteral("To-Do List"),
+                  QStringLiteral("Click here to see to-do list"), PageId::ToDoList, this));
     links->addWidget(new TLink(QStringLiteral("LinkInternet"), Artwork::Internet,
                                QStringLiteral("Internet Vehicle Info. Resources"),
-                               QStringLiteral("Click here to access info on the internet"), PageId::InternetResources, this));
+                               QStringLiteral("Click here to access info on the internet"),
+                               PageId::InternetResources, this));
     links->addStretch();
 
     // The pictures, the line 5 pixels below them and the links 22 pixels
@@ -122,11 +126,11 @@ TFormAutoHome::TFormAutoHome(QWidget* parent) : TPageForm(parent)
     fileMenu_ = buildFileMenu();
 }
 
-QMenu* TFormAutoHome::buildFileMenu()
-{
+QMenu* TFormAutoHome::buildFileMenu() {
     auto* menu = new QMenu(QStringLiteral("&File"), this);
     menu->setObjectName(QStringLiteral("MenuHomeFile"));
-    auto addHooked = [menu](const QString& name, const QString& text, std::function<void()> TMainHooks::*hook,
+    auto addHooked = [menu](const QString& name, const QString& text,
+                            std::function<void()> TMainHooks::*hook,
                             std::function<void()> after = {}) {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
@@ -138,12 +142,14 @@ QMenu* TFormAutoHome::buildFileMenu()
                 after();
         });
     };
-    addHooked(QStringLiteral("MenuHomeEmail"), QStringLiteral("&EMail To-Do List ..."), &TMainHooks::emailToDoList);
+    addHooked(QStringLiteral("MenuHomeEmail"), QStringLiteral("&EMail To-Do List ..."),
+              &TMainHooks::emailToDoList);
     addHooked(QStringLiteral("MenuHomeBackup"), QStringLiteral("&Backup ..."), &TMainHooks::backup);
-    addHooked(QStringLiteral("MenuHomeRestore"), QStringLiteral("&Restore ..."), &TMainHooks::restore, [] {
-        if (TFormAutoMain* main = globals().formAutoMain)
-            main->FillGoToCombo();
-    });
+    addHooked(QStringLiteral("MenuHomeRestore"), QStringLiteral("&Restore ..."),
+              &TMainHooks::restore, [] {
+                  if (TFormAutoMain* main = globals().formAutoMain)
+                      main->FillGoToCombo();
+              });
     menu->addSeparator();
     QAction* exit = menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("MenuHomeExit"));

@@ -10,8 +10,7 @@
 
 namespace mobrivex {
 
-TDlgAbout::TDlgAbout(QWidget* parent) : QDialog(parent)
-{
+TDlgAbout::TDlgAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DlgAbout"));
     setWindowTitle(QStringLiteral("About Mobrivex"));
     auto* layout = new QVBoxLayout(this);
@@ -42,8 +41,7 @@ TDlgAbout::TDlgAbout(QWidget* parent) : QDialog(parent)
     setFixedWidth(360);
 }
 
-void ShowAbout()
-{
+void ShowAbout() {
     TDlgAbout dialog;
     dialog.exec();
 }

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int DatabaseVersionProperty = 5;
 
-QString readVersion(Database& db)
-{
-    Query q(db, QStringLiteral("SELECT * FROM GENERIC WHERE PropertyType = :PropertyType ORDER BY ObjID"));
+QString readVersion(Database& db) {
+    Query q(db, QStringLiteral(
+                    "SELECT * FROM GENERIC WHERE PropertyType = :PropertyType ORDER BY ObjID"));
     q.setInteger(QStringLiteral("PropertyType"), DatabaseVersionProperty);
     q.open();
     return q.eof() ? QString() : q.field(QStringLiteral("StrProperty")).asString();
@@ -23,8 +23,7 @@ QString readVersion(Database& db)
 
 } // namespace
 
-QString ReadGenericString(const QString& folder)
-{
+QString ReadGenericString(const QString& folder) {
     try {
         if (QDir(folder) == QDir(globals().dataDir))
             return readVersion(dataDatabase());

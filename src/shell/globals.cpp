@@ -10,20 +10,19 @@ namespace {
 std::unique_ptr<Database> dataDb;
 }
 
-Globals& globals()
-{
+Globals& globals() {
     static Globals g;
     return g;
 }
 
-void setDistanceUnit(const QString& measurementCode)
-{
+void setDistanceUnit(const QString& measurementCode) {
     globals().distanceUnit = measurementCode;
-    globals().distanceUnitPlural = measurementCode == QLatin1String("1") ? QStringLiteral("Miles") : QStringLiteral("Kilometers");
+    globals().distanceUnitPlural = measurementCode == QLatin1String("1")
+                                       ? QStringLiteral("Miles")
+                                       : QStringLiteral("Kilometers");
 }
 
-Database& dataDatabase()
-{
+Database& dataDatabase() {
     if (!dataDb)
         dataDb = std::make_unique<Database>(globals().dataDir);
     else if (!dataDb->isOpen())
@@ -31,20 +30,18 @@ Database& dataDatabase()
     return *dataDb;
 }
 
-void closeDataDatabase()
-{
+void closeDataDatabase() {
     dataDb.reset();
 }
 
-void setDataDir(const QString& folder)
-{
+void setDataDir(const QString& folder) {
     closeDataDatabase();
     globals().dataDir = folder;
 }
 
-QString databaseFailureText(const QString& action)
-{
-    return QStringLiteral("Attempt to ") + action + QStringLiteral(" failed.  Likely cause of problem:  Files corruption in ") +
+QString databaseFailureText(const QString& action) {
+    return QStringLiteral("Attempt to ") + action +
+           QStringLiteral(" failed.  Likely cause of problem:  Files corruption in ") +
            globals().dataDir + QStringLiteral(".");
 }
 

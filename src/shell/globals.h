@@ -13,8 +13,8 @@ class TFormAutoMain;
 inline const QString ProductName = QStringLiteral("Mobrivex");
 inline const QString ProductVersion = QStringLiteral("1.0");
 inline const QString ProductSubtitle = QString();
-inline const QString ProductNotice =
-    QStringLiteral("Copyright (c) Ostrelle Software Corp. Keep your vehicle records where you can find them.");
+inline const QString ProductNotice = QStringLiteral(
+    "Copyright (c) Ostrelle Software Corp. Keep your vehicle records where you can find them.");
 
 // The values the whole program reads, written only by start-up, the main
 // window and page navigation.
@@ -33,7 +33,9 @@ struct Globals {
 Globals& globals();
 
 // Miles when the locale's measurement code is "1".
-inline bool usesMiles() { return globals().distanceUnit == QLatin1String("1"); }
+inline bool usesMiles() {
+    return globals().distanceUnit == QLatin1String("1");
+}
 
 // Sets the distance unit and its plural word from a measurement code.
 void setDistanceUnit(const QString& measurementCode);

@@ -18,8 +18,7 @@ const QString UninstallerName = QStringLiteral("uninstall.sh");
 const QString InstallLogName = QStringLiteral("install.log");
 } // namespace
 
-ProgramFolders FolderRules(const QString& exeDir)
-{
+ProgramFolders FolderRules(const QString& exeDir) {
     ProgramFolders folders;
     folders.exeDir = exeDir;
     if (exeDir.size() < 7)
@@ -34,33 +33,35 @@ ProgramFolders FolderRules(const QString& exeDir)
     return folders;
 }
 
-bool IsUninstallSwitch(const QStringList& argumentsAfterProgram)
-{
-    return !argumentsAfterProgram.isEmpty() && argumentsAfterProgram.first().toLower() == QLatin1String("-uninstall");
+bool IsUninstallSwitch(const QStringList& argumentsAfterProgram) {
+    return !argumentsAfterProgram.isEmpty() &&
+           argumentsAfterProgram.first().toLower() == QLatin1String("-uninstall");
 }
 
-void RunUninstall(const QString& exeDir)
-{
-    const QString question = QStringLiteral(
-        "If you would like to save your data for future use, please click \"Cancel\" to abort uninstallation, "
-        "run Mobrivex, and then select Backup from the File menu. Otherwise, click \"OK\" to uninstall Mobrivex.");
+void RunUninstall(const QString& exeDir) {
+    const QString question = QStringLiteral("If you would like to save your data for future use, "
+                                            "please click \"Cancel\" to abort uninstallation, "
+                                            "run Mobrivex, and then select Backup from the File "
+                                            "menu. Otherwise, click \"OK\" to uninstall Mobrivex.");
     if (showMessage(MsgKind::Confirmation, question, MsgButtons::OkCancel) != MsgReply::Ok)
         return;
     const QString log = exeDir + InstallLogName;
     const QString uninstaller = exeDir + UninstallerName;
     if (!QFileInfo(log).isFile() || !QFileInfo(uninstaller).isExecutable() ||
         !QProcess::startDetached(uninstaller, {QFileInfo(log).absoluteFilePath()})) {
-        showError(QStringLiteral("Unable to find the installation log.  Please uninstall manually by invoking the "
-                                 "following executable file: ") +
-                  uninstaller + QStringLiteral("."));
+        showError(
+            QStringLiteral(
+                "Unable to find the installation log.  Please uninstall manually by invoking the "
+                "following executable file: ") +
+            uninstaller + QStringLiteral("."));
     }
 }
 
-int RunProgram(QApplication& app, const std::function<void()>& moduleInits)
-{
+int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     if (moduleInits)
         moduleInits();
-    const ProgramFolders folders = FolderRules(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    const ProgramFolders folders =
+        FolderRules(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     if (!folders.ok) {
         showError(QStringLiteral("Cannot find the directory for the executable files."));
         return 1;

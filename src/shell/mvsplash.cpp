@@ -10,11 +10,12 @@
 
 namespace mobrivex {
 
-TFormSplash::TFormSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
-{
+TFormSplash::TFormSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FormSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("TFormSplash, QWidget#FormSplash { background: white; border: 1px solid #1f3a5f; }"));
+    setStyleSheet(QStringLiteral(
+        "TFormSplash, QWidget#FormSplash { background: white; border: 1px solid #1f3a5f; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);
     auto* logo = new QLabel;
@@ -36,8 +37,9 @@ TFormSplash::TFormSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
     notice->setObjectName(QStringLiteral("LabelNotice"));
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
-    for (QWidget* w : {static_cast<QWidget*>(logo), static_cast<QWidget*>(name), static_cast<QWidget*>(version),
-                       static_cast<QWidget*>(subtitle), static_cast<QWidget*>(notice)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(logo), static_cast<QWidget*>(name), static_cast<QWidget*>(version),
+          static_cast<QWidget*>(subtitle), static_cast<QWidget*>(notice)})
         layout->addWidget(w);
     setFixedWidth(380);
     adjustSize();

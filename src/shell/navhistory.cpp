@@ -2,8 +2,7 @@
 
 namespace mobrivex {
 
-void TNavigateHistoryList::push(const TNavigateHistory& entry)
-{
+void TNavigateHistoryList::push(const TNavigateHistory& entry) {
     while (entries_.size() > index_ + 1)
         entries_.removeLast();
     if (entries_.size() >= Capacity)
@@ -12,8 +11,7 @@ void TNavigateHistoryList::push(const TNavigateHistory& entry)
     index_ = entries_.size() - 1;
 }
 
-bool TNavigateHistoryList::back(TNavigateHistory& entry)
-{
+bool TNavigateHistoryList::back(TNavigateHistory& entry) {
     if (index_ <= 0 || entries_.isEmpty())
         return false;
     --index_;
@@ -21,8 +19,7 @@ bool TNavigateHistoryList::back(TNavigateHistory& entry)
     return true;
 }
 
-bool TNavigateHistoryList::forward(TNavigateHistory& entry)
-{
+bool TNavigateHistoryList::forward(TNavigateHistory& entry) {
     if (index_ >= entries_.size() - 1)
         return false;
     ++index_;
@@ -30,8 +27,7 @@ bool TNavigateHistoryList::forward(TNavigateHistory& entry)
     return true;
 }
 
-void TNavigateHistoryList::clear()
-{
+void TNavigateHistoryList::clear() {
     entries_.clear();
     index_ = 0;
 }

@@ -10,25 +10,22 @@ const QString StartPageKey = QStringLiteral("ModID");
 const QString DateLastUsedKey = QStringLiteral("DateLastUsed");
 } // namespace
 
-int ReadStartPage(const QString& formName, int fallback)
-{
+int ReadStartPage(const QString& formName, int fallback) {
     return FormSettings(formName).readInteger(StartPageKey, fallback);
 }
 
-bool WriteStartPage(const QString& formName, int page)
-{
+bool WriteStartPage(const QString& formName, int page) {
     FormSettings settings(formName);
     return settings.writeInteger(StartPageKey, page) && settings.sync();
 }
 
-bool WriteDateLastUsed()
-{
+bool WriteDateLastUsed() {
     FormSettings settings(QString{});
-    return settings.writeString(DateLastUsedKey, Clock::today().toString(Qt::ISODate)) && settings.sync();
+    return settings.writeString(DateLastUsedKey, Clock::today().toString(Qt::ISODate)) &&
+           settings.sync();
 }
 
-QDate ReadDateLastUsed()
-{
+QDate ReadDateLastUsed() {
     return QDate::fromString(FormSettings(QString{}).readString(DateLastUsedKey), Qt::ISODate);
 }
 

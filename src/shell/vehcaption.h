@@ -5,8 +5,8 @@
 namespace mobrivex {
 
 // A vehicle is shown by its own name, or by "Make, Model" when it has none.
-inline QString VehicleCaptionText(const QString& vehName, const QString& make, const QString& model)
-{
+inline QString VehicleCaptionText(const QString& vehName, const QString& make,
+                                  const QString& model) {
     return vehName.isEmpty() ? make + QStringLiteral(", ") + model : vehName;
 }
 

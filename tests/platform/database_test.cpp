@@ -14,22 +14,21 @@ namespace {
 // A bare database with one table of every kind of column.
 class Scratch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Database::createIn(dir.path());
         db = std::make_unique<Database>(dir.path());
-        db->createTable(QStringLiteral("things"), {
-            {QStringLiteral("Id"), FieldType::AutoInc},
-            {QStringLiteral("Name"), FieldType::String, 40},
-            {QStringLiteral("Done"), FieldType::Date},
-            {QStringLiteral("Cost"), FieldType::Money},
-            {QStringLiteral("Flag"), FieldType::Boolean},
-            {QStringLiteral("Note"), FieldType::Memo},
-        });
+        db->createTable(QStringLiteral("things"),
+                        {
+                            {QStringLiteral("Id"), FieldType::AutoInc},
+                            {QStringLiteral("Name"), FieldType::String, 40},
+                            {QStringLiteral("Done"), FieldType::Date},
+                            {QStringLiteral("Cost"), FieldType::Money},
+                            {QStringLiteral("Flag"), FieldType::Boolean},
+                            {QStringLiteral("Note"), FieldType::Memo},
+                        });
     }
 
-    qint64 add(const QString& name, const QDate& done = {})
-    {
+    qint64 add(const QString& name, const QDate& done = {}) {
         LiveQuery q(*db, QStringLiteral("things"));
         q.append();
         q.field(QStringLiteral("Name")).setString(name);
@@ -44,29 +43,31 @@ protected:
 
 } // namespace
 
-TEST(DatabaseOpen, MissingFileIsReportedAndNotCreated)
-{
+TEST(DatabaseOpen, MissingFileIsReportedAndNotCreated) {
     QTemporaryDir dir;
     EXPECT_THROW(Database db(dir.path()), EDatabaseError);
     EXPECT_THROW(Database db(dir.path(), Database::Access::ReadOnly), EDatabaseError);
     EXPECT_FALSE(QFileInfo::exists(Database::filePathIn(dir.path())));
 }
 
-TEST(DatabaseOpen, ShippedSchemaAndRowsLoad)
-{
+TEST(DatabaseOpen, ShippedSchemaAndRowsLoad) {
     test::TempDataFolder folder;
-    Query q(folder.database(), QStringLiteral("SELECT StrProperty FROM GENERIC WHERE PropertyType = :P"));
+    Query q(folder.database(),
+            QStringLiteral("SELECT StrProperty FROM GENERIC WHERE PropertyType = :P"));
     q.setInteger(QStringLiteral("P"), 5);
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("StrProperty")).asString(), QStringLiteral("1"));
 
-    Query templates(folder.database(), QStringLiteral("SELECT * FROM vehmtmpl WHERE length(MDesc) > 55 OR FreqKms <= 0 OR FreqKMons <= 0"));
+    Query templates(
+        folder.database(),
+        QStringLiteral(
+            "SELECT * FROM vehmtmpl WHERE length(MDesc) > 55 OR FreqKms <= 0 OR FreqKMons <= 0"));
     templates.open();
-    EXPECT_TRUE(templates.isEmpty()) << "every shipped item fits a log description and has both interval pairs";
+    EXPECT_TRUE(templates.isEmpty())
+        << "every shipped item fits a log description and has both interval pairs";
 }
 
-TEST_F(Scratch, ReadOnlyDatabaseRefusesWrites)
-{
+TEST_F(Scratch, ReadOnlyDatabaseRefusesWrites) {
     add(QStringLiteral("one"));
     Database readOnly(dir.path(), Database::Access::ReadOnly);
     Query q(readOnly, QStringLiteral("SELECT * FROM things"));
@@ -75,8 +76,7 @@ TEST_F(Scratch, ReadOnlyDatabaseRefusesWrites)
     EXPECT_THROW(Query(readOnly, QStringLiteral("DELETE FROM things")).execute(), EDatabaseError);
 }
 
-TEST_F(Scratch, AppendedRowReadsBackItsKey)
-{
+TEST_F(Scratch, AppendedRowReadsBackItsKey) {
     const qint64 first = add(QStringLiteral("one"));
     const qint64 second = add(QStringLiteral("two"));
     EXPECT_GT(first, 0);
@@ -89,8 +89,7 @@ TEST_F(Scratch, AppendedRowReadsBackItsKey)
     EXPECT_EQ(add(QStringLiteral("three")), second + 1);
 }
 
-TEST_F(Scratch, EditChangesOnlyTheAssignedFields)
-{
+TEST_F(Scratch, EditChangesOnlyTheAssignedFields) {
     const qint64 id = add(QStringLiteral("before"), QDate(2024, 2, 29));
     LiveQuery q(*db, QStringLiteral("things"), QStringLiteral("WHERE Id = :Id"));
     q.setInteger(QStringLiteral("Id"), id);
@@ -98,7 +97,8 @@ TEST_F(Scratch, EditChangesOnlyTheAssignedFields)
     q.edit();
     q.field(QStringLiteral("Name")).setString(QStringLiteral("after"));
     q.field(QStringLiteral("Cost")).setMoney(Money::fromDouble(12.345));
-    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("after")) << "reads see the pending value";
+    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("after"))
+        << "reads see the pending value";
     q.post();
 
     Query check(*db, QStringLiteral("SELECT * FROM things"));
@@ -108,9 +108,9 @@ TEST_F(Scratch, EditChangesOnlyTheAssignedFields)
     EXPECT_EQ(check.field(QStringLiteral("Cost")).asMoney(), Money::fromCents(1234));
 }
 
-TEST_F(Scratch, MemoKeepsItsLines)
-{
-    const QStringList lines{QStringLiteral("first"), QString(), QStringLiteral("  third, with 'quotes'")};
+TEST_F(Scratch, MemoKeepsItsLines) {
+    const QStringList lines{QStringLiteral("first"), QString(),
+                            QStringLiteral("  third, with 'quotes'")};
     LiveQuery q(*db, QStringLiteral("things"));
     q.append();
     q.field(QStringLiteral("Note")).setLines(lines);
@@ -126,8 +126,7 @@ TEST_F(Scratch, MemoKeepsItsLines)
     EXPECT_FALSE(check.field(QStringLiteral("Done")).asDate().isValid());
 }
 
-TEST_F(Scratch, DatesSortInOrderWithNoDateFirst)
-{
+TEST_F(Scratch, DatesSortInOrderWithNoDateFirst) {
     add(QStringLiteral("late"), QDate(2025, 1, 2));
     add(QStringLiteral("none"));
     add(QStringLiteral("early"), QDate(1999, 12, 31));
@@ -137,9 +136,11 @@ TEST_F(Scratch, DatesSortInOrderWithNoDateFirst)
     QStringList order;
     for (; !q.eof(); q.next())
         order << q.field(QStringLiteral("Name")).asString();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("none"), QStringLiteral("early"), QStringLiteral("middle"), QStringLiteral("late")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("none"), QStringLiteral("early"),
+                                  QStringLiteral("middle"), QStringLiteral("late")}));
 
-    Query range(*db, QStringLiteral("SELECT COUNT(*) AS N FROM things WHERE Done BETWEEN :A AND :B"));
+    Query range(*db,
+                QStringLiteral("SELECT COUNT(*) AS N FROM things WHERE Done BETWEEN :A AND :B"));
     range.setDate(QStringLiteral("A"), QDate(2000, 1, 1));
     range.setDate(QStringLiteral("B"), QDate(2025, 1, 2));
     range.open();
@@ -147,8 +148,7 @@ TEST_F(Scratch, DatesSortInOrderWithNoDateFirst)
     EXPECT_EQ(range.fieldType(0), FieldType::Integer);
 }
 
-TEST_F(Scratch, ParametersAreDataNotSql)
-{
+TEST_F(Scratch, ParametersAreDataNotSql) {
     const QString hostile = QStringLiteral("x'); DROP TABLE things; --");
     add(hostile);
     Query q(*db, QStringLiteral("SELECT * FROM things WHERE Name = :Name"));
@@ -160,8 +160,7 @@ TEST_F(Scratch, ParametersAreDataNotSql)
     EXPECT_THROW(unknown.open(), EDatabaseError) << "a parameter the statement does not name";
 }
 
-TEST_F(Scratch, NavigationKeepsTheDatasetRules)
-{
+TEST_F(Scratch, NavigationKeepsTheDatasetRules) {
     add(QStringLiteral("a"));
     add(QStringLiteral("b"));
     Query q(*db, QStringLiteral("SELECT Name FROM things ORDER BY Id"));
@@ -171,7 +170,8 @@ TEST_F(Scratch, NavigationKeepsTheDatasetRules)
     EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("b"));
     q.next();
     EXPECT_TRUE(q.eof());
-    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("b")) << "stays on the last row";
+    EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("b"))
+        << "stays on the last row";
     q.prior();
     EXPECT_FALSE(q.eof());
     EXPECT_EQ(q.field(QStringLiteral("Name")).asString(), QStringLiteral("a"));
@@ -183,8 +183,7 @@ TEST_F(Scratch, NavigationKeepsTheDatasetRules)
     EXPECT_TRUE(none.field(QStringLiteral("Name")).asString().isEmpty());
 }
 
-TEST_F(Scratch, TransactionRollsBackUnlessCommitted)
-{
+TEST_F(Scratch, TransactionRollsBackUnlessCommitted) {
     try {
         Transaction t(*db);
         add(QStringLiteral("lost"));
@@ -205,19 +204,18 @@ TEST_F(Scratch, TransactionRollsBackUnlessCommitted)
     EXPECT_FALSE(db->tableIsEmpty(QStringLiteral("things")));
 }
 
-TEST_F(Scratch, TablesByName)
-{
+TEST_F(Scratch, TablesByName) {
     add(QStringLiteral("a"));
     EXPECT_TRUE(db->tableExists(QStringLiteral("THINGS")));
     db->emptyTable(QStringLiteral("things"));
     EXPECT_TRUE(db->tableIsEmpty(QStringLiteral("things")));
     db->dropTable(QStringLiteral("things"));
     EXPECT_FALSE(db->tableExists(QStringLiteral("things")));
-    EXPECT_THROW(db->createTable(QStringLiteral("bad\"name"), {{QStringLiteral("A")}}), EDatabaseError);
+    EXPECT_THROW(db->createTable(QStringLiteral("bad\"name"), {{QStringLiteral("A")}}),
+                 EDatabaseError);
 }
 
-TEST_F(Scratch, CloseAndReopenAfterTheFileIsReplaced)
-{
+TEST_F(Scratch, CloseAndReopenAfterTheFileIsReplaced) {
     add(QStringLiteral("before"));
     db->close();
     EXPECT_FALSE(db->isOpen());

@@ -21,29 +21,31 @@ using namespace mobrivex;
 
 namespace {
 
-const QString VersionWarning = QStringLiteral(
-    "The database version is not correct. The software may not work properly. "
-    "Please use \"Restore\" menu item to restore a correct database.");
+const QString VersionWarning =
+    QStringLiteral("The database version is not correct. The software may not work properly. "
+                   "Please use \"Restore\" menu item to restore a correct database.");
 
 // A page that shows which request made it.
 class ProbePage : public TPageForm {
 public:
-    explicit ProbePage(const TNavigateHistory& r) : request(r) { setObjectName(QStringLiteral("Probe%1").arg(r.page)); }
+    explicit ProbePage(const TNavigateHistory& r) : request(r) {
+        setObjectName(QStringLiteral("Probe%1").arg(r.page));
+    }
     TNavigateHistory request;
 };
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         QFile::remove(SettingsStore::filePath());
-        for (int page : {PageId::ToDoList, PageId::AddressBook, PageId::CarList, PageId::VehicleIndex,
-                         PageId::VehicleTree, PageId::InsurancePolicies, PageId::InternetResources})
-            RegisterPage(page, [](TFormAutoMain&, const TNavigateHistory& r) { return new ProbePage(r); });
+        for (int page :
+             {PageId::ToDoList, PageId::AddressBook, PageId::CarList, PageId::VehicleIndex,
+              PageId::VehicleTree, PageId::InsurancePolicies, PageId::InternetResources})
+            RegisterPage(
+                page, [](TFormAutoMain&, const TNavigateHistory& r) { return new ProbePage(r); });
     }
 
-    void addVehicle(const QString& name, const QString& make, const QString& model)
-    {
+    void addVehicle(const QString& name, const QString& make, const QString& model) {
         LiveQuery q(folder.database(), QStringLiteral("vehicle"));
         q.append();
         q.field(QStringLiteral("VehName")).setString(name);
@@ -54,8 +56,7 @@ protected:
 
     static void settle() { QApplication::sendPostedEvents(); }
 
-    static QStringList goToItems(TFormAutoMain& main)
-    {
+    static QStringList goToItems(TFormAutoMain& main) {
         auto* combo = main.findChild<QComboBox*>(QStringLiteral("CBGoTo"));
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -69,8 +70,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, FirstStartOpensHomeAndWritesItsSettingsOnClose)
-{
+TEST_F(MainWindowTest, FirstStartOpensHomeAndWritesItsSettingsOnClose) {
     {
         TFormAutoMain main;
         ASSERT_TRUE(main.startedAlone());
@@ -80,12 +80,14 @@ TEST_F(MainWindowTest, FirstStartOpensHomeAndWritesItsSettingsOnClose)
         main.close();
     }
     QSettings ini(SettingsStore::filePath(), QSettings::IniFormat);
-    EXPECT_EQ(ini.value(QStringLiteral("Ostrelle Software Corp/Apps/Mobrivex/1.0/FormAutoMain/ModID")).toInt(), 125);
+    EXPECT_EQ(
+        ini.value(QStringLiteral("Ostrelle Software Corp/Apps/Mobrivex/1.0/FormAutoMain/ModID"))
+            .toInt(),
+        125);
     EXPECT_TRUE(ReadDateLastUsed().isValid());
 }
 
-TEST_F(MainWindowTest, StartPageIsTheTreeOnlyWhenTheTreeWasChosenLast)
-{
+TEST_F(MainWindowTest, StartPageIsTheTreeOnlyWhenTheTreeWasChosenLast) {
     struct Case {
         const char* action; // the command chosen before closing
         int written;
@@ -107,8 +109,7 @@ TEST_F(MainWindowTest, StartPageIsTheTreeOnlyWhenTheTreeWasChosenLast)
     }
 }
 
-TEST_F(MainWindowTest, UnreadableStartPageGivesHome)
-{
+TEST_F(MainWindowTest, UnreadableStartPageGivesHome) {
     {
         FormSettings s(QStringLiteral("FormAutoMain"));
         s.writeString(QStringLiteral("ModID"), QStringLiteral("tree"));
@@ -116,8 +117,7 @@ TEST_F(MainWindowTest, UnreadableStartPageGivesHome)
     EXPECT_EQ(ReadStartPage(QStringLiteral("FormAutoMain"), 125), 125);
 }
 
-TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion)
-{
+TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
     struct Case {
         const char* sql;
         bool warned;
@@ -137,17 +137,17 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion)
     }
 }
 
-TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages)
-{
+TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
     TFormAutoMain main;
     main.show();
-    EXPECT_EQ(goToItems(main), (QStringList{QStringLiteral("Insurance Policies"), QStringLiteral("Address Book"),
-                                            QStringLiteral("To-Do List"), QStringLiteral("Internet Vehicle Info. Resources")}));
+    EXPECT_EQ(goToItems(main),
+              (QStringList{QStringLiteral("Insurance Policies"), QStringLiteral("Address Book"),
+                           QStringLiteral("To-Do List"),
+                           QStringLiteral("Internet Vehicle Info. Resources")}));
     main.close();
 }
 
-TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel)
-{
+TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
     addVehicle(QStringLiteral("Blue van"), QStringLiteral("Ford"), QStringLiteral("Transit"));
     addVehicle(QString(), QStringLiteral("Honda"), QStringLiteral("Civic"));
     addVehicle(QString(), QString(), QString());
@@ -155,7 +155,8 @@ TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel)
     main.show();
     const QStringList items = goToItems(main);
     ASSERT_EQ(items.size(), 7);
-    EXPECT_EQ(items.mid(0, 3), (QStringList{QStringLiteral("[Automobiles] Blue van"), QStringLiteral("[Automobiles] Honda, Civic"),
+    EXPECT_EQ(items.mid(0, 3), (QStringList{QStringLiteral("[Automobiles] Blue van"),
+                                            QStringLiteral("[Automobiles] Honda, Civic"),
                                             QStringLiteral("[Automobiles] , ")}));
 
     // Choosing the second vehicle opens its index page.
@@ -171,8 +172,7 @@ TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel)
     main.close();
 }
 
-TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters)
-{
+TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters) {
     TFormAutoMain main;
     main.show();
     auto* back = main.findChild<QAction*>(QStringLiteral("SpeedButtonBackward"));
@@ -205,8 +205,7 @@ TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters)
     main.close();
 }
 
-TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder)
-{
+TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder) {
     TFormAutoMain main;
     main.show();
     PostNavigate(PageId::AddressBook);
@@ -220,8 +219,7 @@ TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder)
     main.close();
 }
 
-TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered)
-{
+TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered) {
     TFormAutoMain main;
     main.show();
     PostNavigate(999);
@@ -231,14 +229,14 @@ TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered)
     main.close();
 }
 
-TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge)
-{
+TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge) {
     TFormAutoMain main;
     main.show();
     QStringList menus;
     for (QAction* a : main.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}))
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"),
+                                  QStringLiteral("&Help")}))
         << "the home page's File menu replaces the main one";
 
     QWidget* link = main.page()->findChild<QWidget*>(QStringLiteral("LinkInsurance"));
@@ -255,8 +253,7 @@ TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge)
     main.close();
 }
 
-TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree)
-{
+TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
     TFormAutoMain main;
     main.show();
     auto* toolbar = main.findChild<QWidget*>(QStringLiteral("PanelToolbar"));
@@ -269,8 +266,7 @@ TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree)
     main.close();
 }
 
-TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside)
-{
+TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
     TFormAutoMain main;
     main.show();
     QWidget picker(nullptr, Qt::Tool);
@@ -296,11 +292,11 @@ TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside)
     main.close();
 }
 
-TEST_F(MainWindowTest, SecondCopyIsRefused)
-{
+TEST_F(MainWindowTest, SecondCopyIsRefused) {
     TFormAutoMain first;
     ASSERT_TRUE(first.startedAlone());
-    folder.database().executeScript(QStringLiteral("UPDATE GENERIC SET StrProperty = '9' WHERE PropertyType = 5"));
+    folder.database().executeScript(
+        QStringLiteral("UPDATE GENERIC SET StrProperty = '9' WHERE PropertyType = 5"));
     messages.clear();
     TFormAutoMain second;
     EXPECT_FALSE(second.startedAlone());

@@ -1,14 +1,13 @@
 #include "platform/localeprovider.h"
+#include "platform/messages.h"
 #include "shell/globals.h"
 #include "shell/mainprog.h"
-#include "platform/messages.h"
 
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
 
-TEST(FolderRules, RootIsTheParentOfTheProgramFolder)
-{
+TEST(FolderRules, RootIsTheParentOfTheProgramFolder) {
     struct Case {
         const char* exeDir;
         bool ok;
@@ -16,10 +15,10 @@ TEST(FolderRules, RootIsTheParentOfTheProgramFolder)
         const char* dataDir;
     } cases[] = {
         {"/opt/mobrivex/bin/", true, "/opt/mobrivex/", "/opt/mobrivex/db/"},
-        {"/x/abc/", true, "/x/", "/x/db/"},          // exactly 7 characters
-        {"/x/ab/", false, "", ""},                   // 6 characters: too short
+        {"/x/abc/", true, "/x/", "/x/db/"}, // exactly 7 characters
+        {"/x/ab/", false, "", ""},          // 6 characters: too short
         {"/home/ann/cars/build/bin/", true, "/home/ann/cars/build/", "/home/ann/cars/build/db/"},
-        {"/a/programs/", true, "/a/", "/a/db/"},     // a longer folder name than three letters
+        {"/a/programs/", true, "/a/", "/a/db/"}, // a longer folder name than three letters
     };
     for (const Case& c : cases) {
         const ProgramFolders f = FolderRules(QString::fromUtf8(c.exeDir));
@@ -31,8 +30,7 @@ TEST(FolderRules, RootIsTheParentOfTheProgramFolder)
     }
 }
 
-TEST(FolderRules, UninstallSwitchIsTheFirstArgumentInAnyCase)
-{
+TEST(FolderRules, UninstallSwitchIsTheFirstArgumentInAnyCase) {
     struct Case {
         QStringList args;
         bool isSwitch;
@@ -45,11 +43,11 @@ TEST(FolderRules, UninstallSwitchIsTheFirstArgumentInAnyCase)
         {{}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsUninstallSwitch(c.args), c.isSwitch) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(IsUninstallSwitch(c.args), c.isSwitch)
+            << c.args.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST(FolderRules, CancelledUninstallStartsNothing)
-{
+TEST(FolderRules, CancelledUninstallStartsNothing) {
     MessageRecorder recorder;
     recorder.answer(MsgReply::Cancel);
     RunUninstall(QStringLiteral("/nonexistent/bin/"));
@@ -57,19 +55,18 @@ TEST(FolderRules, CancelledUninstallStartsNothing)
     EXPECT_EQ(recorder.messages().first().kind, MsgKind::Confirmation);
 }
 
-TEST(FolderRules, UninstallWithoutItsLogNamesTheUninstaller)
-{
+TEST(FolderRules, UninstallWithoutItsLogNamesTheUninstaller) {
     MessageRecorder recorder;
     RunUninstall(QStringLiteral("/nonexistent/bin/"));
     ASSERT_EQ(recorder.messages().size(), 2);
     EXPECT_EQ(recorder.messages().at(1).kind, MsgKind::Error);
     EXPECT_EQ(recorder.messages().at(1).text,
-              QStringLiteral("Unable to find the installation log.  Please uninstall manually by invoking the following "
+              QStringLiteral("Unable to find the installation log.  Please uninstall manually by "
+                             "invoking the following "
                              "executable file: /nonexistent/bin/uninstall.sh."));
 }
 
-TEST(MeasurementSystem, MilesOnlyForTheUsSystem)
-{
+TEST(MeasurementSystem, MilesOnlyForTheUsSystem) {
     struct Case {
         QLocale locale;
         const char* code;

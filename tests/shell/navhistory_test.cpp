@@ -6,8 +6,7 @@ using namespace mobrivex;
 
 namespace {
 
-QList<int> pagesOf(const TNavigateHistoryList& h)
-{
+QList<int> pagesOf(const TNavigateHistoryList& h) {
     QList<int> pages;
     for (const auto& e : h.entries())
         pages << e.page;
@@ -16,8 +15,7 @@ QList<int> pagesOf(const TNavigateHistoryList& h)
 
 } // namespace
 
-TEST(NavigateHistory, KeepsTheLastTenPages)
-{
+TEST(NavigateHistory, KeepsTheLastTenPages) {
     TNavigateHistoryList h;
     for (int i = 1; i <= 11; ++i)
         h.push({i, 0, 0, 0});
@@ -36,8 +34,7 @@ TEST(NavigateHistory, KeepsTheLastTenPages)
     EXPECT_TRUE(h.canGoForward());
 }
 
-TEST(NavigateHistory, NewPageAfterBackDropsTheForwardPart)
-{
+TEST(NavigateHistory, NewPageAfterBackDropsTheForwardPart) {
     TNavigateHistoryList h;
     for (int page : {125, 120, 122, 126})
         h.push({page, page == 122 ? 7 : 0, 0, 0});
@@ -56,8 +53,7 @@ TEST(NavigateHistory, NewPageAfterBackDropsTheForwardPart)
     EXPECT_FALSE(h.forward(e));
 }
 
-TEST(NavigateHistory, EmptyHistoryGoesNowhere)
-{
+TEST(NavigateHistory, EmptyHistoryGoesNowhere) {
     TNavigateHistoryList h;
     TNavigateHistory e;
     EXPECT_FALSE(h.back(e));

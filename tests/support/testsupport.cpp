@@ -7,13 +7,11 @@
 
 namespace mobrivex::test {
 
-QString sourceDbFolder()
-{
+QString sourceDbFolder() {
     return QStringLiteral(MOBRIVEX_SOURCE_DB_DIR);
 }
 
-TempDataFolder::TempDataFolder(bool withStartingRows)
-{
+TempDataFolder::TempDataFolder(bool withStartingRows) {
     QStringList scripts{QDir(sourceDbFolder()).filePath(QStringLiteral("schema.sql"))};
     if (withStartingRows)
         scripts << QDir(sourceDbFolder()).filePath(QStringLiteral("rows.sql"));
@@ -21,19 +19,16 @@ TempDataFolder::TempDataFolder(bool withStartingRows)
     setDataDir(path());
 }
 
-TempDataFolder::~TempDataFolder()
-{
+TempDataFolder::~TempDataFolder() {
     if (globals().dataDir == path())
         setDataDir(QString());
 }
 
-QString TempDataFolder::path() const
-{
+QString TempDataFolder::path() const {
     return dir_.path() + QLatin1Char('/');
 }
 
-Database& TempDataFolder::database()
-{
+Database& TempDataFolder::database() {
     return dataDatabase();
 }
 
