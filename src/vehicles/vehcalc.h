@@ -10,7 +10,8 @@ namespace mobrivex {
 // dates and readings come out the same to the day and the unit.
 inline constexpr long double OneOverYear = 0.0027397260273972603L; // a day's share of a year
 inline constexpr long double DaysPerMonth = 30.42f;                // single precision on purpose
-inline constexpr long double OneOverTwelve = 1.0L / 12;            // a month's share of a year
+inline constexpr long double OneOverTwelve =
+    0.08333333333333333L; // a month's share of a year, as written
 
 // The dates the entry fields can hold; estimated dates are kept inside.
 inline constexpr QDate EarliestEstimateDate = QDate::fromJulianDay(2305448); // 1600-01-01

@@ -139,12 +139,14 @@ TEST(Intervals, Distance) {
         {12000, 3, 3000, Smaller, 3000}, // 3 months of 12000 a year: 3000
         {12000, 6, 0, Smaller, 0},
         {12000, 0, 3000, Larger, 3000},
-        {30, 1, 100, Smaller, 2}, // 2.5 to even
-        {18, 1, 100, Smaller, 2}, // 1.5 to even
-        {6, 1, 100, Smaller, 0},  // 0.5 to even
+        // The month's share is the decimal 0.08333333333333333, a hair under
+        // 1/12, so the halves of the exact arithmetic come out just below.
+        {30, 1, 100, Smaller, 2}, // 2.4999...
+        {18, 1, 100, Smaller, 1}, // 1.4999..., not 2
+        {6, 1, 100, Smaller, 0},  // 0.4999...
         {30, 1, 0, Larger, 2},
-        {10002, 3, 9000, Smaller, 2500}, // 2500.5 to even
-        {10006, 3, 9000, Smaller, 2502}, // 2501.5 to even
+        {10002, 3, 9000, Smaller, 2500}, // 2500.4999...
+        {10006, 3, 9000, Smaller, 2501}, // 2501.4999..., not 2502
     };
     for (const auto& row : rows)
         EXPECT_EQ(MaintIntervalDistance(row.perYear, row.months, row.distance, row.choice),
