@@ -126,4 +126,27 @@ QPixmap drawArtwork(Artwork kind, int size) {
     return pixmap;
 }
 
+void BrushCopyImage(QImage& destination, const QImage& source, const QColor& brush,
+                    const QColor& key) {
+    if (source.isNull())
+        return;
+    QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb keyRgb = key.rgb() & RGB_MASK;
+    const QRgb brushRgb = brush.rgba();
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            if ((line[x] & RGB_MASK) == keyRgb)
+                line[x] = brushRgb;
+        }
+    }
+    if (destination.isNull()) {
+        destination = QImage(source.size(), QImage::Format_ARGB32);
+        destination.fill(brush);
+    }
+    QPainter p(&destination);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), keyed);
+}
+
 } // namespace mobrivex
