@@ -54,6 +54,25 @@ DatePieces cutDatePieces(const QString& text) {
     return p;
 }
 
+// Year, month and day as numbers, then month and day in range, in that order.
+int numberCode(const DatePieces& p, int& year, int& month, int& day) {
+    bool yearOk = false, monthOk = false, dayOk = false;
+    year = p.year.toInt(&yearOk);
+    month = p.month.toInt(&monthOk);
+    day = p.day.toInt(&dayOk);
+    if (!yearOk)
+        return DateTextBadYear;
+    if (!monthOk)
+        return DateTextBadMonth;
+    if (!dayOk)
+        return DateTextBadDay;
+    if (month > 12 || month < 0)
+        return DateTextBadMonth;
+    if (day > 31 || day < 0)
+        return DateTextBadDay;
+    return DateTextOk;
+}
+
 int typedYearCode(const QString& yearText, int year, int month, int day, QDate& date) {
     int fullYear = 0;
     if (year >= 1900 && year <= LastCalendarYear)
@@ -129,20 +148,9 @@ DateTextCheck CheckDateText(const QString& text) {
         return {DateTextEmpty, {}};
     if (p.month.isEmpty() || p.day.isEmpty() || p.year.isEmpty())
         return {DateTextNotADate, {}};
-    bool yearOk = false, monthOk = false, dayOk = false;
-    const int year = p.year.toInt(&yearOk);
-    const int month = p.month.toInt(&monthOk);
-    const int day = p.day.toInt(&dayOk);
-    if (!yearOk)
-        return {DateTextBadYear, {}};
-    if (!monthOk)
-        return {DateTextBadMonth, {}};
-    if (!dayOk)
-        return {DateTextBadDay, {}};
-    if (month > 12 || month < 0)
-        return {DateTextBadMonth, {}};
-    if (day > 31 || day < 0)
-        return {DateTextBadDay, {}};
+    int year = 0, month = 0, day = 0;
+    if (const int code = numberCode(p, year, month, day); code != DateTextOk)
+        return {code, {}};
     DateTextCheck result;
     result.code = typedYearCode(p.year, year, month, day, result.date);
     return result;

@@ -75,8 +75,9 @@ QString MemoToText(const QStringList& memo);
 // The lines from the first one that is not blank on, unchanged.
 QStringList CopyListToMemo(const QStringList& list);
 
-// The lines joined with blanks into at most about 250 characters; a cut text
-// ends with " ...".
+// The lines from the first one that is not blank on, joined with blanks into
+// a room of 248 characters; a cut text ends with " ..." (249 characters at
+// most, 251 when the room left is too small for a piece of the cut line).
 QString ListToSummary(const QStringList& list);
 
 // True when the text is a 32-bit integer.
