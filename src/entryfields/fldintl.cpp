@@ -83,8 +83,7 @@ QString settingText(const LocaleValues& values, const char* key, const QString& 
     return s.left(maxLength);
 }
 
-// Replaces each run of three or more of `from` (either case) by `to` in the
-// same case.
+// Replaces each run of three or more of `from` (either case) by `to`.
 void renameLongRuns(QString& picture, char from, char to)
 {
     for (qsizetype i = 0; i < picture.size();) {
@@ -97,7 +96,7 @@ void renameLongRuns(QString& picture, char from, char to)
             ++end;
         if (end - i >= 3) {
             for (qsizetype k = i; k < end; ++k)
-                picture[k] = picture.at(k).isUpper() ? QChar(QLatin1Char(to)).toUpper() : QLatin1Char(to);
+                picture[k] = QLatin1Char(to);
         }
         i = end;
     }

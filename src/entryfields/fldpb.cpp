@@ -204,8 +204,10 @@ QString TFldPictureBase::Merge(const QString& raw) const
     if (!fits)
         return QString(maxLength_, Overflow);
     substituteLiterals(result);
-    if (floatType())
+    if (floatType() && !isNumericMask())
         result.replace(QLatin1Char('.'), intl_.DecimalChar);
+    else if (floatType() && decimalPos_ >= 0)
+        result[decimalPos_] = intl_.DecimalChar;
     return result;
 }
 
@@ -226,6 +228,8 @@ bool TFldPictureBase::mergeText(QString& result, const QString& raw) const
         if (point < 0 || point >= room)
             return false;
         value.truncate(room);
+        if (value.endsWith(QLatin1Char('.')))
+            value.chop(1);
     }
     const qsizetype offset = rightJustify ? room - std::min(room, value.size()) : 0;
     for (qsizetype k = 0; k < room; ++k) {

@@ -5,6 +5,8 @@
 #include "fldexcpt.h"
 #include "fldintl.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +102,15 @@ QString formatLongDouble(const char* format, int width, int decimals, long doubl
     char buffer[6000];
     std::snprintf(buffer, sizeof buffer, format, width, decimals, value);
     return QString::fromLatin1(buffer);
+}
+
+// A value that rounds to zero is shown without a sign.
+QString withoutNegativeZero(QString text)
+{
+    const qsizetype minus = text.indexOf(QLatin1Char('-'));
+    if (minus >= 0 && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        text.replace(minus, 1, QLatin1Char(' '));
+    return text;
 }
 
 } // namespace
@@ -387,7 +398,7 @@ QString IntegerToText(std::int64_t value, int radix)
 
 QString FloatToPictureText(long double value, int width, int decimals, int decimalPlaces)
 {
-    const QString text = formatLongDouble("%*.*Lf", width, decimals, value);
+    const QString text = withoutNegativeZero(formatLongDouble("%*.*Lf", width, decimals, value));
     if (decimalPlaces != 0)
         return TrimFractionZeros(text.trimmed());
     return text.trimmed();
@@ -396,7 +407,8 @@ QString FloatToPictureText(long double value, int width, int decimals, int decim
 QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, bool exponentMask)
 {
     if (!exponentMask) {
-        const QString fixed = TrimFractionZeros(formatLongDouble("%*.*Lf", 0, decimalPlaces, value));
+        const QString fixed =
+            TrimFractionZeros(withoutNegativeZero(formatLongDouble("%*.*Lf", 0, decimalPlaces, value)).trimmed());
         if (fixed.size() <= maxLength)
             return fixed;
     }
