@@ -6,8 +6,7 @@ namespace mobrivex {
 
 namespace {
 
-QString digitText(std::uint32_t value, int digits, int bitsPerDigit)
-{
+QString digitText(std::uint32_t value, int digits, int bitsPerDigit) {
     static const char hex[] = "0123456789ABCDEF";
     QString text(digits, QLatin1Char('0'));
     const std::uint32_t digitMask = (1u << bitsPerDigit) - 1;
@@ -18,8 +17,7 @@ QString digitText(std::uint32_t value, int digits, int bitsPerDigit)
     return text;
 }
 
-int digitValue(QChar c, int radix)
-{
+int digitValue(QChar c, int radix) {
     int v = -1;
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         v = c.unicode() - '0';
@@ -30,15 +28,13 @@ int digitValue(QChar c, int radix)
     return v < radix ? v : -1;
 }
 
-bool isExponentMark(QChar c)
-{
+bool isExponentMark(QChar c) {
     return c == QLatin1Char('E') || c == QLatin1Char('e');
 }
 
 } // namespace
 
-FldCharSet FldCharSet::allButNull()
-{
+FldCharSet FldCharSet::allButNull() {
     FldCharSet set;
     set.latin1_.set();
     set.latin1_.reset(0);
@@ -46,31 +42,26 @@ FldCharSet FldCharSet::allButNull()
     return set;
 }
 
-bool FldCharSet::contains(QChar c) const
-{
+bool FldCharSet::contains(QChar c) const {
     return c.unicode() < 256 ? latin1_.test(c.unicode()) : beyondLatin1_;
 }
 
-void FldCharSet::include(QChar c)
-{
+void FldCharSet::include(QChar c) {
     if (c.unicode() < 256)
         latin1_.set(c.unicode());
 }
 
-void FldCharSet::exclude(QChar c)
-{
+void FldCharSet::exclude(QChar c) {
     if (c.unicode() < 256)
         latin1_.reset(c.unicode());
 }
 
-void FldCharSet::clear()
-{
+void FldCharSet::clear() {
     latin1_.reset();
     beyondLatin1_ = false;
 }
 
-bool IsAlphaChar(QChar c)
-{
+bool IsAlphaChar(QChar c) {
     const char16_t u = c.unicode();
     if (u == ' ' || u == ',' || u == '-' || u == '.')
         return true;
@@ -79,18 +70,15 @@ bool IsAlphaChar(QChar c)
     return u >= 128 && c.isLetter();
 }
 
-QChar FldUpCase(QChar c)
-{
+QChar FldUpCase(QChar c) {
     return c.toUpper();
 }
 
-QChar FldLowCase(QChar c)
-{
+QChar FldLowCase(QChar c) {
     return c.toLower();
 }
 
-QChar ApplyCaseRule(FldCaseRule rule, QChar c, QChar previous)
-{
+QChar ApplyCaseRule(FldCaseRule rule, QChar c, QChar previous) {
     switch (rule) {
     case FldCaseRule::Upper:
         return FldUpCase(c);
@@ -104,58 +92,49 @@ QChar ApplyCaseRule(FldCaseRule rule, QChar c, QChar previous)
     return c;
 }
 
-TFldUserData::TFldUserData()
-{
+TFldUserData::TFldUserData() {
     for (int set = 1; set <= SetCount; ++set) {
         sets_.at(set - 1) = FldCharSet::allButNull();
         substitutions_.at(set - 1) = QChar(char16_t(FirstSubstitutionMaskChar + set - 1));
     }
 }
 
-TFldUserData& TFldUserData::shared()
-{
+TFldUserData& TFldUserData::shared() {
     static TFldUserData instance;
     return instance;
 }
 
-int TFldUserData::substitutionSetOf(QChar maskChar)
-{
+int TFldUserData::substitutionSetOf(QChar maskChar) {
     const int code = maskChar.unicode();
     if (code >= FirstSubstitutionMaskChar && code < FirstSubstitutionMaskChar + SetCount)
         return code - FirstSubstitutionMaskChar + 1;
     return 0;
 }
 
-QString BinaryText(std::uint32_t value)
-{
+QString BinaryText(std::uint32_t value) {
     return digitText(value, 32, 1);
 }
 
-QString HexWordText(std::uint16_t value)
-{
+QString HexWordText(std::uint16_t value) {
     return digitText(value, 4, 4);
 }
 
-QString HexLongText(std::uint32_t value)
-{
+QString HexLongText(std::uint32_t value) {
     return digitText(value, 8, 4);
 }
 
-QString OctalText(std::uint32_t value)
-{
+QString OctalText(std::uint32_t value) {
     return digitText(value, 12, 3);
 }
 
-QString TrimTrailingControls(const QString& text)
-{
+QString TrimTrailingControls(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).unicode() < '!')
         --end;
     return text.left(end);
 }
 
-QString TrimFractionZeros(const QString& text)
-{
+QString TrimFractionZeros(const QString& text) {
     if (!text.contains(QLatin1Char('.')))
         return text;
     qsizetype end = text.size();
@@ -166,8 +145,7 @@ QString TrimFractionZeros(const QString& text)
     return text.left(end);
 }
 
-QString TrimExponentZeros(const QString& text)
-{
+QString TrimExponentZeros(const QString& text) {
     qsizetype e = 0;
     while (e < text.size() && !isExponentMark(text.at(e)))
         ++e;
@@ -176,7 +154,8 @@ QString TrimExponentZeros(const QString& text)
     QString mantissa = TrimFractionZeros(text.left(e));
     QString exponent = text.mid(e + 1);
     QString sign;
-    if (!exponent.isEmpty() && (exponent.at(0) == QLatin1Char('+') || exponent.at(0) == QLatin1Char('-'))) {
+    if (!exponent.isEmpty() &&
+        (exponent.at(0) == QLatin1Char('+') || exponent.at(0) == QLatin1Char('-'))) {
         sign = exponent.left(1);
         exponent.remove(0, 1);
     }
@@ -186,8 +165,7 @@ QString TrimExponentZeros(const QString& text)
     return mantissa + text.at(e) + sign + exponent.mid(lead);
 }
 
-bool StrToLong(const QString& text, std::int32_t& value)
-{
+bool StrToLong(const QString& text, std::int32_t& value) {
     if (text.size() >= 256) {
         value = -1;
         return false;
@@ -229,8 +207,7 @@ bool StrToLong(const QString& text, std::int32_t& value)
     return true;
 }
 
-QString FixNumberText(const QString& text, QChar decimalChar)
-{
+QString FixNumberText(const QString& text, QChar decimalChar) {
     QString s = text.trimmed();
     if (!s.isEmpty() && s.back() == decimalChar)
         s.chop(1);

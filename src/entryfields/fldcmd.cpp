@@ -15,22 +15,25 @@ namespace mobrivex {
 namespace {
 
 const char* const CommandNames[] = {
-    "ccNone", "ccBack", "ccBotOfPage", "ccBotRightCell", "ccCompleteDate", "ccCompleteTime",
-    "ccCopy", "ccCtrlChar", "ccCut", "ccDec", "ccDel", "ccDelBol", "ccDelEol", "ccDelLine",
-    "ccDelWord", "ccDown", "ccEnd", "ccExtendDown", "ccExtendEnd", "ccExtendHome",
-    "ccExtendLeft", "ccExtendPgDn", "ccExtendPgUp", "ccExtendRight", "ccExtendUp",
+    "ccNone",         "ccBack",         "ccBotOfPage",   "ccBotRightCell", "ccCompleteDate",
+    "ccCompleteTime", "ccCopy",         "ccCtrlChar",    "ccCut",          "ccDec",
+    "ccDel",          "ccDelBol",       "ccDelEol",      "ccDelLine",      "ccDelWord",
+    "ccDown",         "ccEnd",          "ccExtendDown",  "ccExtendEnd",    "ccExtendHome",
+    "ccExtendLeft",   "ccExtendPgDn",   "ccExtendPgUp",  "ccExtendRight",  "ccExtendUp",
     "ccExtBotOfPage", "ccExtFirstPage", "ccExtLastPage", "ccExtTopOfPage", "ccExtWordLeft",
-    "ccExtWordRight", "ccFirstPage", "ccGotoMarker0", "ccGotoMarker1", "ccGotoMarker2",
-    "ccGotoMarker3", "ccGotoMarker4", "ccGotoMarker5", "ccGotoMarker6", "ccGotoMarker7",
-    "ccGotoMarker8", "ccGotoMarker9", "ccHome", "ccInc", "ccIns", "ccLastPage", "ccLeft",
-    "ccNewLine", "ccNextPage", "ccPageLeft", "ccPageRight", "ccPaste", "ccPrevPage", "ccRedo",
-    "ccRestore", "ccRight", "ccScrollDown", "ccScrollUp", "ccSetMarker0", "ccSetMarker1",
-    "ccSetMarker2", "ccSetMarker3", "ccSetMarker4", "ccSetMarker5", "ccSetMarker6",
-    "ccSetMarker7", "ccSetMarker8", "ccSetMarker9", "ccTab", "ccTableEdit", "ccTopLeftCell",
-    "ccTopOfPage", "ccUndo", "ccUp", "ccWordLeft", "ccWordRight"};
+    "ccExtWordRight", "ccFirstPage",    "ccGotoMarker0", "ccGotoMarker1",  "ccGotoMarker2",
+    "ccGotoMarker3",  "ccGotoMarker4",  "ccGotoMarker5", "ccGotoMarker6",  "ccGotoMarker7",
+    "ccGotoMarker8",  "ccGotoMarker9",  "ccHome",        "ccInc",          "ccIns",
+    "ccLastPage",     "ccLeft",         "ccNewLine",     "ccNextPage",     "ccPageLeft",
+    "ccPageRight",    "ccPaste",        "ccPrevPage",    "ccRedo",         "ccRestore",
+    "ccRight",        "ccScrollDown",   "ccScrollUp",    "ccSetMarker0",   "ccSetMarker1",
+    "ccSetMarker2",   "ccSetMarker3",   "ccSetMarker4",  "ccSetMarker5",   "ccSetMarker6",
+    "ccSetMarker7",   "ccSetMarker8",   "ccSetMarker9",  "ccTab",          "ccTableEdit",
+    "ccTopLeftCell",  "ccTopOfPage",    "ccUndo",        "ccUp",           "ccWordLeft",
+    "ccWordRight"};
 
-const char* const MadeCommandNames[] = {"ccTypedChar",   "ccMouseDown",   "ccMouseDrag",
-                                        "ccNoCommand",   "ccMouseDblClk", "ccPairBroken",
+const char* const MadeCommandNames[] = {"ccTypedChar",  "ccMouseDown",   "ccMouseDrag",
+                                        "ccNoCommand",  "ccMouseDblClk", "ccPairBroken",
                                         "ccPairPending"};
 
 constexpr std::uint8_t S = ShiftShift;
@@ -39,46 +42,64 @@ constexpr std::uint8_t A = ShiftAlt;
 constexpr std::uint8_t SC = ShiftShift | ShiftCtrl;
 constexpr std::uint8_t Any = ShiftNoneOrCtrl;
 
-FldCommandEntry one(int key, std::uint8_t shift, FldCommand cmd)
-{
+FldCommandEntry one(int key, std::uint8_t shift, FldCommand cmd) {
     return {static_cast<std::uint8_t>(key), shift, 0, 0, cmd};
 }
 
-FldCommandEntry pair(int key1, int key2, FldCommand cmd)
-{
+FldCommandEntry pair(int key1, int key2, FldCommand cmd) {
     return {static_cast<std::uint8_t>(key1), C, static_cast<std::uint8_t>(key2), Any, cmd};
 }
 
-FldCommand marker(FldCommand first, int n)
-{
+FldCommand marker(FldCommand first, int n) {
     return static_cast<FldCommand>(first + n);
 }
 
-QList<FldCommandEntry> defaultTable()
-{
+QList<FldCommandEntry> defaultTable() {
     QList<FldCommandEntry> t = {
-        one(VK_LEFT, 0, ccLeft),           one(VK_RIGHT, 0, ccRight),
-        one(VK_LEFT, C, ccWordLeft),       one(VK_RIGHT, C, ccWordRight),
-        one(VK_HOME, 0, ccHome),           one(VK_END, 0, ccEnd),
-        one(VK_DELETE, 0, ccDel),          one(VK_BACK, 0, ccBack),
-        one(VK_BACK, S, ccBack),           one(VK_PRIOR, C, ccTopOfPage),
-        one(VK_NEXT, C, ccBotOfPage),      one(VK_INSERT, 0, ccIns),
-        one('Z', C, ccUndo),               one(VK_BACK, A, ccRestore),
-        one(VK_UP, 0, ccUp),               one(VK_DOWN, 0, ccDown),
-        one(VK_RETURN, C, ccNewLine),      one(VK_LEFT, S, ccExtendLeft),
-        one(VK_RIGHT, S, ccExtendRight),   one(VK_HOME, S, ccExtendHome),
-        one(VK_END, S, ccExtendEnd),       one(VK_LEFT, SC, ccExtWordLeft),
-        one(VK_RIGHT, SC, ccExtWordRight), one(VK_PRIOR, S, ccExtendPgUp),
-        one(VK_NEXT, S, ccExtendPgDn),     one(VK_UP, S, ccExtendUp),
-        one(VK_DOWN, S, ccExtendDown),     one(VK_HOME, SC, ccExtFirstPage),
-        one(VK_END, SC, ccExtLastPage),    one(VK_PRIOR, SC, ccExtTopOfPage),
-        one(VK_NEXT, SC, ccExtBotOfPage),  one(VK_DELETE, S, ccCut),
-        one('X', C, ccCut),                one(VK_INSERT, C, ccCopy),
-        one('C', C, ccCopy),               one(VK_INSERT, S, ccPaste),
-        one('V', C, ccPaste),              one(VK_PRIOR, 0, ccPrevPage),
-        one(VK_NEXT, 0, ccNextPage),       one(VK_HOME, C, ccFirstPage),
-        one(VK_END, C, ccLastPage),        one(VK_TAB, 0, ccTab),
-        one(VK_TAB, C, ccTab),             one('Z', SC, ccRedo),
+        one(VK_LEFT, 0, ccLeft),
+        one(VK_RIGHT, 0, ccRight),
+        one(VK_LEFT, C, ccWordLeft),
+        one(VK_RIGHT, C, ccWordRight),
+        one(VK_HOME, 0, ccHome),
+        one(VK_END, 0, ccEnd),
+        one(VK_DELETE, 0, ccDel),
+        one(VK_BACK, 0, ccBack),
+        one(VK_BACK, S, ccBack),
+        one(VK_PRIOR, C, ccTopOfPage),
+        one(VK_NEXT, C, ccBotOfPage),
+        one(VK_INSERT, 0, ccIns),
+        one('Z', C, ccUndo),
+        one(VK_BACK, A, ccRestore),
+        one(VK_UP, 0, ccUp),
+        one(VK_DOWN, 0, ccDown),
+        one(VK_RETURN, C, ccNewLine),
+        one(VK_LEFT, S, ccExtendLeft),
+        one(VK_RIGHT, S, ccExtendRight),
+        one(VK_HOME, S, ccExtendHome),
+        one(VK_END, S, ccExtendEnd),
+        one(VK_LEFT, SC, ccExtWordLeft),
+        one(VK_RIGHT, SC, ccExtWordRight),
+        one(VK_PRIOR, S, ccExtendPgUp),
+        one(VK_NEXT, S, ccExtendPgDn),
+        one(VK_UP, S, ccExtendUp),
+        one(VK_DOWN, S, ccExtendDown),
+        one(VK_HOME, SC, ccExtFirstPage),
+        one(VK_END, SC, ccExtLastPage),
+        one(VK_PRIOR, SC, ccExtTopOfPage),
+        one(VK_NEXT, SC, ccExtBotOfPage),
+        one(VK_DELETE, S, ccCut),
+        one('X', C, ccCut),
+        one(VK_INSERT, C, ccCopy),
+        one('C', C, ccCopy),
+        one(VK_INSERT, S, ccPaste),
+        one('V', C, ccPaste),
+        one(VK_PRIOR, 0, ccPrevPage),
+        one(VK_NEXT, 0, ccNextPage),
+        one(VK_HOME, C, ccFirstPage),
+        one(VK_END, C, ccLastPage),
+        one(VK_TAB, 0, ccTab),
+        one(VK_TAB, C, ccTab),
+        one('Z', SC, ccRedo),
     };
     for (int n = 0; n <= 9; ++n)
         t << one('0' + n, C, marker(ccGotoMarker0, n));
@@ -87,8 +108,7 @@ QList<FldCommandEntry> defaultTable()
     return t;
 }
 
-QList<FldCommandEntry> wordStarTable()
-{
+QList<FldCommandEntry> wordStarTable() {
     QList<FldCommandEntry> t = {
         one('S', C, ccLeft),      one('D', C, ccRight),      one('E', C, ccUp),
         one('X', C, ccDown),      one('R', C, ccPrevPage),   one('C', C, ccNextPage),
@@ -105,28 +125,46 @@ QList<FldCommandEntry> wordStarTable()
     return t;
 }
 
-QList<FldCommandEntry> gridTable()
-{
+QList<FldCommandEntry> gridTable() {
     return {
-        one(VK_LEFT, 0, ccLeft),           one(VK_RIGHT, 0, ccRight),
-        one(VK_LEFT, C, ccPageLeft),       one(VK_RIGHT, C, ccPageRight),
-        one(VK_HOME, 0, ccHome),           one(VK_END, 0, ccEnd),
-        one(VK_DELETE, 0, ccDel),          one(VK_BACK, 0, ccBack),
-        one(VK_NEXT, C, ccBotOfPage),      one(VK_PRIOR, C, ccTopOfPage),
-        one(VK_INSERT, 0, ccIns),          one('Z', C, ccRestore),
-        one(VK_UP, 0, ccUp),               one(VK_DOWN, 0, ccDown),
-        one(VK_LEFT, S, ccExtendLeft),     one(VK_RIGHT, S, ccExtendRight),
-        one(VK_HOME, S, ccExtendHome),     one(VK_END, S, ccExtendEnd),
-        one(VK_LEFT, SC, ccExtWordLeft),   one(VK_RIGHT, SC, ccExtWordRight),
-        one(VK_PRIOR, S, ccExtendPgUp),    one(VK_NEXT, S, ccExtendPgDn),
-        one(VK_UP, S, ccExtendUp),         one(VK_DOWN, S, ccExtendDown),
-        one(VK_HOME, SC, ccExtFirstPage),  one(VK_END, SC, ccExtLastPage),
-        one(VK_PRIOR, SC, ccExtTopOfPage), one(VK_NEXT, SC, ccExtBotOfPage),
-        one('X', C, ccCut),                one('C', C, ccCopy),
-        one('V', C, ccPaste),              one(VK_PRIOR, 0, ccPrevPage),
-        one(VK_HOME, C, ccFirstPage),      one(VK_NEXT, 0, ccNextPage),
-        one(VK_END, C, ccLastPage),        one(VK_UP, C, ccTopLeftCell),
-        one(VK_DOWN, C, ccBotRightCell),   one(VK_F2, 0, ccTableEdit),
+        one(VK_LEFT, 0, ccLeft),
+        one(VK_RIGHT, 0, ccRight),
+        one(VK_LEFT, C, ccPageLeft),
+        one(VK_RIGHT, C, ccPageRight),
+        one(VK_HOME, 0, ccHome),
+        one(VK_END, 0, ccEnd),
+        one(VK_DELETE, 0, ccDel),
+        one(VK_BACK, 0, ccBack),
+        one(VK_NEXT, C, ccBotOfPage),
+        one(VK_PRIOR, C, ccTopOfPage),
+        one(VK_INSERT, 0, ccIns),
+        one('Z', C, ccRestore),
+        one(VK_UP, 0, ccUp),
+        one(VK_DOWN, 0, ccDown),
+        one(VK_LEFT, S, ccExtendLeft),
+        one(VK_RIGHT, S, ccExtendRight),
+        one(VK_HOME, S, ccExtendHome),
+        one(VK_END, S, ccExtendEnd),
+        one(VK_LEFT, SC, ccExtWordLeft),
+        one(VK_RIGHT, SC, ccExtWordRight),
+        one(VK_PRIOR, S, ccExtendPgUp),
+        one(VK_NEXT, S, ccExtendPgDn),
+        one(VK_UP, S, ccExtendUp),
+        one(VK_DOWN, S, ccExtendDown),
+        one(VK_HOME, SC, ccExtFirstPage),
+        one(VK_END, SC, ccExtLastPage),
+        one(VK_PRIOR, SC, ccExtTopOfPage),
+        one(VK_NEXT, SC, ccExtBotOfPage),
+        one('X', C, ccCut),
+        one('C', C, ccCopy),
+        one('V', C, ccPaste),
+        one(VK_PRIOR, 0, ccPrevPage),
+        one(VK_HOME, C, ccFirstPage),
+        one(VK_NEXT, 0, ccNextPage),
+        one(VK_END, C, ccLastPage),
+        one(VK_UP, C, ccTopLeftCell),
+        one(VK_DOWN, C, ccBotRightCell),
+        one(VK_F2, 0, ccTableEdit),
     };
 }
 
@@ -134,20 +172,17 @@ const QString DefaultName = QStringLiteral("Default");
 const QString WordStarName = QStringLiteral("WordStar");
 const QString GridName = QStringLiteral("Grid");
 
-bool sameName(const QString& a, const QString& b)
-{
+bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-[[noreturn]] void refuseLine(const QString& source, int line, const QString& reason)
-{
+[[noreturn]] void refuseLine(const QString& source, int line, const QString& reason) {
     throw ECommandFileError(
         QStringLiteral("Command table file \"%1\", line %2: %3").arg(source).arg(line).arg(reason));
 }
 
 // One entry line: five whole numbers within their byte and word ranges.
-FldCommandEntry parseEntryLine(const QString& line, const QString& source, int lineNumber)
-{
+FldCommandEntry parseEntryLine(const QString& line, const QString& source, int lineNumber) {
     const QStringList fields = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.size() != 5)
         refuseLine(source, lineNumber, QStringLiteral("five numbers are expected."));
@@ -157,7 +192,8 @@ FldCommandEntry parseEntryLine(const QString& line, const QString& source, int l
         values[i] = fields.at(i).toInt(&ok);
         const int limit = i < 4 ? 255 : 65535;
         if (!ok)
-            refuseLine(source, lineNumber, QStringLiteral("\"%1\" is not a number.").arg(fields.at(i)));
+            refuseLine(source, lineNumber,
+                       QStringLiteral("\"%1\" is not a number.").arg(fields.at(i)));
         if (values[i] < 0 || values[i] > limit)
             refuseLine(source, lineNumber,
                        QStringLiteral("%1 is outside 0 to %2.").arg(values[i]).arg(limit));
@@ -167,15 +203,13 @@ FldCommandEntry parseEntryLine(const QString& line, const QString& source, int l
             static_cast<std::uint16_t>(values[4])};
 }
 
-[[noreturn]] void damagedTableData()
-{
+[[noreturn]] void damagedTableData() {
     throw ECmdProcessorError(QStringLiteral("The stored command tables are damaged."));
 }
 
 } // namespace
 
-QString CommandName(unsigned code)
-{
+QString CommandName(unsigned code) {
     if (code <= ccWordRight)
         return QLatin1String(CommandNames[code]);
     if (code >= ccTypedChar && code <= ccPairPending)
@@ -187,21 +221,18 @@ QString CommandName(unsigned code)
     return {};
 }
 
-std::uint32_t FldCommandEntry::key() const
-{
+std::uint32_t FldCommandEntry::key() const {
     return static_cast<std::uint32_t>(key1) | static_cast<std::uint32_t>(shift1) << 8 |
            static_cast<std::uint32_t>(key2) << 16 | static_cast<std::uint32_t>(shift2) << 24;
 }
 
-FldCommandEntry FldCommandEntry::fromKey(std::uint32_t key, std::uint16_t cmd)
-{
+FldCommandEntry FldCommandEntry::fromKey(std::uint32_t key, std::uint16_t cmd) {
     return {static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>(key >> 8 & 0xFF),
-            static_cast<std::uint8_t>(key >> 16 & 0xFF), static_cast<std::uint8_t>(key >> 24 & 0xFF),
-            cmd};
+            static_cast<std::uint8_t>(key >> 16 & 0xFF),
+            static_cast<std::uint8_t>(key >> 24 & 0xFF), cmd};
 }
 
-QList<FldCommandEntry> BuiltInCommands(const QString& tableName)
-{
+QList<FldCommandEntry> BuiltInCommands(const QString& tableName) {
     if (sameName(tableName, DefaultName))
         return defaultTable();
     if (sameName(tableName, WordStarName))
@@ -211,28 +242,24 @@ QList<FldCommandEntry> BuiltInCommands(const QString& tableName)
     return {};
 }
 
-bool IsBuiltInTableName(const QString& tableName)
-{
+bool IsBuiltInTableName(const QString& tableName) {
     return sameName(tableName, DefaultName) || sameName(tableName, WordStarName) ||
            sameName(tableName, GridName);
 }
 
 // ---- TFldCommandTable
 
-void TFldCommandTable::checkIndex(int index, int limit) const
-{
+void TFldCommandTable::checkIndex(int index, int limit) const {
     if (index < 0 || index >= limit)
         throw InvalidParameter();
 }
 
-FldCommandEntry TFldCommandTable::GetEntry(int index) const
-{
+FldCommandEntry TFldCommandTable::GetEntry(int index) const {
     checkIndex(index, Count());
     return entries_.at(index);
 }
 
-int TFldCommandTable::IndexOf(std::uint32_t key) const
-{
+int TFldCommandTable::IndexOf(std::uint32_t key) const {
     for (int i = 0; i < Count(); ++i) {
         if (entries_.at(i).key() == key)
             return i;
@@ -240,26 +267,22 @@ int TFldCommandTable::IndexOf(std::uint32_t key) const
     return -1;
 }
 
-void TFldCommandTable::InsertEntry(int index, const FldCommandEntry& entry)
-{
+void TFldCommandTable::InsertEntry(int index, const FldCommandEntry& entry) {
     checkIndex(index, Count() + 1);
     entries_.insert(index, entry);
 }
 
-void TFldCommandTable::ReplaceEntry(int index, const FldCommandEntry& entry)
-{
+void TFldCommandTable::ReplaceEntry(int index, const FldCommandEntry& entry) {
     checkIndex(index, Count());
     entries_[index] = entry;
 }
 
-void TFldCommandTable::DeleteEntry(int index)
-{
+void TFldCommandTable::DeleteEntry(int index) {
     checkIndex(index, Count());
     entries_.removeAt(index);
 }
 
-void TFldCommandTable::LoadFromFile(const QString& fileName)
-{
+void TFldCommandTable::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw ECommandFileError(
@@ -267,8 +290,7 @@ void TFldCommandTable::LoadFromFile(const QString& fileName)
     LoadFromText(QString::fromUtf8(file.readAll()), fileName);
 }
 
-void TFldCommandTable::LoadFromText(const QString& text, const QString& sourceName)
-{
+void TFldCommandTable::LoadFromText(const QString& text, const QString& sourceName) {
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -293,8 +315,7 @@ void TFldCommandTable::LoadFromText(const QString& text, const QString& sourceNa
     entries_ = entries;
 }
 
-QString TFldCommandTable::ToText() const
-{
+QString TFldCommandTable::ToText() const {
     QString text = TableName + QLatin1Char('\n');
     for (const FldCommandEntry& e : entries_) {
         text += QStringLiteral("%1%2%3%4%5\n")
@@ -307,8 +328,7 @@ QString TFldCommandTable::ToText() const
     return text;
 }
 
-void TFldCommandTable::SaveToFile(const QString& fileName) const
-{
+void TFldCommandTable::SaveToFile(const QString& fileName) const {
     QSaveFile file(fileName);
     const QByteArray bytes = ToText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -316,8 +336,7 @@ void TFldCommandTable::SaveToFile(const QString& fileName) const
             QStringLiteral("Command table file \"%1\" cannot be written.").arg(fileName));
 }
 
-void TFldCommandTable::WriteCommandList(QDataStream& out) const
-{
+void TFldCommandTable::WriteCommandList(QDataStream& out) const {
     out << TableName << IsActive;
     QList<QPair<std::uint32_t, std::uint16_t>> pairs;
     if (IsBuiltInTableName(TableName)) {
@@ -327,8 +346,9 @@ void TFldCommandTable::WriteCommandList(QDataStream& out) const
                 pairs.append({e.key(), ccNone});
         }
         for (const FldCommandEntry& e : entries_) {
-            const auto match = std::find_if(builtIn.begin(), builtIn.end(),
-                                            [&e](const FldCommandEntry& b) { return b.key() == e.key(); });
+            const auto match =
+                std::find_if(builtIn.begin(), builtIn.end(),
+                             [&e](const FldCommandEntry& b) { return b.key() == e.key(); });
             if (match == builtIn.end() || match->cmd != e.cmd)
                 pairs.append({e.key(), e.cmd});
         }
@@ -341,15 +361,15 @@ void TFldCommandTable::WriteCommandList(QDataStream& out) const
         out << static_cast<quint32>(key) << static_cast<quint16>(cmd);
 }
 
-void TFldCommandTable::ReadCommandList(QDataStream& in)
-{
+void TFldCommandTable::ReadCommandList(QDataStream& in) {
     QString name;
     bool active = true;
     qint32 count = 0;
     in >> name >> active >> count;
     if (in.status() != QDataStream::Ok || count < 0)
         damagedTableData();
-    QList<FldCommandEntry> entries = IsBuiltInTableName(name) ? BuiltInCommands(name) : QList<FldCommandEntry>();
+    QList<FldCommandEntry> entries =
+        IsBuiltInTableName(name) ? BuiltInCommands(name) : QList<FldCommandEntry>();
     const bool builtIn = IsBuiltInTableName(name);
     for (qint32 i = 0; i < count; ++i) {
         quint32 key = 0;
@@ -373,8 +393,7 @@ void TFldCommandTable::ReadCommandList(QDataStream& in)
 
 // ---- TFldCommandProcessor
 
-TFldCommandProcessor::TFldCommandProcessor()
-{
+TFldCommandProcessor::TFldCommandProcessor() {
     for (const QString& name : {DefaultName, WordStarName, GridName}) {
         auto table = std::make_unique<TFldCommandTable>();
         table->TableName = name;
@@ -386,15 +405,13 @@ TFldCommandProcessor::TFldCommandProcessor()
     Reset();
 }
 
-TFldCommandTable& TFldCommandProcessor::Table(int index)
-{
+TFldCommandTable& TFldCommandProcessor::Table(int index) {
     if (index < 0 || index >= TableCount())
         throw ETableNotFound();
     return *tables_[index];
 }
 
-TFldCommandTable* TFldCommandProcessor::GetTable(const QString& name)
-{
+TFldCommandTable* TFldCommandProcessor::GetTable(const QString& name) {
     for (const auto& table : tables_) {
         if (sameName(table->TableName, name))
             return table.get();
@@ -402,8 +419,7 @@ TFldCommandTable* TFldCommandProcessor::GetTable(const QString& name)
     return nullptr;
 }
 
-void TFldCommandProcessor::Add(const QString& tableName, const FldCommandEntry& entry)
-{
+void TFldCommandProcessor::Add(const QString& tableName, const FldCommandEntry& entry) {
     TFldCommandTable* table = GetTable(tableName);
     if (!table)
         throw ETableNotFound();
@@ -412,8 +428,7 @@ void TFldCommandProcessor::Add(const QString& tableName, const FldCommandEntry& 
     table->AddEntry(entry);
 }
 
-TFldCommandTable& TFldCommandProcessor::AddTable(std::unique_ptr<TFldCommandTable> table)
-{
+TFldCommandTable& TFldCommandProcessor::AddTable(std::unique_ptr<TFldCommandTable> table) {
     if (GetTable(table->TableName)) {
         QString base = table->TableName;
         while (base.size() >= 2 && base.back().isDigit())
@@ -427,28 +442,25 @@ TFldCommandTable& TFldCommandProcessor::AddTable(std::unique_ptr<TFldCommandTabl
     return *tables_.back();
 }
 
-TFldCommandTable& TFldCommandProcessor::LoadCommandTable(const QString& fileName)
-{
+TFldCommandTable& TFldCommandProcessor::LoadCommandTable(const QString& fileName) {
     auto table = std::make_unique<TFldCommandTable>();
     table->LoadFromFile(fileName);
     return AddTable(std::move(table));
 }
 
-void TFldCommandProcessor::SaveCommandTable(const QString& tableName, const QString& fileName)
-{
+void TFldCommandProcessor::SaveCommandTable(const QString& tableName, const QString& fileName) {
     if (TFldCommandTable* table = GetTable(tableName))
         table->SaveToFile(fileName);
 }
 
-void TFldCommandProcessor::Reset()
-{
+void TFldCommandProcessor::Reset() {
     state_ = PairState::Idle;
     pendingKey_ = 0;
     pendingShift_ = 0;
 }
 
-std::uint16_t TFldCommandProcessor::translateInTable(const TFldCommandTable& table, int key, int shift)
-{
+std::uint16_t TFldCommandProcessor::translateInTable(const TFldCommandTable& table, int key,
+                                                     int shift) {
     for (const FldCommandEntry& e : table.entries()) {
         if (state_ == PairState::Idle) {
             if (e.key1 != key || e.shift1 != shift)
@@ -464,9 +476,10 @@ std::uint16_t TFldCommandProcessor::translateInTable(const TFldCommandTable& tab
             return e.cmd;
         }
         const bool secondShiftMatches =
-            e.shift2 == shift || (e.shift2 == ShiftNoneOrCtrl && (shift == ShiftNone || shift == ShiftCtrl));
-        if (e.key1 == pendingKey_ && e.shift1 == pendingShift_ && e.key2 == key && secondShiftMatches &&
-            e.cmd != ccNone) {
+            e.shift2 == shift ||
+            (e.shift2 == ShiftNoneOrCtrl && (shift == ShiftNone || shift == ShiftCtrl));
+        if (e.key1 == pendingKey_ && e.shift1 == pendingShift_ && e.key2 == key &&
+            secondShiftMatches && e.cmd != ccNone) {
             state_ = e.cmd == ccCtrlChar ? PairState::NextKeyLiteral : PairState::Idle;
             return e.cmd;
         }
@@ -474,8 +487,7 @@ std::uint16_t TFldCommandProcessor::translateInTable(const TFldCommandTable& tab
     return ccNone;
 }
 
-std::uint16_t TFldCommandProcessor::Translate(int key, int shift)
-{
+std::uint16_t TFldCommandProcessor::Translate(int key, int shift) {
     if (IsModifierKey(key))
         return state_ == PairState::FirstKeyTaken ? ccPairPending : ccNoCommand;
     if (state_ == PairState::NextKeyLiteral) {
@@ -493,8 +505,7 @@ std::uint16_t TFldCommandProcessor::Translate(int key, int shift)
     return pairPending ? ccPairBroken : ccNoCommand;
 }
 
-QByteArray TFldCommandProcessor::WriteTableList() const
-{
+QByteArray TFldCommandProcessor::WriteTableList() const {
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out << static_cast<qint32>(tables_.size());
@@ -503,8 +514,7 @@ QByteArray TFldCommandProcessor::WriteTableList() const
     return data;
 }
 
-void TFldCommandProcessor::ReadTableList(const QByteArray& data)
-{
+void TFldCommandProcessor::ReadTableList(const QByteArray& data) {
     QDataStream in(data);
     qint32 count = 0;
     in >> count;

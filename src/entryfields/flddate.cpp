@@ -9,16 +9,14 @@ namespace {
 constexpr int DaysPer400Years = 146097;
 constexpr int DaysPer4Years = 1461;
 
-int wrapSeconds(long long t)
-{
+int wrapSeconds(long long t) {
     const long long r = t % SecondsPerDay;
     return static_cast<int>(r < 0 ? r + SecondsPerDay : r);
 }
 
 } // namespace
 
-int ExpandYear(int year, int epoch)
-{
+int ExpandYear(int year, int epoch) {
     if (year < 0 || year >= 100)
         return year;
     int expanded = year + (epoch / 100) * 100;
@@ -27,15 +25,13 @@ int ExpandYear(int year, int epoch)
     return expanded;
 }
 
-bool IsLeapYear(int year)
-{
+bool IsLeapYear(int year) {
     if (year % 4 != 0 || year % 4000 == 0)
         return false;
     return year % 100 != 0 || year % 400 == 0;
 }
 
-int DaysInMonth(int month, int year, int epoch)
-{
+int DaysInMonth(int month, int year, int epoch) {
     year = ExpandYear(year, epoch);
     if (year < MinYear || year > MaxYear || month < 1 || month > 12)
         return 0;
@@ -52,16 +48,14 @@ int DaysInMonth(int month, int year, int epoch)
     }
 }
 
-bool IsValidDate(int day, int month, int year, int epoch)
-{
+bool IsValidDate(int day, int month, int year, int epoch) {
     year = ExpandYear(year, epoch);
     if (day < 1 || month < 1 || month > 12 || year < MinYear || year > MaxYear)
         return false;
     return day <= DaysInMonth(month, year, epoch);
 }
 
-DayNumber DMYToDayNumber(int day, int month, int year, int epoch)
-{
+DayNumber DMYToDayNumber(int day, int month, int year, int epoch) {
     if (!IsValidDate(day, month, year, epoch))
         return NoDate;
     year = ExpandYear(year, epoch);
@@ -81,8 +75,7 @@ DayNumber DMYToDayNumber(int day, int month, int year, int epoch)
            day + 59;
 }
 
-DMY DayNumberToDMY(DayNumber julian)
-{
+DMY DayNumberToDMY(DayNumber julian) {
     if (julian < MinDayNumber || julian > MaxDayNumber)
         return {};
     if (julian <= 59) {
@@ -107,8 +100,7 @@ DMY DayNumberToDMY(DayNumber julian)
     return {day, month, year + MinYear};
 }
 
-DayNumber IncDateByMonths(DayNumber julian, int months, int years)
-{
+DayNumber IncDateByMonths(DayNumber julian, int months, int years) {
     const DMY date = DayNumberToDMY(julian);
     if (date.year == 0)
         return NoDate;
@@ -127,89 +119,74 @@ DayNumber IncDateByMonths(DayNumber julian, int months, int years)
     return moved + (excess < room ? excess : room);
 }
 
-int DayOfWeek(DayNumber julian)
-{
+int DayOfWeek(DayNumber julian) {
     if (julian < MinDayNumber || julian > MaxDayNumber)
         return 7;
     return (julian + 6) % 7;
 }
 
-int DayOfWeekDMY(int day, int month, int year, int epoch)
-{
+int DayOfWeekDMY(int day, int month, int year, int epoch) {
     return DayOfWeek(DMYToDayNumber(day, month, year, epoch));
 }
 
-DayNumber Today()
-{
+DayNumber Today() {
     return DateTimeToDayNumber(Clock::today());
 }
 
-SecondsOfDay HMSToSeconds(int hours, int minutes, int seconds)
-{
-    return static_cast<SecondsOfDay>(
-        (static_cast<long long>(hours % 24) * 3600 + static_cast<long long>(minutes) * 60 + seconds) %
-        SecondsPerDay);
+SecondsOfDay HMSToSeconds(int hours, int minutes, int seconds) {
+    return static_cast<SecondsOfDay>((static_cast<long long>(hours % 24) * 3600 +
+                                      static_cast<long long>(minutes) * 60 + seconds) %
+                                     SecondsPerDay);
 }
 
-HMS SecondsToHMS(SecondsOfDay t)
-{
+HMS SecondsToHMS(SecondsOfDay t) {
     if (t < 0 || t >= SecondsPerDay)
         return {};
     return {t / 3600, t % 3600 / 60, t % 60};
 }
 
-bool IsValidTime(int hours, int minutes, int seconds)
-{
-    return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60 && seconds >= 0 &&
-           seconds < 60;
+bool IsValidTime(int hours, int minutes, int seconds) {
+    return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60 && seconds >= 0 && seconds < 60;
 }
 
-SecondsOfDay CurrentTime()
-{
+SecondsOfDay CurrentTime() {
     return TimeToSeconds(Clock::now().time());
 }
 
-SecondsOfDay IncTime(SecondsOfDay t, int hours, int minutes, int seconds)
-{
+SecondsOfDay IncTime(SecondsOfDay t, int hours, int minutes, int seconds) {
     const long long amount = static_cast<long long>(hours) * 3600 + minutes * 60LL + seconds;
     return wrapSeconds(t + amount);
 }
 
-SecondsOfDay DecTime(SecondsOfDay t, int hours, int minutes, int seconds)
-{
+SecondsOfDay DecTime(SecondsOfDay t, int hours, int minutes, int seconds) {
     const long long amount = static_cast<long long>(hours) * 3600 + minutes * 60LL + seconds;
     return wrapSeconds(t - amount);
 }
 
-DayNumber DateTimeToDayNumber(const QDate& date)
-{
+DayNumber DateTimeToDayNumber(const QDate& date) {
     if (!date.isValid())
         return NoDate;
     return DMYToDayNumber(date.day(), date.month(), date.year(), 0);
 }
 
-DayNumber DateTimeToDayNumber(const QDateTime& moment)
-{
+DayNumber DateTimeToDayNumber(const QDateTime& moment) {
     return DateTimeToDayNumber(moment.date());
 }
 
-QDate DayNumberToDateTime(DayNumber julian)
-{
+QDate DayNumberToDateTime(DayNumber julian) {
     const DMY date = DayNumberToDMY(julian);
     if (date.year == 0)
         return {};
     return QDate(date.year, date.month, date.day);
 }
 
-QTime SecondsToDateTime(SecondsOfDay t)
-{
+QTime SecondsToDateTime(SecondsOfDay t) {
     if (t < 0 || t >= SecondsPerDay)
         return {};
     return QTime(0, 0).addSecs(t);
 }
 
-SecondsOfDay TimeToSeconds(const QTime& time)
-{
+SecondsOfDay TimeToSeconds(const QTime& time) {
     if (!time.isValid())
         return NoTime;
     return time.msecsSinceStartOfDay() / 1000;

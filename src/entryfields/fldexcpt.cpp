@@ -4,46 +4,32 @@
 
 namespace mobrivex {
 
-EFldException::EFldException(const QString& message) : std::runtime_error(message.toStdString())
-{
-}
+EFldException::EFldException(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 ENoControllerAssigned::ENoControllerAssigned()
-    : EControllerError(QStringLiteral("No Controller assigned"))
-{
-}
+    : EControllerError(QStringLiteral("No Controller assigned")) {}
 
 EDuplicateCommand::EDuplicateCommand()
     : ECmdProcessorError(
-          QStringLiteral("Duplicate command found while adding a new command to the table"))
-{
-}
+          QStringLiteral("Duplicate command found while adding a new command to the table")) {}
 
 ETableNotFound::ETableNotFound()
     : ECmdProcessorError(
-          QStringLiteral("Command table not found or command table index out of range"))
-{
-}
+          QStringLiteral("Command table not found or command table index out of range")) {}
 
-EEntryFieldError EEntryFieldError::invalidValue()
-{
+EEntryFieldError EEntryFieldError::invalidValue() {
     return EEntryFieldError(QStringLiteral("Value is not valid for this field type"));
 }
 
 EInvalidDataType::EInvalidDataType()
-    : EEntryFieldError(QStringLiteral("Invalid data type for this field"))
-{
-}
+    : EEntryFieldError(QStringLiteral("Invalid data type for this field")) {}
 
 EInvalidPictureMask::EInvalidPictureMask(const QString& mask)
-    : EEntryFieldError(QStringLiteral("Invalid picture mask: %1").arg(mask))
-{
-}
+    : EEntryFieldError(QStringLiteral("Invalid picture mask: %1").arg(mask)) {}
 
 namespace {
 
-QString rangeMessage(FldDataType type, const QString& picture)
-{
+QString rangeMessage(FldDataType type, const QString& picture) {
     const QString between = QStringLiteral("Invalid range. Enter a value between (%1) and (%2)");
     switch (type) {
     case FldDataType::LongInt:
@@ -79,23 +65,17 @@ QString rangeMessage(FldDataType type, const QString& picture)
 } // namespace
 
 EInvalidRangeValue::EInvalidRangeValue(FldDataType type, const QString& picture)
-    : EEntryFieldError(rangeMessage(type, picture))
-{
-}
+    : EEntryFieldError(rangeMessage(type, picture)) {}
 
 EInvalidDateForMask::EInvalidDateForMask()
     : EEntryFieldError(QStringLiteral(
-          "Invalid date value for picture mask. (Year is outside the Epoch range)"))
-{
-}
+          "Invalid date value for picture mask. (Year is outside the Epoch range)")) {}
 
-EFldException InvalidParameter()
-{
+EFldException InvalidParameter() {
     return EFldException(QStringLiteral("Parameter value is invalid"));
 }
 
-QString FldErrorText(unsigned code, const QString& lastErrorText)
-{
+QString FldErrorText(unsigned code, const QString& lastErrorText) {
     switch (code) {
     case FldErrOutOfRange:
         return QStringLiteral("Value is not within required range");

@@ -21,14 +21,12 @@ struct Run {
     bool exists() const { return start >= 0; }
 };
 
-bool isLetterOf(QChar c, char letter)
-{
+bool isLetterOf(QChar c, char letter) {
     return c.toLower() == QLatin1Char(letter);
 }
 
 // The first run of a picture letter, either case.
-Run findRun(const QString& picture, char letter)
-{
+Run findRun(const QString& picture, char letter) {
     Run run;
     for (qsizetype i = 0; i < picture.size(); ++i) {
         if (!isLetterOf(picture.at(i), letter))
@@ -42,19 +40,16 @@ Run findRun(const QString& picture, char letter)
     return run;
 }
 
-QString runText(const QString& text, Run run)
-{
+QString runText(const QString& text, Run run) {
     return text.mid(run.start, run.length);
 }
 
-bool isBlankRun(const QString& text, Run run)
-{
+bool isBlankRun(const QString& text, Run run) {
     return runText(text, run).trimmed().isEmpty();
 }
 
 // A run read as a number with its blanks ignored; -1 when blank or not a number.
-int runNumber(const QString& text, Run run)
-{
+int runNumber(const QString& text, Run run) {
     QString digits = runText(text, run);
     digits.remove(QLatin1Char(' '));
     std::int32_t value = 0;
@@ -63,29 +58,26 @@ int runNumber(const QString& text, Run run)
     return value;
 }
 
-std::optional<int> settingNumber(const LocaleValues& values, const char* key)
-{
+std::optional<int> settingNumber(const LocaleValues& values, const char* key) {
     bool ok = false;
     const int n = values.intlValue(QLatin1String(key)).trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-QChar settingChar(const LocaleValues& values, const char* key, QChar fallback)
-{
+QChar settingChar(const LocaleValues& values, const char* key, QChar fallback) {
     const QString s = values.intlValue(QLatin1String(key));
     return s.isEmpty() ? fallback : s.at(0);
 }
 
-QString settingText(const LocaleValues& values, const char* key, const QString& fallback, int maxLength)
-{
-    const QString s = values.intl.contains(QLatin1String(key)) ? values.intlValue(QLatin1String(key))
-                                                               : fallback;
+QString settingText(const LocaleValues& values, const char* key, const QString& fallback,
+                    int maxLength) {
+    const QString s =
+        values.intl.contains(QLatin1String(key)) ? values.intlValue(QLatin1String(key)) : fallback;
     return s.left(maxLength);
 }
 
 // Replaces each run of three or more of `from` (either case) by `to`.
-void renameLongRuns(QString& picture, char from, char to)
-{
+void renameLongRuns(QString& picture, char from, char to) {
     for (qsizetype i = 0; i < picture.size();) {
         if (!isLetterOf(picture.at(i), from)) {
             ++i;
@@ -104,8 +96,7 @@ void renameLongRuns(QString& picture, char from, char to)
 
 // A number written into its run from the right; positions left of its digits
 // show '0' where the picture letter is lower case, else a blank.
-void fillNumber(QString& out, const QString& picture, Run run, int value)
-{
+void fillNumber(QString& out, const QString& picture, Run run, int value) {
     QString digits = QString::number(value);
     if (digits.size() > run.length)
         digits = digits.right(run.length);
@@ -119,23 +110,20 @@ void fillNumber(QString& out, const QString& picture, Run run, int value)
     }
 }
 
-void fillText(QString& out, Run run, const QString& text, bool upper)
-{
-    const QString shown = (upper ? text.toUpper() : text).leftJustified(run.length, QLatin1Char(' '), true);
+void fillText(QString& out, Run run, const QString& text, bool upper) {
+    const QString shown =
+        (upper ? text.toUpper() : text).leftJustified(run.length, QLatin1Char(' '), true);
     for (qsizetype k = 0; k < run.length; ++k)
         out[run.start + k] = shown.at(k);
 }
 
-void blankRun(QString& out, Run run)
-{
+void blankRun(QString& out, Run run) {
     for (qsizetype k = 0; k < run.length; ++k)
         out[run.start + k] = QLatin1Char(' ');
 }
 
 // Every run of a letter in the picture, each run filled by `fill`.
-template <typename Fill>
-void forEachRun(const QString& picture, char letter, Fill fill)
-{
+template <typename Fill> void forEachRun(const QString& picture, char letter, Fill fill) {
     for (qsizetype i = 0; i < picture.size();) {
         if (!isLetterOf(picture.at(i), letter)) {
             ++i;
@@ -149,14 +137,12 @@ void forEachRun(const QString& picture, char letter, Fill fill)
     }
 }
 
-bool isNameLetter(QChar c)
-{
+bool isNameLetter(QChar c) {
     return isLetterOf(c, 'n') || isLetterOf(c, 'w');
 }
 
 // Pack: blanks inside name runs go, and a blank 't' position after a blank.
-QString packText(const QString& picture, const QString& text)
-{
+QString packText(const QString& picture, const QString& text) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar p = picture.at(i);
@@ -171,8 +157,7 @@ QString packText(const QString& picture, const QString& text)
 }
 
 // The picture with each run of `letter` widened or narrowed to `width`.
-QString resizeRuns(const QString& picture, char letter, int width)
-{
+QString resizeRuns(const QString& picture, char letter, int width) {
     QString out;
     for (qsizetype i = 0; i < picture.size();) {
         if (!isLetterOf(picture.at(i), letter)) {
@@ -189,11 +174,10 @@ QString resizeRuns(const QString& picture, char letter, int width)
 
 } // namespace
 
-TFldIntlSup::TFldIntlSup()
-{
-    static const char* const months[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+TFldIntlSup::TFldIntlSup() {
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
     for (const char* m : months)
@@ -202,41 +186,37 @@ TFldIntlSup::TFldIntlSup()
         DayNames << QLatin1String(d);
 }
 
-TFldIntlSup::TFldIntlSup(const LocaleValues& values) : TFldIntlSup()
-{
+TFldIntlSup::TFldIntlSup(const LocaleValues& values) : TFldIntlSup() {
     readValues(values);
 }
 
 namespace {
-std::optional<TFldIntlSup>& sharedSlot()
-{
+std::optional<TFldIntlSup>& sharedSlot() {
     static std::optional<TFldIntlSup> slot;
     return slot;
 }
 } // namespace
 
-const TFldIntlSup& TFldIntlSup::shared()
-{
+const TFldIntlSup& TFldIntlSup::shared() {
     auto& slot = sharedSlot();
     if (!slot)
         slot.emplace(LocaleProvider::current());
     return *slot;
 }
 
-void TFldIntlSup::reloadShared()
-{
+void TFldIntlSup::reloadShared() {
     sharedSlot().emplace(LocaleProvider::current());
 }
 
-void TFldIntlSup::readValues(const LocaleValues& values)
-{
+void TFldIntlSup::readValues(const LocaleValues& values) {
     DecimalChar = settingChar(values, "sDecimal", QLatin1Char('.'));
     CommaChar = settingChar(values, "sThousand", QLatin1Char(','));
     CurrencyDigits = settingNumber(values, "iCurrDigits").value_or(2);
     NegCurrencyFormat = settingNumber(values, "iNegCurr").value_or(0);
     ListChar = settingChar(values, "sList", QLatin1Char(','));
     Country = settingText(values, "sCountry", QString(), 255);
-    const QString currency = settingText(values, "sCurrency", QStringLiteral("$"), MaxCurrencyLength);
+    const QString currency =
+        settingText(values, "sCurrency", QStringLiteral("$"), MaxCurrencyLength);
     CurrencyLtStr = currency;
     CurrencyRtStr = currency;
     CurrencyFormat = settingNumber(values, "iCurrency").value_or(0);
@@ -249,7 +229,8 @@ void TFldIntlSup::readValues(const LocaleValues& values)
     DateSlash = settingChar(values, "sDate", QLatin1Char('/'));
     AmText = settingText(values, "s1159", QStringLiteral("AM"), MaxAmPmLength);
     PmText = settingText(values, "s2359", QStringLiteral("PM"), MaxAmPmLength);
-    ShortDatePicture = settingText(values, "sShortDate", QStringLiteral("MM/dd/yy"), MaxShortDateLength);
+    ShortDatePicture =
+        settingText(values, "sShortDate", QStringLiteral("MM/dd/yy"), MaxShortDateLength);
     ShortDatePicture.replace(DateSlash, QLatin1Char('/'));
     renameLongRuns(ShortDatePicture, 'd', 'w');
     renameLongRuns(ShortDatePicture, 'm', 'n');
@@ -261,8 +242,7 @@ void TFldIntlSup::readValues(const LocaleValues& values)
         DayNames = values.longDayNames;
 }
 
-void TFldIntlSup::prepareLongDatePicture()
-{
+void TFldIntlSup::prepareLongDatePicture() {
     static const char quotedLetters[] = {'f', 'g', 'h'};
     QString picture;
     int slot = 0;
@@ -285,15 +265,15 @@ void TFldIntlSup::prepareLongDatePicture()
     renameLongRuns(picture, 'm', 'n');
     for (qsizetype i = 0; i + 1 < picture.size(); ++i) {
         const QChar c = picture.at(i);
-        if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && picture.at(i + 1) != QLatin1Char(' '))
+        if ((c == QLatin1Char(',') || c == QLatin1Char('.')) &&
+            picture.at(i + 1) != QLatin1Char(' '))
             picture.insert(i + 1, QLatin1Char(' '));
     }
     LongDatePicture = picture.left(MaxLongDateLength);
 }
 
 bool TFldIntlSup::DateStringToDMY(const QString& picture, const QString& text, DMY& date,
-                                  int epoch) const
-{
+                                  int epoch) const {
     if (text.size() != picture.size())
         return false;
     const DMY today = DayNumberToDMY(Today());
@@ -323,16 +303,14 @@ bool TFldIntlSup::DateStringToDMY(const QString& picture, const QString& text, D
 }
 
 DayNumber TFldIntlSup::DateStringToDayNumber(const QString& picture, const QString& text,
-                                             int epoch) const
-{
+                                             int epoch) const {
     DMY date;
     if (!DateStringToDMY(picture, text, date, epoch))
         return NoDate;
     return DMYToDayNumber(date.day, date.month, date.year, epoch);
 }
 
-bool TFldIntlSup::IsDateBlank(const QString& picture, const QString& text) const
-{
+bool TFldIntlSup::IsDateBlank(const QString& picture, const QString& text) const {
     for (char letter : {'m', 'n', 'd', 'y'}) {
         const Run run = findRun(picture, letter);
         if (run.exists() && !isBlankRun(text, run))
@@ -341,8 +319,8 @@ bool TFldIntlSup::IsDateBlank(const QString& picture, const QString& text) const
     return true;
 }
 
-QString TFldIntlSup::DayNumberToDateString(const QString& picture, DayNumber julian, bool pack) const
-{
+QString TFldIntlSup::DayNumberToDateString(const QString& picture, DayNumber julian,
+                                           bool pack) const {
     QString out = picture;
     out.replace(QLatin1Char('/'), DateSlash);
     const DMY date = DayNumberToDMY(julian);
@@ -370,13 +348,13 @@ QString TFldIntlSup::DayNumberToDateString(const QString& picture, DayNumber jul
     name('w', known ? DayNames.value(DayOfWeek(julian)) : QString());
     static const char quotedLetters[] = {'f', 'g', 'h'};
     for (int s = 0; s < 3; ++s) {
-        forEachRun(picture, quotedLetters[s], [&](Run run) { fillText(out, run, QuotedTexts.at(s), false); });
+        forEachRun(picture, quotedLetters[s],
+                   [&](Run run) { fillText(out, run, QuotedTexts.at(s), false); });
     }
     return pack ? packText(picture, out) : out;
 }
 
-bool TFldIntlSup::TimeStringToHMS(const QString& picture, const QString& text, HMS& time) const
-{
+bool TFldIntlSup::TimeStringToHMS(const QString& picture, const QString& text, HMS& time) const {
     if (text.size() != picture.size())
         return false;
     auto part = [&](char letter) {
@@ -391,8 +369,10 @@ bool TFldIntlSup::TimeStringToHMS(const QString& picture, const QString& text, H
         QString typed = runText(text, ampm);
         while (typed.endsWith(QLatin1Char(' ')))
             typed.chop(1);
-        const bool pm = !typed.isEmpty() && typed.compare(PmText.left(ampm.length), Qt::CaseInsensitive) == 0;
-        const bool am = !typed.isEmpty() && typed.compare(AmText.left(ampm.length), Qt::CaseInsensitive) == 0;
+        const bool pm =
+            !typed.isEmpty() && typed.compare(PmText.left(ampm.length), Qt::CaseInsensitive) == 0;
+        const bool am =
+            !typed.isEmpty() && typed.compare(AmText.left(ampm.length), Qt::CaseInsensitive) == 0;
         if ((!am && !pm) || hours < 1 || hours > 12)
             return false;
         if (pm && hours < 12)
@@ -404,16 +384,14 @@ bool TFldIntlSup::TimeStringToHMS(const QString& picture, const QString& text, H
     return IsValidTime(hours, minutes, seconds);
 }
 
-SecondsOfDay TFldIntlSup::TimeStringToSeconds(const QString& picture, const QString& text) const
-{
+SecondsOfDay TFldIntlSup::TimeStringToSeconds(const QString& picture, const QString& text) const {
     HMS time;
     if (!TimeStringToHMS(picture, text, time))
         return NoTime;
     return HMSToSeconds(time.hours, time.minutes, time.seconds);
 }
 
-bool TFldIntlSup::IsTimeBlank(const QString& picture, const QString& text) const
-{
+bool TFldIntlSup::IsTimeBlank(const QString& picture, const QString& text) const {
     for (char letter : {'h', 'm', 's'}) {
         const Run run = findRun(picture, letter);
         if (run.exists() && !isBlankRun(text, run))
@@ -422,8 +400,7 @@ bool TFldIntlSup::IsTimeBlank(const QString& picture, const QString& text) const
     return true;
 }
 
-QString TFldIntlSup::SecondsToTimeString(const QString& picture, SecondsOfDay t, bool pack) const
-{
+QString TFldIntlSup::SecondsToTimeString(const QString& picture, SecondsOfDay t, bool pack) const {
     QString out = picture;
     const bool known = t >= 0 && t < SecondsPerDay;
     const HMS time = SecondsToHMS(t);
@@ -451,8 +428,7 @@ QString TFldIntlSup::SecondsToTimeString(const QString& picture, SecondsOfDay t,
     return pack ? packText(picture, out) : out;
 }
 
-QString TFldIntlSup::DefaultTimePicture(bool withSeconds) const
-{
+QString TFldIntlSup::DefaultTimePicture(bool withSeconds) const {
     QString picture = TwelveHourLeadingZero ? QStringLiteral("hh:mm") : QStringLiteral("Hh:mm");
     if (withSeconds)
         picture += QStringLiteral(":ss");
@@ -461,8 +437,7 @@ QString TFldIntlSup::DefaultTimePicture(bool withSeconds) const
     return picture;
 }
 
-QString TFldIntlSup::DefaultDatePicture(bool fourDigitYear) const
-{
+QString TFldIntlSup::DefaultDatePicture(bool fourDigitYear) const {
     QString picture = resizeRuns(ShortDatePicture, 'd', 2);
     picture = resizeRuns(picture, 'm', 2);
     return resizeRuns(picture, 'y', fourDigitYear ? 4 : 2);

@@ -6,18 +6,15 @@ namespace mobrivex {
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
+bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool isDigitOrBlank(QChar c)
-{
+bool isDigitOrBlank(QChar c) {
     return isAsciiDigit(c) || c == QLatin1Char(' ');
 }
 
-bool isOneOf(QChar c, const char* chars)
-{
+bool isOneOf(QChar c, const char* chars) {
     for (const char* p = chars; *p; ++p) {
         if (c == QLatin1Char(*p))
             return true;
@@ -25,32 +22,28 @@ bool isOneOf(QChar c, const char* chars)
     return false;
 }
 
-int userSetOf(QChar maskChar)
-{
-    return maskChar >= QLatin1Char('1') && maskChar <= QLatin1Char('8') ? maskChar.unicode() - '0' : 0;
+int userSetOf(QChar maskChar) {
+    return maskChar >= QLatin1Char('1') && maskChar <= QLatin1Char('8') ? maskChar.unicode() - '0'
+                                                                        : 0;
 }
 
 } // namespace
 
-bool IsEditableMaskChar(QChar maskChar)
-{
+bool IsEditableMaskChar(QChar maskChar) {
     return maskChar.unicode() < 128 && isOneOf(maskChar, "!#123456789AaBDdEHhiKLlMmNnOSstXxYyb");
 }
 
-bool IsSpecialMaskChar(QChar maskChar)
-{
+bool IsSpecialMaskChar(QChar maskChar) {
     return maskChar == QLatin1Char('$') || maskChar == QLatin1Char(',');
 }
 
-FldPosition PositionOf(QChar maskChar)
-{
+FldPosition PositionOf(QChar maskChar) {
     if (IsEditableMaskChar(maskChar))
         return FldPosition::Editable;
     return IsSpecialMaskChar(maskChar) ? FldPosition::Special : FldPosition::Literal;
 }
 
-QChar ApplyMaskCase(QChar maskChar, QChar c, QChar previous, const TFldUserData& userData)
-{
+QChar ApplyMaskCase(QChar maskChar, QChar c, QChar previous, const TFldUserData& userData) {
     if (const int set = userSetOf(maskChar))
         return ApplyCaseRule(userData.caseRule(set), c, previous);
     switch (maskChar.unicode()) {
@@ -73,8 +66,7 @@ QChar ApplyMaskCase(QChar maskChar, QChar c, QChar previous, const TFldUserData&
 }
 
 bool CharIsOkForMask(QChar& c, QChar maskChar, QChar previous, bool applyCase,
-                     const TFldUserData& userData, const TFldIntlSup& intl)
-{
+                     const TFldUserData& userData, const TFldIntlSup& intl) {
     if (c.isNull())
         return false;
     if (applyCase)

@@ -13,25 +13,21 @@ const QChar Overflow = QLatin1Char('*');
 } // namespace
 
 TFldPictureBase::TFldPictureBase(const TFldIntlSup& intl, const TFldUserData& userData)
-    : intl_(intl), userData_(userData)
-{
+    : intl_(intl), userData_(userData) {
     rebuildMaskInfo();
 }
 
-void TFldPictureBase::setKind(FldKind kind)
-{
+void TFldPictureBase::setKind(FldKind kind) {
     kind_ = kind;
     rebuildMaskInfo();
 }
 
-void TFldPictureBase::setDataType(FldDataType type)
-{
+void TFldPictureBase::setDataType(FldDataType type) {
     dataType_ = type;
     rebuildMaskInfo();
 }
 
-void TFldPictureBase::setMask(const QString& mask)
-{
+void TFldPictureBase::setMask(const QString& mask) {
     if (mask.isEmpty())
         return;
     mask_ = mask.left(MaxFieldLength);
@@ -39,8 +35,7 @@ void TFldPictureBase::setMask(const QString& mask)
     rebuildMaskInfo();
 }
 
-void TFldPictureBase::ChangeMask(const QString& newMask)
-{
+void TFldPictureBase::ChangeMask(const QString& newMask) {
     if (newMask.isEmpty())
         return;
     QString mask = newMask.left(MaxFieldLength);
@@ -62,8 +57,7 @@ void TFldPictureBase::ChangeMask(const QString& newMask)
     rebuildMaskInfo();
 }
 
-bool TFldPictureBase::setMaxLength(int length)
-{
+bool TFldPictureBase::setMaxLength(int length) {
     if (length < 1 || length > MaxFieldLength || length < mask_.size())
         return false;
     maxLength_ = length;
@@ -72,8 +66,7 @@ bool TFldPictureBase::setMaxLength(int length)
     return true;
 }
 
-void TFldPictureBase::rebuildMaskInfo()
-{
+void TFldPictureBase::rebuildMaskInfo() {
     positions_.assign(maxLength_, FldPosition::Literal);
     specialCount_ = 0;
     bool everyEditable = true;
@@ -96,29 +89,25 @@ void TFldPictureBase::rebuildMaskInfo()
         decimalPlaces = 0;
 }
 
-FldPosition TFldPictureBase::positionAt(int index) const
-{
+FldPosition TFldPictureBase::positionAt(int index) const {
     if (index < 0 || index >= static_cast<int>(positions_.size()))
         return FldPosition::Literal;
     return positions_[index];
 }
 
-QChar TFldPictureBase::maskCharAt(int index) const
-{
+QChar TFldPictureBase::maskCharAt(int index) const {
     if (mask_.isEmpty() || index < 0)
         return Blank;
     return index < mask_.size() ? mask_.at(index) : mask_.back();
 }
 
-bool TFldPictureBase::isNumericMask() const
-{
+bool TFldPictureBase::isNumericMask() const {
     return specialCount_ > 0 || radix_ != 10 || kind_ == FldKind::Numeric ||
            mask_.contains(QLatin1Char('.')) || mask_.contains(QLatin1Char('c')) ||
            mask_.contains(QLatin1Char('C'));
 }
 
-FldDigitLayout TFldPictureBase::DigitLayout() const
-{
+FldDigitLayout TFldPictureBase::DigitLayout() const {
     FldDigitLayout layout;
     if (decimalPos_ >= 0) {
         for (int i = decimalPos_ + 1; i < maxLength_; ++i)
@@ -140,8 +129,7 @@ FldDigitLayout TFldPictureBase::DigitLayout() const
     return layout;
 }
 
-int TFldPictureBase::firstNonLiteral() const
-{
+int TFldPictureBase::firstNonLiteral() const {
     for (int i = 0; i < maxLength_; ++i) {
         if (!isLiteral(i))
             return i;
@@ -149,8 +137,7 @@ int TFldPictureBase::firstNonLiteral() const
     return std::max(0, maxLength_ - 1);
 }
 
-int TFldPictureBase::dollarRunLength() const
-{
+int TFldPictureBase::dollarRunLength() const {
     const qsizetype start = mask_.indexOf(QLatin1Char('$'));
     if (start < 0)
         return 0;
@@ -160,13 +147,11 @@ int TFldPictureBase::dollarRunLength() const
     return static_cast<int>(end - start);
 }
 
-QString TFldPictureBase::currencyForDollarRun() const
-{
+QString TFldPictureBase::currencyForDollarRun() const {
     return intl_.CurrencyLtStr.left(dollarRunLength());
 }
 
-void TFldPictureBase::fillCurrencyRuns(QString& result) const
-{
+void TFldPictureBase::fillCurrencyRuns(QString& result) const {
     for (int i = 0; i < maxLength_;) {
         const QChar m = maskCharAt(i);
         if (m != QLatin1Char('c') && m != QLatin1Char('C')) {
@@ -185,16 +170,14 @@ void TFldPictureBase::fillCurrencyRuns(QString& result) const
     }
 }
 
-void TFldPictureBase::substituteLiterals(QString& result) const
-{
+void TFldPictureBase::substituteLiterals(QString& result) const {
     for (int i = 0; i < maxLength_; ++i) {
         if (const int set = TFldUserData::substitutionSetOf(maskCharAt(i)); set && isLiteral(i))
             result[i] = userData_.substitution(set);
     }
 }
 
-QString TFldPictureBase::Merge(const QString& raw) const
-{
+QString TFldPictureBase::Merge(const QString& raw) const {
     QString result(maxLength_, Blank);
     for (int i = 0; i < maxLength_; ++i)
         result[i] = maskCharAt(i);
@@ -211,8 +194,7 @@ QString TFldPictureBase::Merge(const QString& raw) const
     return result;
 }
 
-bool TFldPictureBase::mergeText(QString& result, const QString& raw) const
-{
+bool TFldPictureBase::mergeText(QString& result, const QString& raw) const {
     QString value = raw;
     if (floatType() && value.size() > maxLength_ && value.contains(QLatin1Char('.')))
         value = TrimFractionZeros(value);
@@ -242,8 +224,7 @@ bool TFldPictureBase::mergeText(QString& result, const QString& raw) const
     return true;
 }
 
-bool TFldPictureBase::mergeNumber(QString& result, const QString& raw) const
-{
+bool TFldPictureBase::mergeNumber(QString& result, const QString& raw) const {
     QString value = raw.trimmed();
     const bool hasValue = !value.isEmpty();
     const bool negative = value.startsWith(QLatin1Char('-'));
@@ -292,8 +273,7 @@ bool TFldPictureBase::mergeNumber(QString& result, const QString& raw) const
     return digit < 0 && signPlaced;
 }
 
-QString TFldPictureBase::Strip(const QString& text) const
-{
+QString TFldPictureBase::Strip(const QString& text) const {
     if (text.size() != maxLength_)
         return text;
     QString raw;
@@ -314,8 +294,7 @@ QString TFldPictureBase::Strip(const QString& text) const
     return raw;
 }
 
-bool TFldPictureBase::IsBlank() const
-{
+bool TFldPictureBase::IsBlank() const {
     QString picture;
     for (int i = 0; i < maxLength_; ++i)
         picture.append(maskCharAt(i));
@@ -330,8 +309,7 @@ bool TFldPictureBase::IsBlank() const
     return true;
 }
 
-void TFldPictureBase::FormatNumericMask()
-{
+void TFldPictureBase::FormatNumericMask() {
     if (formatted_)
         return;
     if (specialCount_ == 0) {
@@ -359,8 +337,7 @@ void TFldPictureBase::FormatNumericMask()
     }
 }
 
-bool TFldPictureBase::RestoreFormatting()
-{
+bool TFldPictureBase::RestoreFormatting() {
     if (!formatted_)
         return false;
     formatted_ = false;
@@ -369,8 +346,7 @@ bool TFldPictureBase::RestoreFormatting()
     return text_ != before;
 }
 
-bool TFldPictureBase::AlignIntegerPart()
-{
+bool TFldPictureBase::AlignIntegerPart() {
     if (decimalPos_ <= 0 || text_.size() != maxLength_)
         return false;
     int start = decimalPos_;
@@ -389,8 +365,7 @@ bool TFldPictureBase::AlignIntegerPart()
     return changed;
 }
 
-bool TFldPictureBase::AlignFractionPart()
-{
+bool TFldPictureBase::AlignFractionPart() {
     if (decimalPos_ < 0 || text_.size() != maxLength_)
         return false;
     const int start = decimalPos_ + 1;
@@ -408,27 +383,25 @@ bool TFldPictureBase::AlignFractionPart()
     return changed;
 }
 
-bool TFldPictureBase::AlignDecimal()
-{
+bool TFldPictureBase::AlignDecimal() {
     const bool integerChanged = AlignIntegerPart();
     const bool fractionChanged = AlignFractionPart();
     return integerChanged || fractionChanged;
 }
 
-QString TFldPictureBase::zeroHidden(const QString& text, const FldDisplayState& state) const
-{
+QString TFldPictureBase::zeroHidden(const QString& text, const FldDisplayState& state) const {
     const bool hide = zeroDisplay == TZeroDisplay::zdHide ||
                       (zeroDisplay == TZeroDisplay::zdHideUntilModified && !state.modified);
     if (!IsNumericType(dataType_) || state.focused || !hide)
         return text;
     const auto value = TextToReal(Strip(text).trimmed(), intl_.DecimalChar);
-    if (Strip(text).trimmed().isEmpty() || !value || *value != static_cast<long double>(zeroDisplayValue))
+    if (Strip(text).trimmed().isEmpty() || !value ||
+        *value != static_cast<long double>(zeroDisplayValue))
         return text;
     return QString(text.size(), Blank);
 }
 
-void TFldPictureBase::padAndMask(QString& shown) const
-{
+void TFldPictureBase::padAndMask(QString& shown) const {
     const int length = std::min(maxLength_, static_cast<int>(shown.size()));
     int end = length - 1;
     while (end >= 0) {
@@ -456,8 +429,7 @@ void TFldPictureBase::padAndMask(QString& shown) const
     }
 }
 
-QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const
-{
+QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
     if (uninitialized && !state.focused)
         return QString(maxLength_, Blank);
     QString shown = zeroHidden(text_, state);
@@ -470,13 +442,11 @@ QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const
     return shown;
 }
 
-int TFldPictureBase::FirstEditPosition() const
-{
+int TFldPictureBase::FirstEditPosition() const {
     return std::min(firstNonLiteral() + specialCount_, std::max(0, maxLength_ - 1));
 }
 
-int TFldPictureBase::LastEditPosition() const
-{
+int TFldPictureBase::LastEditPosition() const {
     for (int i = maxLength_ - 1; i >= 0; --i) {
         if (!isLiteral(i))
             return i;
@@ -484,8 +454,7 @@ int TFldPictureBase::LastEditPosition() const
     return -1;
 }
 
-int TFldPictureBase::EndOfText() const
-{
+int TFldPictureBase::EndOfText() const {
     for (int i = std::min(LastEditPosition(), static_cast<int>(text_.size()) - 1); i >= 0; --i) {
         if (!isLiteral(i) && text_.at(i) != Blank)
             return i + 1;
@@ -493,40 +462,35 @@ int TFldPictureBase::EndOfText() const
     return 0;
 }
 
-int TFldPictureBase::SubFieldStart(int index) const
-{
+int TFldPictureBase::SubFieldStart(int index) const {
     const int first = FirstEditPosition();
     while (index > first && !isLiteral(index - 1))
         --index;
     return index;
 }
 
-int TFldPictureBase::SubFieldEnd(int index) const
-{
+int TFldPictureBase::SubFieldEnd(int index) const {
     const int last = LastEditPosition();
     while (index < last && !isLiteral(index + 1))
         ++index;
     return index;
 }
 
-int TFldPictureBase::SkipLiteralsRight(int index) const
-{
+int TFldPictureBase::SkipLiteralsRight(int index) const {
     const int last = LastEditPosition();
     while (index <= last && isLiteral(index))
         ++index;
     return index;
 }
 
-int TFldPictureBase::SkipLiteralsLeft(int index) const
-{
+int TFldPictureBase::SkipLiteralsLeft(int index) const {
     const int first = FirstEditPosition();
     while (index > first && isLiteral(index))
         --index;
     return index;
 }
 
-void TFldPictureBase::SetCaretPosition(int index)
-{
+void TFldPictureBase::SetCaretPosition(int index) {
     const int first = FirstEditPosition();
     const int last = LastEditPosition();
     if (index < first)
@@ -537,8 +501,7 @@ void TFldPictureBase::SetCaretPosition(int index)
         caret_ = std::max(first, last + 1);
 }
 
-void TFldPictureBase::CaretToTextEnd()
-{
+void TFldPictureBase::CaretToTextEnd() {
     const int first = FirstEditPosition();
     const int end = EndOfText();
     caret_ = end < first ? first : SkipLiteralsRight(end);

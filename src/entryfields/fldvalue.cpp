@@ -16,13 +16,11 @@ namespace mobrivex {
 
 namespace {
 
-const TFldIntlSup& intlOf(const FldTextRules& rules)
-{
+const TFldIntlSup& intlOf(const FldTextRules& rules) {
     return rules.intl ? *rules.intl : TFldIntlSup::shared();
 }
 
-long double compareKey(FldDataType type, const FldValue& v)
-{
+long double compareKey(FldDataType type, const FldValue& v) {
     if (type == FldDataType::Char)
         return v.asChar().unicode();
     if (IsFloatType(type))
@@ -31,8 +29,7 @@ long double compareKey(FldDataType type, const FldValue& v)
 }
 
 // Digits of one radix as a 32-bit pattern.
-std::optional<std::int64_t> radixPattern(const QString& digits, int radix)
-{
+std::optional<std::int64_t> radixPattern(const QString& digits, int radix) {
     if (digits.isEmpty() || (radix == 2 && digits.size() > 32))
         return std::nullopt;
     std::uint64_t value = 0;
@@ -47,8 +44,7 @@ std::optional<std::int64_t> radixPattern(const QString& digits, int radix)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-std::optional<std::int64_t> textToInteger(const QString& text, int radix)
-{
+std::optional<std::int64_t> textToInteger(const QString& text, int radix) {
     const QString s = text.trimmed();
     if (s.isEmpty())
         return 0;
@@ -65,8 +61,7 @@ std::optional<std::int64_t> textToInteger(const QString& text, int radix)
 }
 
 // Only plain decimal numbers: digits with one point and an exponent.
-bool isDecimalNumber(const QString& s)
-{
+bool isDecimalNumber(const QString& s) {
     qsizetype i = 0;
     auto digitsFrom = [&](qsizetype from) {
         qsizetype k = from;
@@ -97,16 +92,14 @@ bool isDecimalNumber(const QString& s)
     return i == s.size();
 }
 
-QString formatLongDouble(const char* format, int width, int decimals, long double value)
-{
+QString formatLongDouble(const char* format, int width, int decimals, long double value) {
     char buffer[6000];
     std::snprintf(buffer, sizeof buffer, format, width, decimals, value);
     return QString::fromLatin1(buffer);
 }
 
 // A value that rounds to zero is shown without a sign.
-QString withoutNegativeZero(QString text)
-{
+QString withoutNegativeZero(QString text) {
     const qsizetype minus = text.indexOf(QLatin1Char('-'));
     if (minus >= 0 && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
         text.replace(minus, 1, QLatin1Char(' '));
@@ -115,15 +108,13 @@ QString withoutNegativeZero(QString text)
 
 } // namespace
 
-FldDataType DataTypeFromCode(int code, FldDataType highest)
-{
+FldDataType DataTypeFromCode(int code, FldDataType highest) {
     if (code < 0 || code > static_cast<int>(highest))
         throw InvalidParameter();
     return static_cast<FldDataType>(code);
 }
 
-int DataTypeByte(FldKind kind, FldDataType type)
-{
+int DataTypeByte(FldKind kind, FldDataType type) {
     const int code = static_cast<int>(type);
     switch (kind) {
     case FldKind::Picture:
@@ -136,23 +127,19 @@ int DataTypeByte(FldKind kind, FldDataType type)
     return code;
 }
 
-bool IsIntegerType(FldDataType type)
-{
+bool IsIntegerType(FldDataType type) {
     return type >= FldDataType::LongInt && type <= FldDataType::ShortInt;
 }
 
-bool IsFloatType(FldDataType type)
-{
+bool IsFloatType(FldDataType type) {
     return type >= FldDataType::Real && type <= FldDataType::Comp;
 }
 
-bool IsNumericType(FldDataType type)
-{
+bool IsNumericType(FldDataType type) {
     return IsIntegerType(type) || IsFloatType(type);
 }
 
-FldTypeLimits TypeLimits(FldDataType type)
-{
+FldTypeLimits TypeLimits(FldDataType type) {
     switch (type) {
     case FldDataType::LongInt:
         return {-2147483648.0L, 2147483647.0L};
@@ -183,8 +170,7 @@ FldTypeLimits TypeLimits(FldDataType type)
     }
 }
 
-int DataSize(FldDataType type, int stringLength)
-{
+int DataSize(FldDataType type, int stringLength) {
     switch (type) {
     case FldDataType::String:
         return stringLength + 1;
@@ -209,26 +195,22 @@ int DataSize(FldDataType type, int stringLength)
     }
 }
 
-QString FldValue::asString() const
-{
+QString FldValue::asString() const {
     const QString* s = std::get_if<QString>(&v_);
     return s ? *s : QString();
 }
 
-QChar FldValue::asChar() const
-{
+QChar FldValue::asChar() const {
     const QChar* c = std::get_if<QChar>(&v_);
     return c ? *c : QChar(QLatin1Char(' '));
 }
 
-bool FldValue::asBool() const
-{
+bool FldValue::asBool() const {
     const bool* b = std::get_if<bool>(&v_);
     return b && *b;
 }
 
-std::int64_t FldValue::asInteger() const
-{
+std::int64_t FldValue::asInteger() const {
     if (const auto* n = std::get_if<std::int64_t>(&v_))
         return *n;
     if (const auto* x = std::get_if<long double>(&v_))
@@ -236,8 +218,7 @@ std::int64_t FldValue::asInteger() const
     return 0;
 }
 
-long double FldValue::asReal() const
-{
+long double FldValue::asReal() const {
     if (const auto* x = std::get_if<long double>(&v_))
         return *x;
     if (const auto* n = std::get_if<std::int64_t>(&v_))
@@ -245,8 +226,7 @@ long double FldValue::asReal() const
     return 0;
 }
 
-FldRange DefaultRange(FldDataType type)
-{
+FldRange DefaultRange(FldDataType type) {
     if (type == FldDataType::Char)
         return {FldValue::ofChar(QLatin1Char(' ')), FldValue::ofChar(QLatin1Char(' '))};
     const FldTypeLimits limits = TypeLimits(type);
@@ -258,16 +238,14 @@ FldRange DefaultRange(FldDataType type)
     return {};
 }
 
-bool InRange(FldDataType type, const FldValue& value, const FldRange& range)
-{
+bool InRange(FldDataType type, const FldValue& value, const FldRange& range) {
     if (range.low.isNone() || range.high.isNone() || range.low == range.high)
         return true;
     const long double v = compareKey(type, value);
     return v >= compareKey(type, range.low) && v <= compareKey(type, range.high);
 }
 
-FldValue NeutralValue(FldDataType type, const FldRange& range)
-{
+FldValue NeutralValue(FldDataType type, const FldRange& range) {
     switch (type) {
     case FldDataType::String:
         return FldValue::ofString(QString());
@@ -289,8 +267,7 @@ FldValue NeutralValue(FldDataType type, const FldRange& range)
     }
 }
 
-int MaskRadix(const QString& mask)
-{
+int MaskRadix(const QString& mask) {
     if (mask.contains(QLatin1Char('K')))
         return 16;
     if (mask.contains(QLatin1Char('O')))
@@ -300,8 +277,7 @@ int MaskRadix(const QString& mask)
     return 10;
 }
 
-std::optional<long double> TextToReal(const QString& text, QChar decimalChar)
-{
+std::optional<long double> TextToReal(const QString& text, QChar decimalChar) {
     if (text.trimmed().isEmpty())
         return 0.0L;
     const QString s = FixNumberText(text, decimalChar);
@@ -314,8 +290,7 @@ std::optional<long double> TextToReal(const QString& text, QChar decimalChar)
     return value;
 }
 
-long double RoundToType(FldDataType type, long double value)
-{
+long double RoundToType(FldDataType type, long double value) {
     switch (type) {
     case FldDataType::Single:
         return static_cast<float>(value);
@@ -329,8 +304,8 @@ long double RoundToType(FldDataType type, long double value)
     }
 }
 
-std::optional<FldValue> StrToValue(FldDataType type, const QString& text, const FldTextRules& rules)
-{
+std::optional<FldValue> StrToValue(FldDataType type, const QString& text,
+                                   const FldTextRules& rules) {
     const TFldIntlSup& intl = intlOf(rules);
     switch (type) {
     case FldDataType::String:
@@ -384,42 +359,41 @@ std::optional<FldValue> StrToValue(FldDataType type, const QString& text, const 
     return FldValue::ofReal(RoundToType(type, *x));
 }
 
-QString IntegerToText(std::int64_t value, int radix)
-{
+QString IntegerToText(std::int64_t value, int radix) {
     if (radix != 2 && radix != 8 && radix != 16)
         return QString::number(value);
     const auto pattern = static_cast<std::uint32_t>(value & 0xFFFFFFFF);
-    QString digits = radix == 16 ? HexLongText(pattern) : radix == 8 ? OctalText(pattern) : BinaryText(pattern);
+    QString digits = radix == 16  ? HexLongText(pattern)
+                     : radix == 8 ? OctalText(pattern)
+                                  : BinaryText(pattern);
     qsizetype lead = 0;
     while (lead + 1 < digits.size() && digits.at(lead) == QLatin1Char('0'))
         ++lead;
     return digits.mid(lead);
 }
 
-QString FloatToPictureText(long double value, int width, int decimals, int decimalPlaces)
-{
+QString FloatToPictureText(long double value, int width, int decimals, int decimalPlaces) {
     const QString text = withoutNegativeZero(formatLongDouble("%*.*Lf", width, decimals, value));
     if (decimalPlaces != 0)
         return TrimFractionZeros(text.trimmed());
     return text.trimmed();
 }
 
-QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, bool exponentMask)
-{
+QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, bool exponentMask) {
     if (!exponentMask) {
-        const QString fixed =
-            TrimFractionZeros(withoutNegativeZero(formatLongDouble("%*.*Lf", 0, decimalPlaces, value)).trimmed());
+        const QString fixed = TrimFractionZeros(
+            withoutNegativeZero(formatLongDouble("%*.*Lf", 0, decimalPlaces, value)).trimmed());
         if (fixed.size() <= maxLength)
             return fixed;
     }
-    const int width = decimalPlaces != 0 && decimalPlaces + 9 < maxLength ? decimalPlaces + 9 : maxLength;
+    const int width =
+        decimalPlaces != 0 && decimalPlaces + 9 < maxLength ? decimalPlaces + 9 : maxLength;
     const int mantissaDecimals = qMax(1, width - 9);
     QString text = formatLongDouble("%*.*LE", width, mantissaDecimals, value).trimmed();
     return TrimExponentZeros(text).left(maxLength);
 }
 
-void AdjustOptionsForType(FldKind kind, FldDataType type, FldOptions& options)
-{
+void AdjustOptionsForType(FldKind kind, FldDataType type, FldOptions& options) {
     auto clearSingleChar = [&options] {
         options.caretToEnd = options.insertPushes = options.forceInsert = false;
         options.forceOvertype = options.trimBlanks = options.rightJustify = false;

@@ -103,7 +103,8 @@ int MaskRadix(const QString& mask);
 
 // A text converted by the type's rules; empty when it does not convert or
 // lies outside the type's limits.
-std::optional<FldValue> StrToValue(FldDataType type, const QString& text, const FldTextRules& rules);
+std::optional<FldValue> StrToValue(FldDataType type, const QString& text,
+                                   const FldTextRules& rules);
 // A floating text as typed ("12,5" with a decimal comma); empty when it does not convert.
 std::optional<long double> TextToReal(const QString& text, QChar decimalChar);
 // The value kept with the precision of its type (Single, Double, Comp).

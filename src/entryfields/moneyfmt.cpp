@@ -12,13 +12,11 @@ namespace {
 constexpr double MoneyLimit = 1e13;
 constexpr int MaxIntegerDigits = 14;
 
-bool isAsciiDigit(QChar c)
-{
+bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QString groupedDigits(std::int64_t whole, QChar separator)
-{
+QString groupedDigits(std::int64_t whole, QChar separator) {
     const QString digits = QString::number(whole);
     QString grouped;
     for (qsizetype i = 0; i < digits.size(); ++i) {
@@ -31,8 +29,7 @@ QString groupedDigits(std::int64_t whole, QChar separator)
 
 } // namespace
 
-MoneyText FormatMoney(double value, const TFldIntlSup& intl)
-{
+MoneyText FormatMoney(double value, const TFldIntlSup& intl) {
     if (!(std::fabs(value) < MoneyLimit))
         return {QStringLiteral("0.00"), true};
     const auto cents = static_cast<std::int64_t>(std::nearbyint(std::fabs(value) * 100));
@@ -43,8 +40,7 @@ MoneyText FormatMoney(double value, const TFldIntlSup& intl)
     return {text, false};
 }
 
-MoneyParseResult ParseMoney(const QString& text, QChar currencyChar, const TFldIntlSup& intl)
-{
+MoneyParseResult ParseMoney(const QString& text, QChar currencyChar, const TFldIntlSup& intl) {
     qsizetype i = 0;
     if (i < text.size() && text.at(i) == currencyChar)
         ++i;

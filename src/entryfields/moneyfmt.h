@@ -10,7 +10,8 @@ namespace mobrivex {
 class TFldIntlSup;
 
 inline const QString MoneyFormatTooLargeText = QStringLiteral("Money amount too large to handle");
-inline const QString MoneyParseTooLargeText = QStringLiteral("The money amount is too large to handle.");
+inline const QString MoneyParseTooLargeText =
+    QStringLiteral("The money amount is too large to handle.");
 
 // An amount as the money edit shows it: thousands groups, two decimals, '-'
 // in front; "0.00" with tooLarge set from 1e13 on either side.

@@ -6,16 +6,14 @@
 
 using namespace mobrivex;
 
-TEST(CharSets, AlphaSetTakesLettersBeyondAsciiButNoDigits)
-{
+TEST(CharSets, AlphaSetTakesLettersBeyondAsciiButNoDigits) {
     for (QChar c : QStringLiteral(" ,-.AZaz\u00e9\u00dc\u00df\u0416"))
         EXPECT_TRUE(IsAlphaChar(c)) << int(c.unicode());
     for (QChar c : QStringLiteral("09/$_@\u00d7\u00b2\u20ac"))
         EXPECT_FALSE(IsAlphaChar(c)) << int(c.unicode());
 }
 
-TEST(CharSets, UserDataDefaultsAndSetsBeyondLatin1)
-{
+TEST(CharSets, UserDataDefaultsAndSetsBeyondLatin1) {
     const TFldUserData data;
     for (int set = 1; set <= TFldUserData::SetCount; ++set) {
         EXPECT_FALSE(data.charSet(set).contains(QChar()));
@@ -35,8 +33,7 @@ TEST(CharSets, UserDataDefaultsAndSetsBeyondLatin1)
     EXPECT_EQ(TFldUserData::substitutionSetOf(QChar(249)), 0);
 }
 
-TEST(CharSets, CaseRules)
-{
+TEST(CharSets, CaseRules) {
     const QChar a = QLatin1Char('a');
     EXPECT_EQ(ApplyCaseRule(FldCaseRule::Upper, a, a), QLatin1Char('A'));
     EXPECT_EQ(ApplyCaseRule(FldCaseRule::Lower, QLatin1Char('Q'), a), QLatin1Char('q'));
@@ -47,8 +44,7 @@ TEST(CharSets, CaseRules)
     EXPECT_EQ(FldUpCase(QChar(0x00e9)), QChar(0x00c9));
 }
 
-TEST(NumberTexts, FixedWidthDigitTexts)
-{
+TEST(NumberTexts, FixedWidthDigitTexts) {
     EXPECT_EQ(BinaryText(5), QStringLiteral("00000000000000000000000000000101"));
     EXPECT_EQ(BinaryText(0xFFFFFFFFu), QString(32, QLatin1Char('1')));
     EXPECT_EQ(HexWordText(0xBEEF), QStringLiteral("BEEF"));
@@ -57,8 +53,7 @@ TEST(NumberTexts, FixedWidthDigitTexts)
     EXPECT_EQ(OctalText(0xFFFFFFFFu), QStringLiteral("037777777777"));
 }
 
-TEST(NumberTexts, Trims)
-{
+TEST(NumberTexts, Trims) {
     EXPECT_EQ(TrimTrailingControls(QStringLiteral("ab \t\x01")), QStringLiteral("ab"));
     EXPECT_EQ(TrimFractionZeros(QStringLiteral("12.500")), QStringLiteral("12.5"));
     EXPECT_EQ(TrimFractionZeros(QStringLiteral("12.000")), QStringLiteral("12"));
@@ -68,8 +63,7 @@ TEST(NumberTexts, Trims)
     EXPECT_EQ(TrimExponentZeros(QStringLiteral("12.50")), QStringLiteral("12.50"));
 }
 
-TEST(NumberTexts, StrToLong)
-{
+TEST(NumberTexts, StrToLong) {
     struct Case {
         QString text;
         bool ok;
@@ -100,8 +94,7 @@ TEST(NumberTexts, StrToLong)
     EXPECT_EQ(value, -1);
 }
 
-TEST(NumberTexts, FixNumberText)
-{
+TEST(NumberTexts, FixNumberText) {
     struct Case {
         QString text;
         QChar decimal;

@@ -2,10 +2,10 @@
 #include "entryfields/fldexcpt.h"
 #include "entryfields/fldkeys.h"
 
+#include "qtprint.h"
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
-#include "qtprint.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ struct KeyPress {
     unsigned expected;
 };
 
-void expectSequence(TFldCommandProcessor& processor, std::initializer_list<KeyPress> presses)
-{
+void expectSequence(TFldCommandProcessor& processor, std::initializer_list<KeyPress> presses) {
     int step = 0;
     for (const KeyPress& p : presses) {
         EXPECT_EQ(processor.Translate(p.key, p.shift), p.expected)
@@ -31,8 +30,7 @@ void expectSequence(TFldCommandProcessor& processor, std::initializer_list<KeyPr
     }
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& contents)
-{
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& contents) {
     const QString path = dir.filePath(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -42,8 +40,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 } // namespace
 
-TEST(CommandTables, BuiltInTablesEntryForEntry)
-{
+TEST(CommandTables, BuiltInTablesEntryForEntry) {
     TFldCommandProcessor processor;
     ASSERT_EQ(processor.TableCount(), 3);
     EXPECT_EQ(processor.Table(0).TableName, QStringLiteral("Default"));
@@ -59,15 +56,15 @@ TEST(CommandTables, BuiltInTablesEntryForEntry)
         int index;
         FldCommandEntry entry;
     } cases[] = {
-        {0, 0, {37, 0, 0, 0, ccLeft}},          {0, 12, {90, 4, 0, 0, ccUndo}},
-        {0, 13, {8, 8, 0, 0, ccRestore}},       {0, 16, {13, 4, 0, 0, ccNewLine}},
-        {0, 31, {46, 2, 0, 0, ccCut}},          {0, 43, {90, 6, 0, 0, ccRedo}},
-        {0, 44, {48, 4, 0, 0, ccGotoMarker0}},  {0, 63, {57, 6, 0, 0, ccSetMarker9}},
-        {1, 10, {81, 4, 83, 128, ccHome}},      {1, 18, {80, 4, 0, 0, ccCtrlChar}},
-        {1, 19, {81, 4, 76, 128, ccRestore}},   {1, 29, {81, 4, 57, 128, ccGotoMarker9}},
+        {0, 0, {37, 0, 0, 0, ccLeft}},           {0, 12, {90, 4, 0, 0, ccUndo}},
+        {0, 13, {8, 8, 0, 0, ccRestore}},        {0, 16, {13, 4, 0, 0, ccNewLine}},
+        {0, 31, {46, 2, 0, 0, ccCut}},           {0, 43, {90, 6, 0, 0, ccRedo}},
+        {0, 44, {48, 4, 0, 0, ccGotoMarker0}},   {0, 63, {57, 6, 0, 0, ccSetMarker9}},
+        {1, 10, {81, 4, 83, 128, ccHome}},       {1, 18, {80, 4, 0, 0, ccCtrlChar}},
+        {1, 19, {81, 4, 76, 128, ccRestore}},    {1, 29, {81, 4, 57, 128, ccGotoMarker9}},
         {1, 30, {75, 4, 48, 128, ccSetMarker0}}, {1, 39, {75, 4, 57, 128, ccSetMarker9}},
-        {2, 2, {37, 4, 0, 0, ccPageLeft}},      {2, 11, {90, 4, 0, 0, ccRestore}},
-        {2, 35, {38, 4, 0, 0, ccTopLeftCell}},  {2, 37, {113, 0, 0, 0, ccTableEdit}},
+        {2, 2, {37, 4, 0, 0, ccPageLeft}},       {2, 11, {90, 4, 0, 0, ccRestore}},
+        {2, 35, {38, 4, 0, 0, ccTopLeftCell}},   {2, 37, {113, 0, 0, 0, ccTableEdit}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(processor.Table(c.table).GetEntry(c.index), c.entry) << c.table << "/" << c.index;
@@ -78,8 +75,7 @@ TEST(CommandTables, BuiltInTablesEntryForEntry)
     EXPECT_TRUE(CommandName(100).isEmpty());
 }
 
-TEST(CommandTables, TranslateWithTheDefaultTable)
-{
+TEST(CommandTables, TranslateWithTheDefaultTable) {
     TFldCommandProcessor processor;
     expectSequence(processor, {
                                   {'Z', Ctrl, ccUndo},
@@ -92,8 +88,7 @@ TEST(CommandTables, TranslateWithTheDefaultTable)
                               });
 }
 
-TEST(CommandTables, TranslateKeyPairsAndLiteralKeys)
-{
+TEST(CommandTables, TranslateKeyPairsAndLiteralKeys) {
     TFldCommandProcessor processor;
     processor.GetTable(QStringLiteral("wordstar"))->IsActive = true;
     expectSequence(processor, {
@@ -123,10 +118,10 @@ TEST(CommandTables, TranslateKeyPairsAndLiteralKeys)
     EXPECT_EQ(processor.Translate('S', ShiftNone), ccNoCommand);
 }
 
-TEST(CommandTables, AddRefusesDuplicatesAndUnknownTables)
-{
+TEST(CommandTables, AddRefusesDuplicatesAndUnknownTables) {
     TFldCommandProcessor processor;
-    EXPECT_THROW(processor.Add(QStringLiteral("Default"), {90, 4, 0, 0, ccRedo}), EDuplicateCommand);
+    EXPECT_THROW(processor.Add(QStringLiteral("Default"), {90, 4, 0, 0, ccRedo}),
+                 EDuplicateCommand);
     EXPECT_THROW(processor.Add(QStringLiteral("Nowhere"), {1, 0, 0, 0, ccLeft}), ETableNotFound);
     processor.Add(QStringLiteral("GRID"), {113, 2, 0, 0, 300});
     EXPECT_EQ(processor.GetTable(QStringLiteral("Grid"))->Count(), 39);
@@ -145,8 +140,7 @@ TEST(CommandTables, AddRefusesDuplicatesAndUnknownTables)
     EXPECT_EQ(processor.Table(processor.TableCount() - 1).TableName, QStringLiteral("Default2"));
 }
 
-TEST(CommandTables, TableEditing)
-{
+TEST(CommandTables, TableEditing) {
     TFldCommandTable table;
     EXPECT_EQ(table.TableName, QStringLiteral("(Unknown)"));
     EXPECT_TRUE(table.IsActive);
@@ -164,8 +158,7 @@ TEST(CommandTables, TableEditing)
     EXPECT_EQ(table.Count(), 0);
 }
 
-TEST(CommandTables, SaveAndLoadRoundTripWithFixedColumns)
-{
+TEST(CommandTables, SaveAndLoadRoundTripWithFixedColumns) {
     QTemporaryDir dir;
     TFldCommandProcessor processor;
     processor.Add(QStringLiteral("WordStar"), {255, 255, 255, 255, 65535});
@@ -189,14 +182,14 @@ TEST(CommandTables, SaveAndLoadRoundTripWithFixedColumns)
     EXPECT_EQ(loaded.entries(), processor.GetTable(QStringLiteral("WordStar"))->entries());
 }
 
-TEST(CommandTables, LoadRefusesABadFileWholeNamingTheLine)
-{
+TEST(CommandTables, LoadRefusesABadFileWholeNamingTheLine) {
     QTemporaryDir dir;
     struct Case {
         QByteArray contents;
         QString messagePart;
     } cases[] = {
-        {"Mine\n 37 0 0 0 46\n 37 0 0 0 55\n", QStringLiteral("line 3: the same keys are already given on line 2.")},
+        {"Mine\n 37 0 0 0 46\n 37 0 0 0 55\n",
+         QStringLiteral("line 3: the same keys are already given on line 2.")},
         {"Mine\n 37 0 0 0 46\n256 0 0 0 55\n", QStringLiteral("line 3: 256 is outside 0 to 255.")},
         {"Mine\r\n 37 0 0 0 65536\r\n", QStringLiteral("line 2: 65536 is outside 0 to 65535.")},
         {"Mine\n 37 0 0 0 -1\n", QStringLiteral("line 2: -1 is outside 0 to 65535.")},
@@ -222,17 +215,18 @@ TEST(CommandTables, LoadRefusesABadFileWholeNamingTheLine)
     }
     TFldCommandTable table;
     EXPECT_THROW(table.LoadFromFile(dir.filePath(QStringLiteral("absent.tbl"))), ECommandFileError);
-    EXPECT_THROW(table.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/t.tbl"))), ECommandFileError);
+    EXPECT_THROW(table.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/t.tbl"))),
+                 ECommandFileError);
 
-    const QString good = writeFile(dir, QStringLiteral("good.tbl"), "Mine\r\n\t37  0 0 0 46 \r\n\r\n");
+    const QString good =
+        writeFile(dir, QStringLiteral("good.tbl"), "Mine\r\n\t37  0 0 0 46 \r\n\r\n");
     table.LoadFromFile(good);
     EXPECT_EQ(table.TableName, QStringLiteral("Mine"));
     ASSERT_EQ(table.Count(), 1);
     EXPECT_EQ(table.GetEntry(0), (FldCommandEntry{37, 0, 0, 0, ccLeft}));
 }
 
-TEST(CommandTables, StoredFormKeepsOnlyDifferencesOfBuiltInTables)
-{
+TEST(CommandTables, StoredFormKeepsOnlyDifferencesOfBuiltInTables) {
     TFldCommandProcessor processor;
     TFldCommandTable* def = processor.GetTable(QStringLiteral("Default"));
     def->DeleteEntry(def->IndexOf(FldCommandEntry{'Z', 4, 0, 0, 0}.key()));
@@ -275,8 +269,7 @@ TEST(CommandTables, StoredFormKeepsOnlyDifferencesOfBuiltInTables)
     EXPECT_EQ(untouched.TableCount(), 3);
 }
 
-TEST(CommandTables, StoredDefaultWithoutCtrlZReadsBack63Entries)
-{
+TEST(CommandTables, StoredDefaultWithoutCtrlZReadsBack63Entries) {
     QByteArray data;
     {
         QDataStream out(&data, QIODevice::WriteOnly);
@@ -290,8 +283,7 @@ TEST(CommandTables, StoredDefaultWithoutCtrlZReadsBack63Entries)
     EXPECT_EQ(processor.Translate('Z', ShiftCtrl), ccNoCommand);
 }
 
-TEST(CommandKeys, QtKeysMapToTableKeyCodes)
-{
+TEST(CommandKeys, QtKeysMapToTableKeyCodes) {
     struct Case {
         int qtKey;
         Qt::KeyboardModifiers modifiers;
@@ -323,5 +315,6 @@ TEST(CommandKeys, QtKeysMapToTableKeyCodes)
     // Shift+Ctrl+0 sets marker 0 however the layout reports the key.
     TFldCommandProcessor processor;
     const auto mods = Qt::ShiftModifier | Qt::ControlModifier;
-    EXPECT_EQ(processor.Translate(VirtualKeyOf(Qt::Key_ParenRight, mods), ShiftStateOf(mods)), ccSetMarker0);
+    EXPECT_EQ(processor.Translate(VirtualKeyOf(Qt::Key_ParenRight, mods), ShiftStateOf(mods)),
+              ccSetMarker0);
 }

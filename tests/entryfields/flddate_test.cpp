@@ -7,23 +7,22 @@
 
 using namespace mobrivex;
 
-TEST(DayNumbers, EveryDayOfTheRangeRoundTripsAndMatchesTheCalendar)
-{
+TEST(DayNumbers, EveryDayOfTheRangeRoundTripsAndMatchesTheCalendar) {
     const QDate first(1600, 1, 1);
     int failures = 0;
     for (DayNumber j = MinDayNumber; j <= MaxDayNumber && failures < 5; ++j) {
         const DMY d = DayNumberToDMY(j);
         const QDate expected = first.addDays(j);
         if (d != DMY{expected.day(), expected.month(), expected.year()} ||
-            DMYToDayNumber(d.day, d.month, d.year, 0) != j || DayOfWeek(j) != expected.dayOfWeek() % 7) {
+            DMYToDayNumber(d.day, d.month, d.year, 0) != j ||
+            DayOfWeek(j) != expected.dayOfWeek() % 7) {
             ADD_FAILURE() << "day number " << j;
             ++failures;
         }
     }
 }
 
-TEST(DayNumbers, RangeBoundaries)
-{
+TEST(DayNumbers, RangeBoundaries) {
     EXPECT_EQ(DMYToDayNumber(1, 1, 1600, 0), 0);
     EXPECT_EQ(DMYToDayNumber(29, 2, 1600, 0), 59);
     EXPECT_EQ(DMYToDayNumber(1, 3, 1600, 0), 60);
@@ -39,8 +38,7 @@ TEST(DayNumbers, RangeBoundaries)
     EXPECT_EQ(DayOfWeekDMY(1, 1, 2000, 0), 6);
 }
 
-TEST(DayNumbers, LeapYearsAndMonthLengths)
-{
+TEST(DayNumbers, LeapYearsAndMonthLengths) {
     struct Case {
         int year;
         bool leap;
@@ -59,18 +57,17 @@ TEST(DayNumbers, LeapYearsAndMonthLengths)
     EXPECT_EQ(DaysInMonth(13, 2000, 0), 0);
 }
 
-TEST(DayNumbers, MonthStepsKeepOrClampTheDay)
-{
+TEST(DayNumbers, MonthStepsKeepOrClampTheDay) {
     struct Case {
         DMY from;
         int months;
         int years;
         DMY to;
     } cases[] = {
-        {{31, 1, 2001}, 1, 0, {28, 2, 2001}},  {{31, 1, 2000}, 1, 0, {29, 2, 2000}},
-        {{29, 2, 2000}, 0, 1, {28, 2, 2001}},  {{30, 1, 2001}, 1, 0, {28, 2, 2001}},
-        {{31, 3, 2000}, -1, 0, {29, 2, 2000}}, {{15, 1, 2000}, -13, 0, {15, 12, 1998}},
-        {{31, 12, 2000}, 2, 0, {28, 2, 2001}}, {{31, 5, 2000}, 1, 0, {30, 6, 2000}},
+        {{31, 1, 2001}, 1, 0, {28, 2, 2001}},     {{31, 1, 2000}, 1, 0, {29, 2, 2000}},
+        {{29, 2, 2000}, 0, 1, {28, 2, 2001}},     {{30, 1, 2001}, 1, 0, {28, 2, 2001}},
+        {{31, 3, 2000}, -1, 0, {29, 2, 2000}},    {{15, 1, 2000}, -13, 0, {15, 12, 1998}},
+        {{31, 12, 2000}, 2, 0, {28, 2, 2001}},    {{31, 5, 2000}, 1, 0, {30, 6, 2000}},
         {{31, 10, 1999}, 14, -1, {31, 12, 1999}},
     };
     for (const Case& c : cases) {
@@ -83,14 +80,13 @@ TEST(DayNumbers, MonthStepsKeepOrClampTheDay)
     EXPECT_EQ(IncDateByMonths(NoDate, 1, 0), NoDate);
 }
 
-TEST(DayNumbers, TwoDigitYearsFollowTheEpoch)
-{
+TEST(DayNumbers, TwoDigitYearsFollowTheEpoch) {
     struct Case {
         int year;
         int epoch;
         int expanded;
-    } cases[] = {{5, 1900, 1905},  {99, 1900, 1999}, {0, 1950, 2000},  {49, 1950, 2049},
-                 {50, 1950, 1950}, {99, 1950, 1999}, {5, 0, 5},        {1999, 1950, 1999},
+    } cases[] = {{5, 1900, 1905},  {99, 1900, 1999}, {0, 1950, 2000}, {49, 1950, 2049},
+                 {50, 1950, 1950}, {99, 1950, 1999}, {5, 0, 5},       {1999, 1950, 1999},
                  {0, 2000, 2000},  {99, 3950, 3999}, {10, 3950, 4010}};
     for (const Case& c : cases)
         EXPECT_EQ(ExpandYear(c.year, c.epoch), c.expanded) << c.year << " " << c.epoch;
@@ -101,8 +97,7 @@ TEST(DayNumbers, TwoDigitYearsFollowTheEpoch)
     EXPECT_EQ(DaysInMonth(2, 0, 1950), 29); // 2000
 }
 
-TEST(SecondsOfDay, ArithmeticWrapsWithinTheDay)
-{
+TEST(SecondsOfDay, ArithmeticWrapsWithinTheDay) {
     EXPECT_EQ(HMSToSeconds(13, 45, 30), 49530);
     EXPECT_EQ(HMSToSeconds(25, 0, 0), 3600);
     EXPECT_EQ(SecondsToHMS(49530), (HMS{13, 45, 30}));
@@ -117,8 +112,7 @@ TEST(SecondsOfDay, ArithmeticWrapsWithinTheDay)
     EXPECT_FALSE(IsValidTime(0, 0, -1));
 }
 
-TEST(DayNumbers, ConvertWithTheProgramsDatesAndTheClock)
-{
+TEST(DayNumbers, ConvertWithTheProgramsDatesAndTheClock) {
     EXPECT_EQ(DateTimeToDayNumber(QDate(2024, 3, 5)), DMYToDayNumber(5, 3, 2024, 0));
     EXPECT_EQ(DateTimeToDayNumber(QDate()), NoDate);
     EXPECT_EQ(DateTimeToDayNumber(QDate(1599, 12, 31)), NoDate);

@@ -1,15 +1,14 @@
 #include "entryfields/fldexcpt.h"
 #include "entryfields/fldvalue.h"
 
-#include <functional>
 #include "qtprint.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
 
-TEST(FldExceptions, MessagesAndTree)
-{
+TEST(FldExceptions, MessagesAndTree) {
     struct Case {
         std::function<void()> raise;
         QString message;
@@ -41,8 +40,7 @@ TEST(FldExceptions, MessagesAndTree)
     EXPECT_THROW(throw EInvalidPictureMask(QString()), EEntryFieldError);
 }
 
-TEST(FldExceptions, RangeMessagesByDataType)
-{
+TEST(FldExceptions, RangeMessagesByDataType) {
     struct Case {
         FldDataType type;
         QString message;
@@ -72,21 +70,22 @@ TEST(FldExceptions, RangeMessagesByDataType)
         {FldDataType::Char, QStringLiteral("Invalid range value")},
     };
     for (const Case& c : cases) {
-        const QString picture = c.type == FldDataType::Date ? QStringLiteral("MM/DD/yyyy")
-                                                            : QStringLiteral("Hh:mm tt");
+        const QString picture =
+            c.type == FldDataType::Date ? QStringLiteral("MM/DD/yyyy") : QStringLiteral("Hh:mm tt");
         EXPECT_EQ(EInvalidRangeValue(c.type, picture).message(), c.message);
     }
 }
 
-TEST(FldExceptions, InputErrorTexts)
-{
+TEST(FldExceptions, InputErrorTexts) {
     EXPECT_EQ(FldErrorText(256), QStringLiteral("Value is not within required range"));
     EXPECT_EQ(FldErrorText(257), QStringLiteral("Value is not valid for this field type"));
     EXPECT_EQ(FldErrorText(258), QStringLiteral("A value is required in this field"));
     EXPECT_EQ(FldErrorText(259), QStringLiteral("Value is not a valid date"));
     EXPECT_EQ(FldErrorText(260), QStringLiteral("Value is not a valid time"));
     EXPECT_EQ(FldErrorText(261), QStringLiteral("This field should contain no blanks"));
-    EXPECT_EQ(FldErrorText(262), QStringLiteral("This field should be either empty or completely full"));
+    EXPECT_EQ(FldErrorText(262),
+              QStringLiteral("This field should be either empty or completely full"));
     EXPECT_EQ(FldErrorText(5), QStringLiteral("Entry Error"));
-    EXPECT_EQ(FldErrorText(40000, QStringLiteral("Odometer too low")), QStringLiteral("Odometer too low"));
+    EXPECT_EQ(FldErrorText(40000, QStringLiteral("Odometer too low")),
+              QStringLiteral("Odometer too low"));
 }

@@ -11,8 +11,7 @@ using namespace mobrivex;
 namespace {
 
 // The "intl" values with their documented defaults, and English names.
-LocaleValues intlDefaults(std::initializer_list<std::pair<const char*, const char*>> changes = {})
-{
+LocaleValues intlDefaults(std::initializer_list<std::pair<const char*, const char*>> changes = {}) {
     LocaleValues v = LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     v.intl = {
         {QStringLiteral("sDecimal"), QStringLiteral(".")},
@@ -31,15 +30,13 @@ LocaleValues intlDefaults(std::initializer_list<std::pair<const char*, const cha
     return v;
 }
 
-DayNumber day(int d, int m, int y)
-{
+DayNumber day(int d, int m, int y) {
     return DMYToDayNumber(d, m, y, 0);
 }
 
 } // namespace
 
-TEST(IntlSup, ReadsTheIntlValues)
-{
+TEST(IntlSup, ReadsTheIntlValues) {
     const TFldIntlSup intl(intlDefaults());
     EXPECT_EQ(intl.LongDatePicture, QStringLiteral("wwww, nnnn dd, yyyy"));
     EXPECT_EQ(intl.ShortDatePicture, QStringLiteral("M/d/yy"));
@@ -59,15 +56,14 @@ TEST(IntlSup, ReadsTheIntlValues)
     EXPECT_EQ(spaced.CurrencyLtStr, QStringLiteral("$ "));
     EXPECT_EQ(spaced.CurrencyRtStr, QStringLiteral("$"));
 
-    const TFldIntlSup german(intlDefaults({{"sDecimal", ","}, {"sThousand", "."}, {"sDate", "."},
-                                           {"sShortDate", "dd.MM.yyyy"}}));
+    const TFldIntlSup german(intlDefaults(
+        {{"sDecimal", ","}, {"sThousand", "."}, {"sDate", "."}, {"sShortDate", "dd.MM.yyyy"}}));
     EXPECT_EQ(german.ShortDatePicture, QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(german.DateSlash, QLatin1Char('.'));
     EXPECT_EQ(german.DecimalChar, QLatin1Char(','));
 }
 
-TEST(IntlSup, LongDatePictureTakesOutQuotedTexts)
-{
+TEST(IntlSup, LongDatePictureTakesOutQuotedTexts) {
     const TFldIntlSup spanish(intlDefaults({{"sLongDate", "dddd, d' de 'MMMM' de 'yyyy"}}));
     EXPECT_EQ(spanish.LongDatePicture, QStringLiteral("wwww, dffffnnnnggggyyyy"));
     EXPECT_EQ(spanish.QuotedTexts[0], QStringLiteral(" de "));
@@ -79,8 +75,7 @@ TEST(IntlSup, LongDatePictureTakesOutQuotedTexts)
               QStringLiteral("Tues, 5 de Marc de 2024"));
 }
 
-TEST(IntlSup, DateTextsToDayNumbers)
-{
+TEST(IntlSup, DateTextsToDayNumbers) {
     const FixedClock clock(QDate(2024, 6, 15));
     const TFldIntlSup intl(intlDefaults());
     struct Case {
@@ -114,8 +109,7 @@ TEST(IntlSup, DateTextsToDayNumbers)
     EXPECT_FALSE(intl.IsDateBlank(QStringLiteral("MM/DD/yyyy"), QStringLiteral("  /  /2024")));
 }
 
-TEST(IntlSup, DayNumbersToDateTexts)
-{
+TEST(IntlSup, DayNumbersToDateTexts) {
     const TFldIntlSup intl(intlDefaults());
     const DayNumber march5 = day(5, 3, 2024);
     struct Case {
@@ -129,7 +123,8 @@ TEST(IntlSup, DayNumbersToDateTexts)
         {QStringLiteral("MM/dd/yy"), march5, false, QStringLiteral(" 3/05/24")},
         {QStringLiteral("MM/DD/yyyy"), 0, false, QStringLiteral(" 1/ 1/1600")},
         {QStringLiteral("MM/DD/yyyy"), NoDate, false, QStringLiteral("  /  /    ")},
-        {QStringLiteral("wwww, nnnn dd, yyyy"), march5, false, QStringLiteral("Tues, Marc 05, 2024")},
+        {QStringLiteral("wwww, nnnn dd, yyyy"), march5, false,
+         QStringLiteral("Tues, Marc 05, 2024")},
         {QStringLiteral("wwwwwwwww, nnnnnnnnn dd, yyyy"), march5, true,
          QStringLiteral("Tuesday, March 05, 2024")},
         {QStringLiteral("NNN dd"), march5, false, QStringLiteral("MAR 05")},
@@ -144,8 +139,7 @@ TEST(IntlSup, DayNumbersToDateTexts)
     EXPECT_EQ(intl.DefaultDatePicture(false), QStringLiteral("MM/dd/yy"));
 }
 
-TEST(IntlSup, TimeTextsWithAmAndPm)
-{
+TEST(IntlSup, TimeTextsWithAmAndPm) {
     const TFldIntlSup intl(intlDefaults());
     const QString picture = QStringLiteral("hh:mm tt");
     struct Case {
@@ -166,21 +160,24 @@ TEST(IntlSup, TimeTextsWithAmAndPm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(intl.TimeStringToSeconds(picture, c.text), c.expected) << c.text.toStdString();
-    EXPECT_EQ(intl.TimeStringToSeconds(QStringLiteral("hh:mm:ss"), QStringLiteral("23:59:59")), 86399);
-    EXPECT_EQ(intl.TimeStringToSeconds(QStringLiteral("hh:mm:ss"), QStringLiteral("24:00:00")), NoTime);
+    EXPECT_EQ(intl.TimeStringToSeconds(QStringLiteral("hh:mm:ss"), QStringLiteral("23:59:59")),
+              86399);
+    EXPECT_EQ(intl.TimeStringToSeconds(QStringLiteral("hh:mm:ss"), QStringLiteral("24:00:00")),
+              NoTime);
     EXPECT_EQ(intl.TimeStringToSeconds(QStringLiteral("hh"), QStringLiteral("07")), 7 * 3600);
     EXPECT_EQ(intl.SecondsToTimeString(picture, 0, false), QStringLiteral("12:00 AM"));
-    EXPECT_EQ(intl.SecondsToTimeString(picture, HMSToSeconds(13, 5, 0), false), QStringLiteral("01:05 PM"));
+    EXPECT_EQ(intl.SecondsToTimeString(picture, HMSToSeconds(13, 5, 0), false),
+              QStringLiteral("01:05 PM"));
     EXPECT_EQ(intl.SecondsToTimeString(QStringLiteral("Hh:mm tt"), HMSToSeconds(9, 5, 0), false),
               QStringLiteral(" 9:05 AM"));
     EXPECT_EQ(intl.SecondsToTimeString(QStringLiteral("hh:mm:ss"), HMSToSeconds(23, 4, 5), false),
               QStringLiteral("23:04:05"));
-    EXPECT_EQ(intl.SecondsToTimeString(QStringLiteral("hh:mm:ss"), NoTime, false), QStringLiteral("  :  :  "));
+    EXPECT_EQ(intl.SecondsToTimeString(QStringLiteral("hh:mm:ss"), NoTime, false),
+              QStringLiteral("  :  :  "));
     EXPECT_TRUE(intl.IsTimeBlank(QStringLiteral("hh:mm:ss"), QStringLiteral("  :  :  ")));
 }
 
-TEST(IntlSup, DefaultTimePictures)
-{
+TEST(IntlSup, DefaultTimePictures) {
     EXPECT_EQ(TFldIntlSup(intlDefaults()).DefaultTimePicture(false), QStringLiteral("Hh:mm tt"));
     EXPECT_EQ(TFldIntlSup(intlDefaults({{"iTLZero", "1"}})).DefaultTimePicture(true),
               QStringLiteral("hh:mm:ss tt"));
@@ -190,8 +187,7 @@ TEST(IntlSup, DefaultTimePictures)
               QStringLiteral("Hh:mm ttttt"));
 }
 
-TEST(IntlSup, SharedInstanceFollowsTheLocaleProvider)
-{
+TEST(IntlSup, SharedInstanceFollowsTheLocaleProvider) {
     LocaleValues values = intlDefaults({{"sDecimal", ","}});
     LocaleProvider::setOverride(values);
     TFldIntlSup::reloadShared();

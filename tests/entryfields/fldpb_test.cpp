@@ -8,14 +8,12 @@ using namespace mobrivex;
 
 namespace {
 
-const TFldIntlSup& usIntl()
-{
+const TFldIntlSup& usIntl() {
     static const TFldIntlSup intl; // "$", '.', ','
     return intl;
 }
 
-TFldPictureBase field(const QString& mask, FldDataType type, FldKind kind = FldKind::Picture)
-{
+TFldPictureBase field(const QString& mask, FldDataType type, FldKind kind = FldKind::Picture) {
     TFldPictureBase pb(usIntl());
     pb.setKind(kind);
     pb.setDataType(type);
@@ -24,8 +22,7 @@ TFldPictureBase field(const QString& mask, FldDataType type, FldKind kind = FldK
 }
 
 // A value through the path a field takes: to text, merged, stripped, read back.
-QString valueText(const TFldPictureBase& pb, long double value)
-{
+QString valueText(const TFldPictureBase& pb, long double value) {
     if (IsIntegerType(pb.dataType()))
         return IntegerToText(static_cast<std::int64_t>(value), pb.radix());
     const FldDigitLayout layout = pb.DigitLayout();
@@ -48,8 +45,7 @@ const QString Stars = QStringLiteral("**********");
 
 } // namespace
 
-TEST(PictureMask, MergeAndStripRoundTrips)
-{
+TEST(PictureMask, MergeAndStripRoundTrips) {
     using T = FldDataType;
     const QString none;
     const RoundTrip cases[] = {
@@ -98,15 +94,17 @@ TEST(PictureMask, MergeAndStripRoundTrips)
         {"MM/DD/yyyy", T::Date, Path::Date, 876582, none, "  /  /    ", none},
         {"XXX-XXXX-XXXX", T::String, Path::Text, 0, "ABC1234DEFG", "ABC-1234-DEFG", "ABC1234DEFG"},
         {"XXX-XXXX-XXXX", T::String, Path::Text, 0, "-12", "-12-    -    ", "-12        "},
-        {"XXX-XXXX-XXXX", T::String, Path::Text, 0, "ABC1234DEFGHIJ", "ABC-1234-DEFG", "ABC1234DEFG"},
+        {"XXX-XXXX-XXXX", T::String, Path::Text, 0, "ABC1234DEFGHIJ", "ABC-1234-DEFG",
+         "ABC1234DEFG"},
         {"XXX-XXXX-XXXX", T::String, Path::Text, 0, "", "   -    -    ", "           "},
     };
     for (const RoundTrip& c : cases) {
         const TFldPictureBase pb = field(c.mask, c.type);
-        const std::string label = c.mask.toStdString() + " " + std::to_string(double(c.number)) + " " +
-                                  c.raw.toStdString();
+        const std::string label = c.mask.toStdString() + " " + std::to_string(double(c.number)) +
+                                  " " + c.raw.toStdString();
         if (c.path == Path::Date) {
-            const QString shown = usIntl().DayNumberToDateString(c.mask, DayNumber(c.number), false);
+            const QString shown =
+                usIntl().DayNumberToDateString(c.mask, DayNumber(c.number), false);
             EXPECT_EQ(shown, c.shown) << label;
             const DayNumber back = usIntl().DateStringToDayNumber(c.mask, shown, 1900);
             EXPECT_EQ(back == NoDate ? QString() : QString::number(back), c.back) << label;
@@ -127,8 +125,7 @@ TEST(PictureMask, MergeAndStripRoundTrips)
     }
 }
 
-TEST(PictureMask, PositionMapAndCaretOverLiterals)
-{
+TEST(PictureMask, PositionMapAndCaretOverLiterals) {
     TFldPictureBase pb = field(QStringLiteral("MM/DD/yyyy"), FldDataType::Date);
     int editable = 0;
     for (int i = 0; i < pb.maxLength(); ++i)
@@ -167,8 +164,7 @@ TEST(PictureMask, PositionMapAndCaretOverLiterals)
     EXPECT_EQ(pb.caret(), 0);
 }
 
-TEST(PictureMask, EditingRemovesTheFormattingAndLeavingRestoresIt)
-{
+TEST(PictureMask, EditingRemovesTheFormattingAndLeavingRestoresIt) {
     TFldPictureBase pb = field(QStringLiteral("$##,###.##"), FldDataType::Double);
     EXPECT_EQ(pb.SpecialCount(), 2);
     EXPECT_EQ(pb.FirstEditPosition(), 2);
@@ -212,8 +208,7 @@ TEST(PictureMask, EditingRemovesTheFormattingAndLeavingRestoresIt)
     EXPECT_FALSE(plain.formatted());
 }
 
-TEST(PictureMask, DecimalAlignment)
-{
+TEST(PictureMask, DecimalAlignment) {
     TFldPictureBase pb = field(QStringLiteral("###.##"), FldDataType::Double);
     struct Case {
         QString typed;
@@ -238,18 +233,15 @@ TEST(PictureMask, DecimalAlignment)
     EXPECT_EQ(pb.text(), QStringLiteral(" 12.50"));
 }
 
-TEST(PictureMask, DigitLayoutSizesTheNumberText)
-{
+TEST(PictureMask, DigitLayoutSizesTheNumberText) {
     struct Case {
         QString mask;
         int decimalPlaces;
         int intDigits;
         int decimals;
     } cases[] = {
-        {QStringLiteral("$##,###.##"), 0, 8, 2},
-        {QStringLiteral("#######.##"), 0, 10, 2},
-        {QStringLiteral("99,999,999"), 0, 8, 0},
-        {QStringLiteral("9,999,999"), 0, 7, 0},
+        {QStringLiteral("$##,###.##"), 0, 8, 2},  {QStringLiteral("#######.##"), 0, 10, 2},
+        {QStringLiteral("99,999,999"), 0, 8, 0},  {QStringLiteral("9,999,999"), 0, 7, 0},
         {QStringLiteral("##########"), 2, 13, 2},
     };
     for (const Case& c : cases) {
@@ -266,8 +258,7 @@ TEST(PictureMask, DigitLayoutSizesTheNumberText)
     EXPECT_EQ(pb.decimalPlaces, 0); // the mask's point decides
 }
 
-TEST(PictureMask, TextMasksCasesJustificationAndSubstitutes)
-{
+TEST(PictureMask, TextMasksCasesJustificationAndSubstitutes) {
     TFldPictureBase upper = field(QStringLiteral("!!!-xxxxxx"), FldDataType::String);
     EXPECT_EQ(upper.Merge(QStringLiteral("abcmary-ann")), QStringLiteral("ABC-Mary-A"));
 
@@ -288,7 +279,8 @@ TEST(PictureMask, TextMasksCasesJustificationAndSubstitutes)
     currency.setDataType(FldDataType::Double);
     currency.setMask(QStringLiteral("ccc###.##CCCC"));
     EXPECT_EQ(currency.Merge(QStringLiteral("12.5")), QStringLiteral("  $ 12.50EUR "));
-    EXPECT_EQ(currency.Strip(currency.Merge(QStringLiteral("12.5"))).trimmed(), QStringLiteral("12.50"));
+    EXPECT_EQ(currency.Strip(currency.Merge(QStringLiteral("12.5"))).trimmed(),
+              QStringLiteral("12.50"));
 
     euro.DecimalChar = QLatin1Char(',');
     euro.CommaChar = QLatin1Char('.');
@@ -303,8 +295,7 @@ TEST(PictureMask, TextMasksCasesJustificationAndSubstitutes)
     EXPECT_EQ(wide.Merge(QStringLiteral("12345678901")), Stars);
 }
 
-TEST(PictureMask, DisplayText)
-{
+TEST(PictureMask, DisplayText) {
     TFldPictureBase pb = field(QStringLiteral("XXXX-XX"), FldDataType::String);
     pb.setText(QStringLiteral("ab  -c "));
     const FldDisplayState focused{true, false};
@@ -317,7 +308,8 @@ TEST(PictureMask, DisplayText)
     EXPECT_EQ(pb.GetDisplayText({}), QStringLiteral("       "));
     EXPECT_EQ(pb.GetDisplayText(focused), QStringLiteral("**__-*_"));
 
-    TFldPictureBase numeric = field(QStringLiteral("#####"), FldDataType::LongInt, FldKind::Numeric);
+    TFldPictureBase numeric =
+        field(QStringLiteral("#####"), FldDataType::LongInt, FldKind::Numeric);
     numeric.setText(QStringLiteral("   12"));
     numeric.padChar = QLatin1Char('*');
     EXPECT_EQ(numeric.GetDisplayText(focused), QStringLiteral("***12"));
@@ -338,8 +330,7 @@ TEST(PictureMask, DisplayText)
     EXPECT_EQ(control.GetDisplayText(focused), QStringLiteral("aAb"));
 }
 
-TEST(PictureMask, ChangeMaskEmptiesTheTextAndDropsNumericMarkers)
-{
+TEST(PictureMask, ChangeMaskEmptiesTheTextAndDropsNumericMarkers) {
     TFldPictureBase pb = field(QStringLiteral("XXX"), FldDataType::String);
     pb.SetEditText(QStringLiteral("abc"));
     pb.ChangeMask(QStringLiteral("##p##g#"));

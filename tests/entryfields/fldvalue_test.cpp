@@ -10,21 +10,18 @@ using namespace mobrivex;
 
 namespace {
 
-const TFldIntlSup& usIntl()
-{
+const TFldIntlSup& usIntl() {
     static const TFldIntlSup intl;
     return intl;
 }
 
-FldTextRules rules(int radix = 10)
-{
+FldTextRules rules(int radix = 10) {
     return {radix, 1900, &usIntl()};
 }
 
 } // namespace
 
-TEST(FieldValues, TextToValueByType)
-{
+TEST(FieldValues, TextToValueByType) {
     using T = FldDataType;
     struct Case {
         T type;
@@ -68,7 +65,8 @@ TEST(FieldValues, TextToValueByType)
         {T::Boolean, 10, QStringLiteral("t"), FldValue::ofBool(true)},
         {T::Boolean, 10, QStringLiteral("F"), FldValue::ofBool(false)},
         {T::YesNo, 10, QStringLiteral("x"), std::nullopt},
-        {T::Date, 10, QStringLiteral("03/05/2024"), FldValue::ofInteger(DMYToDayNumber(5, 3, 2024, 0))},
+        {T::Date, 10, QStringLiteral("03/05/2024"),
+         FldValue::ofInteger(DMYToDayNumber(5, 3, 2024, 0))},
         {T::Date, 10, QStringLiteral("3/5/2024"), std::nullopt},
         {T::Date, 10, QStringLiteral("02/30/2024"), std::nullopt},
         {T::Time, 10, QStringLiteral("12:30 PM"), FldValue::ofInteger(HMSToSeconds(12, 30, 0))},
@@ -80,8 +78,7 @@ TEST(FieldValues, TextToValueByType)
             << static_cast<int>(c.type) << " " << c.text.toStdString();
 }
 
-TEST(FieldValues, ValueToText)
-{
+TEST(FieldValues, ValueToText) {
     EXPECT_EQ(IntegerToText(-42, 10), QStringLiteral("-42"));
     EXPECT_EQ(IntegerToText(255, 16), QStringLiteral("FF"));
     EXPECT_EQ(IntegerToText(-1, 16), QStringLiteral("FFFFFFFF"));
@@ -100,8 +97,7 @@ TEST(FieldValues, ValueToText)
     EXPECT_EQ(FloatToSimpleText(-0.00025L, 0, 14, true), QStringLiteral("-2.5E-4"));
 }
 
-TEST(FieldValues, TypesRangesAndNeutralValues)
-{
+TEST(FieldValues, TypesRangesAndNeutralValues) {
     EXPECT_EQ(DataTypeFromCode(14), FldDataType::Date);
     EXPECT_EQ(DataTypeByte(FldKind::Picture, FldDataType::Date), 78);
     EXPECT_EQ(DataTypeByte(FldKind::Numeric, FldDataType::Double), 139);
@@ -130,9 +126,11 @@ TEST(FieldValues, TypesRangesAndNeutralValues)
     EXPECT_TRUE(DefaultRange(FldDataType::String).low.isNone());
 
     EXPECT_EQ(NeutralValue(FldDataType::Double, positive), FldValue::ofReal(0));
-    EXPECT_EQ(NeutralValue(FldDataType::LongInt, {FldValue::ofInteger(10), FldValue::ofInteger(20)}),
-              FldValue::ofInteger(10));
-    EXPECT_EQ(NeutralValue(FldDataType::Char, {FldValue::ofChar(QLatin1Char('A')), FldValue::ofChar(QLatin1Char('Z'))}),
+    EXPECT_EQ(
+        NeutralValue(FldDataType::LongInt, {FldValue::ofInteger(10), FldValue::ofInteger(20)}),
+        FldValue::ofInteger(10));
+    EXPECT_EQ(NeutralValue(FldDataType::Char, {FldValue::ofChar(QLatin1Char('A')),
+                                               FldValue::ofChar(QLatin1Char('Z'))}),
               FldValue::ofChar(QLatin1Char('A')));
     EXPECT_EQ(NeutralValue(FldDataType::Date, dates), FldValue::ofInteger(NoDate));
     EXPECT_EQ(MaskRadix(QStringLiteral("KKKK")), 16);
@@ -141,8 +139,7 @@ TEST(FieldValues, TypesRangesAndNeutralValues)
     EXPECT_EQ(MaskRadix(QStringLiteral("9999")), 10);
 }
 
-TEST(FieldValues, OptionsThatMakeNoSenseAreSwitchedOff)
-{
+TEST(FieldValues, OptionsThatMakeNoSenseAreSwitchedOff) {
     auto adjusted = [](FldKind kind, FldDataType type) {
         FldOptions all{true, true, true, true, true, true, true};
         AdjustOptionsForType(kind, type, all);
@@ -162,5 +159,6 @@ TEST(FieldValues, OptionsThatMakeNoSenseAreSwitchedOff)
     EXPECT_TRUE(stringOnSimple.trimBlanks);
     EXPECT_FALSE(stringOnSimple.rightJustify);
     const FldOptions numeric = adjusted(FldKind::Numeric, FldDataType::LongInt);
-    EXPECT_FALSE(numeric.caretToEnd || numeric.forceInsert || numeric.trimBlanks || numeric.stripLiterals);
+    EXPECT_FALSE(numeric.caretToEnd || numeric.forceInsert || numeric.trimBlanks ||
+                 numeric.stripLiterals);
 }

@@ -7,17 +7,20 @@
 
 using namespace mobrivex;
 
-TEST(MoneyText, FormatsWithGroupsAndTwoDecimals)
-{
+TEST(MoneyText, FormatsWithGroupsAndTwoDecimals) {
     const TFldIntlSup intl;
     struct Case {
         double value;
         QString text;
     } cases[] = {
-        {1234567.5, QStringLiteral("1,234,567.50")}, {0.05, QStringLiteral("0.05")},
-        {-12, QStringLiteral("-12.00")},             {0, QStringLiteral("0.00")},
-        {999.995, QStringLiteral("1,000.00")},       {12345678901.23, QStringLiteral("12,345,678,901.23")},
-        {-9999999999999.99, QStringLiteral("-9,999,999,999,999.99")}, {0.125, QStringLiteral("0.12")},
+        {1234567.5, QStringLiteral("1,234,567.50")},
+        {0.05, QStringLiteral("0.05")},
+        {-12, QStringLiteral("-12.00")},
+        {0, QStringLiteral("0.00")},
+        {999.995, QStringLiteral("1,000.00")},
+        {12345678901.23, QStringLiteral("12,345,678,901.23")},
+        {-9999999999999.99, QStringLiteral("-9,999,999,999,999.99")},
+        {0.125, QStringLiteral("0.12")},
         {-0.001, QStringLiteral("0.00")},
     };
     for (const Case& c : cases) {
@@ -36,8 +39,7 @@ TEST(MoneyText, FormatsWithGroupsAndTwoDecimals)
     EXPECT_EQ(FormatMoney(1234.5, german).text, QStringLiteral("1.234,50"));
 }
 
-TEST(MoneyText, ParsesTypedAmounts)
-{
+TEST(MoneyText, ParsesTypedAmounts) {
     const TFldIntlSup intl;
     const QChar dollar = QLatin1Char('$');
     struct Case {

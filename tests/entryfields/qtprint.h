@@ -5,12 +5,10 @@
 #include <ostream>
 
 // Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
+inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-inline void PrintTo(QChar c, std::ostream* os)
-{
+inline void PrintTo(QChar c, std::ostream* os) {
     *os << "U+" << std::hex << int(c.unicode()) << std::dec;
 }
