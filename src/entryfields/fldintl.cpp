@@ -137,6 +137,16 @@ template <typename Fill> void forEachRun(const QString& picture, char letter, Fi
     }
 }
 
+// Every run of a letter filled with a number, or blank when there is none.
+void fillNumberRuns(QString& out, const QString& picture, char letter, int value, bool known) {
+    forEachRun(picture, letter, [&](Run run) {
+        if (known)
+            fillNumber(out, picture, run, value);
+        else
+            blankRun(out, run);
+    });
+}
+
 bool isNameLetter(QChar c) {
     return isLetterOf(c, 'n') || isLetterOf(c, 'w');
 }
@@ -326,12 +336,7 @@ QString TFldIntlSup::DayNumberToDateString(const QString& picture, DayNumber jul
     const DMY date = DayNumberToDMY(julian);
     const bool known = date.year != 0;
     auto number = [&](char letter, int value) {
-        forEachRun(picture, letter, [&](Run run) {
-            if (known)
-                fillNumber(out, picture, run, value);
-            else
-                blankRun(out, run);
-        });
+        fillNumberRuns(out, picture, letter, value, known);
     };
     auto name = [&](char letter, const QString& value) {
         forEachRun(picture, letter, [&](Run run) {
@@ -409,12 +414,7 @@ QString TFldIntlSup::SecondsToTimeString(const QString& picture, SecondsOfDay t,
     if (twelveHour)
         hours = hours % 12 == 0 ? 12 : hours % 12;
     auto number = [&](char letter, int value) {
-        forEachRun(picture, letter, [&](Run run) {
-            if (known)
-                fillNumber(out, picture, run, value);
-            else
-                blankRun(out, run);
-        });
+        fillNumberRuns(out, picture, letter, value, known);
     };
     number('h', hours);
     number('m', time.minutes);

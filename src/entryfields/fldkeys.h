@@ -63,5 +63,10 @@ int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // Shift, Ctrl, Alt and the lock keys.
 bool IsModifierKey(int virtualKey);
+// The button that selects: Qt reports it as the left one even when the user
+// has swapped the buttons.
+constexpr Qt::MouseButton PrimaryMouseButton() {
+    return Qt::LeftButton;
+}
 
 } // namespace mobrivex
