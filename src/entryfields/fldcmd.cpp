@@ -54,51 +54,34 @@ FldCommand marker(FldCommand first, int n) {
     return static_cast<FldCommand>(first + n);
 }
 
+// Shift and Shift+Ctrl with the movement keys: the same in Default and Grid.
+QList<FldCommandEntry> selectionEntries() {
+    return {
+        one(VK_LEFT, S, ccExtendLeft),     one(VK_RIGHT, S, ccExtendRight),
+        one(VK_HOME, S, ccExtendHome),     one(VK_END, S, ccExtendEnd),
+        one(VK_LEFT, SC, ccExtWordLeft),   one(VK_RIGHT, SC, ccExtWordRight),
+        one(VK_PRIOR, S, ccExtendPgUp),    one(VK_NEXT, S, ccExtendPgDn),
+        one(VK_UP, S, ccExtendUp),         one(VK_DOWN, S, ccExtendDown),
+        one(VK_HOME, SC, ccExtFirstPage),  one(VK_END, SC, ccExtLastPage),
+        one(VK_PRIOR, SC, ccExtTopOfPage), one(VK_NEXT, SC, ccExtBotOfPage),
+    };
+}
+
 QList<FldCommandEntry> defaultTable() {
     QList<FldCommandEntry> t = {
-        one(VK_LEFT, 0, ccLeft),
-        one(VK_RIGHT, 0, ccRight),
-        one(VK_LEFT, C, ccWordLeft),
-        one(VK_RIGHT, C, ccWordRight),
-        one(VK_HOME, 0, ccHome),
-        one(VK_END, 0, ccEnd),
-        one(VK_DELETE, 0, ccDel),
-        one(VK_BACK, 0, ccBack),
-        one(VK_BACK, S, ccBack),
-        one(VK_PRIOR, C, ccTopOfPage),
-        one(VK_NEXT, C, ccBotOfPage),
-        one(VK_INSERT, 0, ccIns),
-        one('Z', C, ccUndo),
-        one(VK_BACK, A, ccRestore),
-        one(VK_UP, 0, ccUp),
-        one(VK_DOWN, 0, ccDown),
-        one(VK_RETURN, C, ccNewLine),
-        one(VK_LEFT, S, ccExtendLeft),
-        one(VK_RIGHT, S, ccExtendRight),
-        one(VK_HOME, S, ccExtendHome),
-        one(VK_END, S, ccExtendEnd),
-        one(VK_LEFT, SC, ccExtWordLeft),
-        one(VK_RIGHT, SC, ccExtWordRight),
-        one(VK_PRIOR, S, ccExtendPgUp),
-        one(VK_NEXT, S, ccExtendPgDn),
-        one(VK_UP, S, ccExtendUp),
-        one(VK_DOWN, S, ccExtendDown),
-        one(VK_HOME, SC, ccExtFirstPage),
-        one(VK_END, SC, ccExtLastPage),
-        one(VK_PRIOR, SC, ccExtTopOfPage),
-        one(VK_NEXT, SC, ccExtBotOfPage),
-        one(VK_DELETE, S, ccCut),
-        one('X', C, ccCut),
-        one(VK_INSERT, C, ccCopy),
-        one('C', C, ccCopy),
-        one(VK_INSERT, S, ccPaste),
-        one('V', C, ccPaste),
-        one(VK_PRIOR, 0, ccPrevPage),
-        one(VK_NEXT, 0, ccNextPage),
-        one(VK_HOME, C, ccFirstPage),
-        one(VK_END, C, ccLastPage),
-        one(VK_TAB, 0, ccTab),
-        one(VK_TAB, C, ccTab),
+        one(VK_LEFT, 0, ccLeft),       one(VK_RIGHT, 0, ccRight),    one(VK_LEFT, C, ccWordLeft),
+        one(VK_RIGHT, C, ccWordRight), one(VK_HOME, 0, ccHome),      one(VK_END, 0, ccEnd),
+        one(VK_DELETE, 0, ccDel),      one(VK_BACK, 0, ccBack),      one(VK_BACK, S, ccBack),
+        one(VK_PRIOR, C, ccTopOfPage), one(VK_NEXT, C, ccBotOfPage), one(VK_INSERT, 0, ccIns),
+        one('Z', C, ccUndo),           one(VK_BACK, A, ccRestore),   one(VK_UP, 0, ccUp),
+        one(VK_DOWN, 0, ccDown),       one(VK_RETURN, C, ccNewLine),
+    };
+    t << selectionEntries();
+    t << QList<FldCommandEntry>{
+        one(VK_DELETE, S, ccCut),     one('X', C, ccCut),          one(VK_INSERT, C, ccCopy),
+        one('C', C, ccCopy),          one(VK_INSERT, S, ccPaste),  one('V', C, ccPaste),
+        one(VK_PRIOR, 0, ccPrevPage), one(VK_NEXT, 0, ccNextPage), one(VK_HOME, C, ccFirstPage),
+        one(VK_END, C, ccLastPage),   one(VK_TAB, 0, ccTab),       one(VK_TAB, C, ccTab),
         one('Z', SC, ccRedo),
     };
     for (int n = 0; n <= 9; ++n)
@@ -126,46 +109,21 @@ QList<FldCommandEntry> wordStarTable() {
 }
 
 QList<FldCommandEntry> gridTable() {
-    return {
-        one(VK_LEFT, 0, ccLeft),
-        one(VK_RIGHT, 0, ccRight),
-        one(VK_LEFT, C, ccPageLeft),
-        one(VK_RIGHT, C, ccPageRight),
-        one(VK_HOME, 0, ccHome),
-        one(VK_END, 0, ccEnd),
-        one(VK_DELETE, 0, ccDel),
-        one(VK_BACK, 0, ccBack),
-        one(VK_NEXT, C, ccBotOfPage),
-        one(VK_PRIOR, C, ccTopOfPage),
-        one(VK_INSERT, 0, ccIns),
-        one('Z', C, ccRestore),
-        one(VK_UP, 0, ccUp),
-        one(VK_DOWN, 0, ccDown),
-        one(VK_LEFT, S, ccExtendLeft),
-        one(VK_RIGHT, S, ccExtendRight),
-        one(VK_HOME, S, ccExtendHome),
-        one(VK_END, S, ccExtendEnd),
-        one(VK_LEFT, SC, ccExtWordLeft),
-        one(VK_RIGHT, SC, ccExtWordRight),
-        one(VK_PRIOR, S, ccExtendPgUp),
-        one(VK_NEXT, S, ccExtendPgDn),
-        one(VK_UP, S, ccExtendUp),
-        one(VK_DOWN, S, ccExtendDown),
-        one(VK_HOME, SC, ccExtFirstPage),
-        one(VK_END, SC, ccExtLastPage),
-        one(VK_PRIOR, SC, ccExtTopOfPage),
-        one(VK_NEXT, SC, ccExtBotOfPage),
-        one('X', C, ccCut),
-        one('C', C, ccCopy),
-        one('V', C, ccPaste),
-        one(VK_PRIOR, 0, ccPrevPage),
-        one(VK_HOME, C, ccFirstPage),
-        one(VK_NEXT, 0, ccNextPage),
-        one(VK_END, C, ccLastPage),
-        one(VK_UP, C, ccTopLeftCell),
-        one(VK_DOWN, C, ccBotRightCell),
+    QList<FldCommandEntry> t = {
+        one(VK_LEFT, 0, ccLeft),       one(VK_RIGHT, 0, ccRight), one(VK_LEFT, C, ccPageLeft),
+        one(VK_RIGHT, C, ccPageRight), one(VK_HOME, 0, ccHome),   one(VK_END, 0, ccEnd),
+        one(VK_DELETE, 0, ccDel),      one(VK_BACK, 0, ccBack),   one(VK_NEXT, C, ccBotOfPage),
+        one(VK_PRIOR, C, ccTopOfPage), one(VK_INSERT, 0, ccIns),  one('Z', C, ccRestore),
+        one(VK_UP, 0, ccUp),           one(VK_DOWN, 0, ccDown),
+    };
+    t << selectionEntries();
+    t << QList<FldCommandEntry>{
+        one('X', C, ccCut),           one('C', C, ccCopy),          one('V', C, ccPaste),
+        one(VK_PRIOR, 0, ccPrevPage), one(VK_HOME, C, ccFirstPage), one(VK_NEXT, 0, ccNextPage),
+        one(VK_END, C, ccLastPage),   one(VK_UP, C, ccTopLeftCell), one(VK_DOWN, C, ccBotRightCell),
         one(VK_F2, 0, ccTableEdit),
     };
+    return t;
 }
 
 const QString DefaultName = QStringLiteral("Default");
