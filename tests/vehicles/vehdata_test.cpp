@@ -247,24 +247,23 @@ TEST_F(CascadeDelete, RemovesEveryRowOfTheVehicleAndItsReminders) {
                   1)
             << t.table;
     }
-    const auto remains = [](const QString& table, const QString& key, const QList<int>& ids) {
-        int found = 0;
-        for (int id : ids)
-            found += countRows(table, key, id);
-        return found;
-    };
-    EXPECT_EQ(remains(QStringLiteral("TODO01"), QStringLiteral("Todoid"), reminders[gone].todos),
-              0);
-    EXPECT_EQ(remains(QStringLiteral("CalInfo"), QStringLiteral("InfoID"), reminders[gone].events),
-              0);
-    EXPECT_EQ(remains(QStringLiteral("ALARM"), QStringLiteral("AlarmID"), reminders[gone].alarms),
-              0);
-    EXPECT_EQ(remains(QStringLiteral("TODO01"), QStringLiteral("Todoid"), reminders[kept].todos),
-              2);
-    EXPECT_EQ(remains(QStringLiteral("CalInfo"), QStringLiteral("InfoID"), reminders[kept].events),
-              2);
-    EXPECT_EQ(remains(QStringLiteral("ALARM"), QStringLiteral("AlarmID"), reminders[kept].alarms),
-              2);
+    const struct {
+        const char* table;
+        const char* key;
+        QList<int> Reminders::*ids;
+    } stores[] = {{"TODO01", "Todoid", &Reminders::todos},
+                  {"CalInfo", "InfoID", &Reminders::events},
+                  {"ALARM", "AlarmID", &Reminders::alarms}};
+    for (const auto& store : stores) {
+        const auto remaining = [&store](const Reminders& r) {
+            int found = 0;
+            for (int id : r.*store.ids)
+                found += countRows(QLatin1String(store.table), QLatin1String(store.key), id);
+            return found;
+        };
+        EXPECT_EQ(remaining(reminders[gone]), 0) << store.table;
+        EXPECT_EQ(remaining(reminders[kept]), 2) << store.table;
+    }
 
     // The policy stays, shared by one vehicle fewer.
     EXPECT_EQ(countRows(QStringLiteral("vins")), 1);
