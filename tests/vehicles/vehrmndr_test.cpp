@@ -83,7 +83,7 @@ TEST_F(MaintenanceDue, RecomputesEveryRowFromItsHistory) {
         // Date estimated from the reading; both due values from the same due date.
         {"Air filter", 5000, 6, 11000, QDate(), 15994, QDate(2024, 7, 4)},
         // Reading estimated from the date; overdue: a date past and a reading below the current.
-        {"Inspect brakes", 3000, 3, 0, QDate(2023, 12, 1), 11885, QDate(2024, 3, 1)},
+        {"Brake check", 3000, 3, 0, QDate(2023, 12, 1), 11885, QDate(2024, 3, 1)},
     };
     QList<int> mids;
     for (const auto& row : rows)
