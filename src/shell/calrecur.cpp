@@ -236,7 +236,8 @@ QDate FirstOccurrence(const Recurrence& r, const QDate& durationStart, const QDa
     const QDate until = endOf(durationUntil);
     if (!HasOccurrences(r) || today > until)
         return {};
-    for (QDate month = firstOfMonth(std::max(today, startOf(durationStart))); month < until;
+    // The month that begins on the last day is searched too: its first day may be an occurrence.
+    for (QDate month = firstOfMonth(std::max(today, startOf(durationStart))); month <= until;
          month = month.addMonths(1)) {
         const QDate monthEnd(month.year(), month.month(), month.daysInMonth());
         QDate occurrence = NextOccurrence(r, month, monthEnd, durationUntil, durationStart);

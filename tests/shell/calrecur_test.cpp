@@ -233,6 +233,18 @@ TEST(Recurrence, FirstOccurrenceFromToday) {
          QDate(2024, 2, 6),
          QDate(2024, 3, 12),
          QDate(2024, 3, 12)},
+        {"the end on the first of a month, today",
+         {3, 1, 1, 0},
+         QDate(2024, 4, 1),
+         QDate(2024, 1, 1),
+         QDate(2024, 4, 1),
+         QDate(2024, 4, 1)},
+        {"yearly, the only one left on the end day",
+         {5, 1, 1, 0},
+         QDate(2024, 6, 15),
+         QDate(2024, 6, 1),
+         QDate(2025, 1, 1),
+         QDate(2025, 1, 1)},
     };
     for (const Case& c : cases) {
         const FixedClock clock(c.today);
