@@ -1,5 +1,6 @@
 #include "datehelp.h"
 
+#include "entryfields/flddate.h"
 #include "globals.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -11,8 +12,6 @@ namespace mobrivex {
 
 namespace {
 
-constexpr int FirstCalendarYear = 1600;
-constexpr int LastCalendarYear = 3999;
 constexpr int SummaryRoom = 248;
 constexpr int MemoTextLimit = 255;
 
@@ -27,9 +26,9 @@ qsizetype firstNonBlankLine(const QStringList& list) {
     return i;
 }
 
+// The entry fields' calendar: 1600 to 3999, years taken as given.
 bool isRealDate(int day, int month, int fullYear) {
-    return fullYear >= FirstCalendarYear && fullYear <= LastCalendarYear &&
-           QDate::isValid(fullYear, month, day);
+    return IsValidDate(day, month, fullYear, 0);
 }
 
 // A year typed with two digits: 00-49 are 20xx, 50-99 are 19xx.
@@ -75,7 +74,7 @@ int numberCode(const DatePieces& p, int& year, int& month, int& day) {
 
 int typedYearCode(const QString& yearText, int year, int month, int day, QDate& date) {
     int fullYear = 0;
-    if (year >= 1900 && year <= LastCalendarYear)
+    if (year >= 1900 && year <= MaxYear)
         fullYear = year;
     else if ((year >= 1 && year <= 99) || yearText == QLatin1String("00"))
         fullYear = expandTypedYear(year);
@@ -132,7 +131,7 @@ bool IsNearZero(long double value) {
 }
 
 bool IsValidDayMonthYear(int day, int month, int year) {
-    return isRealDate(day, month, year >= 0 && year < 100 ? 1900 + year : year);
+    return IsValidDate(day, month, year, 1900);
 }
 
 int MonthLength(int month, int year) {
