@@ -164,6 +164,20 @@ TEST_F(MaintenanceDue, ToDosFollowTheRowsAndAGoneToDoIsUnlinkedOnlyByRefresh) {
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
+TEST_F(MaintenanceDue, RefreshKeepsTheLinkOfAToDoThatCouldNotBeRewritten) {
+    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
+    const int oil =
+        addScheduleRow(QStringLiteral("Oil change"), {{QStringLiteral("TodoID"), todoId}});
+    runSql(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON TODO01 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+
+    RefreshMaintTodos(vehicle);
+
+    EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
+    EXPECT_EQ(messages.texts(),
+              QStringList{failureText(QStringLiteral("update task into Tickler"))});
+}
+
 TEST_F(MaintenanceDue, RefreshOfAVehicleThatIsGoneDoesNothing) {
     const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
     insertRow(QStringLiteral("vehmsch"),
@@ -311,6 +325,9 @@ TEST_F(VehicleFixture, RegistrationEventRecursFromTheNextExpiry) {
     int negative = -1;
     int alarmId = 0;
     EXPECT_FALSE(SetRegistrationReminder(negative, 12, alarmId, QStringLiteral("x"), 0, Today));
+    int noExpiry = 0;
+    EXPECT_FALSE(SetRegistrationReminder(noExpiry, 12, alarmId, QStringLiteral("x"), 0, QDate()));
+    EXPECT_EQ(noExpiry, 0);
     EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 4);
 }
 
