@@ -195,6 +195,7 @@ QString applySection(const QString& section, const Layout& l, const Number& n) {
     const int surplus = n.integer.size() - l.integerPlaceholders;
     QString out;
     bool fraction = false;
+    bool exponentWritten = false; // what follows the exponent is plain text
     int integerSlot = 0;
     int fractionSlot = 0;
     QChar quote;
@@ -209,10 +210,12 @@ QString applySection(const QString& section, const Layout& l, const Number& n) {
         }
         if (isQuote(c)) {
             quote = c;
+        } else if (exponentWritten) {
+            out += c;
         } else if ((c == QLatin1Char('0') || c == QLatin1Char('#')) && !fraction) {
             const int last = integerSlot + surplus;
             const int first = integerSlot == 0 ? 0 : last;
-            for (int d = std::max(first, 0); d <= last; ++d) {
+            for (int d = std::max(first, 0); d <= last && d < n.integer.size(); ++d) {
                 out += n.integer.at(d);
                 const int left = n.integer.size() - 1 - d;
                 if (l.thousands && left > 0 && left % 3 == 0)
@@ -240,6 +243,7 @@ QString applySection(const QString& section, const Layout& l, const Number& n) {
             for (i += 2; i < section.size() && section.at(i) == QLatin1Char('0'); ++i) {
             }
             --i;
+            exponentWritten = true;
         } else {
             out += c;
         }

@@ -32,6 +32,7 @@ TEST(RpFormat, FloatPatterns) {
         {"'#'0", 5, "#5"},
         {"0.00E+00", 12345, "1.23E+04"},
         {"0.0E-0", 0.00012, "1.2E-4"},
+        {"0 Date+ 00", 12, "1 Date+1 00"}, // after the exponent, placeholders are plain text
         {"", 1.5, "1.5"},
     };
     for (const auto& c : cases) {
