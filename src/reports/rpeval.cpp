@@ -61,9 +61,9 @@ struct Split {
 
 using OperatorMatch = std::optional<Split> (*)(QStringView text, qsizetype at);
 
-// The first operator of the outermost level, looked for from the second
-// character on, outside quotes and parentheses.
-std::optional<Split> findOperator(QStringView text, OperatorMatch match) {
+// Visits the positions that stand outside quotes and parentheses, until
+// the visitor answers true.
+template <typename Visit> void visitOutermost(QStringView text, Visit visit) {
     bool quoted = false;
     int depth = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -74,12 +74,21 @@ std::optional<Split> findOperator(QStringView text, OperatorMatch match) {
             ++depth;
         else if (!quoted && c == QLatin1Char(')'))
             --depth;
-        else if (i > 0 && !quoted && depth == 0) {
-            if (auto found = match(text, i))
-                return found;
-        }
+        else if (!quoted && depth == 0 && visit(i))
+            return;
     }
-    return std::nullopt;
+}
+
+// The first operator of the outermost level, looked for from the second
+// character on.
+std::optional<Split> findOperator(QStringView text, OperatorMatch match) {
+    std::optional<Split> found;
+    visitOutermost(text, [&](qsizetype i) {
+        if (i > 0)
+            found = match(text, i);
+        return found.has_value();
+    });
+    return found;
 }
 
 std::optional<Split> relational(QStringView text, qsizetype i) {
@@ -102,26 +111,45 @@ std::optional<Split> relational(QStringView text, qsizetype i) {
     return std::nullopt;
 }
 
-std::optional<Split> additive(QStringView text, qsizetype i) {
+// Two signs and a word written with a blank on each side.
+struct LevelOperators {
+    char first;
+    TRpEvOperator firstOp;
+    char second;
+    TRpEvOperator secondOp;
+    QLatin1String word; // with its trailing blank
+    TRpEvOperator wordOp;
+};
+
+std::optional<Split> levelOperatorAt(QStringView text, qsizetype i, const LevelOperators& ops) {
     const QChar c = text.at(i);
-    if (c == QLatin1Char('+'))
-        return Split{TRpEvOperator::Plus, i, 1};
-    if (c == QLatin1Char('-'))
-        return Split{TRpEvOperator::Minus, i, 1};
-    if (c == QLatin1Char(' ') && startsWithWord(text, i + 1, QLatin1String("or ")))
-        return Split{TRpEvOperator::Or, i, 4};
+    if (c == QLatin1Char(ops.first))
+        return Split{ops.firstOp, i, 1};
+    if (c == QLatin1Char(ops.second))
+        return Split{ops.secondOp, i, 1};
+    if (c == QLatin1Char(' ') && startsWithWord(text, i + 1, ops.word))
+        return Split{ops.wordOp, i, 1 + ops.word.size()};
     return std::nullopt;
 }
 
+std::optional<Split> additive(QStringView text, qsizetype i) {
+    static const LevelOperators ops{'+',
+                                    TRpEvOperator::Plus,
+                                    '-',
+                                    TRpEvOperator::Minus,
+                                    QLatin1String("or "),
+                                    TRpEvOperator::Or};
+    return levelOperatorAt(text, i, ops);
+}
+
 std::optional<Split> multiplicative(QStringView text, qsizetype i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('*'))
-        return Split{TRpEvOperator::Times, i, 1};
-    if (c == QLatin1Char('/'))
-        return Split{TRpEvOperator::Divide, i, 1};
-    if (c == QLatin1Char(' ') && startsWithWord(text, i + 1, QLatin1String("and ")))
-        return Split{TRpEvOperator::And, i, 5};
-    return std::nullopt;
+    static const LevelOperators ops{'*',
+                                    TRpEvOperator::Times,
+                                    '/',
+                                    TRpEvOperator::Divide,
+                                    QLatin1String("and "),
+                                    TRpEvOperator::And};
+    return levelOperatorAt(text, i, ops);
 }
 
 // The argument text cut at the commas that stand outside quotes and parentheses.
@@ -129,22 +157,14 @@ QList<QStringView> argumentPieces(QStringView text) {
     QList<QStringView> pieces;
     if (text.isEmpty())
         return pieces;
-    bool quoted = false;
-    int depth = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('('))
-            ++depth;
-        else if (!quoted && c == QLatin1Char(')'))
-            --depth;
-        else if (!quoted && depth == 0 && c == QLatin1Char(',')) {
+    visitOutermost(text, [&](qsizetype i) {
+        if (text.at(i) == QLatin1Char(',')) {
             pieces << text.mid(start, i - start);
             start = i + 1;
         }
-    }
+        return false;
+    });
     pieces << text.mid(start);
     return pieces;
 }
@@ -442,45 +462,29 @@ void TRpEvaluator::PutError() {
     Put(std::make_unique<TRpEvElementError>());
 }
 
-// Each level splits at its first operator: the operator goes first, then
-// the left part, then the whole rest of the text, so a - b - c is a - (b - c).
 void TRpEvaluator::CompileExpression(QStringView text) {
-    DepthGuard guard(depth_);
-    if (guard.tooDeep())
-        return PutError();
-    if (const auto split = findOperator(text, relational)) {
-        Put(std::make_unique<TRpEvElementOperator>(split->op));
-        CompileSimple(text.left(split->at));
-        CompileSimple(text.mid(split->at + split->length));
-    } else {
-        CompileSimple(text);
-    }
+    CompileLevel(text, Level::Expression);
 }
 
-void TRpEvaluator::CompileSimple(QStringView text) {
+// Each level splits at its first operator: the operator goes first, then
+// the left part (one level down), then the whole rest of the text at the
+// same level, so a - b - c is a - (b - c). An Expression's parts are Simples.
+void TRpEvaluator::CompileLevel(QStringView text, Level level) {
+    if (level == Level::Factor)
+        return CompileFactor(text);
     DepthGuard guard(depth_);
     if (guard.tooDeep())
         return PutError();
-    if (const auto split = findOperator(text, additive)) {
-        Put(std::make_unique<TRpEvElementOperator>(split->op));
-        CompileTerm(text.left(split->at));
-        CompileSimple(text.mid(split->at + split->length));
-    } else {
-        CompileTerm(text);
-    }
-}
-
-void TRpEvaluator::CompileTerm(QStringView text) {
-    DepthGuard guard(depth_);
-    if (guard.tooDeep())
-        return PutError();
-    if (const auto split = findOperator(text, multiplicative)) {
-        Put(std::make_unique<TRpEvElementOperator>(split->op));
-        CompileFactor(text.left(split->at));
-        CompileTerm(text.mid(split->at + split->length));
-    } else {
-        CompileFactor(text);
-    }
+    const OperatorMatch match = level == Level::Expression ? relational
+                                : level == Level::Simple   ? additive
+                                                           : multiplicative;
+    const Level below = static_cast<Level>(static_cast<int>(level) + 1);
+    const auto split = findOperator(text, match);
+    if (!split)
+        return CompileLevel(text, below);
+    Put(std::make_unique<TRpEvElementOperator>(split->op));
+    CompileLevel(text.left(split->at), below);
+    CompileLevel(text.mid(split->at + split->length), level == Level::Expression ? below : level);
 }
 
 void TRpEvaluator::CompileFactor(QStringView raw) {

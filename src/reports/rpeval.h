@@ -201,8 +201,9 @@ protected:
     void CompileExpression(QStringView text);
 
 private:
-    void CompileSimple(QStringView text);
-    void CompileTerm(QStringView text);
+    enum class Level { Expression, Simple, Term, Factor };
+
+    void CompileLevel(QStringView text, Level level);
     void CompileFactor(QStringView text);
     void CompileNumber(QStringView text);
     void CompileCall(QStringView text);

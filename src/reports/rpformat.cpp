@@ -101,8 +101,16 @@ QStringList sectionsOf(const QString& format) {
     return sections;
 }
 
-// What one section asks for.
-struct Layout {
+// One section of a pattern, read once: its pieces and what they ask for.
+struct Piece {
+    enum Kind { Text, IntegerDigit, FractionDigit, DecimalPoint, Exponent };
+    Kind kind;
+    QString text;      // the literal, or the exponent's letter
+    bool plus = false; // an exponent that shows its sign when positive
+};
+
+struct Section {
+    QList<Piece> pieces;
     int integerPlaceholders = 0;
     int integerMinimum = 0; // digits from the first '0' of the integer part
     int fractionPlaceholders = 0;
@@ -117,43 +125,57 @@ bool startsExponent(const QString& s, int i) {
            (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-'));
 }
 
-Layout layoutOf(const QString& section) {
-    Layout l;
+void addText(Section& section, QChar c) {
+    if (section.pieces.isEmpty() || section.pieces.back().kind != Piece::Text)
+        section.pieces.append({Piece::Text, QString()});
+    section.pieces.back().text += c;
+}
+
+// Quoted text and everything after the exponent is copied as it stands.
+Section parseSection(const QString& text) {
+    Section s;
     bool fraction = false;
     int firstZero = -1;
     QChar quote;
-    for (int i = 0; i < section.size(); ++i) {
-        const QChar c = section.at(i);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool digit = c == QLatin1Char('0') || c == QLatin1Char('#');
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-            continue;
-        }
-        if (isQuote(c)) {
+            else
+                addText(s, c);
+        } else if (s.scientific) {
+            addText(s, c);
+        } else if (isQuote(c)) {
             quote = c;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (fraction) {
-                ++l.fractionPlaceholders;
-                if (c == QLatin1Char('0'))
-                    l.fractionMinimum = l.fractionPlaceholders;
-            } else {
-                if (c == QLatin1Char('0') && firstZero < 0)
-                    firstZero = l.integerPlaceholders;
-                ++l.integerPlaceholders;
-            }
-        } else if (c == QLatin1Char('.')) {
+        } else if (digit && fraction) {
+            ++s.fractionPlaceholders;
+            if (c == QLatin1Char('0'))
+                s.fractionMinimum = s.fractionPlaceholders;
+            s.pieces.append({Piece::FractionDigit, QString()});
+        } else if (digit) {
+            if (c == QLatin1Char('0') && firstZero < 0)
+                firstZero = s.integerPlaceholders;
+            ++s.integerPlaceholders;
+            s.pieces.append({Piece::IntegerDigit, QString()});
+        } else if (c == QLatin1Char('.') && !fraction) {
             fraction = true;
+            s.pieces.append({Piece::DecimalPoint, QString()});
         } else if (c == QLatin1Char(',')) {
-            l.thousands = true;
-        } else if (startsExponent(section, i)) {
-            l.scientific = true;
-            for (i += 2; i < section.size() && section.at(i) == QLatin1Char('0'); ++i)
-                ++l.exponentDigits;
-            break;
+            s.thousands = true;
+        } else if (startsExponent(text, i)) {
+            s.scientific = true;
+            s.pieces.append({Piece::Exponent, QString(c), text.at(i + 1) == QLatin1Char('+')});
+            for (i += 2; i < text.size() && text.at(i) == QLatin1Char('0'); ++i)
+                ++s.exponentDigits;
+            --i;
+        } else {
+            addText(s, c);
         }
     }
-    l.integerMinimum = firstZero < 0 ? 0 : l.integerPlaceholders - firstZero;
-    return l;
+    s.integerMinimum = firstZero < 0 ? 0 : s.integerPlaceholders - firstZero;
+    return s;
 }
 
 struct Number {
@@ -163,89 +185,74 @@ struct Number {
     bool zero = true;
 };
 
-Number numberFor(double magnitude, const Layout& l) {
+Number numberFor(double magnitude, const Section& s) {
     Number n;
     QString text;
-    if (l.scientific) {
-        text = decimalText(magnitude, std::chars_format::scientific, l.fractionPlaceholders);
+    if (s.scientific) {
+        text = decimalText(magnitude, std::chars_format::scientific, s.fractionPlaceholders);
         const int e = text.indexOf(QLatin1Char('e'));
         n.exponent = text.mid(e + 1).toInt();
         text = text.left(e);
     } else {
-        text = decimalText(magnitude, std::chars_format::fixed, l.fractionPlaceholders);
+        text = decimalText(magnitude, std::chars_format::fixed, s.fractionPlaceholders);
     }
     const int point = text.indexOf(QLatin1Char('.'));
     n.integer = point < 0 ? text : text.left(point);
     n.fraction = point < 0 ? QString() : text.mid(point + 1);
     n.zero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    while (n.fraction.size() > l.fractionMinimum && n.fraction.endsWith(QLatin1Char('0')))
+    while (n.fraction.size() > s.fractionMinimum && n.fraction.endsWith(QLatin1Char('0')))
         n.fraction.chop(1);
     if (n.integer == QLatin1String("0"))
         n.integer.clear();
-    while (n.integer.size() < l.integerMinimum)
+    while (n.integer.size() < s.integerMinimum)
         n.integer.prepend(QLatin1Char('0'));
     return n;
 }
 
-// Writes one section with the number's digits in its placeholders; the
+// Writes the section with the number's digits in its placeholders; the
 // integer digits that have no placeholder of their own go to the first one.
-QString applySection(const QString& section, const Layout& l, const Number& n) {
+QString applySection(const Section& s, const Number& n) {
     const QString decimal = intl("sDecimal", ".");
     const QString thousand = intl("sThousand", ",");
-    const int surplus = n.integer.size() - l.integerPlaceholders;
+    const int surplus = n.integer.size() - s.integerPlaceholders;
     QString out;
-    bool fraction = false;
-    bool exponentWritten = false; // what follows the exponent is plain text
     int integerSlot = 0;
     int fractionSlot = 0;
-    QChar quote;
-    for (int i = 0; i < section.size(); ++i) {
-        const QChar c = section.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                out += c;
-            continue;
-        }
-        if (isQuote(c)) {
-            quote = c;
-        } else if (exponentWritten) {
-            out += c;
-        } else if ((c == QLatin1Char('0') || c == QLatin1Char('#')) && !fraction) {
+    for (const Piece& piece : s.pieces) {
+        switch (piece.kind) {
+        case Piece::Text:
+            out += piece.text;
+            break;
+        case Piece::IntegerDigit: {
             const int last = integerSlot + surplus;
             const int first = integerSlot == 0 ? 0 : last;
-            for (int d = std::max(first, 0); d <= last && d < n.integer.size(); ++d) {
+            for (int d = std::max(first, 0); d <= last; ++d) {
                 out += n.integer.at(d);
                 const int left = n.integer.size() - 1 - d;
-                if (l.thousands && left > 0 && left % 3 == 0)
+                if (s.thousands && left > 0 && left % 3 == 0)
                     out += thousand;
             }
             ++integerSlot;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            break;
+        }
+        case Piece::FractionDigit:
             if (fractionSlot < n.fraction.size())
                 out += n.fraction.at(fractionSlot);
             ++fractionSlot;
-        } else if (c == QLatin1Char('.') && !fraction) {
-            fraction = true;
+            break;
+        case Piece::DecimalPoint:
             if (!n.fraction.isEmpty())
                 out += decimal;
-        } else if (c == QLatin1Char(',')) {
-            continue;
-        } else if (l.scientific && startsExponent(section, i)) {
-            out += c;
+            break;
+        case Piece::Exponent:
+            out += piece.text;
             if (n.exponent < 0)
                 out += QLatin1Char('-');
-            else if (section.at(i + 1) == QLatin1Char('+'))
+            else if (piece.plus)
                 out += QLatin1Char('+');
             out += QString::number(std::abs(n.exponent))
-                       .rightJustified(l.exponentDigits, QLatin1Char('0'));
-            for (i += 2; i < section.size() && section.at(i) == QLatin1Char('0'); ++i) {
-            }
-            --i;
-            exponentWritten = true;
-        } else {
-            out += c;
+                       .rightJustified(s.exponentDigits, QLatin1Char('0'));
+            break;
         }
     }
     return out;
@@ -343,9 +350,9 @@ QString FormatFloat(const QString& format, double value) {
     const QString& section = sections.at(index);
     if (section.isEmpty())
         return GeneralFloatText(value);
-    const Layout layout = layoutOf(section);
-    const Number number = numberFor(std::fabs(value), layout);
-    const QString text = applySection(section, layout, number);
+    const Section parsed = parseSection(section);
+    const Number number = numberFor(std::fabs(value), parsed);
+    const QString text = applySection(parsed, number);
     if (value < 0 && index == 0 && !number.zero)
         return QLatin1Char('-') + text;
     return text;
