@@ -1,0 +1,98 @@
+// Loads any bytes as a page file; a file that is taken must give every page
+// back and play it.
+#include "reports/rpmetafile.h"
+#include "reports/rppagelist.h"
+#include "reports/rpstream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace mobrivex;
+
+namespace {
+
+QString scratchFile() {
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("fuzz.RPP"));
+}
+
+void writeFile(const QString& path, const char* data, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size)
+        std::abort();
+}
+
+std::unique_ptr<TRpMetafile> samplePage(int number) {
+    auto page = std::make_unique<TRpMetafile>(200, 260, 96);
+    QPainter painter(&page->Picture());
+    painter.drawRect(5, 5, 190, 250);
+    painter.drawText(10, 20, QStringLiteral("Page %1").arg(number));
+    painter.drawLine(10, 30, 190, 30);
+    return page;
+}
+
+void writeSeeds(const QString& folder) {
+    QDir().mkpath(folder);
+    for (bool compressed : {false, true}) {
+        for (int pages : {1, 3}) {
+            TRpPageList list;
+            list.SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
+            list.SetCompression(compressed);
+            for (int n = 1; n <= pages; ++n)
+                list.AddPage(*samplePage(n));
+            list.WriteHeader();
+            list.SaveToFile(
+                QDir(folder).filePath(QStringLiteral("seed-%1-%2.RPP").arg(pages).arg(compressed)));
+        }
+    }
+}
+
+} // namespace
+
+// Font engines that a played page asks for stay in Qt's caches for the
+// life of the program; they are not leaks of the input.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    const QString seeds = qEnvironmentVariable("MOBRIVEX_FUZZ_SEEDS");
+    if (!seeds.isEmpty()) {
+        writeSeeds(seeds);
+        std::_Exit(0);
+    }
+    // Fonts and their caches load once, here, so that no input is blamed for them.
+    QImage image(32, 32, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    samplePage(1)->Draw(painter, QRect(0, 0, 32, 32));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString path = scratchFile();
+    writeFile(path, reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    TRpPageList list;
+    QString error;
+    if (!list.LoadFromFile(path, &error)) {
+        if (error.isEmpty())
+            std::abort();
+        return 0;
+    }
+    QImage image(32, 32, QImage::Format_ARGB32);
+    for (int n : {list.PageCount(), 1, list.PageCount() / 2 + 1}) {
+        const auto page = list.GetPage(n);
+        if (!page)
+            std::abort();
+        QPainter painter(&image);
+        page->Draw(painter, QRect(0, 0, 32, 32));
+    }
+    return 0;
+}

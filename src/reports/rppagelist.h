@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <mutex>
+
+namespace mobrivex {
+
+class TRpMetafile;
+class TRpStream;
+
+// The prepared pages of a report run, in a stream of linked page records
+// behind a fixed header: the page file format.
+//
+//   header (124 bytes, little-endian): u16 3, u16 207, 4 zero bytes,
+//   i32 page count, 8-byte day count of writing (days since 1899-12-30),
+//   a zero byte, the compressed flag (1/0), 102 zero bytes;
+//   then one record per page: i32 page number, i32 position of the next
+//   record, the page bytes (compressed: i32 byte count and the coded
+//   bytes), i32 position of this record.
+//
+// A page file is outside input: loading checks it whole and refuses a bad
+// one, keeping the pages already held.
+class TRpPageList {
+public:
+    static constexpr int HeaderSize = 124;
+    static constexpr qint64 PreviewMemoryLimit = 100000;
+
+    TRpPageList();
+    ~TRpPageList();
+    TRpPageList(const TRpPageList&) = delete;
+    TRpPageList& operator=(const TRpPageList&) = delete;
+
+    // The stream the pages go to; a run gives a new one (owned from then on).
+    void SetStream(std::unique_ptr<TRpStream> stream);
+    TRpStream* Stream() const { return stream_.get(); }
+
+    bool Compression() const { return compression_; }
+    void SetCompression(bool compression) { compression_ = compression; }
+    int PageCount() const { return pageCount_; }
+    void Clear() { pageCount_ = 0; }
+
+    // The header with the current page count, date and compressed flag;
+    // the position is left after it.
+    void WriteHeader();
+    void AddPage(const TRpMetafile& page);
+    // Page n (1 .. PageCount); none beyond, or when its record is unreadable.
+    std::unique_ptr<TRpMetafile> GetPage(int n);
+
+    void SeekToFirst();
+    void SeekToLast();
+    // False when the links do not lead to page n.
+    bool SeekToPage(int n);
+
+    // The whole store into the file, replacing it only once it is written.
+    bool SaveToFile(const QString& fileName, QString* error = nullptr);
+    // Takes the pages of a page file; a bad file is refused with the reason
+    // and the pages held before stay.
+    bool LoadFromFile(const QString& fileName, QString* error = nullptr);
+
+private:
+    std::unique_ptr<TRpMetafile> ReadPageAtPosition(int n);
+
+    std::mutex lock_;
+    bool compression_ = false;
+    int pageCount_ = 0;
+    std::unique_ptr<TRpStream> stream_;
+};
+
+} // namespace mobrivex

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace mobrivex {
+
+// Band types, in the order the report keeps them.
+enum class TRpBandType {
+    rbTitle,
+    rbPageHeader,
+    rbDetail,
+    rbPageFooter,
+    rbSummary,
+    rbGroupHeader,
+    rbGroupFooter,
+    rbSubDetail,
+    rbColumnHeader,
+    rbOverlay,
+    rbChild
+};
+
+// "Page Header" and the like, for captions.
+QString BandTypeCaption(TRpBandType type);
+// "PageHeaderBand" and the like: the stem of a new band's name.
+QString BandTypeName(TRpBandType type);
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// The maker of the engine, named as vendor of every function and filter.
+QString RpVendorName();
+
+} // namespace mobrivex
