@@ -268,12 +268,6 @@ int sectionIndexFor(double value, const QStringList& sections) {
 
 } // namespace
 
-QString ShortDateText(const QDate& date) {
-    if (!date.isValid())
-        return {};
-    return QLocale().toString(date, intl("sShortDate", "M/d/yyyy"));
-}
-
 QString LongTimeText(const QTime& time) {
     return time.isValid() ? QLocale().toString(time, longTimeFormat()) : QString();
 }
