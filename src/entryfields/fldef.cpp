@@ -578,9 +578,12 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
     if (!forced)
         model_->setInsertState(controller.InsertMode());
     QWidget* losing = controller.PreviousFocus();
-    const bool fromOutside = event->reason() == Qt::ActiveWindowFocusReason ||
-                             event->reason() == Qt::PopupFocusReason || !losing ||
-                             losing->window() != window();
+    // Coming back from another window keeps the caret and selection; the
+    // first entry, when a dialog opens, has none to keep.
+    const bool fromOutside = enteredBefore_ && (event->reason() == Qt::ActiveWindowFocusReason ||
+                                                event->reason() == Qt::PopupFocusReason ||
+                                                !losing || losing->window() != window());
+    enteredBefore_ = true;
     if (event->reason() == Qt::MouseFocusReason)
         mouseEntry_ = true;
     bool select = false;

@@ -245,6 +245,7 @@ private:
     bool focusLeftForm_ = false;
     bool mouseEntry_ = false;
     bool settingText_ = false;
+    bool enteredBefore_ = false;
 };
 
 } // namespace mobrivex

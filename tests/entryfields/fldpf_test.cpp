@@ -259,3 +259,66 @@ TEST(PictureFieldWidget, AFieldWithoutControllerIsMisuse) {
     EXPECT_EQ(inForm->GetAsString(), QStringLiteral("abc"));
     EXPECT_THROW(inForm->GetAsDate(), EInvalidDataType);
 }
+
+TEST(PictureFieldWidget, OpeningADialogSelectsItsFirstField) {
+    DateDialog dialog;
+    dialog.first->SetAsDate(QDate(2024, 1, 2));
+    dialog.showActive();
+    EXPECT_EQ(dialog.first->SelStart(), 0);
+    EXPECT_EQ(dialog.first->SelEnd(), 10);
+    QTest::keyClicks(dialog.first, QStringLiteral("02032025"));
+    EXPECT_EQ(dialog.first->GetAsDate(), QDate(2025, 2, 3));
+    QTest::keyClick(dialog.first, Qt::Key_Z, Qt::ControlModifier); // back to the text of entry
+    EXPECT_EQ(dialog.first->GetAsDate(), QDate(2024, 1, 2));
+}
+
+TEST(PictureFieldWidget, ErrorsGoToTheFieldThenTheControllerThenAMessageBox) {
+    MessageRecorder recorder;
+    DateDialog dialog;
+    dialog.showActive();
+    QTest::keyClicks(dialog.first, QStringLiteral("13012024"));
+    QStringList fieldErrors;
+    QStringList controllerErrors;
+    dialog.first->OnError = [&](QObject* sender, unsigned short code, const QString& text) {
+        EXPECT_EQ(sender, dialog.first);
+        fieldErrors << QStringLiteral("%1 %2").arg(code).arg(text);
+    };
+    dialog.controller->OnError = [&](QObject* sender, unsigned short code, const QString& text) {
+        EXPECT_EQ(sender, dialog.first);
+        controllerErrors << QStringLiteral("%1 %2").arg(code).arg(text);
+    };
+    const QString invalid = QStringLiteral("259 Value is not a valid date");
+    EXPECT_FALSE(dialog.controller->ValidateAll());
+    settle();
+    EXPECT_EQ(fieldErrors, QStringList{invalid});
+    dialog.first->OnError = nullptr;
+    EXPECT_FALSE(dialog.controller->ValidateAll());
+    settle();
+    EXPECT_EQ(controllerErrors, QStringList{invalid});
+    dialog.controller->OnError = nullptr;
+    EXPECT_FALSE(dialog.controller->ValidateAll());
+    settle();
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages().at(0).kind, MsgKind::Error);
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Value is not a valid date")});
+}
+
+TEST(PictureFieldWidget, TheFormsOwnChecksAndTheirTexts) {
+    MessageRecorder recorder;
+    DateDialog dialog;
+    unsigned short code = 0;
+    dialog.first->OnUserValidation = [&](QObject*, unsigned short& error) { error = code; };
+    dialog.showActive();
+    QTest::keyClicks(dialog.first, QStringLiteral("01022024"));
+    dialog.controller->SetLastErrorText(QStringLiteral("The date must fall in the warranty."));
+    code = 32768;
+    EXPECT_FALSE(dialog.controller->ValidateAll());
+    settle();
+    code = 5;
+    EXPECT_FALSE(dialog.controller->ValidateAll());
+    settle();
+    EXPECT_EQ(recorder.texts(), (QStringList{QStringLiteral("The date must fall in the warranty."),
+                                             QStringLiteral("Entry Error")}));
+    code = 0;
+    EXPECT_TRUE(dialog.controller->ValidateAll());
+}
