@@ -210,16 +210,21 @@ void TFldBaseEntryField::Refresh() {
     update();
 }
 
+// A value read through the type's check, which may show the text anew.
+template <typename T> T TFldBaseEntryField::read(T (TFldEntryModel::*get)()) {
+    EnsureCreated();
+    const T value = (model_.get()->*get)();
+    update();
+    return value;
+}
+
 bool TFldBaseEntryField::IsEmpty() {
     EnsureCreated();
     return model_->IsEmpty();
 }
 
 QDate TFldBaseEntryField::GetAsDate() {
-    EnsureCreated();
-    const QDate date = model_->GetAsDate();
-    update();
-    return date;
+    return read(&TFldEntryModel::GetAsDate);
 }
 
 void TFldBaseEntryField::SetAsDate(const QDate& date) {
@@ -227,10 +232,7 @@ void TFldBaseEntryField::SetAsDate(const QDate& date) {
 }
 
 QTime TFldBaseEntryField::GetAsTime() {
-    EnsureCreated();
-    const QTime time = model_->GetAsTime();
-    update();
-    return time;
+    return read(&TFldEntryModel::GetAsTime);
 }
 
 void TFldBaseEntryField::SetAsTime(const QTime& time) {
@@ -238,10 +240,7 @@ void TFldBaseEntryField::SetAsTime(const QTime& time) {
 }
 
 QDateTime TFldBaseEntryField::GetAsDateTime() {
-    EnsureCreated();
-    const QDateTime moment = model_->GetAsDateTime();
-    update();
-    return moment;
+    return read(&TFldEntryModel::GetAsDateTime);
 }
 
 void TFldBaseEntryField::SetAsDateTime(const QDateTime& moment) {
@@ -249,10 +248,7 @@ void TFldBaseEntryField::SetAsDateTime(const QDateTime& moment) {
 }
 
 double TFldBaseEntryField::GetAsFloat() {
-    EnsureCreated();
-    const double value = model_->GetAsFloat();
-    update();
-    return value;
+    return read(&TFldEntryModel::GetAsFloat);
 }
 
 void TFldBaseEntryField::SetAsFloat(double value) {
@@ -260,10 +256,7 @@ void TFldBaseEntryField::SetAsFloat(double value) {
 }
 
 std::int32_t TFldBaseEntryField::GetAsInteger() {
-    EnsureCreated();
-    const std::int32_t value = model_->GetAsInteger();
-    update();
-    return value;
+    return read(&TFldEntryModel::GetAsInteger);
 }
 
 void TFldBaseEntryField::SetAsInteger(std::int32_t value) {
@@ -271,10 +264,7 @@ void TFldBaseEntryField::SetAsInteger(std::int32_t value) {
 }
 
 QString TFldBaseEntryField::GetAsString() {
-    EnsureCreated();
-    const QString value = model_->GetAsString();
-    update();
-    return value;
+    return read(&TFldEntryModel::GetAsString);
 }
 
 void TFldBaseEntryField::SetAsString(const QString& text) {

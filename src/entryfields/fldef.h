@@ -208,6 +208,7 @@ private:
 
     bool keyBelongsToDialog(const QKeyEvent& event) const;
     bool wantsShortcut(const QKeyEvent& event);
+    template <typename T> T read(T (TFldEntryModel::*get)());
     bool typeText(const QString& text);
     void step(double delta, bool wrap);
     void act(const FldOutcome& outcome);

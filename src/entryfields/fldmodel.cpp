@@ -233,7 +233,7 @@ void TFldEntryModel::SaveText() {
 void TFldEntryModel::RestoreText() {
     if (!hasSavedText_)
         return;
-    text_ = savedText_;
+    text_ = savedText_.left(maxLength_);
     PositionCaretOnEntry();
     ClearSelection();
     modified_ = false;

@@ -164,7 +164,7 @@ public:
     virtual bool RestoreFormatting() { return false; }
     // The text of entry, for ccRestore.
     void SaveText();
-    void RestoreText();
+    virtual void RestoreText();
     void PositionCaretOnEntry();
 
     // --- commands

@@ -246,6 +246,11 @@ void TFldPictureFieldModel::ensureFullText() {
     text_ = text_.isEmpty() ? blankText() : Merge(text_);
 }
 
+void TFldPictureFieldModel::RestoreText() {
+    TFldPictureBase::RestoreText();
+    ensureFullText();
+}
+
 // --- the general editor
 
 void TFldPictureFieldModel::ProcessCommand(const FldCommandInput& input) {

@@ -46,6 +46,8 @@ public:
     void SetInitDateTime(bool on);
 
     FldValue ReadValue() const override;
+    // The text of entry; one kept under another mask is fitted to this one.
+    void RestoreText() override;
     // Dates and times are read by the field's own picture; a text of another
     // length is no date (no time).
     void SetAsString(const QString& text) override;

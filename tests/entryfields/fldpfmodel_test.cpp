@@ -473,3 +473,39 @@ TEST(EntryModel, UserValidationRunsAfterTheTypesCheck) {
     EXPECT_EQ(field.Validate(false).error, unsigned(FldErrInvalidValue));
     EXPECT_EQ(runs, 2);
 }
+
+TEST(PictureFieldModel, LeavingAtTheEndsMovesTheFocusOnlyWhenAsked) {
+    TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
+    place(field, QStringLiteral("12/31/2024"), 10);
+    EXPECT_EQ(press(field, QStringLiteral("<R>")).advance, FldAdvance::None);
+    EXPECT_EQ(field.caret(), 10);
+    place(field, QStringLiteral("12/31/2024"), 0);
+    EXPECT_EQ(press(field, QStringLiteral("<L>")).advance, FldAdvance::None);
+    field.autoAdvanceLeftRight = true;
+    EXPECT_EQ(press(field, QStringLiteral("<L>")).advance, FldAdvance::Previous);
+    place(field, QStringLiteral("12/31/2024"), 10);
+    EXPECT_EQ(press(field, QStringLiteral("<R>")).advance, FldAdvance::Next);
+    field.autoAdvanceUpDown = true;
+    EXPECT_EQ(press(field, QStringLiteral("<UP>")).advance, FldAdvance::Previous);
+}
+
+TEST(PictureFieldModel, AnUninitializedRequiredFieldFailsUntilModified) {
+    TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
+    field.SetAsDate(QDate(2024, 5, 6));
+    field.inputRequired = true;
+    field.uninitialized = true;
+    field.SetModified(false);
+    EXPECT_EQ(field.Validate(false).error, unsigned(FldErrRequired));
+    EXPECT_EQ(field.GetDisplayText({}), QString(10, QLatin1Char(' ')));
+    press(field, QStringLiteral("05062024"));
+    EXPECT_TRUE(field.Validate(false).passed);
+}
+
+TEST(PictureFieldModel, ACharacterStepsOverEveryCodeWithoutARange) {
+    TFldPictureFieldModel field = makeField(pftChar, QStringLiteral("X"));
+    place(field, QString(QChar(char16_t(255))), 0);
+    press(field, QStringLiteral("<INC>"));
+    EXPECT_EQ(field.text(), QString(QChar(char16_t(1))));
+    press(field, QStringLiteral("<DEC>"));
+    EXPECT_EQ(field.text(), QString(QChar(char16_t(255))));
+}
