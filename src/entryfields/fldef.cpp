@@ -600,6 +600,7 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
     carets_.SetVisible(true);
     if (select && model_->autoSelect)
         model_->SelectAll();
+    model_->FocusGained();
     placeCaret(true);
     update();
 }
@@ -647,6 +648,7 @@ void TFldBaseEntryField::leaveField(QFocusEvent* event) {
         scroll_ = 0;
         model_->RestoreFormatting();
     }
+    model_->FocusLost();
     update();
 }
 

@@ -159,6 +159,10 @@ public:
     void Create();
 
     // --- focus
+    // The field kind's part of gaining and losing the focus, after the
+    // field's own (the numeric field rebuilds its number).
+    virtual void FocusGained() {}
+    virtual void FocusLost() {}
     // Leaving within the form: a formatted number shows its formatting
     // again; true when the text changed.
     virtual bool RestoreFormatting() { return false; }
