@@ -6,24 +6,13 @@ namespace mobrivex {
 
 namespace {
 
-constexpr int MaxFieldLength = 255;
 const QChar Blank = QLatin1Char(' ');
 const QChar Overflow = QLatin1Char('*');
 
 } // namespace
 
 TFldPictureBase::TFldPictureBase(const TFldIntlSup& intl, const TFldUserData& userData)
-    : intl_(intl), userData_(userData) {
-    rebuildMaskInfo();
-}
-
-void TFldPictureBase::setKind(FldKind kind) {
-    kind_ = kind;
-    rebuildMaskInfo();
-}
-
-void TFldPictureBase::setDataType(FldDataType type) {
-    dataType_ = type;
+    : TFldEntryModel(FldKind::Picture, intl, userData) {
     rebuildMaskInfo();
 }
 
@@ -55,15 +44,6 @@ void TFldPictureBase::ChangeMask(const QString& newMask) {
     text_.clear();
     formatted_ = false;
     rebuildMaskInfo();
-}
-
-bool TFldPictureBase::setMaxLength(int length) {
-    if (length < 1 || length > MaxFieldLength || length < mask_.size())
-        return false;
-    maxLength_ = length;
-    text_.truncate(length);
-    rebuildMaskInfo();
-    return true;
 }
 
 void TFldPictureBase::rebuildMaskInfo() {
@@ -299,7 +279,7 @@ bool TFldPictureBase::IsBlank() const {
     for (int i = 0; i < maxLength_; ++i)
         picture.append(maskCharAt(i));
     if (dataType_ == FldDataType::Date)
-        return intl_.DateStringToDayNumber(picture, text_, epoch_) == NoDate;
+        return intl_.DateStringToDayNumber(picture, text_, effectiveEpoch()) == NoDate;
     if (dataType_ == FldDataType::Time)
         return intl_.TimeStringToSeconds(picture, text_) == NoTime;
     for (int i = 0; i < maxLength_; ++i) {
@@ -383,22 +363,15 @@ bool TFldPictureBase::AlignFractionPart() {
     return changed;
 }
 
+void TFldPictureBase::PrepareValidation() {
+    if (kind_ == FldKind::Picture && modified() && focused() && decimalPos_ >= 0)
+        AlignDecimal();
+}
+
 bool TFldPictureBase::AlignDecimal() {
     const bool integerChanged = AlignIntegerPart();
     const bool fractionChanged = AlignFractionPart();
     return integerChanged || fractionChanged;
-}
-
-QString TFldPictureBase::zeroHidden(const QString& text, const FldDisplayState& state) const {
-    const bool hide = zeroDisplay == TZeroDisplay::zdHide ||
-                      (zeroDisplay == TZeroDisplay::zdHideUntilModified && !state.modified);
-    if (!IsNumericType(dataType_) || state.focused || !hide)
-        return text;
-    const auto value = TextToReal(Strip(text).trimmed(), intl_.DecimalChar);
-    if (Strip(text).trimmed().isEmpty() || !value ||
-        *value != static_cast<long double>(zeroDisplayValue))
-        return text;
-    return QString(text.size(), Blank);
 }
 
 void TFldPictureBase::padAndMask(QString& shown) const {
@@ -432,13 +405,10 @@ void TFldPictureBase::padAndMask(QString& shown) const {
 QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
     if (uninitialized && !state.focused)
         return QString(maxLength_, Blank);
-    QString shown = zeroHidden(text_, state);
+    QString shown = hiddenZero(text_, state);
     if (passwordMode || padChar != Blank)
         padAndMask(shown);
-    for (QChar& c : shown) {
-        if (c.unicode() < 32)
-            c = QChar(char16_t(c.unicode() + 64));
-    }
+    ShowControlChars(shown);
     return shown;
 }
 
