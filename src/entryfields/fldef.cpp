@@ -340,9 +340,13 @@ bool TFldBaseEntryField::Validate(bool fromFocusLoss) {
     if (!check.report)
         return check.passed;
     TFldController& controller = RequireController();
-    errorReported_ = true;
-    if (model_->focused())
-        focusLeftForm_ = true;
+    // Checked on OK with the focus staying here, the field is not entered
+    // again: it keeps checking and restoring itself when it is next left.
+    if (fromFocusLoss || !hasFocus()) {
+        errorReported_ = true;
+        if (model_->focused())
+            focusLeftForm_ = true;
+    }
     controller.PostRefocus(this);
     if (!controller.ErrorPending()) {
         const auto code = static_cast<unsigned short>(check.error);

@@ -154,6 +154,40 @@ TEST(PictureFieldWidget, OkWithAnInvalidValueDoesNotFireAndReportsOnce) {
     EXPECT_EQ(dialog.first->GetAsDate(), QDate(2024, 1, 1));
 }
 
+// OK pressed with the focus in a wrong field leaves the focus there: the
+// field is checked again when the user then leaves it.
+TEST(PictureFieldWidget, AFieldRefusedOnOkIsCheckedAgainOnLeaving) {
+    MessageRecorder recorder;
+    DateDialog dialog;
+    QStringList postEdits;
+    dialog.controller->OnPostEdit = [&](QObject* sender, QWidget*) {
+        postEdits << sender->objectName();
+    };
+    dialog.showActive();
+    QTest::keyClicks(dialog.first, QStringLiteral("13012024"));
+    QTest::keyClick(dialog.first, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(recorder.texts(), QStringList{QStringLiteral("Value is not a valid date")});
+
+    recorder.clear();
+    QTest::keyClick(dialog.first, Qt::Key_Home);
+    QTest::keyClick(dialog.first, Qt::Key_Insert);        // overwrite
+    QTest::keyClicks(dialog.first, QStringLiteral("14")); // still no month
+    QTest::keyClick(dialog.first, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Value is not a valid date")});
+    EXPECT_TRUE(dialog.first->hasFocus());
+
+    recorder.clear();
+    QTest::keyClick(dialog.first, Qt::Key_Home);
+    QTest::keyClicks(dialog.first, QStringLiteral("01"));
+    QTest::keyClick(dialog.first, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(recorder.texts().isEmpty());
+    EXPECT_TRUE(dialog.second->hasFocus());
+    EXPECT_EQ(postEdits, QStringList{QStringLiteral("FldFirst")});
+}
+
 TEST(PictureFieldWidget, CancelLeavesAnInvalidFieldWithoutAMessage) {
     MessageRecorder recorder;
     DateDialog dialog;
