@@ -163,8 +163,8 @@ public:
     // field's own (the numeric field rebuilds its number).
     virtual void FocusGained() {}
     virtual void FocusLost() {}
-    // Leaving within the form: a formatted number shows its formatting
-    // again; true when the text changed.
+    // Leaving within the form: the text shows the value as the field keeps
+    // it (a number its formatting); true when the text changed.
     virtual bool RestoreFormatting() { return false; }
     // The text of entry, for ccRestore.
     void SaveText();

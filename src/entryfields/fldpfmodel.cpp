@@ -251,6 +251,19 @@ void TFldPictureFieldModel::RestoreText() {
     ensureFullText();
 }
 
+bool TFldPictureFieldModel::RestoreFormatting() {
+    bool changed = TFldPictureBase::RestoreFormatting();
+    if (dataType_ != FldDataType::Date && dataType_ != FldDataType::Time)
+        return changed;
+    const int value = dateTimeOfText();
+    if (value < 0)
+        return changed;
+    const QString shown = dateTimeText(value);
+    changed = changed || shown != text_;
+    text_ = shown;
+    return changed;
+}
+
 // --- the general editor
 
 void TFldPictureFieldModel::ProcessCommand(const FldCommandInput& input) {

@@ -48,6 +48,9 @@ public:
     FldValue ReadValue() const override;
     // The text of entry; one kept under another mask is fitted to this one.
     void RestoreText() override;
+    // Leaving the field: a number shows its formatting again, and a date or
+    // time shows the value read from it (a two-digit year in its century).
+    bool RestoreFormatting() override;
     // Dates and times are read by the field's own picture; a text of another
     // length is no date (no time).
     void SetAsString(const QString& text) override;

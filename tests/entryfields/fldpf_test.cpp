@@ -90,6 +90,13 @@ TEST(PictureFieldWidget, TypedKeysMakeTheDate) {
     EXPECT_EQ(dialog.first->GetAsDate(), QDate(2024, 12, 31));
     EXPECT_TRUE(dialog.first->GetModified());
 
+    // A two-digit year is shown in its century once the field is left.
+    QTest::keyClick(dialog.first, Qt::Key_Home);
+    QTest::keyClick(dialog.first, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(dialog.first, QStringLiteral("7/4/24"));
+    QTest::keyClick(dialog.first, Qt::Key_Tab);
+    EXPECT_EQ(dialog.first->Text(), QStringLiteral(" 7/ 4/1924"));
+
     // An input method's committed text is typed as characters.
     dialog.second->setFocus(Qt::TabFocusReason);
     QInputMethodEvent commit;

@@ -122,6 +122,29 @@ TEST(PictureFieldModel, TypingADate) {
     }
 }
 
+// Leaving a date shows it as the field reads it, so a two-digit year is
+// seen in its century and a wrong date stays as typed for correction.
+TEST(PictureFieldModel, LeavingShowsTheDateAsItIsRead) {
+    struct Case {
+        TPictureDataType type;
+        QString mask;
+        QString keys;
+        QString shown;
+    } cases[] = {
+        {pftDate, "MM/DD/yyyy", "7/4/24", " 7/ 4/1924"},
+        {pftDate, "MM/DD/yyyy", "07042024", " 7/ 4/2024"},
+        {pftDate, "MM/DD/yyyy", "13012024", "13/01/2024"},
+        {pftDate, "MM/DD/yyyy", "", "  /  /    "},
+        {pftTime, "hh:mm", "9:5", "09:05"},
+    };
+    for (const Case& c : cases) {
+        TFldPictureFieldModel field = makeField(c.type, c.mask);
+        press(field, c.keys);
+        field.RestoreFormatting();
+        EXPECT_EQ(field.text(), c.shown) << c.keys.toStdString();
+    }
+}
+
 TEST(PictureFieldModel, ACompleteDateMovesTheFocusOnlyWhenAsked) {
     TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
     EXPECT_EQ(press(field, QStringLiteral("12312024")).advance, FldAdvance::None);
