@@ -949,6 +949,17 @@ FldValue TFldPictureFieldModel::ReadValue() const {
 }
 
 void TFldPictureFieldModel::WriteTypeValue(const FldValue& value) {
+    const bool editing = formatted();
+    writeText(value);
+    // The value is written in its formatting; a number being edited goes on
+    // in its editing form.
+    if (editing) {
+        TFldPictureBase::RestoreFormatting();
+        FormatNumericMask();
+    }
+}
+
+void TFldPictureFieldModel::writeText(const FldValue& value) {
     switch (dataType_) {
     case FldDataType::String: {
         text_ = value.asString().left(maxLength_);

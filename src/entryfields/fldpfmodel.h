@@ -109,6 +109,8 @@ private:
     void stepTime(long double delta, bool wrap);
     unsigned checkNumber();
     unsigned checkDateTime();
+    // The value in the text as the mask shows it.
+    void writeText(const FldValue& value);
     std::optional<FldValue> wideNumber(const QString& stripped) const;
     QString dateTimeText(int value) const;
     int dateTimeOfText() const;

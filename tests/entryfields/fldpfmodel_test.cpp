@@ -263,6 +263,25 @@ TEST(PictureFieldModel, TheDecimalCharacterAlignsTheIntegerPart) {
     EXPECT_DOUBLE_EQ(german.GetAsFloat(), 12.5);
 }
 
+// A value read or stepped while a number is being edited leaves the text in
+// its editing form, so the next keys land on the digits the user sees.
+TEST(PictureFieldModel, AValueReadWhileEditingKeepsTheEditingForm) {
+    TFldPictureFieldModel money = makeField(pftDouble, QStringLiteral("$##,###.##"));
+    money.SetAsFloat(1234.5);
+    money.setInsertState(false);
+    place(money, money.text(), 4);
+    press(money, QStringLiteral("<L>"));
+    ASSERT_EQ(money.text(), QStringLiteral("   1234.50"));
+    EXPECT_DOUBLE_EQ(money.GetAsFloat(), 1234.5);
+    EXPECT_EQ(money.text(), QStringLiteral("   1234.50"));
+    press(money, QStringLiteral("9"));
+    EXPECT_EQ(money.text(), QStringLiteral("   9234.50"));
+    money.IncreaseValue(1, false);
+    EXPECT_EQ(money.text(), QStringLiteral("   9235.50"));
+    money.RestoreFormatting();
+    EXPECT_EQ(money.text(), QStringLiteral(" $9,235.50"));
+}
+
 TEST(PictureFieldModel, SteppingADate) {
     struct Case {
         QString start;
