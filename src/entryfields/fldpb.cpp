@@ -158,9 +158,7 @@ void TFldPictureBase::substituteLiterals(QString& result) const {
 }
 
 QString TFldPictureBase::Merge(const QString& raw) const {
-    QString result(maxLength_, Blank);
-    for (int i = 0; i < maxLength_; ++i)
-        result[i] = maskCharAt(i);
+    QString result = GetMask();
     fillCurrencyRuns(result);
     const bool fits = isNumericMask() ? mergeNumber(result, raw) : mergeText(result, raw);
     // A number whose digits or sign find no place is never shown cut short.
@@ -275,9 +273,7 @@ QString TFldPictureBase::Strip(const QString& text) const {
 }
 
 bool TFldPictureBase::IsBlank() const {
-    QString picture;
-    for (int i = 0; i < maxLength_; ++i)
-        picture.append(maskCharAt(i));
+    const QString picture = GetMask();
     if (dataType_ == FldDataType::Date)
         return intl_.DateStringToDayNumber(picture, text_, effectiveEpoch()) == NoDate;
     if (dataType_ == FldDataType::Time)

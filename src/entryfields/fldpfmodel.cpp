@@ -1174,18 +1174,24 @@ void TFldPictureFieldModel::stepNumber(long double delta, bool wrap) {
                                             : FldValue::ofReal(value));
 }
 
+QChar TFldPictureFieldModel::stepMaskChar() const {
+    const int at = caret_ > LastEditPosition() || isLiteral(caret_) ? caret_ - 1 : caret_;
+    return maskCharAt(std::max(0, at));
+}
+
+std::pair<int, int> TFldPictureFieldModel::stepLimits(int highest) const {
+    if (range_.high.asInteger() <= 0)
+        return {0, highest};
+    return {static_cast<int>(std::max<std::int64_t>(0, range_.low.asInteger())),
+            static_cast<int>(range_.high.asInteger())};
+}
+
 void TFldPictureFieldModel::stepDate(long double delta, bool wrap) {
     const DayNumber day = dateTimeOfText();
     if (day == NoDate)
         return;
-    const int at = caret_ > LastEditPosition() || isLiteral(caret_) ? caret_ - 1 : caret_;
-    const DateUnit unit = dateUnitOf(maskCharAt(std::max(0, at)));
-    DayNumber low = MinDayNumber;
-    DayNumber high = MaxDayNumber;
-    if (range_.high.asInteger() > 0) {
-        low = static_cast<DayNumber>(std::max<std::int64_t>(0, range_.low.asInteger()));
-        high = static_cast<DayNumber>(range_.high.asInteger());
-    }
+    const DateUnit unit = dateUnitOf(stepMaskChar());
+    const auto [low, high] = stepLimits(MaxDayNumber);
     const int count = static_cast<int>(std::nearbyint(delta));
     DayNumber result = moveDate(day, unit, count);
     const bool below = result == NoDate ? count < 0 : result < low;
@@ -1204,17 +1210,11 @@ void TFldPictureFieldModel::stepTime(long double delta, bool wrap) {
     const SecondsOfDay t = dateTimeOfText();
     if (t == NoTime)
         return;
-    const int at = caret_ > LastEditPosition() || isLiteral(caret_) ? caret_ - 1 : caret_;
-    const QChar m = maskCharAt(std::max(0, at));
+    const QChar m = stepMaskChar();
     const int unit = m == QLatin1Char('h') || m == QLatin1Char('H')   ? 3600
                      : m == QLatin1Char('s') || m == QLatin1Char('S') ? 1
                                                                       : 60;
-    long long low = 0;
-    long long high = SecondsPerDay - 1;
-    if (range_.high.asInteger() > 0) {
-        low = std::max<std::int64_t>(0, range_.low.asInteger());
-        high = range_.high.asInteger();
-    }
+    const auto [low, high] = stepLimits(SecondsPerDay - 1);
     long long result = t + static_cast<long long>(std::nearbyint(delta)) * unit;
     if (result < low || result > high) {
         if (!wrap)

@@ -2,6 +2,8 @@
 
 #include "fldpb.h"
 
+#include <utility>
+
 namespace mobrivex {
 
 // The data types of a picture field, by the codes of FldDataType.
@@ -103,6 +105,11 @@ private:
     void typeOne(QChar c);
 
     // --- values
+    // The mask character that chooses a date or time step's unit: the one at
+    // the caret, or before it on a literal or past the end.
+    QChar stepMaskChar() const;
+    // RangeLo .. RangeHi, or 0 .. highest when RangeHi is 0.
+    std::pair<int, int> stepLimits(int highest) const;
     void stepChar(long double delta, bool wrap);
     void stepNumber(long double delta, bool wrap);
     void stepDate(long double delta, bool wrap);
