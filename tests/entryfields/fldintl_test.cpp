@@ -137,6 +137,9 @@ TEST(IntlSup, DayNumbersToDateTexts) {
               QStringLiteral("05.03.2024"));
     EXPECT_EQ(intl.DefaultDatePicture(true), QStringLiteral("MM/dd/yyyy"));
     EXPECT_EQ(intl.DefaultDatePicture(false), QStringLiteral("MM/dd/yy"));
+    const TFldIntlSup british(intlDefaults({{"sShortDate", "d/M/yyyy"}}));
+    EXPECT_EQ(british.DefaultDatePicture(true), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(british.DefaultDatePicture(false), QStringLiteral("dd/MM/yy"));
 }
 
 TEST(IntlSup, TimeTextsWithAmAndPm) {
