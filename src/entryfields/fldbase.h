@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fldcmd.h"
+#include "flddate.h"
 
 #include <QAbstractButton>
 #include <QObject>
@@ -103,7 +104,7 @@ private:
     QPointer<QAbstractButton> btnHelp_;
     QPointer<QAbstractButton> btnRestore_;
     TFldCommandProcessor entryCommands_;
-    int epoch_ = 1900;
+    int epoch_ = DefaultEpoch;
     bool errorPending_ = false;
     bool insertMode_ = true;
     QString lastErrorText_;

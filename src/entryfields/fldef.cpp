@@ -69,7 +69,7 @@ TFldBaseEntryField::TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QW
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     model_->setEpochSource([this] {
         const TFldController* controller = FindController();
-        return controller ? controller->Epoch() : 1900;
+        return controller ? controller->Epoch() : DefaultEpoch;
     });
     model_->onUserValidation = [this](unsigned short& code) {
         if (OnUserValidation)

@@ -10,7 +10,6 @@ namespace mobrivex {
 namespace {
 
 constexpr int SelectionLimit = 65535;
-constexpr int DefaultEpoch = 1900;
 const QChar Blank = QLatin1Char(' ');
 
 bool refusedWhileReadOnly(unsigned command) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flddate.h"
+
 #include <QChar>
 #include <QString>
 #include <cstdint>
@@ -96,7 +98,7 @@ FldValue NeutralValue(FldDataType type, const FldRange& range);
 // holding 'b', 'O' or 'K'), its century window and its settings.
 struct FldTextRules {
     int radix = 10;
-    int epoch = 1900;
+    int epoch = DefaultEpoch;
     const TFldIntlSup* intl = nullptr; // the shared settings when empty
 };
 int MaskRadix(const QString& mask);

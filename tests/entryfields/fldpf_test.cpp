@@ -95,7 +95,7 @@ TEST(PictureFieldWidget, TypedKeysMakeTheDate) {
     QTest::keyClick(dialog.first, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(dialog.first, QStringLiteral("7/4/24"));
     QTest::keyClick(dialog.first, Qt::Key_Tab);
-    EXPECT_EQ(dialog.first->Text(), QStringLiteral(" 7/ 4/1924"));
+    EXPECT_EQ(dialog.first->Text(), QStringLiteral(" 7/ 4/2024"));
 
     // An input method's committed text is typed as characters.
     dialog.second->setFocus(Qt::TabFocusReason);
@@ -291,9 +291,9 @@ TEST(PictureFieldWidget, AFieldWithoutControllerIsMisuse) {
     QWidget form;
     auto* controller = new TFldController(&form);
     controller->SetEpoch(1599);
-    EXPECT_EQ(controller->Epoch(), 1900);
+    EXPECT_EQ(controller->Epoch(), DefaultEpoch);
     controller->SetEpoch(4000);
-    EXPECT_EQ(controller->Epoch(), 1900);
+    EXPECT_EQ(controller->Epoch(), DefaultEpoch);
     auto* inForm = new TFldPictureField(&form);
     inForm->SetAsString(QStringLiteral("abc"));
     EXPECT_EQ(inForm->Controller(), controller);

@@ -131,7 +131,9 @@ TEST(PictureFieldModel, LeavingShowsTheDateAsItIsRead) {
         QString keys;
         QString shown;
     } cases[] = {
-        {pftDate, "MM/DD/yyyy", "7/4/24", " 7/ 4/1924"},
+        {pftDate, "MM/DD/yyyy", "7/4/24", " 7/ 4/2024"},
+        {pftDate, "MM/DD/yyyy", "7/4/49", " 7/ 4/2049"},
+        {pftDate, "MM/DD/yyyy", "7/4/50", " 7/ 4/1950"},
         {pftDate, "MM/DD/yyyy", "07042024", " 7/ 4/2024"},
         {pftDate, "MM/DD/yyyy", "13012024", "13/01/2024"},
         {pftDate, "MM/DD/yyyy", "", "  /  /    "},
@@ -450,7 +452,10 @@ TEST(PictureFieldModel, ValuesOfEachType) {
     EXPECT_THROW(date.GetAsFloat(), EInvalidDataType);
 
     TFldPictureFieldModel shortYear = makeField(pftDate, QStringLiteral("MM/DD/yy"));
-    EXPECT_THROW(shortYear.SetAsDate(QDate(2024, 1, 1)), EInvalidDateForMask);
+    shortYear.SetAsDate(QDate(2024, 1, 1)); // inside the century window 1950..2049
+    EXPECT_EQ(shortYear.text(), QStringLiteral(" 1/ 1/24"));
+    EXPECT_THROW(shortYear.SetAsDate(QDate(2050, 1, 1)), EInvalidDateForMask);
+    EXPECT_THROW(shortYear.SetAsDate(QDate(1949, 12, 31)), EInvalidDateForMask);
     shortYear.SetAsDayNumber(0); // the old "no date" value empties the field
     EXPECT_TRUE(shortYear.IsEmpty());
 }
