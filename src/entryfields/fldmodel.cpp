@@ -2,8 +2,10 @@
 
 #include "fldcmd.h"
 #include "fldexcpt.h"
+#include "fldmask.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mobrivex {
 
@@ -511,6 +513,96 @@ void TFldEntryModel::SetCaretPosition(int index) {
 
 void TFldEntryModel::ProcessCommand(const FldCommandInput&) {
     NotHandled();
+}
+
+FldValue TFldEntryModel::ReadNumber() const {
+    if (const auto value = StrToValue(dataType_, GetEditText(), textRules()))
+        return *value;
+    return IsFloatType(dataType_) ? FldValue::ofReal(0) : FldValue::ofInteger(0);
+}
+
+std::optional<FldValue> TFldEntryModel::WideNumber(const QString& text) const {
+    if (IsIntegerType(dataType_))
+        return StrToValue(FldDataType::LongInt, text, textRules());
+    const auto value = StrToValue(FldDataType::Extended, text, textRules());
+    if (!value)
+        return std::nullopt;
+    return FldValue::ofReal(RoundToType(dataType_, value->asReal()));
+}
+
+unsigned TFldEntryModel::CheckNumber() {
+    const auto value = WideNumber(GetEditText());
+    if (!value)
+        return FldErrInvalidValue;
+    const FldTypeLimits limits = effectiveLimits();
+    const long double x = value->asReal();
+    if (x < limits.low || x > limits.high)
+        return FldErrOutOfRange;
+    if (focused() && !validating())
+        WriteTypeValue(*value);
+    return 0;
+}
+
+void TFldEntryModel::StepNumber(long double delta, bool wrap) {
+    const QString number = GetEditText();
+    if (number.trimmed().isEmpty())
+        return;
+    const auto current = WideNumber(number);
+    if (!current)
+        return;
+    const FldTypeLimits limits = effectiveLimits();
+    long double value = current->asReal();
+    if (delta < 0 && value <= limits.low) {
+        if (!wrap)
+            return;
+        value = limits.high;
+    } else if (delta > 0 && value >= limits.high) {
+        if (!wrap)
+            return;
+        value = limits.low;
+    } else {
+        value += IsIntegerType(dataType_) ? std::nearbyint(delta) : delta;
+    }
+    value = RoundToType(dataType_, value);
+    if (value < limits.low || value > limits.high)
+        return;
+    WriteTypeValue(IsIntegerType(dataType_) ? FldValue::ofInteger(static_cast<std::int64_t>(value))
+                                            : FldValue::ofReal(value));
+}
+
+std::optional<QChar> TFldEntryModel::SteppedChar(QChar current, QChar maskChar, long double delta,
+                                                 bool wrap) const {
+    int code = current.unicode();
+    int low = 1;
+    int high = 255;
+    if (!(range_.low == range_.high) && !range_.low.isNone() && !range_.high.isNone()) {
+        low = range_.low.asChar().unicode();
+        high = range_.high.asChar().unicode();
+    }
+    const int step = delta < 0 ? -1 : 1;
+    for (int tries = 0; tries <= high - low + 1; ++tries) {
+        code += step;
+        if (code > high || code < low) {
+            if (!wrap)
+                return std::nullopt;
+            code = step > 0 ? low : high;
+        }
+        QChar c{char16_t(code)};
+        const QChar original = c;
+        if (CharIsOkForMask(c, maskChar, QLatin1Char(' '), true, userData_, intl_) && c == original)
+            return c;
+    }
+    return std::nullopt;
+}
+
+void TFldEntryModel::Extend(int oldCaret) {
+    extension_ = std::clamp(extension_, 0, maxLength_);
+    if (selStart_ == oldCaret)
+        selStart_ = extension_;
+    else
+        selEnd_ = extension_;
+    if (selEnd_ < selStart_)
+        std::swap(selStart_, selEnd_);
 }
 
 void TFldEntryModel::ErrorSignal() {

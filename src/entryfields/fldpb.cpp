@@ -61,6 +61,10 @@ void TFldPictureBase::rebuildMaskInfo() {
         if (m == QLatin1Char('.') && decimalPos_ < 0)
             decimalPos_ = i;
     }
+    // The numeric field fills its '$' and ',' positions from its number
+    // each time, so its digits start at the first position that is no literal.
+    if (kind_ == FldKind::Numeric)
+        specialCount_ = 0;
     noLiterals_ = everyEditable;
     if (!noLiterals_)
         trimBlanks = rightJustify = false;
@@ -410,6 +414,16 @@ QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
         padAndMask(shown);
     ShowControlChars(shown);
     return shown;
+}
+
+void TFldPictureBase::WriteNumber(const FldValue& value) {
+    if (IsIntegerType(dataType_)) {
+        text_ = Merge(IntegerToText(value.asInteger(), radix_));
+        return;
+    }
+    const FldDigitLayout layout = DigitLayout();
+    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
+                                     layout.decimals, decimalPlaces));
 }
 
 int TFldPictureBase::FirstEditPosition() const {

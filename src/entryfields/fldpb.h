@@ -94,6 +94,9 @@ protected:
     void PrepareValidation() override;
     void MaskInfoChanged() override { rebuildMaskInfo(); }
     int FloatDecimals() const override { return DigitLayout().decimals; }
+    // An integer or floating value merged into the mask: fixed point of the
+    // mask's width and decimals for the floating types.
+    void WriteNumber(const FldValue& value);
 
 private:
     void rebuildMaskInfo();

@@ -209,17 +209,6 @@ void TFldPictureFieldModel::placeCaret(int index, bool rightwards) {
         caret_ = rightwards ? SkipLiteralsRight(index) : SkipLiteralsLeft(index);
 }
 
-// The moving end of the selection follows the extension point.
-void TFldPictureFieldModel::extend(int oldCaret) {
-    extension_ = std::clamp(extension_, 0, maxLength_);
-    if (selStart_ == oldCaret)
-        selStart_ = extension_;
-    else
-        selEnd_ = extension_;
-    if (selEnd_ < selStart_)
-        std::swap(selStart_, selEnd_);
-}
-
 int TFldPictureFieldModel::decimalPointInEditArea() const {
     const int point = decimalPosition();
     return point >= 0 && point <= LastEditPosition() ? point : -1;
@@ -423,12 +412,12 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
     case ccExtendEnd:
         CaretToTextEnd();
         extension_ = maxLength_;
-        extend(b.caret);
+        Extend(b.caret);
         return true;
     case ccExtendHome:
         extension_ = 0;
         caret_ = b.first;
-        extend(b.caret);
+        Extend(b.caret);
         return true;
     case ccExtendLeft:
     case ccExtendRight: {
@@ -437,7 +426,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
             return true;
         extension_ += right ? 1 : -1;
         placeCaret(extension_, right);
-        extend(b.caret);
+        Extend(b.caret);
         return true;
     }
     case ccExtWordLeft:
@@ -448,7 +437,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
             --extension_;
         while (extension_ > 0 && charAt(extension_ - 1) != Blank)
             --extension_;
-        extend(b.caret);
+        Extend(b.caret);
         placeCaret(extension_, false);
         return true;
     case ccExtWordRight:
@@ -459,7 +448,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
             ++extension_;
         while (extension_ < maxLength_ && charAt(extension_) == Blank)
             ++extension_;
-        extend(b.caret);
+        Extend(b.caret);
         placeCaret(extension_, true);
         return true;
     case ccMouseDown:
@@ -484,7 +473,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
         return true;
     case ccMouseDrag:
         extension_ = point;
-        extend(b.caret);
+        Extend(b.caret);
         placeCaret(point, true);
         if (!hasSelection() && caret_ > EndOfText())
             CaretToTextEnd();
@@ -822,20 +811,20 @@ void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
     case ccExtendEnd:
     case ccExtWordRight:
         extension_ = maxLength_;
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccExtendHome:
     case ccExtWordLeft:
         extension_ = 0;
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccExtendLeft:
         extension_ = std::max(0, extension_ - 1);
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccExtendRight:
         extension_ = std::min(maxLength_, extension_ + 1);
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccPaste:
         pasteOne(input.text);
@@ -848,7 +837,7 @@ void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
         break;
     case ccMouseDrag:
         extension_ = std::clamp(input.mousePosition, 0, maxLength_);
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccMouseDblClk:
         SelectAll();
@@ -929,10 +918,7 @@ FldValue TFldPictureFieldModel::ReadValue() const {
     default:
         break;
     }
-    const auto value = StrToValue(dataType_, stripped, textRules());
-    if (value)
-        return *value;
-    return IsFloatType(dataType_) ? FldValue::ofReal(0) : FldValue::ofInteger(0);
+    return ReadNumber();
 }
 
 void TFldPictureFieldModel::WriteTypeValue(const FldValue& value) {
@@ -972,13 +958,7 @@ void TFldPictureFieldModel::WriteTypeValue(const FldValue& value) {
     default:
         break;
     }
-    if (IsIntegerType(dataType_)) {
-        text_ = Merge(IntegerToText(value.asInteger(), radix()));
-        return;
-    }
-    const FldDigitLayout layout = DigitLayout();
-    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
-                                     layout.decimals, decimalPlaces));
+    WriteNumber(value);
 }
 
 void TFldPictureFieldModel::SetAsString(const QString& text) {
@@ -996,30 +976,6 @@ void TFldPictureFieldModel::SetAsString(const QString& text) {
                     : intl_.TimeStringToSeconds(picture, text);
     }
     WriteValue(FldValue::ofInteger(value));
-}
-
-// A number read without the type's own limits, so that a value beyond them
-// counts as out of range rather than as no number.
-std::optional<FldValue> TFldPictureFieldModel::wideNumber(const QString& stripped) const {
-    if (IsIntegerType(dataType_))
-        return StrToValue(FldDataType::LongInt, stripped, textRules());
-    const auto value = StrToValue(FldDataType::Extended, stripped, textRules());
-    if (!value)
-        return std::nullopt;
-    return FldValue::ofReal(RoundToType(dataType_, value->asReal()));
-}
-
-unsigned TFldPictureFieldModel::checkNumber() {
-    const auto value = wideNumber(Strip(text_));
-    if (!value)
-        return FldErrInvalidValue;
-    const FldTypeLimits limits = effectiveLimits();
-    const long double x = value->asReal();
-    if (x < limits.low || x > limits.high)
-        return FldErrOutOfRange;
-    if (focused() && !validating())
-        WriteTypeValue(*value);
-    return 0;
 }
 
 unsigned TFldPictureFieldModel::checkDateTime() {
@@ -1059,7 +1015,7 @@ unsigned TFldPictureFieldModel::CheckTypeValue() {
     case FldDataType::Time:
         return checkDateTime();
     default:
-        return checkNumber();
+        return CheckNumber();
     }
 }
 
@@ -1089,7 +1045,7 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
         stepTime(delta, wrap);
         break;
     default:
-        stepNumber(delta, wrap);
+        StepNumber(delta, wrap);
         break;
     }
     if (text_ != before)
@@ -1098,56 +1054,9 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
 
 void TFldPictureFieldModel::stepChar(long double delta, bool wrap) {
     const QString stripped = Strip(text_);
-    int code = stripped.isEmpty() ? ' ' : stripped.at(0).unicode();
-    int low = 1;
-    int high = 255;
-    if (!(range_.low == range_.high) && !range_.low.isNone() && !range_.high.isNone()) {
-        low = range_.low.asChar().unicode();
-        high = range_.high.asChar().unicode();
-    }
-    const int step = delta < 0 ? -1 : 1;
-    const QChar maskChar = maskCharAt(FirstEditPosition());
-    for (int tries = 0; tries <= high - low + 1; ++tries) {
-        code += step;
-        if (code > high || code < low) {
-            if (!wrap)
-                return;
-            code = step > 0 ? low : high;
-        }
-        QChar c{char16_t(code)};
-        const QChar original = c;
-        if (CharIsOkForMask(c, maskChar, Blank, true, userData_, intl_) && c == original) {
-            text_ = Merge(QString(c));
-            return;
-        }
-    }
-}
-
-void TFldPictureFieldModel::stepNumber(long double delta, bool wrap) {
-    const QString stripped = Strip(text_);
-    if (stripped.trimmed().isEmpty())
-        return;
-    const auto current = wideNumber(stripped);
-    if (!current)
-        return;
-    const FldTypeLimits limits = effectiveLimits();
-    long double value = current->asReal();
-    if (delta < 0 && value <= limits.low) {
-        if (!wrap)
-            return;
-        value = limits.high;
-    } else if (delta > 0 && value >= limits.high) {
-        if (!wrap)
-            return;
-        value = limits.low;
-    } else {
-        value += IsIntegerType(dataType_) ? std::nearbyint(delta) : delta;
-    }
-    value = RoundToType(dataType_, value);
-    if (value < limits.low || value > limits.high)
-        return;
-    WriteTypeValue(IsIntegerType(dataType_) ? FldValue::ofInteger(static_cast<std::int64_t>(value))
-                                            : FldValue::ofReal(value));
+    const QChar current = stripped.isEmpty() ? Blank : stripped.at(0);
+    if (const auto c = SteppedChar(current, maskCharAt(FirstEditPosition()), delta, wrap))
+        text_ = Merge(QString(*c));
 }
 
 void TFldPictureFieldModel::stepDate(long double delta, bool wrap) {

@@ -75,7 +75,6 @@ private:
     QChar charAt(int index) const;
     int subFieldLast(int index) const;
     void placeCaret(int index, bool rightwards);
-    void extend(int oldCaret);
     int decimalPointInEditArea() const;
     bool hasTextPositions() const;
     QString blankText() const;
@@ -101,12 +100,9 @@ private:
 
     // --- values
     void stepChar(long double delta, bool wrap);
-    void stepNumber(long double delta, bool wrap);
     void stepDate(long double delta, bool wrap);
     void stepTime(long double delta, bool wrap);
-    unsigned checkNumber();
     unsigned checkDateTime();
-    std::optional<FldValue> wideNumber(const QString& stripped) const;
     QString dateTimeText(int value) const;
     int dateTimeOfText() const;
 
