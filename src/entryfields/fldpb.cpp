@@ -11,6 +11,29 @@ const QChar Overflow = QLatin1Char('*');
 
 } // namespace
 
+QString DefaultNumberMask(FldDataType type) {
+    switch (type) {
+    case FldDataType::LongInt:
+    case FldDataType::Comp:
+        return QStringLiteral("iiiiiiiiii");
+    case FldDataType::Word:
+        return QStringLiteral("99999");
+    case FldDataType::Integer:
+        return QStringLiteral("iiiiii");
+    case FldDataType::Byte:
+        return QStringLiteral("999");
+    case FldDataType::ShortInt:
+        return QStringLiteral("iiii");
+    default:
+        return QStringLiteral("##########");
+    }
+}
+
+bool MaskTakesPoint(FldDataType type) {
+    return type == FldDataType::Real || type == FldDataType::Extended ||
+           type == FldDataType::Double || type == FldDataType::Single;
+}
+
 TFldPictureBase::TFldPictureBase(const TFldIntlSup& intl, const TFldUserData& userData)
     : TFldEntryModel(FldKind::Picture, intl, userData) {
     rebuildMaskInfo();

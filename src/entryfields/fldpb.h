@@ -11,6 +11,11 @@
 
 namespace mobrivex {
 
+// The mask a picture or numeric field of an integer or floating type starts with.
+QString DefaultNumberMask(FldDataType type);
+// Real, Extended, Double and Single: the types whose masks may hold a '.'.
+bool MaskTakesPoint(FldDataType type);
+
 struct FldDigitLayout {
     int intDigits = 0; // the width of the number text, point and decimals included
     int decimals = 0;

@@ -23,30 +23,14 @@ QString defaultMask(FldDataType type, const TFldIntlSup& intl) {
         return QStringLiteral("B");
     case FldDataType::YesNo:
         return QStringLiteral("Y");
-    case FldDataType::LongInt:
-    case FldDataType::Comp:
-        return QStringLiteral("iiiiiiiiii");
-    case FldDataType::Word:
-        return QStringLiteral("99999");
-    case FldDataType::Integer:
-        return QStringLiteral("iiiiii");
-    case FldDataType::Byte:
-        return QStringLiteral("999");
-    case FldDataType::ShortInt:
-        return QStringLiteral("iiii");
     case FldDataType::Date:
         return intl.DefaultDatePicture(
             intl.ShortDatePicture.contains(QLatin1String("yyyy"), Qt::CaseInsensitive));
     case FldDataType::Time:
         return intl.DefaultTimePicture(false);
     default:
-        return QStringLiteral("##########");
+        return DefaultNumberMask(type);
     }
-}
-
-bool maskTakesPoint(FldDataType type) {
-    return type == FldDataType::Real || type == FldDataType::Extended ||
-           type == FldDataType::Double || type == FldDataType::Single;
 }
 
 // Mask characters that take digits (and the like) only.
@@ -158,7 +142,7 @@ void TFldPictureFieldModel::SetDataType(TPictureDataType type) {
 void TFldPictureFieldModel::SetPictureMask(const QString& mask) {
     if (mask.isEmpty() || mask == mask_)
         return;
-    if (mask.contains(Point) && !maskTakesPoint(dataType_))
+    if (mask.contains(Point) && !MaskTakesPoint(dataType_))
         throw EInvalidPictureMask(mask);
     if (created())
         ChangeMask(mask);
