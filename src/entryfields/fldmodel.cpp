@@ -595,6 +595,79 @@ std::optional<QChar> TFldEntryModel::SteppedChar(QChar current, QChar maskChar, 
     return std::nullopt;
 }
 
+FldValue TFldEntryModel::ReadCharValue(QChar first) const {
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return FldValue::ofBool(FldUpCase(first) == intl_.TrueChar);
+    case FldDataType::YesNo:
+        return FldValue::ofBool(FldUpCase(first) == intl_.YesChar);
+    default:
+        return FldValue::ofChar(first);
+    }
+}
+
+QChar TFldEntryModel::CharValueText(const FldValue& value) const {
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return value.asBool() ? intl_.TrueChar : intl_.FalseChar;
+    case FldDataType::YesNo:
+        return value.asBool() ? intl_.YesChar : intl_.NoChar;
+    default:
+        return value.asChar();
+    }
+}
+
+unsigned TFldEntryModel::CheckCharValue(QChar first) const {
+    const QChar upper = FldUpCase(first);
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return upper == intl_.TrueChar || upper == intl_.FalseChar ? 0 : FldErrOutOfRange;
+    case FldDataType::YesNo:
+        return upper == intl_.YesChar || upper == intl_.NoChar ? 0 : FldErrOutOfRange;
+    default:
+        return InRange(dataType_, FldValue::ofChar(first), range_) ? 0 : FldErrOutOfRange;
+    }
+}
+
+bool TFldEntryModel::AcceptChar(QChar& c, QChar maskChar, QChar previous) const {
+    const QChar point = QLatin1Char('.');
+    const bool number = IsNumericType(dataType_);
+    if (number) {
+        if (c == intl_.DecimalChar)
+            c = point;
+        else if (c == point)
+            return false;
+    }
+    if (c.unicode() < 32 && !ctrlChar_)
+        return false;
+    const bool ok = CharIsOkForMask(c, maskChar, previous, true, userData_, intl_);
+    if (ok && number && c == point)
+        c = intl_.DecimalChar;
+    return ok;
+}
+
+bool TFldEntryModel::LeaveCommand(unsigned command) {
+    switch (command) {
+    case ccDown:
+    case ccUp:
+        if (!autoAdvanceUpDown)
+            AdvanceCheck(command == ccDown, false);
+        else if (command == ccDown)
+            MoveToNextControl();
+        else
+            MoveToPrevControl();
+        return true;
+    case ccLeft:
+    case ccWordLeft:
+    case ccRight:
+    case ccWordRight:
+        AdvanceCheck(command == ccRight || command == ccWordRight, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFldEntryModel::Extend(int oldCaret) {
     extension_ = std::clamp(extension_, 0, maxLength_);
     if (selStart_ == oldCaret)

@@ -285,6 +285,25 @@ protected:
     // there is none); past a limit the step ends unless it wraps.
     std::optional<QChar> SteppedChar(QChar current, QChar maskChar, long double delta,
                                      bool wrap) const;
+    // --- Char, Boolean and YesNo, alike in every field kind
+    // The value of the field's first character.
+    FldValue ReadCharValue(QChar first) const;
+    // The character that shows a value.
+    QChar CharValueText(const FldValue& value) const;
+    // 0, or 256 for a character outside the range (Char) or none of the
+    // type's two characters (Boolean, YesNo).
+    unsigned CheckCharValue(QChar first) const;
+
+    // A typed character checked against a mask character (previous: the
+    // text's character before it): in a number the decimal character stands
+    // for the point and a '.' that is not it is refused; a control character
+    // only after ccCtrlChar. c takes the mask's case rule, and a point comes
+    // back as the decimal character.
+    bool AcceptChar(QChar& c, QChar maskChar, QChar previous) const;
+    // Up, Down, Left, Right and the word moves where the caret cannot move:
+    // the focus moves as the AutoAdvance options say. False for other commands.
+    bool LeaveCommand(unsigned command);
+
     // The moving end of the selection follows the extension point; the
     // other end stays where the caret stood before the command.
     void Extend(int oldCaret);

@@ -305,24 +305,11 @@ bool TFldNumericFieldModel::editCommand(const FldCommandInput& input, bool hadSe
 }
 
 bool TFldNumericFieldModel::moveCommand(unsigned command) {
+    if (LeaveCommand(command))
+        return true;
     switch (command) {
     case ccEnd:
     case ccHome:
-        return true;
-    case ccDown:
-    case ccUp:
-        if (!autoAdvanceUpDown)
-            AdvanceCheck(command == ccDown, false);
-        else if (command == ccDown)
-            MoveToNextControl();
-        else
-            MoveToPrevControl();
-        return true;
-    case ccLeft:
-    case ccWordLeft:
-    case ccRight:
-    case ccWordRight:
-        AdvanceCheck(command == ccRight || command == ccWordRight, false);
         return true;
     case ccExtendEnd:
     case ccExtWordRight:
@@ -347,11 +334,11 @@ bool TFldNumericFieldModel::moveCommand(unsigned command) {
 // The decimal character stands for the point; the mask character of the
 // last position decides the rest.
 bool TFldNumericFieldModel::passesMask(QChar& c) const {
+    if (!AcceptChar(c, maskCharAt(LastEditPosition()), Blank))
+        return false;
     if (c == intl_.DecimalChar)
         c = Point;
-    else if (c == Point)
-        return false;
-    return CharIsOkForMask(c, maskCharAt(LastEditPosition()), Blank, true, userData_, intl_);
+    return true;
 }
 
 TFldNumericFieldModel::Take TFldNumericFieldModel::take(QChar c) {

@@ -580,23 +580,11 @@ void TFldPictureFieldModel::wordRight(int endOfText) {
 }
 
 bool TFldPictureFieldModel::acceptAt(QChar& c, int index) const {
-    const bool number = IsNumericType(dataType_);
-    if (number) {
-        if (c == intl_.DecimalChar)
-            c = Point;
-        else if (c == Point)
-            return false;
-    }
-    if (c.unicode() < 32 && !ctrlCharFlag())
-        return false;
     QChar maskChar = maskCharAt(index);
     if (IsSpecialMaskChar(maskChar))
         maskChar = maskCharAt(LastEditPosition());
     const QChar previous = index > 0 && index != SubFieldStart(index) ? charAt(index - 1) : Blank;
-    const bool ok = CharIsOkForMask(c, maskChar, previous, true, userData_, intl_);
-    if (ok && number && c == Point)
-        c = intl_.DecimalChar;
-    return ok;
+    return AcceptChar(c, maskChar, previous);
 }
 
 bool TFldPictureFieldModel::insertChar(QChar c) {
@@ -775,22 +763,11 @@ void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
         break;
     case ccDown:
     case ccUp:
-        if (autoAdvanceUpDown) {
-            if (command == ccDown)
-                MoveToNextControl();
-            else
-                MoveToPrevControl();
-        } else {
-            AdvanceCheck(command == ccDown, false);
-        }
-        break;
     case ccLeft:
     case ccWordLeft:
-        AdvanceCheck(false, false);
-        break;
     case ccRight:
     case ccWordRight:
-        AdvanceCheck(true, false);
+        LeaveCommand(command);
         break;
     case ccExtendEnd:
     case ccExtWordRight:
@@ -891,11 +868,9 @@ FldValue TFldPictureFieldModel::ReadValue() const {
         return FldValue::ofString(value.left(MaxFieldLength));
     }
     case FldDataType::Char:
-        return FldValue::ofChar(first);
     case FldDataType::Boolean:
-        return FldValue::ofBool(FldUpCase(first) == intl_.TrueChar);
     case FldDataType::YesNo:
-        return FldValue::ofBool(FldUpCase(first) == intl_.YesChar);
+        return ReadCharValue(first);
     case FldDataType::Date:
     case FldDataType::Time:
         return FldValue::ofInteger(dateTimeOfText());
@@ -914,13 +889,9 @@ void TFldPictureFieldModel::WriteTypeValue(const FldValue& value) {
         return;
     }
     case FldDataType::Char:
-        text_ = Merge(QString(value.asChar()));
-        return;
     case FldDataType::Boolean:
-        text_ = Merge(QString(value.asBool() ? intl_.TrueChar : intl_.FalseChar));
-        return;
     case FldDataType::YesNo:
-        text_ = Merge(QString(value.asBool() ? intl_.YesChar : intl_.NoChar));
+        text_ = Merge(QString(CharValueText(value)));
         return;
     case FldDataType::Date: {
         DayNumber day = static_cast<DayNumber>(value.asInteger());
@@ -980,21 +951,15 @@ unsigned TFldPictureFieldModel::checkDateTime() {
 
 unsigned TFldPictureFieldModel::CheckTypeValue() {
     const QString stripped = Strip(text_);
-    const QChar first = stripped.isEmpty() ? Blank : FldUpCase(stripped.at(0));
     switch (dataType_) {
     case FldDataType::String:
         if (focused() && !validating() && trimBlanks)
             text_ = Merge(stripped.trimmed());
         return 0;
     case FldDataType::Char:
-        return InRange(dataType_, FldValue::ofChar(stripped.isEmpty() ? Blank : stripped.at(0)),
-                       range_)
-                   ? 0
-                   : FldErrOutOfRange;
     case FldDataType::Boolean:
-        return first == intl_.TrueChar || first == intl_.FalseChar ? 0 : FldErrOutOfRange;
     case FldDataType::YesNo:
-        return first == intl_.YesChar || first == intl_.NoChar ? 0 : FldErrOutOfRange;
+        return CheckCharValue(stripped.isEmpty() ? Blank : stripped.at(0));
     case FldDataType::Date:
     case FldDataType::Time:
         return checkDateTime();
@@ -1015,13 +980,9 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
         stepChar(delta, wrap);
         break;
     case FldDataType::Boolean:
-    case FldDataType::YesNo: {
-        const bool boolean = dataType_ == FldDataType::Boolean;
-        const QChar yes = boolean ? intl_.TrueChar : intl_.YesChar;
-        const QChar no = boolean ? intl_.FalseChar : intl_.NoChar;
-        text_ = Merge(QString(ReadValue().asBool() ? no : yes));
+    case FldDataType::YesNo:
+        WriteTypeValue(FldValue::ofBool(!ReadValue().asBool()));
         break;
-    }
     case FldDataType::Date:
         stepDate(delta, wrap);
         break;

@@ -136,22 +136,8 @@ QChar TFldSimpleFieldModel::charAt(int index) const {
     return index >= 0 && index < text_.size() ? text_.at(index) : Blank;
 }
 
-// The decimal character stands for the point in a number; a control
-// character only after ccCtrlChar; the mask character decides the rest.
 bool TFldSimpleFieldModel::acceptAt(QChar& c, int index) const {
-    const bool number = IsNumericType(dataType_);
-    if (number) {
-        if (c == intl_.DecimalChar)
-            c = Point;
-        else if (c == Point)
-            return false;
-    }
-    if (c.unicode() < 32 && !ctrlCharFlag())
-        return false;
-    const bool ok = CharIsOkForMask(c, maskChar(), charAt(index - 1), true, userData_, intl_);
-    if (ok && number && c == Point)
-        c = intl_.DecimalChar;
-    return ok;
+    return AcceptChar(c, maskChar(), charAt(index - 1));
 }
 
 void TFldSimpleFieldModel::ProcessCommand(const FldCommandInput& input) {
@@ -482,18 +468,11 @@ void TFldSimpleFieldModel::onePositionEditor(const FldCommandInput& input) {
         break;
     case ccDown:
     case ccUp:
-        if (!autoAdvanceUpDown)
-            AdvanceCheck(command == ccDown, false);
-        else if (command == ccDown)
-            MoveToNextControl();
-        else
-            MoveToPrevControl();
-        break;
     case ccLeft:
     case ccWordLeft:
     case ccRight:
     case ccWordRight:
-        AdvanceCheck(command == ccRight || command == ccWordRight, false);
+        LeaveCommand(command);
         break;
     case ccExtendEnd:
     case ccExtendRight:
@@ -555,16 +534,13 @@ void TFldSimpleFieldModel::typeOne(QChar c) {
 // --- values
 
 FldValue TFldSimpleFieldModel::ReadValue() const {
-    const QChar first = text_.isEmpty() ? Blank : text_.at(0);
     switch (dataType_) {
     case FldDataType::String:
         return FldValue::ofString(text_.left(MaxFieldLength));
     case FldDataType::Char:
-        return FldValue::ofChar(first);
     case FldDataType::Boolean:
-        return FldValue::ofBool(FldUpCase(first) == intl_.TrueChar);
     case FldDataType::YesNo:
-        return FldValue::ofBool(FldUpCase(first) == intl_.YesChar);
+        return ReadCharValue(charAt(0));
     default:
         return ReadNumber();
     }
@@ -580,13 +556,9 @@ void TFldSimpleFieldModel::WriteTypeValue(const FldValue& value) {
         return;
     }
     case FldDataType::Char:
-        text_ = value.asChar();
-        return;
     case FldDataType::Boolean:
-        text_ = value.asBool() ? intl_.TrueChar : intl_.FalseChar;
-        return;
     case FldDataType::YesNo:
-        text_ = value.asBool() ? intl_.YesChar : intl_.NoChar;
+        text_ = CharValueText(value);
         return;
     default:
         break;
@@ -601,18 +573,15 @@ void TFldSimpleFieldModel::WriteTypeValue(const FldValue& value) {
 }
 
 unsigned TFldSimpleFieldModel::CheckTypeValue() {
-    const QChar first = text_.isEmpty() ? Blank : FldUpCase(text_.at(0));
     switch (dataType_) {
     case FldDataType::String:
         if (focused() && !validating() && trimBlanks)
             text_ = text_.trimmed();
         return 0;
     case FldDataType::Char:
-        return InRange(dataType_, ReadValue(), range_) ? 0 : FldErrOutOfRange;
     case FldDataType::Boolean:
-        return first == intl_.TrueChar || first == intl_.FalseChar ? 0 : FldErrOutOfRange;
     case FldDataType::YesNo:
-        return first == intl_.YesChar || first == intl_.NoChar ? 0 : FldErrOutOfRange;
+        return CheckCharValue(charAt(0));
     default:
         return CheckNumber();
     }
