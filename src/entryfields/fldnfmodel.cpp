@@ -16,7 +16,8 @@ const QChar ParenMarker = QLatin1Char('p');
 const QChar SignMarker = QLatin1Char('g');
 constexpr int FirstNumericCode = static_cast<int>(FldDataType::LongInt);
 
-bool keepsSelection(unsigned command) {
+// The commands that select the whole number.
+bool selectsAll(unsigned command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtWordRight:
@@ -24,7 +25,6 @@ bool keepsSelection(unsigned command) {
     case ccExtWordLeft:
     case ccExtendLeft:
     case ccExtendRight:
-    case ccRestore:
     case ccMouseDblClk:
         return true;
     default:
@@ -257,7 +257,7 @@ void TFldNumericFieldModel::ProcessCommand(const FldCommandInput& input) {
     if (!writesText && (number_ != number || negative_ != negative))
         showNumber();
     CaretToTextEnd();
-    if (!keepsSelection(command))
+    if (!selectsAll(command) && command != ccRestore)
         ClearSelection();
 }
 
@@ -307,18 +307,13 @@ bool TFldNumericFieldModel::editCommand(const FldCommandInput& input, bool hadSe
 bool TFldNumericFieldModel::moveCommand(unsigned command) {
     if (LeaveCommand(command))
         return true;
+    if (selectsAll(command)) {
+        SelectAll();
+        return true;
+    }
     switch (command) {
     case ccEnd:
     case ccHome:
-        return true;
-    case ccExtendEnd:
-    case ccExtWordRight:
-    case ccExtendHome:
-    case ccExtWordLeft:
-    case ccExtendLeft:
-    case ccExtendRight:
-    case ccMouseDblClk:
-        SelectAll();
         return true;
     case ccIns:
         ToggleInsertState();
