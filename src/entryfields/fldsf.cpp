@@ -20,7 +20,8 @@ void TFldCustomSimpleField::SetDataType(TSimpleDataType type) {
 }
 
 void TFldCustomSimpleField::SetPictureMask(QChar mask) {
-    Write([&] { simpleModel().SetPictureMask(mask); });
+    simpleModel().SetPictureMask(mask);
+    Refresh();
 }
 
 void TFldCustomSimpleField::Assign(TFldCustomSimpleField& source) {

@@ -62,9 +62,9 @@ private:
 
 TEST(SimpleFieldWidget, AnOdometerReadingTakesDigitsOnly) {
     ReadingsDialog dialog;
-    EXPECT_EQ(dialog.start->DisplayText(), QStringLiteral(" "));
     dialog.showActive();
     ASSERT_TRUE(dialog.start->hasFocus());
+    EXPECT_EQ(dialog.allowed->DisplayText(), QStringLiteral(" ")); // uninitialized
     EXPECT_EQ(dialog.start->DisplayText(), QStringLiteral("0"));
     QTest::keyClicks(dialog.start, QStringLiteral("12,345-"));
     EXPECT_EQ(dialog.start->DisplayText(), QStringLiteral("12345"));
