@@ -184,6 +184,45 @@ void TFldBaseEntryField::SetZeroDisplayValue(double value) {
     update();
 }
 
+void TFldBaseEntryField::AssignOptions(TFldBaseEntryField& source) {
+    SetAutoAdvanceChar(source.AutoAdvanceChar());
+    SetAutoAdvanceLeftRight(source.AutoAdvanceLeftRight());
+    SetAutoAdvanceUpDown(source.AutoAdvanceUpDown());
+    SetAutoSelect(source.AutoSelect());
+    SetAutoSize(source.AutoSize());
+    SetBeepOnError(source.BeepOnError());
+    SetBorderStyle(source.BorderStyle());
+    SetCaretToEnd(source.CaretToEnd());
+    SetColor(source.Color());
+    ErrorColors().Assign(source.ErrorColors());
+    HighlightColors().Assign(source.HighlightColors());
+    SetInputRequired(source.InputRequired());
+    SetPadChar(source.PadChar());
+    SetReadOnly(source.ReadOnly());
+    SetSoftValidation(source.SoftValidation());
+    SetTextMargin(source.TextMargin());
+    SetUninitialized(source.Uninitialized());
+    SetZeroDisplay(source.ZeroDisplay());
+    SetZeroDisplayValue(source.ZeroDisplayValue());
+}
+
+void TFldBaseEntryField::AssignTypingOptions(TFldBaseEntryField& source) {
+    SetControlCharColor(source.ControlCharColor());
+    SetDecimalPlaces(source.DecimalPlaces());
+    SetForceInsert(source.ForceInsert());
+    SetForceOvertype(source.ForceOvertype());
+    SetInsertPushes(source.InsertPushes());
+    SetMaxLength(source.MaxLength());
+    SetPasswordChar(source.PasswordChar());
+    SetPasswordMode(source.PasswordMode());
+    SetTrimBlanks(source.TrimBlanks());
+}
+
+void TFldBaseEntryField::AssignRange(TFldBaseEntryField& source) {
+    SetRangeHi(source.RangeHi());
+    SetRangeLo(source.RangeLo());
+}
+
 // --- creation, values
 
 void TFldBaseEntryField::EnsureCreated() {

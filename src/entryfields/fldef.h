@@ -177,6 +177,12 @@ protected:
     TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QWidget* parent);
 
     TFldEntryModel& model() { return *model_; }
+    // What every field kind copies from another field of its kind.
+    void AssignOptions(TFldBaseEntryField& source);
+    // What the picture and simple fields copy besides: the typing options.
+    void AssignTypingOptions(TFldBaseEntryField& source);
+    // The range, as text; after the type and mask.
+    void AssignRange(TFldBaseEntryField& source);
     // What making the window settles: the controller (ENoControllerAssigned
     // when the form has none), the options, the neutral value.
     void EnsureCreated();

@@ -2,8 +2,10 @@
 
 #include "fldcmd.h"
 #include "fldexcpt.h"
+#include "fldmask.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mobrivex {
 
@@ -510,6 +512,169 @@ void TFldEntryModel::SetCaretPosition(int index) {
 
 void TFldEntryModel::ProcessCommand(const FldCommandInput&) {
     NotHandled();
+}
+
+FldValue TFldEntryModel::ReadNumber() const {
+    if (const auto value = StrToValue(dataType_, GetEditText(), textRules()))
+        return *value;
+    return IsFloatType(dataType_) ? FldValue::ofReal(0) : FldValue::ofInteger(0);
+}
+
+std::optional<FldValue> TFldEntryModel::WideNumber(const QString& text) const {
+    if (IsIntegerType(dataType_))
+        return StrToValue(FldDataType::LongInt, text, textRules());
+    const auto value = StrToValue(FldDataType::Extended, text, textRules());
+    if (!value)
+        return std::nullopt;
+    return FldValue::ofReal(RoundToType(dataType_, value->asReal()));
+}
+
+unsigned TFldEntryModel::CheckNumber() {
+    const auto value = WideNumber(GetEditText());
+    if (!value)
+        return FldErrInvalidValue;
+    const FldTypeLimits limits = effectiveLimits();
+    const long double x = value->asReal();
+    if (x < limits.low || x > limits.high)
+        return FldErrOutOfRange;
+    if (focused() && !validating())
+        WriteTypeValue(*value);
+    return 0;
+}
+
+void TFldEntryModel::StepNumber(long double delta, bool wrap) {
+    const QString number = GetEditText();
+    if (number.trimmed().isEmpty())
+        return;
+    const auto current = WideNumber(number);
+    if (!current)
+        return;
+    const FldTypeLimits limits = effectiveLimits();
+    long double value = current->asReal();
+    if (delta < 0 && value <= limits.low) {
+        if (!wrap)
+            return;
+        value = limits.high;
+    } else if (delta > 0 && value >= limits.high) {
+        if (!wrap)
+            return;
+        value = limits.low;
+    } else {
+        value += IsIntegerType(dataType_) ? std::nearbyint(delta) : delta;
+    }
+    value = RoundToType(dataType_, value);
+    if (value < limits.low || value > limits.high)
+        return;
+    WriteTypeValue(IsIntegerType(dataType_) ? FldValue::ofInteger(static_cast<std::int64_t>(value))
+                                            : FldValue::ofReal(value));
+}
+
+std::optional<QChar> TFldEntryModel::SteppedChar(QChar current, QChar maskChar, long double delta,
+                                                 bool wrap) const {
+    int code = current.unicode();
+    int low = 1;
+    int high = 255;
+    if (!(range_.low == range_.high) && !range_.low.isNone() && !range_.high.isNone()) {
+        low = range_.low.asChar().unicode();
+        high = range_.high.asChar().unicode();
+    }
+    const int step = delta < 0 ? -1 : 1;
+    for (int tries = 0; tries <= high - low + 1; ++tries) {
+        code += step;
+        if (code > high || code < low) {
+            if (!wrap)
+                return std::nullopt;
+            code = step > 0 ? low : high;
+        }
+        QChar c{char16_t(code)};
+        const QChar original = c;
+        if (CharIsOkForMask(c, maskChar, QLatin1Char(' '), true, userData_, intl_) && c == original)
+            return c;
+    }
+    return std::nullopt;
+}
+
+FldValue TFldEntryModel::ReadCharValue(QChar first) const {
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return FldValue::ofBool(FldUpCase(first) == intl_.TrueChar);
+    case FldDataType::YesNo:
+        return FldValue::ofBool(FldUpCase(first) == intl_.YesChar);
+    default:
+        return FldValue::ofChar(first);
+    }
+}
+
+QChar TFldEntryModel::CharValueText(const FldValue& value) const {
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return value.asBool() ? intl_.TrueChar : intl_.FalseChar;
+    case FldDataType::YesNo:
+        return value.asBool() ? intl_.YesChar : intl_.NoChar;
+    default:
+        return value.asChar();
+    }
+}
+
+unsigned TFldEntryModel::CheckCharValue(QChar first) const {
+    const QChar upper = FldUpCase(first);
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return upper == intl_.TrueChar || upper == intl_.FalseChar ? 0 : FldErrOutOfRange;
+    case FldDataType::YesNo:
+        return upper == intl_.YesChar || upper == intl_.NoChar ? 0 : FldErrOutOfRange;
+    default:
+        return InRange(dataType_, FldValue::ofChar(first), range_) ? 0 : FldErrOutOfRange;
+    }
+}
+
+bool TFldEntryModel::AcceptChar(QChar& c, QChar maskChar, QChar previous) const {
+    const QChar point = QLatin1Char('.');
+    const bool number = IsNumericType(dataType_);
+    if (number) {
+        if (c == intl_.DecimalChar)
+            c = point;
+        else if (c == point)
+            return false;
+    }
+    if (c.unicode() < 32 && !ctrlChar_)
+        return false;
+    const bool ok = CharIsOkForMask(c, maskChar, previous, true, userData_, intl_);
+    if (ok && number && c == point)
+        c = intl_.DecimalChar;
+    return ok;
+}
+
+bool TFldEntryModel::LeaveCommand(unsigned command) {
+    switch (command) {
+    case ccDown:
+    case ccUp:
+        if (!autoAdvanceUpDown)
+            AdvanceCheck(command == ccDown, false);
+        else if (command == ccDown)
+            MoveToNextControl();
+        else
+            MoveToPrevControl();
+        return true;
+    case ccLeft:
+    case ccWordLeft:
+    case ccRight:
+    case ccWordRight:
+        AdvanceCheck(command == ccRight || command == ccWordRight, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFldEntryModel::Extend(int oldCaret) {
+    extension_ = std::clamp(extension_, 0, maxLength_);
+    if (selStart_ == oldCaret)
+        selStart_ = extension_;
+    else
+        selEnd_ = extension_;
+    if (selEnd_ < selStart_)
+        std::swap(selStart_, selEnd_);
 }
 
 void TFldEntryModel::ErrorSignal() {

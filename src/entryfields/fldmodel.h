@@ -11,6 +11,7 @@
 #include <QTime>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace mobrivex {
 
@@ -265,6 +266,47 @@ protected:
     // Decimals of a floating value's text (the range read as text).
     virtual int FloatDecimals() const { return decimalPlaces; }
     static void ShowControlChars(QString& shown);
+
+    // --- the integer and floating types, alike in every field kind; the
+    // number is the edit text (GetEditText) and is written by WriteTypeValue.
+    // The number, 0 when the text does not convert.
+    FldValue ReadNumber() const;
+    // A number read without the type's own limits, so that a value beyond
+    // them counts as out of range rather than as no number.
+    std::optional<FldValue> WideNumber(const QString& text) const;
+    // 257 when the text is no number, 256 when it is out of range; a valid
+    // number checked while focused (outside Validate) is shown in its own form.
+    unsigned CheckNumber();
+    // The number moved by delta within the range; at a limit it stays, or
+    // with wrap goes to the other one. Nothing happens to a text that is no number.
+    void StepNumber(long double delta, bool wrap);
+    // The next character code from current in the direction of delta that
+    // the mask character takes unchanged, within the range (1 .. 255 when
+    // there is none); past a limit the step ends unless it wraps.
+    std::optional<QChar> SteppedChar(QChar current, QChar maskChar, long double delta,
+                                     bool wrap) const;
+    // --- Char, Boolean and YesNo, alike in every field kind
+    // The value of the field's first character.
+    FldValue ReadCharValue(QChar first) const;
+    // The character that shows a value.
+    QChar CharValueText(const FldValue& value) const;
+    // 0, or 256 for a character outside the range (Char) or none of the
+    // type's two characters (Boolean, YesNo).
+    unsigned CheckCharValue(QChar first) const;
+
+    // A typed character checked against a mask character (previous: the
+    // text's character before it): in a number the decimal character stands
+    // for the point and a '.' that is not it is refused; a control character
+    // only after ccCtrlChar. c takes the mask's case rule, and a point comes
+    // back as the decimal character.
+    bool AcceptChar(QChar& c, QChar maskChar, QChar previous) const;
+    // Up, Down, Left, Right and the word moves where the caret cannot move:
+    // the focus moves as the AutoAdvance options say. False for other commands.
+    bool LeaveCommand(unsigned command);
+
+    // The moving end of the selection follows the extension point; the
+    // other end stays where the caret stood before the command.
+    void Extend(int oldCaret);
 
     const TFldIntlSup& intl_;
     const TFldUserData& userData_;

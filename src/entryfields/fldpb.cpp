@@ -11,6 +11,29 @@ const QChar Overflow = QLatin1Char('*');
 
 } // namespace
 
+QString DefaultNumberMask(FldDataType type) {
+    switch (type) {
+    case FldDataType::LongInt:
+    case FldDataType::Comp:
+        return QStringLiteral("iiiiiiiiii");
+    case FldDataType::Word:
+        return QStringLiteral("99999");
+    case FldDataType::Integer:
+        return QStringLiteral("iiiiii");
+    case FldDataType::Byte:
+        return QStringLiteral("999");
+    case FldDataType::ShortInt:
+        return QStringLiteral("iiii");
+    default:
+        return QStringLiteral("##########");
+    }
+}
+
+bool MaskTakesPoint(FldDataType type) {
+    return type == FldDataType::Real || type == FldDataType::Extended ||
+           type == FldDataType::Double || type == FldDataType::Single;
+}
+
 TFldPictureBase::TFldPictureBase(const TFldIntlSup& intl, const TFldUserData& userData)
     : TFldEntryModel(FldKind::Picture, intl, userData) {
     rebuildMaskInfo();
@@ -61,6 +84,10 @@ void TFldPictureBase::rebuildMaskInfo() {
         if (m == QLatin1Char('.') && decimalPos_ < 0)
             decimalPos_ = i;
     }
+    // The numeric field fills its '$' and ',' positions from its number
+    // each time, so its digits start at the first position that is no literal.
+    if (kind_ == FldKind::Numeric)
+        specialCount_ = 0;
     noLiterals_ = everyEditable;
     if (!noLiterals_)
         trimBlanks = rightJustify = false;
@@ -406,6 +433,16 @@ QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
         padAndMask(shown);
     ShowControlChars(shown);
     return shown;
+}
+
+void TFldPictureBase::WriteNumber(const FldValue& value) {
+    if (IsIntegerType(dataType_)) {
+        text_ = Merge(IntegerToText(value.asInteger(), radix_));
+        return;
+    }
+    const FldDigitLayout layout = DigitLayout();
+    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
+                                     layout.decimals, decimalPlaces));
 }
 
 int TFldPictureBase::FirstEditPosition() const {

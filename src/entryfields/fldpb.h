@@ -11,6 +11,11 @@
 
 namespace mobrivex {
 
+// The mask a picture or numeric field of an integer or floating type starts with.
+QString DefaultNumberMask(FldDataType type);
+// Real, Extended, Double and Single: the types whose masks may hold a '.'.
+bool MaskTakesPoint(FldDataType type);
+
 struct FldDigitLayout {
     int intDigits = 0; // the width of the number text, point and decimals included
     int decimals = 0;
@@ -94,6 +99,9 @@ protected:
     void PrepareValidation() override;
     void MaskInfoChanged() override { rebuildMaskInfo(); }
     int FloatDecimals() const override { return DigitLayout().decimals; }
+    // An integer or floating value merged into the mask: fixed point of the
+    // mask's width and decimals for the floating types.
+    void WriteNumber(const FldValue& value);
 
 private:
     void rebuildMaskInfo();

@@ -23,30 +23,14 @@ QString defaultMask(FldDataType type, const TFldIntlSup& intl) {
         return QStringLiteral("B");
     case FldDataType::YesNo:
         return QStringLiteral("Y");
-    case FldDataType::LongInt:
-    case FldDataType::Comp:
-        return QStringLiteral("iiiiiiiiii");
-    case FldDataType::Word:
-        return QStringLiteral("99999");
-    case FldDataType::Integer:
-        return QStringLiteral("iiiiii");
-    case FldDataType::Byte:
-        return QStringLiteral("999");
-    case FldDataType::ShortInt:
-        return QStringLiteral("iiii");
     case FldDataType::Date:
         return intl.DefaultDatePicture(
             intl.ShortDatePicture.contains(QLatin1String("yyyy"), Qt::CaseInsensitive));
     case FldDataType::Time:
         return intl.DefaultTimePicture(false);
     default:
-        return QStringLiteral("##########");
+        return DefaultNumberMask(type);
     }
-}
-
-bool maskTakesPoint(FldDataType type) {
-    return type == FldDataType::Real || type == FldDataType::Extended ||
-           type == FldDataType::Double || type == FldDataType::Single;
 }
 
 // Mask characters that take digits (and the like) only.
@@ -158,7 +142,7 @@ void TFldPictureFieldModel::SetDataType(TPictureDataType type) {
 void TFldPictureFieldModel::SetPictureMask(const QString& mask) {
     if (mask.isEmpty() || mask == mask_)
         return;
-    if (mask.contains(Point) && !maskTakesPoint(dataType_))
+    if (mask.contains(Point) && !MaskTakesPoint(dataType_))
         throw EInvalidPictureMask(mask);
     if (created())
         ChangeMask(mask);
@@ -207,17 +191,6 @@ void TFldPictureFieldModel::placeCaret(int index, bool rightwards) {
         caret_ = last + 1;
     else
         caret_ = rightwards ? SkipLiteralsRight(index) : SkipLiteralsLeft(index);
-}
-
-// The moving end of the selection follows the extension point.
-void TFldPictureFieldModel::extend(int oldCaret) {
-    extension_ = std::clamp(extension_, 0, maxLength_);
-    if (selStart_ == oldCaret)
-        selStart_ = extension_;
-    else
-        selEnd_ = extension_;
-    if (selEnd_ < selStart_)
-        std::swap(selStart_, selEnd_);
 }
 
 int TFldPictureFieldModel::decimalPointInEditArea() const {
@@ -436,12 +409,12 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
     case ccExtendEnd:
         CaretToTextEnd();
         extension_ = maxLength_;
-        extend(b.caret);
+        Extend(b.caret);
         return true;
     case ccExtendHome:
         extension_ = 0;
         caret_ = b.first;
-        extend(b.caret);
+        Extend(b.caret);
         return true;
     case ccExtendLeft:
     case ccExtendRight: {
@@ -450,7 +423,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
             return true;
         extension_ += right ? 1 : -1;
         placeCaret(extension_, right);
-        extend(b.caret);
+        Extend(b.caret);
         return true;
     }
     case ccExtWordLeft:
@@ -461,7 +434,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
             --extension_;
         while (extension_ > 0 && charAt(extension_ - 1) != Blank)
             --extension_;
-        extend(b.caret);
+        Extend(b.caret);
         placeCaret(extension_, false);
         return true;
     case ccExtWordRight:
@@ -472,7 +445,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
             ++extension_;
         while (extension_ < maxLength_ && charAt(extension_) == Blank)
             ++extension_;
-        extend(b.caret);
+        Extend(b.caret);
         placeCaret(extension_, true);
         return true;
     case ccMouseDown:
@@ -497,7 +470,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
         return true;
     case ccMouseDrag:
         extension_ = point;
-        extend(b.caret);
+        Extend(b.caret);
         placeCaret(point, true);
         if (!hasSelection() && caret_ > EndOfText())
             CaretToTextEnd();
@@ -620,23 +593,11 @@ void TFldPictureFieldModel::wordRight(int endOfText) {
 }
 
 bool TFldPictureFieldModel::acceptAt(QChar& c, int index) const {
-    const bool number = IsNumericType(dataType_);
-    if (number) {
-        if (c == intl_.DecimalChar)
-            c = Point;
-        else if (c == Point)
-            return false;
-    }
-    if (c.unicode() < 32 && !ctrlCharFlag())
-        return false;
     QChar maskChar = maskCharAt(index);
     if (IsSpecialMaskChar(maskChar))
         maskChar = maskCharAt(LastEditPosition());
     const QChar previous = index > 0 && index != SubFieldStart(index) ? charAt(index - 1) : Blank;
-    const bool ok = CharIsOkForMask(c, maskChar, previous, true, userData_, intl_);
-    if (ok && number && c == Point)
-        c = intl_.DecimalChar;
-    return ok;
+    return AcceptChar(c, maskChar, previous);
 }
 
 bool TFldPictureFieldModel::insertChar(QChar c) {
@@ -815,40 +776,29 @@ void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
         break;
     case ccDown:
     case ccUp:
-        if (autoAdvanceUpDown) {
-            if (command == ccDown)
-                MoveToNextControl();
-            else
-                MoveToPrevControl();
-        } else {
-            AdvanceCheck(command == ccDown, false);
-        }
-        break;
     case ccLeft:
     case ccWordLeft:
-        AdvanceCheck(false, false);
-        break;
     case ccRight:
     case ccWordRight:
-        AdvanceCheck(true, false);
+        LeaveCommand(command);
         break;
     case ccExtendEnd:
     case ccExtWordRight:
         extension_ = maxLength_;
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccExtendHome:
     case ccExtWordLeft:
         extension_ = 0;
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccExtendLeft:
         extension_ = std::max(0, extension_ - 1);
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccExtendRight:
         extension_ = std::min(maxLength_, extension_ + 1);
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccPaste:
         pasteOne(input.text);
@@ -861,7 +811,7 @@ void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
         break;
     case ccMouseDrag:
         extension_ = std::clamp(input.mousePosition, 0, maxLength_);
-        extend(oldCaret);
+        Extend(oldCaret);
         break;
     case ccMouseDblClk:
         SelectAll();
@@ -931,21 +881,16 @@ FldValue TFldPictureFieldModel::ReadValue() const {
         return FldValue::ofString(value.left(MaxFieldLength));
     }
     case FldDataType::Char:
-        return FldValue::ofChar(first);
     case FldDataType::Boolean:
-        return FldValue::ofBool(FldUpCase(first) == intl_.TrueChar);
     case FldDataType::YesNo:
-        return FldValue::ofBool(FldUpCase(first) == intl_.YesChar);
+        return ReadCharValue(first);
     case FldDataType::Date:
     case FldDataType::Time:
         return FldValue::ofInteger(dateTimeOfText());
     default:
         break;
     }
-    const auto value = StrToValue(dataType_, stripped, textRules());
-    if (value)
-        return *value;
-    return IsFloatType(dataType_) ? FldValue::ofReal(0) : FldValue::ofInteger(0);
+    return ReadNumber();
 }
 
 void TFldPictureFieldModel::WriteTypeValue(const FldValue& value) {
@@ -968,13 +913,9 @@ void TFldPictureFieldModel::writeText(const FldValue& value) {
         return;
     }
     case FldDataType::Char:
-        text_ = Merge(QString(value.asChar()));
-        return;
     case FldDataType::Boolean:
-        text_ = Merge(QString(value.asBool() ? intl_.TrueChar : intl_.FalseChar));
-        return;
     case FldDataType::YesNo:
-        text_ = Merge(QString(value.asBool() ? intl_.YesChar : intl_.NoChar));
+        text_ = Merge(QString(CharValueText(value)));
         return;
     case FldDataType::Date: {
         DayNumber day = static_cast<DayNumber>(value.asInteger());
@@ -996,13 +937,7 @@ void TFldPictureFieldModel::writeText(const FldValue& value) {
     default:
         break;
     }
-    if (IsIntegerType(dataType_)) {
-        text_ = Merge(IntegerToText(value.asInteger(), radix()));
-        return;
-    }
-    const FldDigitLayout layout = DigitLayout();
-    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
-                                     layout.decimals, decimalPlaces));
+    WriteNumber(value);
 }
 
 void TFldPictureFieldModel::SetAsString(const QString& text) {
@@ -1020,30 +955,6 @@ void TFldPictureFieldModel::SetAsString(const QString& text) {
                     : intl_.TimeStringToSeconds(picture, text);
     }
     WriteValue(FldValue::ofInteger(value));
-}
-
-// A number read without the type's own limits, so that a value beyond them
-// counts as out of range rather than as no number.
-std::optional<FldValue> TFldPictureFieldModel::wideNumber(const QString& stripped) const {
-    if (IsIntegerType(dataType_))
-        return StrToValue(FldDataType::LongInt, stripped, textRules());
-    const auto value = StrToValue(FldDataType::Extended, stripped, textRules());
-    if (!value)
-        return std::nullopt;
-    return FldValue::ofReal(RoundToType(dataType_, value->asReal()));
-}
-
-unsigned TFldPictureFieldModel::checkNumber() {
-    const auto value = wideNumber(Strip(text_));
-    if (!value)
-        return FldErrInvalidValue;
-    const FldTypeLimits limits = effectiveLimits();
-    const long double x = value->asReal();
-    if (x < limits.low || x > limits.high)
-        return FldErrOutOfRange;
-    if (focused() && !validating())
-        WriteTypeValue(*value);
-    return 0;
 }
 
 unsigned TFldPictureFieldModel::checkDateTime() {
@@ -1064,26 +975,20 @@ unsigned TFldPictureFieldModel::checkDateTime() {
 
 unsigned TFldPictureFieldModel::CheckTypeValue() {
     const QString stripped = Strip(text_);
-    const QChar first = stripped.isEmpty() ? Blank : FldUpCase(stripped.at(0));
     switch (dataType_) {
     case FldDataType::String:
         if (focused() && !validating() && trimBlanks)
             text_ = Merge(stripped.trimmed());
         return 0;
     case FldDataType::Char:
-        return InRange(dataType_, FldValue::ofChar(stripped.isEmpty() ? Blank : stripped.at(0)),
-                       range_)
-                   ? 0
-                   : FldErrOutOfRange;
     case FldDataType::Boolean:
-        return first == intl_.TrueChar || first == intl_.FalseChar ? 0 : FldErrOutOfRange;
     case FldDataType::YesNo:
-        return first == intl_.YesChar || first == intl_.NoChar ? 0 : FldErrOutOfRange;
+        return CheckCharValue(stripped.isEmpty() ? Blank : stripped.at(0));
     case FldDataType::Date:
     case FldDataType::Time:
         return checkDateTime();
     default:
-        return checkNumber();
+        return CheckNumber();
     }
 }
 
@@ -1099,13 +1004,9 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
         stepChar(delta, wrap);
         break;
     case FldDataType::Boolean:
-    case FldDataType::YesNo: {
-        const bool boolean = dataType_ == FldDataType::Boolean;
-        const QChar yes = boolean ? intl_.TrueChar : intl_.YesChar;
-        const QChar no = boolean ? intl_.FalseChar : intl_.NoChar;
-        text_ = Merge(QString(ReadValue().asBool() ? no : yes));
+    case FldDataType::YesNo:
+        WriteTypeValue(FldValue::ofBool(!ReadValue().asBool()));
         break;
-    }
     case FldDataType::Date:
         stepDate(delta, wrap);
         break;
@@ -1113,7 +1014,7 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
         stepTime(delta, wrap);
         break;
     default:
-        stepNumber(delta, wrap);
+        StepNumber(delta, wrap);
         break;
     }
     if (text_ != before)
@@ -1122,56 +1023,9 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
 
 void TFldPictureFieldModel::stepChar(long double delta, bool wrap) {
     const QString stripped = Strip(text_);
-    int code = stripped.isEmpty() ? ' ' : stripped.at(0).unicode();
-    int low = 1;
-    int high = 255;
-    if (!(range_.low == range_.high) && !range_.low.isNone() && !range_.high.isNone()) {
-        low = range_.low.asChar().unicode();
-        high = range_.high.asChar().unicode();
-    }
-    const int step = delta < 0 ? -1 : 1;
-    const QChar maskChar = maskCharAt(FirstEditPosition());
-    for (int tries = 0; tries <= high - low + 1; ++tries) {
-        code += step;
-        if (code > high || code < low) {
-            if (!wrap)
-                return;
-            code = step > 0 ? low : high;
-        }
-        QChar c{char16_t(code)};
-        const QChar original = c;
-        if (CharIsOkForMask(c, maskChar, Blank, true, userData_, intl_) && c == original) {
-            text_ = Merge(QString(c));
-            return;
-        }
-    }
-}
-
-void TFldPictureFieldModel::stepNumber(long double delta, bool wrap) {
-    const QString stripped = Strip(text_);
-    if (stripped.trimmed().isEmpty())
-        return;
-    const auto current = wideNumber(stripped);
-    if (!current)
-        return;
-    const FldTypeLimits limits = effectiveLimits();
-    long double value = current->asReal();
-    if (delta < 0 && value <= limits.low) {
-        if (!wrap)
-            return;
-        value = limits.high;
-    } else if (delta > 0 && value >= limits.high) {
-        if (!wrap)
-            return;
-        value = limits.low;
-    } else {
-        value += IsIntegerType(dataType_) ? std::nearbyint(delta) : delta;
-    }
-    value = RoundToType(dataType_, value);
-    if (value < limits.low || value > limits.high)
-        return;
-    WriteTypeValue(IsIntegerType(dataType_) ? FldValue::ofInteger(static_cast<std::int64_t>(value))
-                                            : FldValue::ofReal(value));
+    const QChar current = stripped.isEmpty() ? Blank : stripped.at(0);
+    if (const auto c = SteppedChar(current, maskCharAt(FirstEditPosition()), delta, wrap))
+        text_ = Merge(QString(*c));
 }
 
 QChar TFldPictureFieldModel::stepMaskChar() const {

@@ -80,7 +80,6 @@ private:
     QChar charAt(int index) const;
     int subFieldLast(int index) const;
     void placeCaret(int index, bool rightwards);
-    void extend(int oldCaret);
     int decimalPointInEditArea() const;
     bool hasTextPositions() const;
     QString blankText() const;
@@ -111,14 +110,11 @@ private:
     // RangeLo .. RangeHi, or 0 .. highest when RangeHi is 0.
     std::pair<int, int> stepLimits(int highest) const;
     void stepChar(long double delta, bool wrap);
-    void stepNumber(long double delta, bool wrap);
     void stepDate(long double delta, bool wrap);
     void stepTime(long double delta, bool wrap);
-    unsigned checkNumber();
     unsigned checkDateTime();
     // The value in the text as the mask shows it.
     void writeText(const FldValue& value);
-    std::optional<FldValue> wideNumber(const QString& stripped) const;
     QString dateTimeText(int value) const;
     int dateTimeOfText() const;
 

@@ -1,9 +1,14 @@
-// A dialog showing each kind of picture field. With MOBRIVEX_FIELD_DEMO set
-// to a number of seconds it stays on screen that long, for a screenshot:
-//   MOBRIVEX_FIELD_DEMO=6 QT_QPA_PLATFORM=xcb xvfb-run -a sh -c 'build-test/tests/
-//     entryfields_tests --gtest_filter=FieldDemo.* & sleep 4; import -window root demo.png'
+// A dialog showing each kind of entry field and the meter. With
+// MOBRIVEX_FIELD_DEMO set to a number of seconds it stays on screen that long,
+// for a screenshot (a screen wide enough that the dialog is not squeezed):
+//   MOBRIVEX_FIELD_DEMO=6 QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1920x1080x24'
+//     sh -c 'build-test/tests/entryfields_tests --gtest_filter=FieldDemo.* & sleep 4;
+//     import -window root demo.png'
 // (the command on one line).
+#include "entryfields/fldmeter.h"
+#include "entryfields/fldnf.h"
 #include "entryfields/fldpf.h"
+#include "entryfields/fldsf.h"
 
 #include "qtprint.h"
 
@@ -53,11 +58,35 @@ public:
         auto* fixed = add("Read-only date", pftDate, "MM/DD/yyyy");
         fixed->SetAsDate(QDate(2000, 2, 29));
         fixed->SetReadOnly(true);
+
+        money = addNumber("Numeric, money ($##,###.##)", nftDouble, "$##,###.##");
+        money->SetAsFloat(1234.5);
+        addNumber("Numeric, total (#######.##)", nftDouble, "#######.##")->SetAsFloat(27.5);
+        addNumber("Numeric, distance (99,999,999)", nftDouble, "99,999,999")->SetAsFloat(1234567);
+        addNumber("Numeric, business (9,999,999)", nftLongInt, "9,999,999")->SetAsInteger(48250);
+        addNumber("Numeric, negative ($##,###.##p)", nftDouble, "$##,###.##p")->SetAsFloat(-12.5);
+        addNumber("Numeric, too large", nftDouble, "$##,###.##")->SetAsFloat(123456.78);
+        auto* reading = addSimple("Simple, odometer (9)", sftLongInt, '9');
+        reading->SetMaxLength(8);
+        reading->SetAsInteger(61500);
+        auto* rate = addSimple("Simple, rate (#, 3 decimals)", sftReal, '#');
+        rate->SetDecimalPlaces(3);
+        rate->SetAsFloat(1.0 / 3);
+        addSimple("Simple, text (X)", sftString, 'X')->SetAsString(QStringLiteral("Oil change"));
+        addSimple("Simple, boolean (B)", sftBoolean, 'B')->SetAsString(QStringLiteral("T"));
+        meter = new TFldMeter(this);
+        meter->setObjectName(QStringLiteral("Meter"));
+        meter->SetShowPercent(true);
+        meter->SetPercent(150);
+        place("Meter (150 %)", meter);
     }
 
     TFldPictureField* date = nullptr;
     TFldPictureField* invalid = nullptr;
     QList<TFldPictureField*> fields;
+    QList<TFldBaseEntryField*> others;
+    TFldNumericField* money = nullptr;
+    TFldMeter* meter = nullptr;
 
 private:
     TFldPictureField* add(const char* caption, TPictureDataType type, const char* mask) {
@@ -74,7 +103,35 @@ private:
         return field;
     }
 
+    TFldNumericField* addNumber(const char* caption, TNumericDataType type, const char* mask) {
+        auto* field = new TFldNumericField(this);
+        field->SetDataType(type);
+        field->SetPictureMask(QString::fromLatin1(mask));
+        field->SetReadOnly(true);
+        place(caption, field);
+        others << field;
+        return field;
+    }
+
+    TFldSimpleField* addSimple(const char* caption, TSimpleDataType type, char mask) {
+        auto* field = new TFldSimpleField(this);
+        field->SetDataType(type);
+        field->SetPictureMask(QLatin1Char(mask));
+        place(caption, field);
+        others << field;
+        return field;
+    }
+
+    // The other kinds in a column of their own.
+    void place(const char* caption, QWidget* widget) {
+        const int row = placed_++;
+        widget->setObjectName(QStringLiteral("Other%1").arg(row));
+        layout_->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 4);
+        layout_->addWidget(widget, row, 5);
+    }
+
     QGridLayout* layout_;
+    int placed_ = 0;
 };
 
 } // namespace
@@ -94,6 +151,13 @@ TEST(FieldDemo, ShowsEveryFieldKind) {
     EXPECT_EQ(demo.fields.at(1)->DisplayText(), QStringLiteral("Q"));
     EXPECT_EQ(demo.fields.at(9)->DisplayText(), QStringLiteral("BEEF"));
     EXPECT_EQ(demo.fields.at(11)->DisplayText(), QStringLiteral(" $1,234.50"));
+    for (TFldBaseEntryField* field : demo.others)
+        EXPECT_FALSE(field->DisplayText().trimmed().isEmpty()) << field->objectName().toStdString();
+    EXPECT_EQ(demo.money->DisplayText(), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(demo.others.at(4)->DisplayText(), QStringLiteral("($12.50)"));
+    EXPECT_EQ(demo.others.at(5)->DisplayText(), QStringLiteral("**********"));
+    EXPECT_EQ(demo.others.at(7)->DisplayText(), QStringLiteral("0.333"));
+    EXPECT_EQ(demo.meter->Caption(), QStringLiteral("100%"));
 
     const int seconds = qEnvironmentVariableIntValue("MOBRIVEX_FIELD_DEMO");
     if (seconds > 0)

@@ -5,18 +5,15 @@
 #include "entryfields/fldpfmodel.h"
 #include "platform/clock.h"
 
+#include "fldscript.h"
 #include "qtprint.h"
 
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
+using namespace mobrivex::test;
 
 namespace {
-
-const TFldIntlSup& usIntl() {
-    static const TFldIntlSup intl;
-    return intl;
-}
 
 // A field as a dialog makes it, focused as after Tab (all selected).
 TFldPictureFieldModel makeField(TPictureDataType type, const QString& mask,
@@ -29,57 +26,6 @@ TFldPictureFieldModel makeField(TPictureDataType type, const QString& mask,
     field.PositionCaretOnEntry();
     field.SelectAll();
     return field;
-}
-
-struct Signals {
-    bool beep = false;
-    FldAdvance advance = FldAdvance::None;
-};
-
-// Keys as a script: plain characters are typed; <...> names a command.
-Signals press(TFldEntryModel& field, const QString& keys) {
-    static const QHash<QString, unsigned> commands = {
-        {"BS", ccBack},           {"DEL", ccDel},           {"L", ccLeft},
-        {"R", ccRight},           {"HOME", ccHome},         {"END", ccEnd},
-        {"INS", ccIns},           {"DBOL", ccDelBol},       {"DEOL", ccDelEol},
-        {"DWORD", ccDelWord},     {"DLINE", ccDelLine},     {"UP", ccUp},
-        {"DOWN", ccDown},         {"INC", ccInc},           {"DEC", ccDec},
-        {"SL", ccExtendLeft},     {"SR", ccExtendRight},    {"SHOME", ccExtendHome},
-        {"SEND", ccExtendEnd},    {"WL", ccWordLeft},       {"WR", ccWordRight},
-        {"DATE", ccCompleteDate}, {"TIME", ccCompleteTime}, {"RESTORE", ccRestore},
-        {"CTRL", ccCtrlChar},
-    };
-    Signals seen;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        FldCommandInput input;
-        if (keys.at(i) == QLatin1Char('<')) {
-            const qsizetype close = keys.indexOf(QLatin1Char('>'), i);
-            input.command = commands.value(keys.mid(i + 1, close - i - 1));
-            i = close;
-        } else {
-            field.Dispatch({ccNoCommand});
-            input.command = ccTypedChar;
-            input.character = keys.at(i);
-        }
-        const FldOutcome outcome = field.Dispatch(input);
-        seen.beep = seen.beep || outcome.beep;
-        if (outcome.advance != FldAdvance::None)
-            seen.advance = outcome.advance;
-    }
-    return seen;
-}
-
-FldOutcome paste(TFldEntryModel& field, const QString& text) {
-    FldCommandInput input{ccPaste};
-    input.text = text;
-    return field.Dispatch(input);
-}
-
-// A field holding a text with the caret placed, nothing selected.
-void place(TFldEntryModel& field, const QString& text, int caret) {
-    field.setText(text);
-    field.SetCaretPosition(caret);
-    field.ClearSelection();
 }
 
 QDate dateOf(TFldPictureFieldModel& field) {
