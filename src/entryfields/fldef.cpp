@@ -784,19 +784,30 @@ TFldBaseEntryField::Colours TFldBaseEntryField::colours() const {
     return result;
 }
 
-QSize TFldBaseEntryField::sizeHint() const {
+namespace {
+// A field asks for room for its whole text, up to a line's worth; a short
+// field (a date, an amount) is never squeezed below its text.
+constexpr int PreferredChars = 40;
+constexpr int MinimumChars = 20;
+} // namespace
+
+QSize TFldBaseEntryField::sizeForChars(int chars) const {
     ensurePolished();
     const QFontMetrics metrics(font());
     const int charWidth = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(u'0'));
-    const QSize text(charWidth * model_->maxLength() + 2 * textMargin_ + 2, metrics.height() + 2);
+    // One character more than the text, for the caret standing after it.
+    const QSize text(charWidth * (chars + 1) + 2 * textMargin_ + 2, metrics.height() + 2);
     QStyleOptionFrame option;
     initFrameOption(&option);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this);
 }
 
+QSize TFldBaseEntryField::sizeHint() const {
+    return sizeForChars(std::min(model_->maxLength(), PreferredChars));
+}
+
 QSize TFldBaseEntryField::minimumSizeHint() const {
-    const QSize hint = sizeHint();
-    return {std::min(hint.width(), QFontMetrics(font()).averageCharWidth() * 4), hint.height()};
+    return sizeForChars(std::min(model_->maxLength(), MinimumChars));
 }
 
 void TFldBaseEntryField::paintEvent(QPaintEvent*) {

@@ -207,6 +207,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    QSize sizeForChars(int chars) const;
     struct Colours {
         QColor back;
         QColor text;
