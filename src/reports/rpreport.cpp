@@ -627,6 +627,7 @@ void TRpReport::RunPages() {
         if (UseFilter())
             exportFilter_->Start(rounded(Page.NativeValue(TRpPage::WidthIndex)),
                                  rounded(Page.NativeValue(TRpPage::LengthIndex)), Font);
+        ArrangeBands();
         ComputePageFooterHeight();
         currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
         controller_.Detail = bands_.Band(TRpReportBands::DetailIndex);

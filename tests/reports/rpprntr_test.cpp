@@ -47,19 +47,6 @@ QString pdfText(const QString& file, const QStringList& range = {}) {
                                                     QStringList{file, QStringLiteral("-")});
 }
 
-// PDF output goes to the given file, as if the user named it.
-class PdfOutput {
-public:
-    PdfOutput() : file(dir.filePath(QStringLiteral("out.pdf"))), previous(RpPdfFileRequest()) {
-        RpPdfFileRequest() = [this](const QString&) { return file; };
-    }
-    ~PdfOutput() { RpPdfFileRequest() = previous; }
-
-    QTemporaryDir dir;
-    QString file;
-    TRpPdfFileRequest previous;
-};
-
 // A run of `count` pages, each showing "Page n", to the printer's destination.
 void runPages(TRpPrinter& printer, int count) {
     printer.BeginDoc();
