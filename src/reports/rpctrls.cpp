@@ -525,8 +525,11 @@ void TRpCustomLabel::PrintLines(long double x, long double y, long double width,
             return;
         }
         metrics = &MetricsFor(printer, *canvas->device());
-        canvas->setFont(metrics->DeviceFont);
-        canvas->setPen(Qt::black);
+        // A picture records every change of state: only real changes are made.
+        if (canvas->font() != metrics->DeviceFont)
+            canvas->setFont(metrics->DeviceFont);
+        if (canvas->pen() != QPen(Qt::black))
+            canvas->setPen(Qt::black);
     };
     takeCanvas();
     if (draw && !Transparent)

@@ -3,8 +3,8 @@
 #include "platform/localeprovider.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -55,6 +55,12 @@ QString halfUpFixedText(double magnitude, int decimals) {
     const qsizetype integerDigits = digits.size() - decimals;
     return decimals > 0 ? digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits)
                         : digits;
+}
+
+// Every report figure asks this; a pattern would be compiled each time.
+bool hasNonZeroDigit(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
 }
 
 QString groupedDigits(const QString& digits, const QString& separator) {
@@ -230,7 +236,7 @@ Number numberFor(double magnitude, const Section& s, TRpRounding rounding) {
     const int point = text.indexOf(QLatin1Char('.'));
     n.integer = point < 0 ? text : text.left(point);
     n.fraction = point < 0 ? QString() : text.mid(point + 1);
-    n.zero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    n.zero = !hasNonZeroDigit(text);
     while (n.fraction.size() > s.fractionMinimum && n.fraction.endsWith(QLatin1Char('0')))
         n.fraction.chop(1);
     if (n.integer == QLatin1String("0"))
@@ -356,8 +362,7 @@ QString CurrencyText(double value) {
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)
         number += intl("sDecimal", ".") + digits.mid(point + 1);
-    const bool isNegative =
-        value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool isNegative = value < 0 && hasNonZeroDigit(digits);
     const int pattern = (isNegative ? intl("iNegCurr", "0") : intl("iCurrency", "0")).toInt();
     const char* shape = isNegative ? negative.at(std::clamp(pattern, 0, 15))
                                    : positive.at(std::clamp(pattern, 0, 3));
