@@ -123,9 +123,8 @@ void TRpCustomBand::UpdatePrintRect() {
     const TRpPrinter& printer = *report_->RpPrinter();
     const int x = report_->CurrentX();
     const int y = report_->CurrentY();
-    printRect_ = QRect(QPoint(printer.XPos(x), printer.YPos(y)),
-                       QPoint(printer.XPos(x + Size.NativeValue(TRpBandSize::WidthIndex)),
-                              printer.YPos(y + NativeHeight())));
+    printRect_ =
+        printer.DeviceRect(x, y, Size.NativeValue(TRpBandSize::WidthIndex), NativeHeight());
 }
 
 void TRpCustomBand::Print() {
@@ -140,7 +139,7 @@ void TRpCustomBand::Print() {
         UpdatePrintRect();
         QPainter* canvas = report.RpPrinter()->Canvas();
         if (report.DrawOutput() && canvas)
-            canvas->fillRect(printRect_.adjusted(0, 0, -1, -1), Color);
+            canvas->fillRect(printRect_, Color);
         const long double savedHeight = NativeHeight();
         for (const auto& control : Controls()) {
             if (auto* printable = dynamic_cast<TRpPrintable*>(control.get());

@@ -375,12 +375,15 @@ void TRpPrintable::Print(int ofsX, int ofsY) {
     if (!DrawsOutput() || !Frame.AnyFrame())
         return;
     const TRpPrinter& printer = *printer_;
-    const long double left = ofsX + Size.NativeValue(TRpPrintableSize::LeftIndex);
-    const long double top = ofsY + Size.NativeValue(TRpPrintableSize::TopIndex);
-    const QRect rect(QPoint(printer.XPos(left), printer.YPos(top)),
-                     QPoint(printer.XPos(left + Size.NativeValue(TRpPrintableSize::WidthIndex)),
-                            printer.YPos(top + Size.NativeValue(TRpPrintableSize::HeightIndex))));
-    Frame.PaintIt(*printer.Canvas(), rect, printer.XFactor(), printer.YFactor());
+    Frame.PaintIt(*printer.Canvas(), DeviceRectAt(ofsX, ofsY), printer.XFactor(),
+                  printer.YFactor());
+}
+
+QRect TRpPrintable::DeviceRectAt(int ofsX, int ofsY) const {
+    return printer_->DeviceRect(ofsX + Size.NativeValue(TRpPrintableSize::LeftIndex),
+                                ofsY + Size.NativeValue(TRpPrintableSize::TopIndex),
+                                Size.NativeValue(TRpPrintableSize::WidthIndex),
+                                Size.NativeValue(TRpPrintableSize::HeightIndex));
 }
 
 // ---- TRpCustomLabel -------------------------------------------------------------
@@ -494,10 +497,7 @@ void TRpCustomLabel::Print(int ofsX, int ofsY) {
 
 void TRpCustomLabel::FillBackground(QPainter& canvas, const TRpPrinter& printer, long double x,
                                     long double y, long double width, long double height) const {
-    const int left = printer.XPos(x);
-    const int top = printer.YPos(y);
-    canvas.fillRect(
-        QRect(left, top, printer.XPos(x + width) - left, printer.YPos(y + height) - top), Color);
+    canvas.fillRect(printer.DeviceRect(x, y, width, height), Color);
 }
 
 void TRpCustomLabel::DrawLine(QPainter& canvas, const LineMetrics& metrics,
@@ -740,33 +740,31 @@ void TRpShape::Print(int ofsX, int ofsY) {
     }
     const TRpPrinter& printer = *RunPrinter();
     QPainter& canvas = *printer.Canvas();
-    const long double left = ofsX + Size.NativeValue(TRpPrintableSize::LeftIndex);
-    const long double top = ofsY + Size.NativeValue(TRpPrintableSize::TopIndex);
-    const long double width = Size.NativeValue(TRpPrintableSize::WidthIndex);
-    const long double height = Size.NativeValue(TRpPrintableSize::HeightIndex);
-    const int l = printer.XPos(left);
-    const int t = printer.YPos(top);
-    const int r = printer.XPos(left + width);
-    const int b = printer.YPos(top + height);
+    // The outline keeps inside the area, as the old platform drew it.
+    const QRect area = DeviceRectAt(ofsX, ofsY).adjusted(0, 0, -1, -1);
+    const int l = area.left();
+    const int t = area.top();
+    const int r = area.right();
+    const int b = area.bottom();
+    const int middleX = printer.XPos(ofsX + Size.NativeValue(TRpPrintableSize::LeftIndex) +
+                                     Size.NativeValue(TRpPrintableSize::WidthIndex) * 0.5L);
+    const int middleY = printer.YPos(ofsY + Size.NativeValue(TRpPrintableSize::TopIndex) +
+                                     Size.NativeValue(TRpPrintableSize::HeightIndex) * 0.5L);
     canvas.setPen(Pen);
     canvas.setBrush(Brush);
     switch (Shape) {
     case TRpShapeType::rpsRectangle:
-        canvas.drawRect(QRect(QPoint(l, t), QPoint(r, b)));
+        canvas.drawRect(area);
         break;
     case TRpShapeType::rpsCircle:
-        canvas.drawEllipse(QRect(QPoint(l, t), QPoint(r, b)));
+        canvas.drawEllipse(area);
         break;
-    case TRpShapeType::rpsVertLine: {
-        const int middle = printer.XPos(left + width * 0.5L);
-        canvas.drawLine(middle, t, middle, b);
+    case TRpShapeType::rpsVertLine:
+        canvas.drawLine(middleX, t, middleX, b);
         break;
-    }
-    case TRpShapeType::rpsHorLine: {
-        const int middle = printer.YPos(top + height * 0.5L);
-        canvas.drawLine(l, middle, r, middle);
+    case TRpShapeType::rpsHorLine:
+        canvas.drawLine(l, middleY, r, middleY);
         break;
-    }
     case TRpShapeType::rpsTopAndBottom:
         canvas.drawLine(l, t, r, t);
         canvas.drawLine(l, b, r, b);

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPen>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -83,6 +84,8 @@ public:
 protected:
     void ParentChanged() override;
     TRpPrinter* RunPrinter() const { return printer_; }
+    // The device pixels the printable covers at its band's offsets.
+    QRect DeviceRectAt(int ofsX, int ofsY) const;
     // True while the run draws pages (not only feeding an export filter).
     bool DrawsOutput() const;
 

@@ -288,6 +288,13 @@ int TRpPrinter::YSize(long double height) const {
     return static_cast<int>(std::nearbyint(height * yFactor_));
 }
 
+QRect TRpPrinter::DeviceRect(long double left, long double top, long double width,
+                             long double height) const {
+    const int x = XPos(left);
+    const int y = YPos(top);
+    return QRect(x, y, XPos(left + width) - x, YPos(top + height) - y);
+}
+
 int TRpPrinter::PageWidth() const {
     if (loadedPageSize_)
         return loadedPageSize_->width();

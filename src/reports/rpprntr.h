@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -216,6 +217,10 @@ public:
     int YPos(long double y) const;
     int XSize(long double width) const;
     int YSize(long double height) const;
+    // The device pixels an area covers (tenths of a millimetre in, the
+    // rectangle's right and bottom its last pixels inside).
+    QRect DeviceRect(long double left, long double top, long double width,
+                     long double height) const;
     // Tenths of a millimetre, following the paper and the orientation (the
     // pages' own size for a loaded page file).
     int PageWidth() const;

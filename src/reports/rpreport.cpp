@@ -774,12 +774,13 @@ void TRpReport::PrintReportPrintables() {
     if (!drawOutput_ || !canvas || !Frame.AnyFrame())
         return;
     const TRpPrinter& printer = *rpPrinter_;
-    const QRect rect(QPoint(printer.XPos(Page.NativeValue(TRpPage::LeftMarginIndex)),
-                            printer.YPos(Page.NativeValue(TRpPage::TopMarginIndex))),
-                     QPoint(printer.XPos(Page.NativeValue(TRpPage::WidthIndex) -
-                                         Page.NativeValue(TRpPage::RightMarginIndex)),
-                            printer.YPos(Page.NativeValue(TRpPage::LengthIndex) -
-                                         Page.NativeValue(TRpPage::BottomMarginIndex))));
+    const long double left = Page.NativeValue(TRpPage::LeftMarginIndex);
+    const long double top = Page.NativeValue(TRpPage::TopMarginIndex);
+    const QRect rect = printer.DeviceRect(left, top,
+                                          Page.NativeValue(TRpPage::WidthIndex) -
+                                              Page.NativeValue(TRpPage::RightMarginIndex) - left,
+                                          Page.NativeValue(TRpPage::LengthIndex) -
+                                              Page.NativeValue(TRpPage::BottomMarginIndex) - top);
     Frame.PaintIt(*canvas, rect, printer.XFactor(), printer.YFactor());
 }
 
