@@ -111,6 +111,36 @@ TEST_F(Preview, FirstPageAppearsAtPageWidthWhileTheRunGoesOn) {
     EXPECT_EQ(seen.status, QStringLiteral("Page 1 of 2"));
 }
 
+// Last page while the third page is drawn: page 3 stays blank until it is
+// finished, then shows at the page width.
+TEST_F(Preview, APageAskedForWhileItIsDrawnShowsOnceFinished) {
+    Build(200);
+    struct Seen {
+        int page = 0;
+        bool hasPage = true;
+        QString status;
+    } seen;
+    report.OnStartPage = [&](TRpReport& sender) {
+        TRpStandardPreview* window = previewWindow();
+        if (sender.PageNumber() != 3 || !window)
+            return;
+        window->Preview().SetZoom(100);
+        button(*window, "LastPage")->click();
+        seen = {window->Preview().PageNumber(), window->Preview().Image().HasPage(),
+                window->StatusText()};
+    };
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        const TRpPreview& preview = window.Preview();
+        EXPECT_EQ(preview.PageNumber(), 3);
+        EXPECT_TRUE(preview.Image().HasPage());
+        EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Width);
+        EXPECT_EQ(preview.Zoom(), widthZoom(preview));
+    });
+    EXPECT_EQ(seen.page, 3);
+    EXPECT_FALSE(seen.hasPage);
+    EXPECT_EQ(seen.status, QStringLiteral("Page 3 of 3"));
+}
+
 TEST_F(Preview, PageKeysWalkThePagesAndStopAtTheEnds) {
     Build(200);
     withFinishedPreview(report, [](TRpStandardPreview& window) {
@@ -146,9 +176,15 @@ TEST_F(Preview, ZoomKeepsWithinItsLimitsAndFitShowsTheWholePage) {
         EXPECT_EQ(preview.Zoom(), 100);
         button(window, "ZoomToFit")->click();
         EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Fit);
-        const QSize room = preview.maximumViewportSize();
-        EXPECT_LE(preview.Image().width(), room.width());
-        EXPECT_LE(preview.Image().height(), room.height());
+        for (const QSize size : {QSize(700, 500), QSize(500, 700)}) {
+            window.resize(size); // the whole page stays in sight
+            const QSize room = preview.maximumViewportSize();
+            EXPECT_LE(preview.Image().width(), room.width());
+            EXPECT_LE(preview.Image().height(), room.height());
+            const double filled = std::max((preview.Image().width() - 4.0) / room.width(),
+                                           (preview.Image().height() - 4.0) / room.height());
+            EXPECT_NEAR(filled, 0.95, 0.01);
+        }
         // Larger than the window: the page starts at the top left.
         preview.SetZoom(400);
         EXPECT_EQ(preview.horizontalScrollBar()->value(), 0);

@@ -8,6 +8,7 @@
 #include "samplereport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -259,6 +262,44 @@ TEST(ReportPrint, NoFileChosenPrintsNothing) {
     report.Print();
     EXPECT_FALSE(started);
     RpPdfFileRequest() = previous;
+}
+
+// The printer dialog's copies, page range and orientation reach the
+// report's settings.
+TEST(ReportPrint, PrinterSetupTakesTheDialogsChoices) {
+    TRpReport report;
+    report.Page.SetOrientation(TRpOrientation::poLandscape);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        dialog->findChild<QRadioButton*>(QStringLiteral("printRange"))->click();
+        dialog->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
+        dialog->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+        dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        dialog->accept();
+    });
+    report.PrinterSetup();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(report.PrinterSettings.Copies, 2);
+    EXPECT_EQ(report.PrinterSettings.FirstPage, 2);
+    EXPECT_EQ(report.PrinterSettings.LastPage, 3);
+    EXPECT_EQ(report.PrinterSettings.PrinterIndex, -1);
+    EXPECT_EQ(report.Page.Orientation(), TRpOrientation::poLandscape);
+    EXPECT_EQ(report.RpPrinter(), nullptr);
+
+    // Any other range clears the pages.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->findChild<QRadioButton*>(QStringLiteral("printAll"))->click();
+            dialog->accept();
+        }
+    });
+    report.PrinterSetup();
+    EXPECT_EQ(report.PrinterSettings.FirstPage, 0);
+    EXPECT_EQ(report.PrinterSettings.LastPage, 0);
 }
 
 } // namespace

@@ -64,6 +64,13 @@ TEST_F(ListReport, EmptyDataWithPrintIfEmptyPrintsTitleOneEmptyDetailAndSummary)
     EXPECT_TRUE(MatchesRun(RecordRun(report), QStringLiteral("empty_data_print_if_empty")));
 }
 
+TEST_F(ListReport, BeforePrintAnsweringFalsePrintsNothing) {
+    Build(3);
+    report.BeforePrint = [](TRpReport&, bool& printReport) { printReport = false; };
+    EXPECT_EQ(RecordRun(report), QStringLiteral("\n"));
+    EXPECT_TRUE(report.Available());
+}
+
 // Five rows leave 100 above the page footer: the sixth, 100 high, would
 // fit exactly and goes to the next page.
 TEST_F(ListReport, ABandThatExactlyFillsTheSpaceLeftGoesToTheNextPage) {
