@@ -32,6 +32,13 @@ bool sameValue(const TRpEvResult& a, const TRpEvResult& b) {
     return true;
 }
 
+// Links a band to a group's or sub-detail's slot, giving it the slot's type.
+template <typename Slot> void linkTyped(Slot& slot, TRpBand* band, TRpBandType type) {
+    slot = band;
+    if (band)
+        band->SetBandType(type);
+}
+
 bool isMasterKind(const TRpBasePanel* panel) {
     return dynamic_cast<const TRpReport*>(panel) || dynamic_cast<const TRpControllerBand*>(panel);
 }
@@ -67,6 +74,10 @@ void TRpCustomBand::SetBandType(TRpBandType bandType) {
     if (bandType == bandType_)
         return;
     bandType_ = bandType;
+    Relinked();
+}
+
+void TRpCustomBand::Relinked() {
     if (report_)
         report_->RebuildBandList();
 }
@@ -211,27 +222,22 @@ bool TRpChildBand::SetParentBand(TRpCustomBand* band) {
         link = child ? child->parentBand_ : nullptr;
     }
     parentBand_ = band;
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    Relinked();
     return true;
 }
 
 // ---- TRpGroup -------------------------------------------------------------------
 
 void TRpGroup::SetFooterBand(TRpBand* band) {
-    footerBand_ = band;
-    if (band)
-        band->SetBandType(TRpBandType::rbGroupFooter);
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    linkTyped(footerBand_, band, TRpBandType::rbGroupFooter);
+    Relinked();
 }
 
 void TRpGroup::SetMaster(TRpBasePanel* master) {
     if (master && !isMasterKind(master))
         return;
     master_ = master;
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    Relinked();
 }
 
 void TRpGroup::PrepareGroup(const TRpDataSetList* dataSets) {
@@ -281,8 +287,7 @@ bool TRpControllerBand::SetMaster(TRpBasePanel* master) {
         link = band ? band->Master() : nullptr;
     }
     controller_->SetMaster(master);
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    Relinked();
     return true;
 }
 
@@ -303,19 +308,13 @@ TRpCustomBand* TRpSubDetail::FooterBand() const {
 }
 
 void TRpSubDetail::SetHeaderBand(TRpBand* band) {
-    Controller().Header = band;
-    if (band)
-        band->SetBandType(TRpBandType::rbGroupHeader);
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    linkTyped(Controller().Header, band, TRpBandType::rbGroupHeader);
+    Relinked();
 }
 
 void TRpSubDetail::SetFooterBand(TRpBand* band) {
-    Controller().Footer = band;
-    if (band)
-        band->SetBandType(TRpBandType::rbGroupFooter);
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    linkTyped(Controller().Footer, band, TRpBandType::rbGroupFooter);
+    Relinked();
 }
 
 void TRpSubDetail::SetOnNeedData(
@@ -329,8 +328,7 @@ bool TRpSubDetail::PrintBefore() const {
 
 void TRpSubDetail::SetPrintBefore(bool printBefore) {
     Controller().PrintBefore = printBefore;
-    if (ParentReport())
-        ParentReport()->RebuildBandList();
+    Relinked();
 }
 
 bool TRpSubDetail::PrintIfEmpty() const {
@@ -342,23 +340,26 @@ void TRpSubDetail::SetPrintIfEmpty(bool printIfEmpty) {
 }
 
 void TRpSubDetail::SetHasHeader(bool has) {
-    if (!ParentReport() || has == HasHeader())
-        return;
-    if (has) {
-        SetHeaderBand(&ParentReport()->Add<TRpBand>(TRpBandType::rbGroupHeader));
-        return;
-    }
-    ParentReport()->DeleteBand(*HeaderBand());
+    SwitchGroupBand(has, HeaderBand(), TRpBandType::rbGroupHeader);
 }
 
 void TRpSubDetail::SetHasFooter(bool has) {
-    if (!ParentReport() || has == HasFooter())
+    SwitchGroupBand(has, FooterBand(), TRpBandType::rbGroupFooter);
+}
+
+void TRpSubDetail::SwitchGroupBand(bool has, TRpCustomBand* linked, TRpBandType type) {
+    TRpReport* report = ParentReport();
+    if (!report || has == (linked != nullptr))
         return;
-    if (has) {
-        SetFooterBand(&ParentReport()->Add<TRpBand>(TRpBandType::rbGroupFooter));
+    if (!has) {
+        report->DeleteBand(*linked);
         return;
     }
-    ParentReport()->DeleteBand(*FooterBand());
+    TRpBand& band = report->Add<TRpBand>(type);
+    if (type == TRpBandType::rbGroupHeader)
+        SetHeaderBand(&band);
+    else
+        SetFooterBand(&band);
 }
 
 } // namespace mobrivex

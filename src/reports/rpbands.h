@@ -74,6 +74,8 @@ public:
 protected:
     void SetBandType(TRpBandType bandType);
     void ParentChanged() override;
+    // A link of the band changed: the report orders its bands again.
+    void Relinked();
 
 private:
     friend class TRpReport;
@@ -156,7 +158,7 @@ public:
     TRpController& Controller() const { return *controller_; }
     TRpBasePanel* Master() const;
     // The report or a controller band; a link that would close a chain of
-    // masters on itself is refused (false), any other panel ignored.
+    // masters on itself is refused, any other panel ignored (both false).
     bool SetMaster(TRpBasePanel* master);
 
 private:
@@ -188,6 +190,9 @@ public:
     bool HasFooter() const { return FooterBand() != nullptr; }
     void SetHasHeader(bool has);
     void SetHasFooter(bool has);
+
+private:
+    void SwitchGroupBand(bool has, TRpCustomBand* linked, TRpBandType type);
 };
 
 } // namespace mobrivex

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <optional>
 
 namespace mobrivex {
 
@@ -52,8 +53,8 @@ bool breaksOnForce(TRpBandType type) {
            type != TRpBandType::rbPageFooter && type != TRpBandType::rbOverlay;
 }
 
-TRpBandType typeOfIndex(int index, bool& valid) {
-    valid = true;
+// The band type a switch of the report names; index 5 names none.
+std::optional<TRpBandType> typeOfIndex(int index) {
     switch (index) {
     case TRpReportBands::TitleIndex:
         return TRpBandType::rbTitle;
@@ -68,10 +69,14 @@ TRpBandType typeOfIndex(int index, bool& valid) {
     case TRpReportBands::SummaryIndex:
         return TRpBandType::rbSummary;
     default:
-        break;
+        return std::nullopt;
     }
-    valid = false;
-    return TRpBandType::rbDetail;
+}
+
+// A band goes to the list with its chain of child bands, each once.
+void addWithChildren(QList<TRpCustomBand*>& list, TRpCustomBand* band) {
+    for (; band && !list.contains(band); band = band->ChildBand())
+        list << band;
 }
 
 // A run that fails ends with its reason shown; nothing else escapes.
@@ -238,49 +243,37 @@ void TRpController::BuildTree() {
 }
 
 void TRpController::RegisterBands(QList<TRpCustomBand*>& list) const {
-    auto add = [this, &list](TRpCustomBand* band) {
-        if (band && !list.contains(band)) {
-            list << band;
-            for (TRpCustomBand* child = band->ChildBand(); child && !list.contains(child);
-                 child = child->ChildBand())
-                list << child;
-        }
-    };
-    add(Header);
+    addWithChildren(list, Header);
     for (TRpGroup* group : groups_)
-        add(group);
+        addWithChildren(list, group);
     for (const TRpController* controller : before_)
         controller->RegisterBands(list);
-    add(Detail);
+    addWithChildren(list, Detail);
     for (const TRpController* controller : after_)
         controller->RegisterBands(list);
     for (auto it = groups_.crbegin(); it != groups_.crend(); ++it)
-        add((*it)->FooterBand());
-    add(Footer);
+        addWithChildren(list, (*it)->FooterBand());
+    addWithChildren(list, Footer);
 }
 
 // ---- TRpReportBands -------------------------------------------------------------
 
 TRpCustomBand* TRpReportBands::Band(int index) const {
-    bool valid = false;
-    const TRpBandType type = typeOfIndex(index, valid);
-    if (!valid)
-        return nullptr;
+    const auto type = typeOfIndex(index);
     for (TRpCustomBand* band : report_.BandList()) {
-        if (band->BandType() == type)
+        if (type && band->BandType() == *type)
             return band;
     }
     return nullptr;
 }
 
 void TRpReportBands::SetHas(int index, bool has) {
-    bool valid = false;
-    const TRpBandType type = typeOfIndex(index, valid);
-    if (!valid)
+    const auto type = typeOfIndex(index);
+    if (!type)
         return;
     TRpCustomBand* band = Band(index);
     if (has && !band)
-        report_.Add<TRpBand>(type);
+        report_.Add<TRpBand>(*type);
     else if (!has && band)
         report_.DeleteBand(*band);
 }
@@ -340,7 +333,7 @@ void TRpReport::AddBand(TRpCustomBand& band) {
     if (auto* controllerBand = dynamic_cast<TRpControllerBand*>(&band);
         controllerBand && !controllerBand->Master())
         controllerBand->Controller().SetMaster(this);
-    AddWithChildren(bandList_, &band);
+    addWithChildren(bandList_, &band);
     RebuildBandList();
 }
 
@@ -386,11 +379,6 @@ void TRpReport::ClearLinksTo(const TRpCustomBand& band) {
     }
 }
 
-void TRpReport::AddWithChildren(QList<TRpCustomBand*>& list, TRpCustomBand* band) const {
-    for (; band && !list.contains(band); band = band->ChildBand())
-        list << band;
-}
-
 void TRpReport::RebuildBandList() {
     if (rebuilding_)
         return;
@@ -403,7 +391,7 @@ void TRpReport::RebuildBandList() {
     auto addOfType = [this, &list](TRpBandType type) {
         for (TRpCustomBand* band : bandList_) {
             if (band->BandType() == type)
-                AddWithChildren(list, band);
+                addWithChildren(list, band);
         }
     };
     addOfType(TRpBandType::rbPageHeader);
@@ -413,7 +401,7 @@ void TRpReport::RebuildBandList() {
     controller_.RegisterBands(list);
     addOfType(TRpBandType::rbPageFooter);
     for (TRpCustomBand* band : bandList_)
-        AddWithChildren(list, band);
+        addWithChildren(list, band);
     bandList_ = list;
     rebuilding_ = false;
     ArrangeBands();

@@ -220,7 +220,6 @@ private:
     int PaperLengthNative() const;
     bool NameInUse(const QString& name) const;
     void ClearLinksTo(const TRpCustomBand& band);
-    void AddWithChildren(QList<TRpCustomBand*>& list, TRpCustomBand* band) const;
     void CollectPrintables(const TRpBasePanel& panel, QList<TRpPrintable*>& out) const;
     void UnprepareGroups();
 

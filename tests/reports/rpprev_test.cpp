@@ -54,6 +54,15 @@ void withFinishedPreview(TRpReport& report,
     report.Preview();
 }
 
+// Acts on the preview window as the run begins page `page`.
+void atStartOfPage(TRpReport& report, int page,
+                   const std::function<void(TRpStandardPreview&)>& act) {
+    report.OnStartPage = [page, act](TRpReport& sender) {
+        if (TRpStandardPreview* window = previewWindow(); window && sender.PageNumber() == page)
+            act(*window);
+    };
+}
+
 int widthZoom(const TRpPreview& preview) {
     const TRpPrinter& printer = *preview.Printer();
     return static_cast<int>(std::nearbyint(preview.maximumViewportSize().width() * 90.0 /
@@ -82,18 +91,15 @@ TEST_F(Preview, FirstPageAppearsAtPageWidthWhileTheRunGoesOn) {
         bool printEnabled = true;
         QString status;
     } seen;
-    report.OnStartPage = [&](TRpReport& sender) {
-        TRpStandardPreview* window = previewWindow();
-        if (sender.PageNumber() != 3 || !window)
-            return;
-        const TRpPreview& preview = window->Preview();
+    atStartOfPage(report, 3, [&](TRpStandardPreview& window) {
+        const TRpPreview& preview = window.Preview();
         seen = {preview.Image().HasPage(),
                 preview.PageNumber(),
                 preview.Zoom(),
                 widthZoom(preview),
-                button(*window, "Print")->isEnabled(),
-                window->StatusText()};
-    };
+                button(window, "Print")->isEnabled(),
+                window.StatusText()};
+    });
     withFinishedPreview(report, [](TRpStandardPreview& window) {
         EXPECT_EQ(window.StatusText(), QStringLiteral("Page 1 of 5"));
         EXPECT_TRUE(button(window, "Print")->isEnabled());
@@ -120,15 +126,12 @@ TEST_F(Preview, APageAskedForWhileItIsDrawnShowsOnceFinished) {
         bool hasPage = true;
         QString status;
     } seen;
-    report.OnStartPage = [&](TRpReport& sender) {
-        TRpStandardPreview* window = previewWindow();
-        if (sender.PageNumber() != 3 || !window)
-            return;
-        window->Preview().SetZoom(100);
-        button(*window, "LastPage")->click();
-        seen = {window->Preview().PageNumber(), window->Preview().Image().HasPage(),
-                window->StatusText()};
-    };
+    atStartOfPage(report, 3, [&](TRpStandardPreview& window) {
+        window.Preview().SetZoom(100);
+        button(window, "LastPage")->click();
+        seen = {window.Preview().PageNumber(), window.Preview().Image().HasPage(),
+                window.StatusText()};
+    });
     withFinishedPreview(report, [](TRpStandardPreview& window) {
         const TRpPreview& preview = window.Preview();
         EXPECT_EQ(preview.PageNumber(), 3);
