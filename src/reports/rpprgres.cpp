@@ -56,4 +56,9 @@ void TRpProgressForm::CancelButtonClick() {
     printer_.Cancel();
 }
 
+void TRpProgressForm::reject() {
+    CancelButtonClick();
+    QDialog::reject();
+}
+
 } // namespace mobrivex

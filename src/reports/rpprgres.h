@@ -21,6 +21,9 @@ public:
     QPushButton* CancelButton() const { return cancelButton_; }
     TRpGauge* Gauge() const { return gauge_; }
 
+    // Closing the window cancels the run too: it could not be cancelled after.
+    void reject() override;
+
 protected:
     bool event(QEvent* event) override;
 

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,11 @@ TEST(RpProgressForm, ShowsEveryFifthPercentAndCancelsThePrinter) {
     EXPECT_EQ(form.Info()->text(), QStringLiteral("10%  Completed"));
     form.CancelButton()->click();
     EXPECT_TRUE(printer.Cancelled());
+    TRpPrinter closed;
+    TRpProgressForm closedForm(closed);
+    closedForm.show();
+    QTest::keyClick(&closedForm, Qt::Key_Escape);
+    EXPECT_TRUE(closed.Cancelled());
 }
 
 TEST(ReportPrint, TenThousandRowsPrintToPdf) {
