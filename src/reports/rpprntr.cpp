@@ -453,6 +453,7 @@ void TRpPrinter::EndDoc() {
         AfterPrint();
 }
 
+// The pages stored before an abandoned page stay readable, and savable.
 void TRpPrinter::AbortDoc() {
     if (page_) {
         pagePainter_->end();
@@ -461,6 +462,11 @@ void TRpPrinter::AbortDoc() {
     }
     canvas_ = nullptr;
     EndPrinterDocument(true);
+    if (Destination == TRpDestination::PageStore && pageList_->PageCount() > 0) {
+        pageList_->WriteHeader();
+        pageCount_ = pageList_->PageCount();
+        availablePages_ = pageCount_;
+    }
     status_ = TRpStatus::Finished;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
 }

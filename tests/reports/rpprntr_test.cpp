@@ -155,6 +155,21 @@ TEST(RpPrinter, PrintingStoredPagesStopsWhenCancelled) {
     EXPECT_FALSE(QFile::exists(output.file)); // no partial document
 }
 
+TEST(RpPrinter, PagesOfAnAbandonedRunCanBeSavedAndLoaded) {
+    QTemporaryDir dir;
+    const QString pageFile = dir.filePath(QStringLiteral("pages.RPP"));
+    TRpPrinter printer;
+    printer.BeginDoc();
+    for (int n = 1; n <= 3; ++n)
+        printer.NewPage();
+    printer.AbortDoc(); // page 3 was open and is dropped
+    EXPECT_EQ(printer.PageCount(), 2);
+    ASSERT_TRUE(printer.Save(pageFile));
+    TRpPrinter loaded;
+    ASSERT_TRUE(loaded.Load(pageFile));
+    EXPECT_EQ(loaded.PageCount(), 2);
+}
+
 TEST(RpPrinter, ABadPageFileIsRefusedAndThePagesHeldStay) {
     QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("bad.RPP"));
