@@ -98,10 +98,6 @@ TRpPrinterChoice& RpPrinterChoice() {
     return choice;
 }
 
-bool RpPrintersInstalled() {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
-
 TRpPdfFileRequest& RpPdfFileRequest() {
     static TRpPdfFileRequest request = [](const QString& suggested) {
         return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print to PDF File"), suggested,

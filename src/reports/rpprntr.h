@@ -79,8 +79,6 @@ struct TRpPrinterChoice {
     QString OutputFileName;
 };
 TRpPrinterChoice& RpPrinterChoice();
-// True when the system knows at least one real printer.
-bool RpPrintersInstalled();
 // Asks where PDF output goes, with a suggested name; an empty answer
 // cancels. Replaceable, so that tests answer without a dialog.
 using TRpPdfFileRequest = std::function<QString(const QString& suggested)>;
@@ -182,7 +180,6 @@ public:
 
     TPrinterSettings& Settings() { return settings_; }
     const TPrinterSettings& Settings() const { return settings_; }
-    bool PrintersExist() const { return true; } // PDF output stands in for a missing printer
     TRpStatus Status() const { return status_; }
     // A run producing pages, or stored pages being printed.
     bool Working() const { return status_ == TRpStatus::Busy || printingStoredPages_; }
