@@ -1,3 +1,6 @@
+#include "entryfields/datefrm.h"
+#include "shell/automain.h"
+#include "shell/globals.h"
 #include "shell/mainprog.h"
 
 #include <QApplication>
@@ -6,5 +9,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mobrivex"));
     QApplication::setOrganizationName(QStringLiteral("Ostrelle Software Corp"));
-    return mobrivex::RunProgram(app, [] {});
+    return mobrivex::RunProgram(app, [] {
+        // The main window makes the one date picker; it asks the window to hide it.
+        mobrivex::mainHooks().createDatePicker = [] {
+            return new mobrivex::TFormDate(mobrivex::PostHidePicker,
+                                           mobrivex::globals().formAutoMain);
+        };
+    });
 }

@@ -445,6 +445,20 @@ std::uint16_t TFldCommandProcessor::translateInTable(const TFldCommandTable& tab
     return ccNone;
 }
 
+bool TFldCommandProcessor::HasCommandFor(int key, int shift) const {
+    if (state_ == PairState::FirstKeyTaken)
+        return true;
+    for (const auto& table : tables_) {
+        if (!table->IsActive)
+            continue;
+        for (const FldCommandEntry& entry : table->entries()) {
+            if (entry.key1 == key && entry.shift1 == shift)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::uint16_t TFldCommandProcessor::Translate(int key, int shift) {
     if (IsModifierKey(key))
         return state_ == PairState::FirstKeyTaken ? ccPairPending : ccNoCommand;

@@ -192,6 +192,9 @@ public:
 
     // The command for a key-down: the virtual-key code and the shift state.
     std::uint16_t Translate(int key, int shift);
+    // Whether an active table has a command for the key (or a pair is
+    // pending); the state is left as it is.
+    bool HasCommandFor(int key, int shift) const;
     void Reset();
     PairState State() const { return state_; }
 

@@ -19,6 +19,10 @@ inline constexpr DayNumber MaxDayNumber = 876581;
 inline constexpr int MinYear = 1600;
 inline constexpr int MaxYear = 3999;
 inline constexpr SecondsOfDay SecondsPerDay = 86400;
+// The century window of a form's fields unless it sets its own: two-digit
+// years 00-49 read as 20xx and 50-99 as 19xx, as typed dates are read
+// everywhere in the program (a window starting in 1900 would turn "24" into 1924).
+inline constexpr int DefaultEpoch = 1950;
 
 struct DMY {
     int day = 0;

@@ -25,19 +25,27 @@ bool isLetterOf(QChar c, char letter) {
     return c.toLower() == QLatin1Char(letter);
 }
 
-// The first run of a picture letter, either case.
-Run findRun(const QString& picture, char letter) {
-    Run run;
-    for (qsizetype i = 0; i < picture.size(); ++i) {
-        if (!isLetterOf(picture.at(i), letter))
+// Every run of a picture letter (either case), left to right.
+QList<Run> runsOf(const QString& picture, char letter) {
+    QList<Run> runs;
+    for (qsizetype i = 0; i < picture.size();) {
+        if (!isLetterOf(picture.at(i), letter)) {
+            ++i;
             continue;
-        run.start = i;
+        }
+        Run run{i, 0};
         while (i < picture.size() && isLetterOf(picture.at(i), letter))
             ++i;
         run.length = i - run.start;
-        break;
+        runs.append(run);
     }
-    return run;
+    return runs;
+}
+
+// The first run of a picture letter, either case.
+Run findRun(const QString& picture, char letter) {
+    const QList<Run> runs = runsOf(picture, letter);
+    return runs.isEmpty() ? Run{} : runs.first();
 }
 
 QString runText(const QString& text, Run run) {
@@ -78,19 +86,9 @@ QString settingText(const LocaleValues& values, const char* key, const QString& 
 
 // Replaces each run of three or more of `from` (either case) by `to`.
 void renameLongRuns(QString& picture, char from, char to) {
-    for (qsizetype i = 0; i < picture.size();) {
-        if (!isLetterOf(picture.at(i), from)) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < picture.size() && isLetterOf(picture.at(end), from))
-            ++end;
-        if (end - i >= 3) {
-            for (qsizetype k = i; k < end; ++k)
-                picture[k] = QLatin1Char(to);
-        }
-        i = end;
+    for (const Run run : runsOf(picture, from)) {
+        if (run.length >= 3)
+            picture.replace(run.start, run.length, QString(run.length, QLatin1Char(to)));
     }
 }
 
@@ -124,17 +122,8 @@ void blankRun(QString& out, Run run) {
 
 // Every run of a letter in the picture, each run filled by `fill`.
 template <typename Fill> void forEachRun(const QString& picture, char letter, Fill fill) {
-    for (qsizetype i = 0; i < picture.size();) {
-        if (!isLetterOf(picture.at(i), letter)) {
-            ++i;
-            continue;
-        }
-        Run run{i, 0};
-        while (i < picture.size() && isLetterOf(picture.at(i), letter))
-            ++i;
-        run.length = i - run.start;
+    for (const Run run : runsOf(picture, letter))
         fill(run);
-    }
 }
 
 // Every run of a letter filled with a number, or blank when there is none.
@@ -168,17 +157,11 @@ QString packText(const QString& picture, const QString& text) {
 
 // The picture with each run of `letter` widened or narrowed to `width`.
 QString resizeRuns(const QString& picture, char letter, int width) {
-    QString out;
-    for (qsizetype i = 0; i < picture.size();) {
-        if (!isLetterOf(picture.at(i), letter)) {
-            out.append(picture.at(i++));
-            continue;
-        }
-        const QChar first = picture.at(i);
-        while (i < picture.size() && isLetterOf(picture.at(i), letter))
-            ++i;
-        out.append(QString(width, first));
-    }
+    QString out = picture;
+    const QList<Run> runs = runsOf(picture, letter);
+    // From the right, so that the runs still to do keep their places.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run)
+        out.replace(run->start, run->length, QString(width, picture.at(run->start)));
     return out;
 }
 

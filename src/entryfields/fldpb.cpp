@@ -6,24 +6,36 @@ namespace mobrivex {
 
 namespace {
 
-constexpr int MaxFieldLength = 255;
 const QChar Blank = QLatin1Char(' ');
 const QChar Overflow = QLatin1Char('*');
 
 } // namespace
 
+QString DefaultNumberMask(FldDataType type) {
+    switch (type) {
+    case FldDataType::LongInt:
+    case FldDataType::Comp:
+        return QStringLiteral("iiiiiiiiii");
+    case FldDataType::Word:
+        return QStringLiteral("99999");
+    case FldDataType::Integer:
+        return QStringLiteral("iiiiii");
+    case FldDataType::Byte:
+        return QStringLiteral("999");
+    case FldDataType::ShortInt:
+        return QStringLiteral("iiii");
+    default:
+        return QStringLiteral("##########");
+    }
+}
+
+bool MaskTakesPoint(FldDataType type) {
+    return type == FldDataType::Real || type == FldDataType::Extended ||
+           type == FldDataType::Double || type == FldDataType::Single;
+}
+
 TFldPictureBase::TFldPictureBase(const TFldIntlSup& intl, const TFldUserData& userData)
-    : intl_(intl), userData_(userData) {
-    rebuildMaskInfo();
-}
-
-void TFldPictureBase::setKind(FldKind kind) {
-    kind_ = kind;
-    rebuildMaskInfo();
-}
-
-void TFldPictureBase::setDataType(FldDataType type) {
-    dataType_ = type;
+    : TFldEntryModel(FldKind::Picture, intl, userData) {
     rebuildMaskInfo();
 }
 
@@ -57,15 +69,6 @@ void TFldPictureBase::ChangeMask(const QString& newMask) {
     rebuildMaskInfo();
 }
 
-bool TFldPictureBase::setMaxLength(int length) {
-    if (length < 1 || length > MaxFieldLength || length < mask_.size())
-        return false;
-    maxLength_ = length;
-    text_.truncate(length);
-    rebuildMaskInfo();
-    return true;
-}
-
 void TFldPictureBase::rebuildMaskInfo() {
     positions_.assign(maxLength_, FldPosition::Literal);
     specialCount_ = 0;
@@ -81,6 +84,10 @@ void TFldPictureBase::rebuildMaskInfo() {
         if (m == QLatin1Char('.') && decimalPos_ < 0)
             decimalPos_ = i;
     }
+    // The numeric field fills its '$' and ',' positions from its number
+    // each time, so its digits start at the first position that is no literal.
+    if (kind_ == FldKind::Numeric)
+        specialCount_ = 0;
     noLiterals_ = everyEditable;
     if (!noLiterals_)
         trimBlanks = rightJustify = false;
@@ -178,9 +185,7 @@ void TFldPictureBase::substituteLiterals(QString& result) const {
 }
 
 QString TFldPictureBase::Merge(const QString& raw) const {
-    QString result(maxLength_, Blank);
-    for (int i = 0; i < maxLength_; ++i)
-        result[i] = maskCharAt(i);
+    QString result = GetMask();
     fillCurrencyRuns(result);
     const bool fits = isNumericMask() ? mergeNumber(result, raw) : mergeText(result, raw);
     // A number whose digits or sign find no place is never shown cut short.
@@ -295,11 +300,9 @@ QString TFldPictureBase::Strip(const QString& text) const {
 }
 
 bool TFldPictureBase::IsBlank() const {
-    QString picture;
-    for (int i = 0; i < maxLength_; ++i)
-        picture.append(maskCharAt(i));
+    const QString picture = GetMask();
     if (dataType_ == FldDataType::Date)
-        return intl_.DateStringToDayNumber(picture, text_, epoch_) == NoDate;
+        return intl_.DateStringToDayNumber(picture, text_, effectiveEpoch()) == NoDate;
     if (dataType_ == FldDataType::Time)
         return intl_.TimeStringToSeconds(picture, text_) == NoTime;
     for (int i = 0; i < maxLength_; ++i) {
@@ -383,22 +386,15 @@ bool TFldPictureBase::AlignFractionPart() {
     return changed;
 }
 
+void TFldPictureBase::PrepareValidation() {
+    if (kind_ == FldKind::Picture && modified() && focused() && decimalPos_ >= 0)
+        AlignDecimal();
+}
+
 bool TFldPictureBase::AlignDecimal() {
     const bool integerChanged = AlignIntegerPart();
     const bool fractionChanged = AlignFractionPart();
     return integerChanged || fractionChanged;
-}
-
-QString TFldPictureBase::zeroHidden(const QString& text, const FldDisplayState& state) const {
-    const bool hide = zeroDisplay == TZeroDisplay::zdHide ||
-                      (zeroDisplay == TZeroDisplay::zdHideUntilModified && !state.modified);
-    if (!IsNumericType(dataType_) || state.focused || !hide)
-        return text;
-    const auto value = TextToReal(Strip(text).trimmed(), intl_.DecimalChar);
-    if (Strip(text).trimmed().isEmpty() || !value ||
-        *value != static_cast<long double>(zeroDisplayValue))
-        return text;
-    return QString(text.size(), Blank);
 }
 
 void TFldPictureBase::padAndMask(QString& shown) const {
@@ -432,14 +428,21 @@ void TFldPictureBase::padAndMask(QString& shown) const {
 QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
     if (uninitialized && !state.focused)
         return QString(maxLength_, Blank);
-    QString shown = zeroHidden(text_, state);
+    QString shown = hiddenZero(text_, state);
     if (passwordMode || padChar != Blank)
         padAndMask(shown);
-    for (QChar& c : shown) {
-        if (c.unicode() < 32)
-            c = QChar(char16_t(c.unicode() + 64));
-    }
+    ShowControlChars(shown);
     return shown;
+}
+
+void TFldPictureBase::WriteNumber(const FldValue& value) {
+    if (IsIntegerType(dataType_)) {
+        text_ = Merge(IntegerToText(value.asInteger(), radix_));
+        return;
+    }
+    const FldDigitLayout layout = DigitLayout();
+    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
+                                     layout.decimals, decimalPlaces));
 }
 
 int TFldPictureBase::FirstEditPosition() const {

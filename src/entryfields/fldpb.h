@@ -3,6 +3,7 @@
 #include "fldchars.h"
 #include "fldintl.h"
 #include "fldmask.h"
+#include "fldmodel.h"
 #include "fldvalue.h"
 
 #include <QString>
@@ -10,13 +11,10 @@
 
 namespace mobrivex {
 
-enum class TZeroDisplay : unsigned char { zdShow, zdHide, zdHideUntilModified };
-
-// What the display depends on besides the text.
-struct FldDisplayState {
-    bool focused = false;
-    bool modified = false; // Modified or modified since entry
-};
+// The mask a picture or numeric field of an integer or floating type starts with.
+QString DefaultNumberMask(FldDataType type);
+// Real, Extended, Double and Single: the types whose masks may hold a '.'.
+bool MaskTakesPoint(FldDataType type);
 
 struct FldDigitLayout {
     int intDigits = 0; // the width of the number text, point and decimals included
@@ -28,37 +26,17 @@ struct FldDigitLayout {
 // value text into the mask and stripping it out again, the formatting that
 // editing removes and leaving restores, decimal alignment, the display text
 // and the caret rules over literals.
-class TFldPictureBase {
+class TFldPictureBase : public TFldEntryModel {
 public:
     explicit TFldPictureBase(const TFldIntlSup& intl = TFldIntlSup::shared(),
                              const TFldUserData& userData = TFldUserData::shared());
 
     // --- configuration
-    FldKind kind() const { return kind_; }
-    void setKind(FldKind kind);
-    FldDataType dataType() const { return dataType_; }
-    void setDataType(FldDataType type);
-    const QString& mask() const { return mask_; }
     // The mask as the field is built with it: MaxLength follows its length.
     void setMask(const QString& mask);
     // A mask changed at run time: the numeric field's 'p' and 'g' markers go
     // from other kinds' masks, MaxLength grows to the mask and the text is emptied.
     void ChangeMask(const QString& newMask);
-    int maxLength() const { return maxLength_; }
-    // 1 .. 255 and not shorter than the mask; false when refused.
-    bool setMaxLength(int length);
-    int epoch() const { return epoch_; }
-    void setEpoch(int epoch) { epoch_ = epoch; }
-
-    bool rightJustify = false;
-    bool trimBlanks = true;
-    int decimalPlaces = 0;
-    bool passwordMode = false;
-    QChar passwordChar = QLatin1Char('*');
-    QChar padChar = QLatin1Char(' ');
-    bool uninitialized = false;
-    TZeroDisplay zeroDisplay = TZeroDisplay::zdShow;
-    double zeroDisplayValue = 0;
 
     // --- mask information
     FldPosition positionAt(int index) const;
@@ -79,21 +57,19 @@ public:
     FldDigitLayout DigitLayout() const;
 
     // --- text
-    const QString& text() const { return text_; }
-    void setText(const QString& text) { text_ = text; }
     // A raw value text merged into the mask, and the raw text of an edit text.
     QString Merge(const QString& raw) const;
     QString Strip(const QString& text) const;
-    QString GetEditText() const { return Strip(text_); }
-    void SetEditText(const QString& raw) { text_ = Merge(raw); }
-    bool IsBlank() const;
+    QString GetEditText() const override { return Strip(text_); }
+    void SetEditText(const QString& raw) override { text_ = Merge(raw); }
+    bool IsBlank() const override;
 
     // Editing begins: the currency string and thousands characters leave the
     // text, the digits staying right-aligned.
-    void FormatNumericMask();
+    virtual void FormatNumericMask();
     bool formatted() const { return formatted_; }
     // Leaving the field: the formatting comes back; true when the text changed.
-    bool RestoreFormatting();
+    bool RestoreFormatting() override;
 
     // Integer digits closed up to the right of the point (an empty units
     // digit becomes '0'), fraction digits to its left and zero-filled; each
@@ -102,11 +78,10 @@ public:
     bool AlignFractionPart();
     bool AlignDecimal();
 
-    QString GetDisplayText(const FldDisplayState& state) const;
+    QString GetDisplayText(const FldDisplayState& state) const override;
 
     // --- caret
-    int caret() const { return caret_; }
-    int FirstEditPosition() const;
+    int FirstEditPosition() const override;
     int LastEditPosition() const;
     // One past the last non-blank position that is not a literal; 0 when blank.
     int EndOfText() const;
@@ -115,9 +90,18 @@ public:
     // From index over literals towards the right (left), not beyond the editable area.
     int SkipLiteralsRight(int index) const;
     int SkipLiteralsLeft(int index) const;
-    void SetCaretPosition(int index);
-    void CaretToTextEnd();
-    void CaretToStart() { caret_ = FirstEditPosition(); }
+    void SetCaretPosition(int index) override;
+    void CaretToTextEnd() override;
+    void CaretToStart() override { caret_ = FirstEditPosition(); }
+
+protected:
+    // A modified picture field with a decimal point is aligned before its check.
+    void PrepareValidation() override;
+    void MaskInfoChanged() override { rebuildMaskInfo(); }
+    int FloatDecimals() const override { return DigitLayout().decimals; }
+    // An integer or floating value merged into the mask: fixed point of the
+    // mask's width and decimals for the floating types.
+    void WriteNumber(const FldValue& value);
 
 private:
     void rebuildMaskInfo();
@@ -128,24 +112,14 @@ private:
     void substituteLiterals(QString& result) const;
     bool mergeText(QString& result, const QString& raw) const;
     bool mergeNumber(QString& result, const QString& raw) const;
-    QString zeroHidden(const QString& text, const FldDisplayState& state) const;
     void padAndMask(QString& shown) const;
 
-    const TFldIntlSup& intl_;
-    const TFldUserData& userData_;
-    FldKind kind_ = FldKind::Picture;
-    FldDataType dataType_ = FldDataType::String;
-    QString mask_ = QStringLiteral("XXXXXXXXXXXXXXX");
-    int maxLength_ = 15;
-    int epoch_ = 1900;
     std::vector<FldPosition> positions_;
     int specialCount_ = 0;
     bool noLiterals_ = true;
     int radix_ = 10;
     int decimalPos_ = -1;
     bool formatted_ = false;
-    QString text_;
-    int caret_ = 0;
 };
 
 } // namespace mobrivex

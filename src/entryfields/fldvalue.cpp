@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -386,11 +387,18 @@ QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, b
         if (fixed.size() <= maxLength)
             return fixed;
     }
+    // The width counts a sign place, the digit, the point, the decimals, 'E',
+    // the exponent's sign and four exponent digits, as the old exponent text did.
     const int width =
         decimalPlaces != 0 && decimalPlaces + 9 < maxLength ? decimalPlaces + 9 : maxLength;
-    const int mantissaDecimals = qMax(1, width - 9);
-    QString text = formatLongDouble("%*.*LE", width, mantissaDecimals, value).trimmed();
-    return TrimExponentZeros(text).left(maxLength);
+    // A text cut short would show another number: decimals go first, and a
+    // number without room for its exponent shows as not fitting.
+    for (int decimals = std::max(1, width - 9); decimals >= 0; --decimals) {
+        const QString text = TrimExponentZeros(formatLongDouble("%*.*LE", 0, decimals, value));
+        if (text.size() <= maxLength)
+            return text;
+    }
+    return QString(std::max(0, maxLength), QLatin1Char('*'));
 }
 
 void AdjustOptionsForType(FldKind kind, FldDataType type, FldOptions& options) {

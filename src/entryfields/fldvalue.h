@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flddate.h"
+
 #include <QChar>
 #include <QString>
 #include <cstdint>
@@ -96,7 +98,7 @@ FldValue NeutralValue(FldDataType type, const FldRange& range);
 // holding 'b', 'O' or 'K'), its century window and its settings.
 struct FldTextRules {
     int radix = 10;
-    int epoch = 1900;
+    int epoch = DefaultEpoch;
     const TFldIntlSup* intl = nullptr; // the shared settings when empty
 };
 int MaskRadix(const QString& mask);
@@ -117,9 +119,15 @@ QString IntegerToText(std::int64_t value, int radix);
 // decimals, then trailing fraction zeros dropped when decimalPlaces is set,
 // else the blanks around it.
 QString FloatToPictureText(long double value, int width, int decimals, int decimalPlaces);
-// A floating value for a simple field: fixed point with decimalPlaces and no
-// trailing zeros, or exponent notation when that does not fit maxLength or
-// the mask character is 'E'; '.' as the point.
+// A floating value for a simple field, '.' as the point: fixed point with
+// decimalPlaces and no trailing zeros ("3.5", "2", "0.33"); when that does
+// not fit maxLength, or the mask character is 'E', exponent form: one digit,
+// the point and D decimals, 'E', the exponent's sign and its digits without
+// leading zeros ("1.23E+8", "-2.5E-4", "1E+300"), trailing zeros of the
+// mantissa dropped. D is W - 9 (at least 1), W being decimalPlaces + 9 when
+// decimalPlaces is set and that is below maxLength, else maxLength. A text
+// longer than maxLength gets fewer decimals; one that does not fit even with
+// none is maxLength '*'s.
 QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, bool exponentMask);
 
 // Options that make no sense for a kind and data type are switched off.

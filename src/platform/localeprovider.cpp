@@ -85,4 +85,12 @@ void LocaleProvider::clearOverride() {
     overridden.reset();
 }
 
+QString ShortDateText(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
+    return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat)
+                            : QLocale().toString(date, format);
+}
+
 } // namespace mobrivex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -31,5 +32,9 @@ public:
     static void clearOverride();
     static LocaleValues fromLocale(const QLocale& locale);
 };
+
+// A date in the locale's short date format ("sShortDate", else the locale's
+// own); empty for no date. One definition serves every subsystem.
+QString ShortDateText(const QDate& date);
 
 } // namespace mobrivex

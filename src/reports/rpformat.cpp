@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace mobrivex {
 
@@ -20,7 +21,8 @@ QString intl(const char* key, const char* fallback) {
 
 // Exactly rounded decimal text of a double; exact ties go to the even digit.
 QString decimalText(double value, std::chars_format format, int precision) {
-    std::array<char, 400> buffer{};
+    // Room for the 309 integer digits of the largest double, its sign and point.
+    std::vector<char> buffer(static_cast<size_t>(precision) + 320);
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (result.ec != std::errc())
@@ -246,11 +248,24 @@ Number numberFor(double magnitude, const Section& s, TRpRounding rounding) {
     return n;
 }
 
+// Integer digits first .. last, a thousand separator before each group of three
+// when one is given.
+void appendIntegerDigits(QString& out, const QString& digits, int first, int last,
+                         const QString& thousand) {
+    for (int d = std::max(first, 0); d <= last; ++d) {
+        out += digits.at(d);
+        const int left = digits.size() - 1 - d;
+        if (!thousand.isEmpty() && left > 0 && left % 3 == 0)
+            out += thousand;
+    }
+}
+
 // Writes the section with the number's digits in its placeholders; the
-// integer digits that have no placeholder of their own go to the first one.
+// integer digits that have no placeholder of their own go to the first one,
+// or before the decimal point of a section that has none.
 QString applySection(const Section& s, const Number& n) {
     const QString decimal = intl("sDecimal", ".");
-    const QString thousand = intl("sThousand", ",");
+    const QString thousand = s.thousands ? intl("sThousand", ",") : QString();
     const int surplus = n.integer.size() - s.integerPlaceholders;
     QString out;
     int integerSlot = 0;
@@ -262,13 +277,7 @@ QString applySection(const Section& s, const Number& n) {
             break;
         case Piece::IntegerDigit: {
             const int last = integerSlot + surplus;
-            const int first = integerSlot == 0 ? 0 : last;
-            for (int d = std::max(first, 0); d <= last; ++d) {
-                out += n.integer.at(d);
-                const int left = n.integer.size() - 1 - d;
-                if (s.thousands && left > 0 && left % 3 == 0)
-                    out += thousand;
-            }
+            appendIntegerDigits(out, n.integer, integerSlot == 0 ? 0 : last, last, thousand);
             ++integerSlot;
             break;
         }
@@ -278,6 +287,8 @@ QString applySection(const Section& s, const Number& n) {
             ++fractionSlot;
             break;
         case Piece::DecimalPoint:
+            if (s.integerPlaceholders == 0)
+                appendIntegerDigits(out, n.integer, 0, n.integer.size() - 1, thousand);
             if (!n.fraction.isEmpty())
                 out += decimal;
             break;
@@ -304,12 +315,6 @@ int sectionIndexFor(double value, const QStringList& sections) {
 }
 
 } // namespace
-
-QString ShortDateText(const QDate& date) {
-    if (!date.isValid())
-        return {};
-    return QLocale().toString(date, intl("sShortDate", "M/d/yyyy"));
-}
 
 QString LongTimeText(const QTime& time) {
     return time.isValid() ? QLocale().toString(time, longTimeFormat()) : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/localeprovider.h" // ShortDateText, shared with the rest of the program
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -10,8 +12,6 @@ namespace mobrivex {
 // The texts the engine makes from values, in the user's locale: what the
 // platform's date, time and number formatting gave the old program.
 
-// A date in the short date format.
-QString ShortDateText(const QDate& date);
 // A time of day in the long time format (with seconds).
 QString LongTimeText(const QTime& time);
 // A time of day in the short time format.

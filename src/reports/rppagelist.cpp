@@ -129,6 +129,7 @@ void TRpPageList::SetStream(std::unique_ptr<TRpStream> stream) {
 }
 
 void TRpPageList::WriteHeader() {
+    TRpStream& stream = EnsureStream();
     QByteArray header(HeaderSize, '\0');
     qToLittleEndian(firstSignature, header.data());
     qToLittleEndian(secondSignature, header.data() + 2);
@@ -138,19 +139,23 @@ void TRpPageList::WriteHeader() {
     std::memcpy(&bits, &written, sizeof bits);
     qToLittleEndian(bits, header.data() + dateOffset);
     header[flagOffset] = compression_ ? 1 : 0;
-    stream_->Seek(0, TRpStream::Origin::Beginning);
-    stream_->Write(header.constData(), header.size());
+    stream.Seek(0, TRpStream::Origin::Beginning);
+    stream.Write(header.constData(), header.size());
+}
+
+TRpStream& TRpPageList::EnsureStream() {
+    if (!stream_)
+        stream_ = std::make_unique<TRpStream>(PreviewMemoryLimit);
+    return *stream_;
 }
 
 void TRpPageList::AddPage(const TRpMetafile& page) {
     std::lock_guard guard(lock_);
-    if (!stream_)
-        stream_ = std::make_unique<TRpStream>(PreviewMemoryLimit);
+    TRpStream& stream = EnsureStream();
     const QByteArray bytes = page.SaveToBytes();
     ++pageCount_;
     if (pageCount_ == 1)
         WriteHeader();
-    TRpStream& stream = *stream_;
     const qint64 start = stream.Seek(0, TRpStream::Origin::End);
     writeI32(stream, pageCount_);
     const qint64 link = stream.Position();
@@ -173,8 +178,6 @@ void TRpPageList::AddPage(const TRpMetafile& page) {
 
 std::unique_ptr<TRpMetafile> TRpPageList::GetPage(int n) {
     std::lock_guard guard(lock_);
-    if (!stream_ || n < 1 || n > pageCount_)
-        return nullptr;
     try {
         if (!SeekToPage(n))
             return nullptr;
@@ -186,10 +189,13 @@ std::unique_ptr<TRpMetafile> TRpPageList::GetPage(int n) {
 }
 
 void TRpPageList::SeekToFirst() {
-    stream_->Seek(HeaderSize, TRpStream::Origin::Beginning);
+    if (stream_)
+        stream_->Seek(HeaderSize, TRpStream::Origin::Beginning);
 }
 
 void TRpPageList::SeekToLast() {
+    if (!stream_)
+        return;
     stream_->Seek(-4, TRpStream::Origin::End);
     stream_->Seek(readI32(*stream_), TRpStream::Origin::Beginning);
 }
@@ -197,6 +203,8 @@ void TRpPageList::SeekToLast() {
 // Walks the links from the current record: forward while the page wanted
 // lies ahead, back while it lies behind.
 bool TRpPageList::SeekToPage(int n) {
+    if (!stream_ || n < 1 || n > pageCount_)
+        return false;
     if (n == 1) {
         SeekToFirst();
         return true;

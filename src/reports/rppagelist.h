@@ -49,7 +49,7 @@ public:
 
     void SeekToFirst();
     void SeekToLast();
-    // False when the links do not lead to page n.
+    // False for no page of the list, or when the links do not lead to page n.
     bool SeekToPage(int n);
 
     // The whole store into the file, replacing it only once it is written.
@@ -59,7 +59,8 @@ public:
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
 
 private:
-    std::unique_ptr<TRpMetafile> ReadPageAtPosition(int n);
+    // The stream, made for a preview run when none was given.
+    TRpStream& EnsureStream();
 
     std::mutex lock_;
     bool compression_ = false;

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/localeprovider.h"
 #include "platform/messages.h"
 #include "platform/query.h"
 #include "shell/calstore.h"
@@ -12,7 +11,6 @@
 #include "vehcalc.h"
 #include "vehrmndr.h"
 
-#include <QLocale>
 #include <array>
 #include <cstdlib>
 
@@ -252,14 +250,6 @@ QString ExpenseDate(int erRecId) {
 QString FeePaymentDate(int fRecKey) {
     return firstRowDateText(QStringLiteral("SELECT DatePaid FROM vehrfee WHERE FRecKey = :Key"),
                             fRecKey, QStringLiteral("DatePaid"));
-}
-
-QString ShortDateText(const QDate& date) {
-    if (!date.isValid())
-        return {};
-    const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
-    return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat)
-                            : QLocale().toString(date, format);
 }
 
 bool ListVehicleKeys(QStringList& keys) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/localeprovider.h" // ShortDateText
 #include "platform/money.h"
 
 #include <QDate>
@@ -36,7 +37,6 @@ QString LogDescription(int mnum);
 QString DistLogTripDate(int distLogRecId);
 QString ExpenseDate(int erRecId);
 QString FeePaymentDate(int fRecKey);
-QString ShortDateText(const QDate& date);
 
 // Every vehicle key as text, in key order. False when the table cannot be read.
 bool ListVehicleKeys(QStringList& keys);

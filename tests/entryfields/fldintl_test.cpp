@@ -137,6 +137,9 @@ TEST(IntlSup, DayNumbersToDateTexts) {
               QStringLiteral("05.03.2024"));
     EXPECT_EQ(intl.DefaultDatePicture(true), QStringLiteral("MM/dd/yyyy"));
     EXPECT_EQ(intl.DefaultDatePicture(false), QStringLiteral("MM/dd/yy"));
+    const TFldIntlSup british(intlDefaults({{"sShortDate", "d/M/yyyy"}}));
+    EXPECT_EQ(british.DefaultDatePicture(true), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(british.DefaultDatePicture(false), QStringLiteral("dd/MM/yy"));
 }
 
 TEST(IntlSup, TimeTextsWithAmAndPm) {
@@ -188,8 +191,11 @@ TEST(IntlSup, DefaultTimePictures) {
 }
 
 TEST(IntlSup, SharedInstanceFollowsTheLocaleProvider) {
-    LocaleValues values = intlDefaults({{"sDecimal", ","}});
-    LocaleProvider::setOverride(values);
+    const LocaleValues before = LocaleProvider::current();
+    LocaleProvider::setOverride(intlDefaults({{"sDecimal", ","}}));
     TFldIntlSup::reloadShared();
     EXPECT_EQ(TFldIntlSup::shared().DecimalChar, QLatin1Char(','));
+    // Put the settings back for the tests that share this process.
+    LocaleProvider::setOverride(before);
+    TFldIntlSup::reloadShared();
 }

@@ -95,6 +95,16 @@ TEST(FieldValues, ValueToText) {
     EXPECT_EQ(FloatToSimpleText(1500.0L, 2, 14, true), QStringLiteral("1.5E+3"));
     EXPECT_EQ(FloatToSimpleText(-0.00025L, 0, 14, false), QStringLiteral("0"));
     EXPECT_EQ(FloatToSimpleText(-0.00025L, 0, 14, true), QStringLiteral("-2.5E-4"));
+    // The exponent form: W - 9 decimals (W: decimals + 9 below the length,
+    // else the length), the exponent signed and without leading zeros.
+    EXPECT_EQ(FloatToSimpleText(123456789.0L, 3, 14, true), QStringLiteral("1.235E+8"));
+    EXPECT_EQ(FloatToSimpleText(1.0L / 3, 0, 14, true), QStringLiteral("3.33333E-1"));
+    EXPECT_EQ(FloatToSimpleText(2.0L, 0, 14, true), QStringLiteral("2E+0"));
+    EXPECT_EQ(FloatToSimpleText(1e20L, 2, 14, false), QStringLiteral("1E+20"));
+    // Never cut short: decimals go first, and what cannot fit shows as '*'s.
+    EXPECT_EQ(FloatToSimpleText(-1.25e300L, 2, 8, false), QStringLiteral("-1E+300"));
+    EXPECT_EQ(FloatToSimpleText(-1.5e-300L, 2, 8, true), QStringLiteral("-2E-300"));
+    EXPECT_EQ(FloatToSimpleText(1e300L, 2, 5, false), QStringLiteral("*****"));
 }
 
 TEST(FieldValues, TypesRangesAndNeutralValues) {

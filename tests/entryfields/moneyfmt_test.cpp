@@ -22,13 +22,19 @@ TEST(MoneyText, FormatsWithGroupsAndTwoDecimals) {
         {-9999999999999.99, QStringLiteral("-9,999,999,999,999.99")},
         {0.125, QStringLiteral("0.12")},
         {-0.001, QStringLiteral("0.00")},
+        // Rounded once to cents, so nothing carries wrongly at ten million.
+        {9999999.999, QStringLiteral("10,000,000.00")},
+        {10000000.994, QStringLiteral("10,000,000.99")},
+        {19999999.999, QStringLiteral("20,000,000.00")},
+        {-19999999.999, QStringLiteral("-20,000,000.00")},
+        {12345678.9, QStringLiteral("12,345,678.90")},
     };
     for (const Case& c : cases) {
         const MoneyText text = FormatMoney(c.value, intl);
         EXPECT_EQ(text.text, c.text) << c.value;
         EXPECT_FALSE(text.tooLarge);
     }
-    for (double tooLarge : {1e13, -1e13, 1e300}) {
+    for (double tooLarge : {1e13, -1e13, 1e300, 123456789012345.0}) {
         const MoneyText text = FormatMoney(tooLarge, intl);
         EXPECT_TRUE(text.tooLarge);
         EXPECT_EQ(text.text, QStringLiteral("0.00"));
@@ -56,7 +62,12 @@ TEST(MoneyText, ParsesTypedAmounts) {
         {QStringLiteral("+7"), MoneyParseStatus::Ok, 700},
         {QStringLiteral("12.509"), MoneyParseStatus::Ok, 1250},
         {QStringLiteral("12."), MoneyParseStatus::Ok, 1200},
+        {QStringLiteral("0.05"), MoneyParseStatus::Ok, 5},
+        {QStringLiteral("19,999,999.99"), MoneyParseStatus::Ok, 1999999999},
+        {QStringLiteral("$10,000,000"), MoneyParseStatus::Ok, 1000000000},
         {QStringLiteral("99999999999999"), MoneyParseStatus::Ok, 9999999999999900},
+        {QStringLiteral("-99,999,999,999,999.99"), MoneyParseStatus::Ok, -9999999999999999},
+        {QStringLiteral("100,000,000,000,000"), MoneyParseStatus::TooLarge, 0},
         {QStringLiteral("999999999999999"), MoneyParseStatus::TooLarge, 0},
         {QStringLiteral("12a"), MoneyParseStatus::Invalid, 0},
         {QStringLiteral("1.x"), MoneyParseStatus::Invalid, 0},

@@ -20,6 +20,9 @@ TEST(RpFormat, FloatPatterns) {
         {"0%", 70.005, "70%"},
         {"0", 2.5, "2"}, // half to even
         {"0", 3.5, "4"},
+        {".00", 12.5, "12.50"}, // integer digits stand before a point without placeholders
+        {".00", 0.5, ".50"},
+        {",.00", -1234.5, "-1,234.50"},
         {"0.##", 5, "5"},
         {"0.##", 5.1, "5.1"},
         {"0.0#", 5, "5.0"},
@@ -39,6 +42,17 @@ TEST(RpFormat, FloatPatterns) {
         SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.text));
     }
+}
+
+TEST(RpFormat, LongPatternsOfLargeNumbersKeepEveryDigit) {
+    const QString whole = FormatFloat(QStringLiteral("0"), 1e300);
+    EXPECT_EQ(whole.size(), 301);
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("1000000000000000052504760255")));
+    const QString decimals(200, QLatin1Char('0'));
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.") + decimals, -1e300),
+              QLatin1Char('-') + whole + QLatin1Char('.') + decimals);
+    EXPECT_EQ(FormatFloat(QStringLiteral("0.") + decimals + QStringLiteral("E+0"), 1.5),
+              QStringLiteral("1.5") + QString(199, QLatin1Char('0')) + QStringLiteral("E+0"));
 }
 
 TEST(RpFormat, LocaleSeparatorsAndCurrency) {

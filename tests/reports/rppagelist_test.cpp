@@ -165,6 +165,21 @@ TEST(RpPageList, PagesAreReadInAnyOrder) {
     }
 }
 
+TEST(RpPageList, AListWithoutPagesWritesItsHeaderAndSeeksNowhere) {
+    TRpPageList list;
+    EXPECT_FALSE(list.SeekToPage(1));
+    list.SeekToFirst();
+    list.SeekToLast();
+    list.WriteHeader(); // a run that ended before its first page
+    ASSERT_NE(list.Stream(), nullptr);
+    const QByteArray bytes = streamBytes(*list.Stream());
+    EXPECT_EQ(bytes.size(), TRpPageList::HeaderSize);
+    EXPECT_EQ(i32At(bytes, 8), 0);
+    for (int n : {0, 1, -1})
+        EXPECT_FALSE(list.SeekToPage(n)) << n;
+    EXPECT_EQ(list.GetPage(1), nullptr);
+}
+
 TEST(RpPageList, PagesCanBeReadWhileTheRunAddsThem) {
     TRpPageList store;
     store.SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
