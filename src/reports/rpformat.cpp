@@ -3,8 +3,8 @@
 #include "platform/localeprovider.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,6 +28,41 @@ QString decimalText(double value, std::chars_format format, int precision) {
     if (result.ec != std::errc())
         return QStringLiteral("0");
     return QString::fromLatin1(buffer.data(), static_cast<int>(result.ptr - buffer.data()));
+}
+
+// The shortest text that reads back as the value, rounded at `decimals`
+// places with halves going up, as a reader rounds a printed figure.
+QString halfUpFixedText(double magnitude, int decimals) {
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return decimalText(magnitude, std::chars_format::fixed, decimals);
+    const QString text =
+        QString::fromLatin1(buffer.data(), static_cast<int>(result.ptr - buffer.data()));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString integer = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    const bool up = fraction.size() > decimals && fraction.at(decimals) >= QLatin1Char('5');
+    QString digits = QLatin1Char('0') + integer +
+                     fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+    for (qsizetype i = digits.size() - 1; up && i >= 0; --i) {
+        const bool carry = digits.at(i) == QLatin1Char('9');
+        digits[i] = carry ? QLatin1Char('0') : QChar(digits.at(i).unicode() + 1);
+        if (!carry)
+            break;
+    }
+    if (digits.size() - decimals > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    const qsizetype integerDigits = digits.size() - decimals;
+    return decimals > 0 ? digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits)
+                        : digits;
+}
+
+// Every report figure asks this; a pattern would be compiled each time.
+bool hasNonZeroDigit(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
 }
 
 QString groupedDigits(const QString& digits, const QString& separator) {
@@ -187,7 +222,7 @@ struct Number {
     bool zero = true;
 };
 
-Number numberFor(double magnitude, const Section& s) {
+Number numberFor(double magnitude, const Section& s, TRpRounding rounding) {
     Number n;
     QString text;
     if (s.scientific) {
@@ -195,13 +230,15 @@ Number numberFor(double magnitude, const Section& s) {
         const int e = text.indexOf(QLatin1Char('e'));
         n.exponent = text.mid(e + 1).toInt();
         text = text.left(e);
+    } else if (rounding == TRpRounding::HalfAwayFromZero) {
+        text = halfUpFixedText(magnitude, s.fractionPlaceholders);
     } else {
         text = decimalText(magnitude, std::chars_format::fixed, s.fractionPlaceholders);
     }
     const int point = text.indexOf(QLatin1Char('.'));
     n.integer = point < 0 ? text : text.left(point);
     n.fraction = point < 0 ? QString() : text.mid(point + 1);
-    n.zero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    n.zero = !hasNonZeroDigit(text);
     while (n.fraction.size() > s.fractionMinimum && n.fraction.endsWith(QLatin1Char('0')))
         n.fraction.chop(1);
     if (n.integer == QLatin1String("0"))
@@ -330,8 +367,7 @@ QString CurrencyText(double value) {
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)
         number += intl("sDecimal", ".") + digits.mid(point + 1);
-    const bool isNegative =
-        value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool isNegative = value < 0 && hasNonZeroDigit(digits);
     const int pattern = (isNegative ? intl("iNegCurr", "0") : intl("iCurrency", "0")).toInt();
     const char* shape = isNegative ? negative.at(std::clamp(pattern, 0, 15))
                                    : positive.at(std::clamp(pattern, 0, 3));
@@ -347,7 +383,7 @@ QString CurrencyText(double value) {
     return out;
 }
 
-QString FormatFloat(const QString& format, double value) {
+QString FormatFloat(const QString& format, double value, TRpRounding rounding) {
     if (format.isEmpty() || !std::isfinite(value))
         return GeneralFloatText(value);
     const QStringList sections = sectionsOf(format);
@@ -356,7 +392,7 @@ QString FormatFloat(const QString& format, double value) {
     if (section.isEmpty())
         return GeneralFloatText(value);
     const Section parsed = parseSection(section);
-    const Number number = numberFor(std::fabs(value), parsed);
+    const Number number = numberFor(std::fabs(value), parsed, rounding);
     const QString text = applySection(parsed, number);
     if (value < 0 && index == 0 && !number.zero)
         return QLatin1Char('-') + text;

@@ -28,7 +28,11 @@ QString CurrencyText(double value);
 // zero) of "0" (digit always shown), "#" (digit when significant), ","
 // (thousand groups), "." (decimal point), "E+0"/"E-0" (exponent), quoted
 // text; any other character is copied. An empty pattern gives the general
-// form.
-QString FormatFloat(const QString& format, double value);
+// form. Exact ties round to the even digit, as the platform formats numbers;
+// printed figures (report masks) round half away from zero on the value as
+// it reads, so 2.5 gives 3 and 2.675 gives 2.68 at two places.
+enum class TRpRounding { TiesToEven, HalfAwayFromZero };
+QString FormatFloat(const QString& format, double value,
+                    TRpRounding rounding = TRpRounding::TiesToEven);
 
 } // namespace mobrivex

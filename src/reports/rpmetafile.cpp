@@ -47,10 +47,15 @@ TRpMetafile::TRpMetafile(int width, int height, int dpi)
 void TRpMetafile::Draw(QPainter& painter, const QRect& target) const {
     if (width_ <= 0 || height_ <= 0)
         return;
+    // A picture plays at its own physical size on the device, scaled by the
+    // device's resolution over the picture's: that scale is taken back out.
+    const QPaintDevice* device = painter.device();
+    const double dpiX = device ? device->logicalDpiX() : picture_.logicalDpiX();
+    const double dpiY = device ? device->logicalDpiY() : picture_.logicalDpiY();
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(static_cast<double>(target.width()) / width_,
-                  static_cast<double>(target.height()) / height_);
+    painter.scale(static_cast<double>(target.width()) / width_ * picture_.logicalDpiX() / dpiX,
+                  static_cast<double>(target.height()) / height_ * picture_.logicalDpiY() / dpiY);
     painter.drawPicture(0, 0, picture_);
     painter.restore();
 }

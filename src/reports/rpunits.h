@@ -51,13 +51,14 @@ public:
     virtual long double GetValue(int index) const;
     virtual void SetValue(int index, long double value);
     long double NativeValue(int index) const { return values_.at(static_cast<size_t>(index)); }
+    // Stores a Native value whatever the current unit (a run works in Native).
+    void StoreNative(int index, long double native);
 
     // Told of every stored value, with its index (the owner follows it).
     std::function<void(int index)> OnChange;
 
 protected:
     virtual bool IsHorizontal(int index) const = 0;
-    void StoreNative(int index, long double native);
 
 private:
     int ReportFontPoints() const;
