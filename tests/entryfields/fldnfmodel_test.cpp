@@ -193,9 +193,18 @@ TEST(NumericFieldModel, ASelectionGoesWithTheFirstAcceptedKey) {
     field.SetAsFloat(42.5);
     enter(field);
     EXPECT_TRUE(field.hasSelection());
-    // A key the mask refuses keeps the number.
-    EXPECT_TRUE(press(field, QStringLiteral("x")).beep);
-    EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("42.50"));
+    // A key refused, by the mask or by the number, keeps the number.
+    for (const char* key : {"x", " "}) {
+        EXPECT_TRUE(press(field, QString::fromLatin1(key)).beep) << key;
+        EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("42.50")) << key;
+        EXPECT_EQ(field.NumberString(), QStringLiteral("42.50")) << key;
+        field.SelectAll();
+    }
+    TFldNumericFieldModel count = makeField(nftLongInt, QStringLiteral("9,999,999"));
+    count.SetAsInteger(1500);
+    enter(count);
+    EXPECT_TRUE(press(count, QStringLiteral(".")).beep);
+    EXPECT_EQ(count.GetDisplayText(Focused), QStringLiteral("1,500"));
     field.SelectAll();
     press(field, QStringLiteral("7"));
     EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("7"));
