@@ -39,6 +39,11 @@ bool isNumberString(const QString& s) {
            });
 }
 
+// A zero however many decimals show it ("0", "0.00").
+bool isZero(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == Point || c == '0'; });
+}
+
 } // namespace
 
 TFldNumericFieldModel::TFldNumericFieldModel(const TFldIntlSup& intl, const TFldUserData& userData)
@@ -118,7 +123,8 @@ void TFldNumericFieldModel::rebuildNumber() {
     negative_ = number.startsWith(Minus);
     if (negative_)
         number.remove(0, 1);
-    if (number == QLatin1String("0") || !isNumberString(number)) {
+    // A zero is no number typed yet: typing 5 into "0.00" gives 5, not 0.005.
+    if (isZero(number) || !isNumberString(number)) {
         number.clear();
         negative_ = false;
     }

@@ -53,7 +53,7 @@ TEST(NumericFieldModel, CalculatorStyleEntry) {
         {"#######.##", nftDouble, "1234567", "1234567", "1234567", false},
         {"#######.##", nftDouble, "12345678", "1234567", "1234567", true},
         {"#######.##", nftDouble, "1.2.", "1.2", "1.2", true},
-        {"#######.##", nftDouble, "0", "0", "", false},
+        {"#######.##", nftDouble, "0", "0.00", "", false}, // a zero stays as written
         {"#######.##", nftDouble, "007", "7", "7", false},
         {"#######.##", nftDouble, "1 2", "12", "12", true},
         // The sign toggles; not when the integer part is full.
@@ -102,6 +102,21 @@ TEST(NumericFieldModel, BackspaceDownToALeadingZeroEmptiesTheNumber) {
     press(field, QStringLiteral("<BS>"));
     EXPECT_EQ(field.NumberString(), QString());
     EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("0"));
+}
+
+TEST(NumericFieldModel, AZeroIsNoNumberTyped) {
+    for (const char* mask : {"#######.##", "$##,###.##", "99,999,999"}) {
+        TFldNumericFieldModel field = makeField(nftDouble, QString::fromLatin1(mask));
+        field.SetAsFloat(0);
+        // Entered with the mouse: nothing selected.
+        field.setFocused(true);
+        field.SaveText();
+        field.FocusGained();
+        EXPECT_EQ(field.NumberString(), QString()) << mask;
+        press(field, QStringLiteral("5"));
+        EXPECT_EQ(field.NumberString(), QStringLiteral("5")) << mask;
+        EXPECT_DOUBLE_EQ(field.GetAsFloat(), 5) << mask;
+    }
 }
 
 TEST(NumericFieldModel, TheProgramsMasksShowComputedValues) {
