@@ -39,6 +39,11 @@ bool isNumberString(const QString& s) {
            });
 }
 
+// A zero however many decimals show it ("0", "0.00").
+bool isZero(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == Point || c == '0'; });
+}
+
 } // namespace
 
 TFldNumericFieldModel::TFldNumericFieldModel(const TFldIntlSup& intl, const TFldUserData& userData)
@@ -118,7 +123,8 @@ void TFldNumericFieldModel::rebuildNumber() {
     negative_ = number.startsWith(Minus);
     if (negative_)
         number.remove(0, 1);
-    if (number == QLatin1String("0") || !isNumberString(number)) {
+    // A zero is no number typed yet: typing 5 into "0.00" gives 5, not 0.005.
+    if (isZero(number) || !isNumberString(number)) {
         number.clear();
         negative_ = false;
     }
@@ -142,7 +148,7 @@ std::optional<QString> TFldNumericFieldModel::typedText(const QString& number,
     if (negative)
         raw.prepend(Minus);
     QString text = Merge(raw);
-    if (text == QString(maxLength_, QLatin1Char('*')))
+    if (text == OverflowText(maxLength_))
         return std::nullopt;
     const int point = decimalPosition();
     if (point < 0)
@@ -170,7 +176,7 @@ std::optional<QString> TFldNumericFieldModel::typedText(const QString& number,
 }
 
 void TFldNumericFieldModel::showNumber() {
-    text_ = typedText(number_, negative_).value_or(QString(maxLength_, QLatin1Char('*')));
+    text_ = typedText(number_, negative_).value_or(OverflowText(maxLength_));
     editing_ = true;
 }
 
@@ -375,20 +381,24 @@ TFldNumericFieldModel::Take TFldNumericFieldModel::take(QChar c) {
 void TFldNumericFieldModel::typeChar(QChar c, bool hadSelection) {
     if (!charArmed())
         return;
-    const bool passes = passesMask(c);
-    // A character refused does not cost the number.
-    if (hadSelection && passes && c.unicode() >= 32)
+    // A character refused does not cost the selected number.
+    const QString number = number_;
+    const bool negative = negative_;
+    if (hadSelection && c.unicode() >= 32)
         clearNumber();
     if ((negative_ ? 1 : 0) + number_.size() > DigitCapacity()) {
         if (!AdvanceCheck(true, true))
             ErrorSignal();
         return;
     }
-    const Take taken = passes ? take(c) : Take::Refused;
-    if (taken == Take::Refused)
+    const Take taken = passesMask(c) ? take(c) : Take::Refused;
+    if (taken == Take::Refused) {
+        number_ = number;
+        negative_ = negative;
         ErrorSignal();
-    else if (taken == Take::Taken && c != Minus && full())
+    } else if (taken == Take::Taken && c != Minus && full()) {
         AdvanceCheck(true, true);
+    }
 }
 
 void TFldNumericFieldModel::paste(const QString& text, bool hadSelection) {

@@ -7,7 +7,6 @@ namespace mobrivex {
 namespace {
 
 const QChar Blank = QLatin1Char(' ');
-const QChar Overflow = QLatin1Char('*');
 
 } // namespace
 
@@ -190,7 +189,7 @@ QString TFldPictureBase::Merge(const QString& raw) const {
     const bool fits = isNumericMask() ? mergeNumber(result, raw) : mergeText(result, raw);
     // A number whose digits or sign find no place is never shown cut short.
     if (!fits)
-        return QString(maxLength_, Overflow);
+        return OverflowText(maxLength_);
     substituteLiterals(result);
     if (floatType() && !isNumericMask())
         result.replace(QLatin1Char('.'), intl_.DecimalChar);

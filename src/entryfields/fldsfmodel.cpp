@@ -564,7 +564,9 @@ void TFldSimpleFieldModel::WriteTypeValue(const FldValue& value) {
         break;
     }
     if (IsIntegerType(dataType_)) {
-        text_ = IntegerToText(value.asInteger(), MaskRadix(mask_)).left(maxLength_);
+        // Cut to the field, the digits would show another number.
+        const QString digits = IntegerToText(value.asInteger(), MaskRadix(mask_));
+        text_ = digits.size() <= maxLength_ ? digits : OverflowText(maxLength_);
         return;
     }
     text_ = FloatToSimpleText(RoundToType(dataType_, value.asReal()), decimalPlaces, maxLength_,

@@ -360,6 +360,10 @@ std::optional<FldValue> StrToValue(FldDataType type, const QString& text,
     return FldValue::ofReal(RoundToType(type, *x));
 }
 
+QString OverflowText(int length) {
+    return QString(std::max(0, length), QLatin1Char('*'));
+}
+
 QString IntegerToText(std::int64_t value, int radix) {
     if (radix != 2 && radix != 8 && radix != 16)
         return QString::number(value);
@@ -398,7 +402,7 @@ QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, b
         if (text.size() <= maxLength)
             return text;
     }
-    return QString(std::max(0, maxLength), QLatin1Char('*'));
+    return OverflowText(maxLength);
 }
 
 void AdjustOptionsForType(FldKind kind, FldDataType type, FldOptions& options) {

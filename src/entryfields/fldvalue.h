@@ -112,6 +112,8 @@ std::optional<long double> TextToReal(const QString& text, QChar decimalChar);
 // The value kept with the precision of its type (Single, Double, Comp).
 long double RoundToType(FldDataType type, long double value);
 
+// What a field shows for a number too wide for it: a '*' in each place.
+QString OverflowText(int length);
 // A whole number in the mask's radix; other radixes than 10 show the 32-bit
 // pattern without leading zeros.
 QString IntegerToText(std::int64_t value, int radix);
@@ -127,7 +129,7 @@ QString FloatToPictureText(long double value, int width, int decimals, int decim
 // mantissa dropped. D is W - 9 (at least 1), W being decimalPlaces + 9 when
 // decimalPlaces is set and that is below maxLength, else maxLength. A text
 // longer than maxLength gets fewer decimals; one that does not fit even with
-// none is maxLength '*'s.
+// none is OverflowText.
 QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, bool exponentMask);
 
 // Options that make no sense for a kind and data type are switched off.

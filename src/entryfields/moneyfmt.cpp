@@ -10,6 +10,7 @@ namespace mobrivex {
 namespace {
 
 constexpr double MoneyLimit = 1e13;
+constexpr std::int64_t MoneyLimitCents = 1'000'000'000'000'000;
 constexpr int MaxIntegerDigits = 14;
 
 bool isAsciiDigit(QChar c) {
@@ -33,6 +34,9 @@ MoneyText FormatMoney(double value, const TFldIntlSup& intl) {
     if (!(std::fabs(value) < MoneyLimit))
         return {QStringLiteral("0.00"), true};
     const auto cents = static_cast<std::int64_t>(std::nearbyint(std::fabs(value) * 100));
+    // Rounding may carry an amount just short of the limit onto it.
+    if (cents >= MoneyLimitCents)
+        return {QStringLiteral("0.00"), true};
     const QString fraction = QString::number(cents % 100).rightJustified(2, QLatin1Char('0'));
     QString text = groupedDigits(cents / 100, intl.CommaChar) + intl.DecimalChar + fraction;
     if (value < 0 && cents != 0)

@@ -53,7 +53,7 @@ TEST(NumericFieldModel, CalculatorStyleEntry) {
         {"#######.##", nftDouble, "1234567", "1234567", "1234567", false},
         {"#######.##", nftDouble, "12345678", "1234567", "1234567", true},
         {"#######.##", nftDouble, "1.2.", "1.2", "1.2", true},
-        {"#######.##", nftDouble, "0", "0", "", false},
+        {"#######.##", nftDouble, "0", "0.00", "", false}, // a zero stays as written
         {"#######.##", nftDouble, "007", "7", "7", false},
         {"#######.##", nftDouble, "1 2", "12", "12", true},
         // The sign toggles; not when the integer part is full.
@@ -102,6 +102,21 @@ TEST(NumericFieldModel, BackspaceDownToALeadingZeroEmptiesTheNumber) {
     press(field, QStringLiteral("<BS>"));
     EXPECT_EQ(field.NumberString(), QString());
     EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("0"));
+}
+
+TEST(NumericFieldModel, AZeroIsNoNumberTyped) {
+    for (const char* mask : {"#######.##", "$##,###.##", "99,999,999"}) {
+        TFldNumericFieldModel field = makeField(nftDouble, QString::fromLatin1(mask));
+        field.SetAsFloat(0);
+        // Entered with the mouse: nothing selected.
+        field.setFocused(true);
+        field.SaveText();
+        field.FocusGained();
+        EXPECT_EQ(field.NumberString(), QString()) << mask;
+        press(field, QStringLiteral("5"));
+        EXPECT_EQ(field.NumberString(), QStringLiteral("5")) << mask;
+        EXPECT_DOUBLE_EQ(field.GetAsFloat(), 5) << mask;
+    }
 }
 
 TEST(NumericFieldModel, TheProgramsMasksShowComputedValues) {
@@ -193,9 +208,18 @@ TEST(NumericFieldModel, ASelectionGoesWithTheFirstAcceptedKey) {
     field.SetAsFloat(42.5);
     enter(field);
     EXPECT_TRUE(field.hasSelection());
-    // A key the mask refuses keeps the number.
-    EXPECT_TRUE(press(field, QStringLiteral("x")).beep);
-    EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("42.50"));
+    // A key refused, by the mask or by the number, keeps the number.
+    for (const char* key : {"x", " "}) {
+        EXPECT_TRUE(press(field, QString::fromLatin1(key)).beep) << key;
+        EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("42.50")) << key;
+        EXPECT_EQ(field.NumberString(), QStringLiteral("42.50")) << key;
+        field.SelectAll();
+    }
+    TFldNumericFieldModel count = makeField(nftLongInt, QStringLiteral("9,999,999"));
+    count.SetAsInteger(1500);
+    enter(count);
+    EXPECT_TRUE(press(count, QStringLiteral(".")).beep);
+    EXPECT_EQ(count.GetDisplayText(Focused), QStringLiteral("1,500"));
     field.SelectAll();
     press(field, QStringLiteral("7"));
     EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("7"));

@@ -263,6 +263,13 @@ TEST(SimpleFieldModel, SteppingAndChecks) {
     count.setText(QStringLiteral("4 2"));
     EXPECT_EQ(count.CheckValue(), unsigned(FldErrInvalidValue));
     EXPECT_EQ(count.GetAsInteger(), 0);
+
+    // A number wider than the field is never shown cut to another one.
+    count.SetAsInteger(123456789);
+    EXPECT_EQ(count.text(), QStringLiteral("********"));
+    EXPECT_EQ(count.CheckValue(), unsigned(FldErrInvalidValue));
+    count.SetAsInteger(-1234567);
+    EXPECT_EQ(count.text(), QStringLiteral("-1234567"));
 }
 
 TEST(SimpleFieldModel, DisplayText) {

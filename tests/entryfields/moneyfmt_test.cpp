@@ -34,7 +34,7 @@ TEST(MoneyText, FormatsWithGroupsAndTwoDecimals) {
         EXPECT_EQ(text.text, c.text) << c.value;
         EXPECT_FALSE(text.tooLarge);
     }
-    for (double tooLarge : {1e13, -1e13, 1e300, 123456789012345.0}) {
+    for (double tooLarge : {1e13, -1e13, 1e300, 123456789012345.0, 9999999999999.999}) {
         const MoneyText text = FormatMoney(tooLarge, intl);
         EXPECT_TRUE(text.tooLarge);
         EXPECT_EQ(text.text, QStringLiteral("0.00"));
