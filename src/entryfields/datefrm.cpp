@@ -103,6 +103,9 @@ TFormDate::TFormDate(std::function<void()> requestHide, QWidget* parent)
         };
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAutoFillBackground(true);
+    // The click that closes the picker from outside is swallowed, never
+    // replayed to the control under it.
+    setAttribute(Qt::WA_NoMouseReplay);
     buildControls();
 }
 
