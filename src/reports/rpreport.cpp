@@ -501,14 +501,8 @@ void TRpReport::Print() {
     printer->Destination = TRpDestination::Printer;
     printer->Title = ReportTitle;
     printer->SetPrinterIndex(PrinterSettings.PrinterIndex);
-    if (printer->ChooseOutputFile()) {
-        TRpProgressForm progress(*printer);
-        if (ShowProgress)
-            progress.show();
-        printer->SetProgressWindow(&progress);
-        runShowingFailure([this] { CreateReport(); });
-        printer->SetProgressWindow(nullptr);
-    }
+    if (printer->ChooseOutputFile())
+        RunWithProgress(*printer);
     ReleaseRpPrinter(*printer);
 }
 
@@ -554,17 +548,19 @@ void TRpReport::ExportToFilter(TRpExportFilter& filter) {
     TRpPrinter printer;
     printer.Title = ReportTitle;
     rpPrinter_ = &printer;
-    {
-        TRpProgressForm progress(printer);
-        if (ShowProgress)
-            progress.show();
-        printer.SetProgressWindow(&progress);
-        runShowingFailure([this] { CreateReport(); });
-        printer.SetProgressWindow(nullptr);
-    }
+    RunWithProgress(printer);
     exportFilter_ = nullptr;
     rpPrinter_ = kept;
     drawOutput_ = true;
+}
+
+void TRpReport::RunWithProgress(TRpPrinter& printer) {
+    TRpProgressForm progress(printer);
+    if (ShowProgress)
+        progress.show();
+    printer.SetProgressWindow(&progress);
+    runShowingFailure([this] { CreateReport(); });
+    printer.SetProgressWindow(nullptr);
 }
 
 // ---- TRpReport: the run ---------------------------------------------------------
