@@ -39,6 +39,13 @@ template <typename Slot> void linkTyped(Slot& slot, TRpBand* band, TRpBandType t
         band->SetBandType(type);
 }
 
+// Bands that a new page or column prints itself: moving one of them on
+// would print it again on the next page, without end.
+bool printedByPageStart(TRpBandType type) {
+    return type == TRpBandType::rbPageHeader || type == TRpBandType::rbPageFooter ||
+           type == TRpBandType::rbColumnHeader;
+}
+
 bool isMasterKind(const TRpBasePanel* panel) {
     return dynamic_cast<const TRpReport*>(panel) || dynamic_cast<const TRpControllerBand*>(panel);
 }
@@ -104,6 +111,18 @@ void TRpCustomBand::NotifyResized() {
         if (auto* printable = dynamic_cast<TRpPrintable*>(control.get()))
             printable->RpNotify(TRpNotifyOperation::BandResized);
     }
+}
+
+TRpBandType TRpCustomBand::ChainType() const {
+    const TRpCustomBand* current = this;
+    // Chains are acyclic (a closing link is refused); the guard only bounds the walk.
+    for (int guard = 0; guard < 1000; ++guard) {
+        const auto* child = dynamic_cast<const TRpChildBand*>(current);
+        if (!child || !child->ParentBand())
+            break;
+        current = child->ParentBand();
+    }
+    return current->BandType();
 }
 
 TRpCustomBand* TRpCustomBand::ChildBand() const {
@@ -195,12 +214,14 @@ TRpCustomBand::TRpBandMove TRpCustomBand::ExpandBand(long double amount) {
     TRpReport& report = *report_;
     const TRpPrinter& printer = *report.RpPrinter();
     const long double height = NativeHeight();
-    if (report.AvailableSpace() < rounded(height + amount) && report.DrawOutput() &&
+    // A page header, page footer or column header grows where it stands.
+    const bool staysPut = printedByPageStart(ChainType());
+    if (!staysPut && report.AvailableSpace() < rounded(height + amount) && report.DrawOutput() &&
         printer.Canvas() && Frame.AnyFrame())
         Frame.PaintIt(*printer.Canvas(), printRect_, printer.XFactor(), printer.YFactor());
     SetNativeHeight(height + amount);
     UpdatePrintRect();
-    if (rounded(NativeHeight()) <= report.AvailableSpace())
+    if (staysPut || rounded(NativeHeight()) <= report.AvailableSpace())
         return move;
     const int oldX = report.CurrentX();
     report.NewColumn();

@@ -36,6 +36,8 @@ public:
     TRpBandSize Size;
 
     TRpBandType BandType() const { return bandType_; }
+    // The type of the first band of its child chain that is not a child band.
+    TRpBandType ChainType() const;
     TRpReport* ParentReport() const { return report_; }
     // The report's font unless a font of its own.
     QFont EffectiveFont() const;
@@ -62,7 +64,8 @@ public:
         int ShiftX = 0;     // how far the column moved
     };
     // Grows the band by `amount` tenths of a millimetre, moving it to a new
-    // column or page when it no longer fits.
+    // column or page when it no longer fits; the bands a new page prints
+    // itself (page header and footer, column header) grow in place.
     TRpBandMove ExpandBand(long double amount);
 
     // Units of the band's size and of its printables.

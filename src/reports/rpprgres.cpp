@@ -20,6 +20,9 @@ TRpProgressForm::TRpProgressForm(TRpPrinter& printer, QWidget* parent)
       printer_(printer), gauge_(new TRpGauge(this)), info_(new QLabel(this)),
       cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("RpProgressForm"));
+    // Over the modal preview or the dialog that asked for the run, Cancel
+    // must still take the user's click.
+    setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Printing progress"));
     gauge_->setObjectName(QStringLiteral("Gauge"));
     gauge_->setFixedHeight(15);

@@ -356,6 +356,8 @@ void TRpPrinter::BeginDoc() {
     }
     status_ = TRpStatus::Busy;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    // Later steps are told only when they change: the window starts at 0 %.
+    Post(TRpPrinterEvent::Kind::Progress, progress_);
 }
 
 // Pages outside the page range of a print run are drawn on a page of their

@@ -29,18 +29,6 @@ bool isFullWidthType(TRpBandType type) {
            type == TRpBandType::rbOverlay;
 }
 
-// The type of the first band of a child chain that is not a child band.
-TRpBandType chainType(const TRpCustomBand& band) {
-    const TRpCustomBand* current = &band;
-    for (int guard = 0; guard < 1000; ++guard) {
-        const auto* child = dynamic_cast<const TRpChildBand*>(current);
-        if (!child || !child->ParentBand())
-            break;
-        current = child->ParentBand();
-    }
-    return current->BandType();
-}
-
 long double chainHeight(const TRpCustomBand& band) {
     long double height = band.Size.NativeValue(TRpBandSize::HeightIndex);
     for (const TRpCustomBand* child = band.ChildBand(); child; child = child->ChildBand())
@@ -418,7 +406,7 @@ void TRpReport::ArrangeBands() {
         (fullWidth - rounded(Page.NativeValue(TRpPage::ColumnSpaceIndex)) * (columns - 1)) /
         columns;
     for (TRpCustomBand* band : bandList_) {
-        const int width = isFullWidthType(chainType(*band)) ? fullWidth : columnWidth;
+        const int width = isFullWidthType(band->ChainType()) ? fullWidth : columnWidth;
         if (band->Size.NativeValue(TRpBandSize::WidthIndex) == width)
             continue;
         band->Size.StoreNative(TRpBandSize::WidthIndex, width);
@@ -513,14 +501,8 @@ void TRpReport::Print() {
     printer->Destination = TRpDestination::Printer;
     printer->Title = ReportTitle;
     printer->SetPrinterIndex(PrinterSettings.PrinterIndex);
-    if (printer->ChooseOutputFile()) {
-        TRpProgressForm progress(*printer);
-        if (ShowProgress)
-            progress.show();
-        printer->SetProgressWindow(&progress);
-        runShowingFailure([this] { CreateReport(); });
-        printer->SetProgressWindow(nullptr);
-    }
+    if (printer->ChooseOutputFile())
+        RunWithProgress(*printer);
     ReleaseRpPrinter(*printer);
 }
 
@@ -566,17 +548,19 @@ void TRpReport::ExportToFilter(TRpExportFilter& filter) {
     TRpPrinter printer;
     printer.Title = ReportTitle;
     rpPrinter_ = &printer;
-    {
-        TRpProgressForm progress(printer);
-        if (ShowProgress)
-            progress.show();
-        printer.SetProgressWindow(&progress);
-        runShowingFailure([this] { CreateReport(); });
-        printer.SetProgressWindow(nullptr);
-    }
+    RunWithProgress(printer);
     exportFilter_ = nullptr;
     rpPrinter_ = kept;
     drawOutput_ = true;
+}
+
+void TRpReport::RunWithProgress(TRpPrinter& printer) {
+    TRpProgressForm progress(printer);
+    if (ShowProgress)
+        progress.show();
+    printer.SetProgressWindow(&progress);
+    runShowingFailure([this] { CreateReport(); });
+    printer.SetProgressWindow(nullptr);
 }
 
 // ---- TRpReport: the run ---------------------------------------------------------

@@ -211,6 +211,8 @@ private:
     // in progress.
     std::unique_ptr<TRpPrinter> CreateRpPrinter();
     void ReleaseRpPrinter(const TRpPrinter& printer);
+    // Runs the report with the progress window reporting the printer's run.
+    void RunWithProgress(TRpPrinter& printer);
     void CreateReport();
     void RunPages();
     void SetUpPrinter();

@@ -142,6 +142,18 @@ TEST_F(OneBand, LabelWithoutStretchPrintsOnlyTheLinesThatFit) {
                                     QStringLiteral("gamma")}));
 }
 
+// A line that is blank once its trailing spaces go ends the stretching.
+TEST_F(OneBand, StretchingEndsAtABlankLine) {
+    Build({}, {{}});
+    auto& label = detail->Add<TRpLabel>();
+    label.SetAutoSize(false);
+    label.AutoStretch = true;
+    label.Size.SetWidth(1000);
+    label.Size.SetHeight(10);
+    label.SetLines({QStringLiteral("alpha"), QStringLiteral("   "), QStringLiteral("beta")});
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("alpha")});
+}
+
 TEST_F(OneBand, ExpressionsSumTheirLevelAndRestartAfterAGroupFooter) {
     Build({{QStringLiteral("Make"), TRpFieldType::String},
            {QStringLiteral("Amount"), TRpFieldType::Float}},

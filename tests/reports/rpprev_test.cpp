@@ -2,6 +2,7 @@
 #include "reportfixture.h"
 #include "reports/rpgauge.h"
 #include "reports/rpprev.h"
+#include "reports/rpprgres.h"
 #include "reports/rpprntr.h"
 #include "samplereport.h"
 
@@ -61,6 +62,19 @@ void atStartOfPage(TRpReport& report, int page,
         if (TRpStandardPreview* window = previewWindow(); window && sender.PageNumber() == page)
             act(*window);
     };
+}
+
+// Clicks Cancel on the progress window through the window system, as a
+// user does: a click that a modal window blocks is lost.
+void clickProgressCancel() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TRpProgressForm*>(window);
+        if (!form || !form->isVisible())
+            continue;
+        const QPushButton* cancel = form->CancelButton();
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(form, cancel->rect().center()));
+    }
 }
 
 int widthZoom(const TRpPreview& preview) {
@@ -255,6 +269,25 @@ TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
         EXPECT_EQ(window.Preview().Printer()->PageCount(), 3);
         EXPECT_TRUE(window.Preview().Image().HasPage());
     });
+}
+
+// The preview is application-modal; the progress window of the print it
+// asks for still takes Cancel.
+TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
+    Build(500);
+    PdfOutput output;
+    int printed = 0;
+    report.AfterPrint = [&] { ++printed; };
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        report.ShowProgress = true;
+        report.OnStartPage = [](TRpReport& sender) {
+            if (sender.PageNumber() == 2)
+                QTimer::singleShot(0, clickProgressCancel);
+        };
+        button(window, "Print")->click();
+    });
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(QFile::exists(output.file));
 }
 
 TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {

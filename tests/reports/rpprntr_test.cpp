@@ -18,8 +18,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +247,24 @@ TEST(ReportPrint, TenThousandRowsPrintToPdf) {
     EXPECT_TRUE(
         last.contains(QRegularExpression(QStringLiteral("10,000 +rows +\\$62,506,250\\.00"))));
     EXPECT_TRUE(last.contains(QLatin1String("Page 213")));
+}
+
+// The first rows of a long report are 0 %: the window says so from the start.
+TEST(ReportPrint, ProgressWindowShowsZeroPercentAtTheStart) {
+    PdfOutput output;
+    const auto rows = SampleRows(2000);
+    TRpReport report;
+    BuildSampleReport(report, *rows);
+    QString atPageTwo;
+    report.OnStartPage = [&](TRpReport& sender) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TRpProgressForm*>(window);
+                form && sender.PageNumber() == 2)
+                atPageTwo = form->Info()->text();
+        }
+    };
+    report.Print();
+    EXPECT_EQ(atPageTwo, QStringLiteral("0%  Completed"));
 }
 
 TEST(ReportPrint, CancelledRunAbortsThePrintJob) {

@@ -209,4 +209,40 @@ TEST(ReportRun, StretchingLabelContinuesBelowTheHeadersOfTheNextPage) {
     EXPECT_EQ(drawn, recorded);
 }
 
+// A page header (with its child) or a page footer is printed by every new
+// page: a label stretching it past the page grows it in place, so the run
+// ends, and each printing of the band shows every word once.
+TEST(ReportRun, StretchingPageHeaderOrFooterGrowsInPlace) {
+    QStringList words;
+    for (int n = 1; n <= 60; ++n)
+        words << QStringLiteral("w%1").arg(n);
+    for (const TRpBandType type : {TRpBandType::rbPageFooter, TRpBandType::rbPageHeader}) {
+        FakeDataSet rows(QStringLiteral("Rows"), {{QStringLiteral("Name"), TRpFieldType::String}},
+                         {{QStringLiteral("Row 1")}});
+        TRpReport report;
+        SetUpPage(report, 1000, 1000);
+        report.SetDataSet(&rows);
+        AddLabelBand(report, TRpBandType::rbDetail, 100, QStringLiteral("Detail"));
+        auto& band = AddLabelBand(report, type, 100, QStringLiteral("Band"));
+        TRpCustomBand* stretched = &band;
+        if (type == TRpBandType::rbPageHeader) {
+            band.SetHasChild(true);
+            stretched = band.ChildBand();
+        }
+        auto& note = stretched->Add<TRpLabel>();
+        note.SetAutoSize(false);
+        note.AutoStretch = true;
+        note.Size.SetWidth(100);
+        note.Size.SetHeight(50);
+        note.SetCaption(words.join(QLatin1Char(' ')));
+        QStringList printed;
+        for (const QString& line : RecordRun(report).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            printed << line.section(QLatin1Char(' '), 3).split(QLatin1Char(' '));
+        const auto bandPrintings = printed.count(QStringLiteral("Band"));
+        EXPECT_GE(bandPrintings, 1);
+        for (const QString& word : words)
+            EXPECT_EQ(printed.count(word), bandPrintings) << word.toStdString();
+    }
+}
+
 } // namespace
