@@ -1,7 +1,7 @@
 // Prepares the 10,000-row sample report into the page store (as for the
 // preview) and prints it to PDF, reporting rows per second and the peak
 // memory of the process.
-#include "samplereport.h"
+#include "sample_report.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

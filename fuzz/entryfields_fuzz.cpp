@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the entry fields' outside inputs: mask merging
 // and stripping, command table files and stored tables, date and time texts.
-#include "entryfields/fldcmd.h"
-#include "entryfields/fldexcpt.h"
-#include "entryfields/fldpb.h"
+#include "entryfields/core/command_tables.h"
+#include "entryfields/core/field_exceptions.h"
+#include "entryfields/models/picture_mask_engine.h"
 
 #include <QString>
 #include <cstdint>

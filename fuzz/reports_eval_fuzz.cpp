@@ -1,7 +1,7 @@
 // Compiles and evaluates any text as an expression over a few records,
 // aggregating as a report run does; the result must be a sound value.
-#include "fakedataset.h"
-#include "reports/rpeval.h"
+#include "fake_dataset.h"
+#include "reports/engine/expression_evaluator.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Loads any bytes as a page file; a file that is taken must give every page
 // back and play it.
-#include "reports/rpmetafile.h"
-#include "reports/rppagelist.h"
-#include "reports/rpstream.h"
+#include "reports/pages/page_recording.h"
+#include "reports/pages/page_stream.h"
+#include "reports/pages/prepared_pages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "entryfields/datefrm.h"
-#include "shell/automain.h"
-#include "shell/globals.h"
-#include "shell/mainprog.h"
+#include "entryfields/widgets/date_picker.h"
+#include "shell/data/program_state.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program_start.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
         // The main window makes the one date picker; it asks the window to hide it.
         mobrivex::mainHooks().createDatePicker = [] {
             return new mobrivex::TFormDate(mobrivex::PostHidePicker,
-                                           mobrivex::globals().formAutoMain);
+                                           mobrivex::shellWindows().formAutoMain);
         };
     });
 }

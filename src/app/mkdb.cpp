@@ -1,6 +1,6 @@
 // Makes the shipped data folder from the schema and starting rows, once:
 // an existing data folder is never touched.
-#include "platform/database.h"
+#include "platform/core/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

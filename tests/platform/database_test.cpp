@@ -1,6 +1,6 @@
-#include "platform/database.h"
-#include "platform/query.h"
-#include "testsupport.h"
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/money.h"
+#include "platform/core/money.h"
 
 #include <gtest/gtest.h>
 

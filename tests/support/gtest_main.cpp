@@ -1,7 +1,7 @@
 // Test main: one offscreen application per test process, with settings, the
 // lock folder and the locale of its own, so tests run side by side.
-#include "platform/localeprovider.h"
-#include "platform/settingsstore.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/settings_store.h"
 
 #include <QApplication>
 #include <QDir>

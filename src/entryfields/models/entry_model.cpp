@@ -1,0 +1,702 @@
+#include "entryfields/models/entry_model.h"
+
+#include "entryfields/core/command_tables.h"
+#include "entryfields/core/field_exceptions.h"
+#include "entryfields/core/mask_characters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr int SelectionLimit = 65535;
+const QChar Blank = QLatin1Char(' ');
+
+bool refusedWhileReadOnly(unsigned command) {
+    switch (command) {
+    case ccBack:
+    case ccCtrlChar:
+    case ccCut:
+    case ccDec:
+    case ccDel:
+    case ccDelBol:
+    case ccDelEol:
+    case ccDelLine:
+    case ccDelWord:
+    case ccInc:
+    case ccIns:
+    case ccPaste:
+    case ccRestore:
+    case ccTypedChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString trimBlankEnds(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == Blank)
+        ++start;
+    while (end > start && text.at(end - 1) == Blank)
+        --end;
+    return text.mid(start, end - start);
+}
+
+// Restores a flag however the block it guards is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+TFldEntryModel::TFldEntryModel(FldKind kind, const TFldIntlSup& intl, const TFldUserData& userData)
+    : intl_(intl), userData_(userData), kind_(kind), mask_(QStringLiteral("XXXXXXXXXXXXXXX")) {}
+
+void TFldEntryModel::setKind(FldKind kind) {
+    kind_ = kind;
+    MaskInfoChanged();
+}
+
+void TFldEntryModel::setDataType(FldDataType type) {
+    dataType_ = type;
+    MaskInfoChanged();
+}
+
+QString TFldEntryModel::GetMask() const {
+    if (mask_.isEmpty())
+        return QString(maxLength_, Blank);
+    return mask_.left(maxLength_).leftJustified(maxLength_, mask_.back());
+}
+
+bool TFldEntryModel::setMaxLength(int length) {
+    if (length < 1 || length > MaxFieldLength || length < mask_.size())
+        return false;
+    maxLength_ = length;
+    text_.truncate(length);
+    MaskInfoChanged();
+    return true;
+}
+
+void TFldEntryModel::setEpoch(int epoch) {
+    if (epoch == 0 || (epoch >= MinYear && epoch <= MaxYear))
+        epoch_ = epoch;
+}
+
+int TFldEntryModel::effectiveEpoch() const {
+    if (epoch_ != 0)
+        return epoch_;
+    return epochSource_ ? epochSource_() : DefaultEpoch;
+}
+
+void TFldEntryModel::SetRightJustify(bool on) {
+    rightJustify = on;
+    if (on && dataType_ == FldDataType::String)
+        trimBlanks = true;
+    AdjustOptionsForType();
+}
+
+void TFldEntryModel::SetTrimBlanks(bool on) {
+    trimBlanks = on;
+    if (!on && kind_ == FldKind::Picture && dataType_ == FldDataType::String)
+        rightJustify = false;
+    AdjustOptionsForType();
+}
+
+void TFldEntryModel::AdjustOptionsForType() {
+    FldOptions options{caretToEnd, insertPushes, forceInsert,  forceOvertype,
+                       trimBlanks, rightJustify, stripLiterals};
+    mobrivex::AdjustOptionsForType(kind_, dataType_, options);
+    caretToEnd = options.caretToEnd;
+    insertPushes = options.insertPushes;
+    forceInsert = options.forceInsert;
+    forceOvertype = options.forceOvertype;
+    trimBlanks = options.trimBlanks;
+    rightJustify = options.rightJustify;
+    stripLiterals = options.stripLiterals;
+    MaskInfoChanged();
+}
+
+FldTypeLimits TFldEntryModel::effectiveLimits() const {
+    if (range_.low.isNone() || range_.high.isNone() || range_.low == range_.high)
+        return TypeLimits(dataType_);
+    if (IsFloatType(dataType_))
+        return {range_.low.asReal(), range_.high.asReal()};
+    return {static_cast<long double>(range_.low.asInteger()),
+            static_cast<long double>(range_.high.asInteger())};
+}
+
+QString TFldEntryModel::rangeText(const FldValue& limit) const {
+    if (limit.isNone())
+        return {};
+    switch (dataType_) {
+    case FldDataType::Char:
+        return QString(limit.asChar());
+    case FldDataType::Date:
+        if (limit.asInteger() == NoDate)
+            return {};
+        return intl_.DayNumberToDateString(GetMask(), static_cast<DayNumber>(limit.asInteger()),
+                                           false);
+    case FldDataType::Time:
+        if (limit.asInteger() == NoTime)
+            return {};
+        return intl_.SecondsToTimeString(GetMask(), static_cast<SecondsOfDay>(limit.asInteger()),
+                                         false);
+    default:
+        break;
+    }
+    if (IsIntegerType(dataType_))
+        return IntegerToText(limit.asInteger(), MaskRadix(mask_));
+    if (IsFloatType(dataType_))
+        return FloatToPictureText(limit.asReal(), 0, FloatDecimals(), 0)
+            .replace(QLatin1Char('.'), intl_.DecimalChar);
+    return {};
+}
+
+FldValue TFldEntryModel::rangeValue(const QString& text) const {
+    if (dataType_ == FldDataType::Date || dataType_ == FldDataType::Time) {
+        const bool date = dataType_ == FldDataType::Date;
+        if (text.trimmed().isEmpty())
+            return FldValue::ofInteger(date ? NoDate : NoTime);
+        const QString picture = GetMask();
+        const int value = text.size() != picture.size() ? -1
+                          : date ? intl_.DateStringToDayNumber(picture, text, effectiveEpoch())
+                                 : intl_.TimeStringToSeconds(picture, text);
+        if (value < 0)
+            throw EInvalidRangeValue(dataType_, picture);
+        return FldValue::ofInteger(value);
+    }
+    const auto value = StrToValue(dataType_, text, textRules());
+    if (!value)
+        throw EInvalidRangeValue(dataType_);
+    return *value;
+}
+
+void TFldEntryModel::SetSelection(int start, int end) {
+    if (start >= SelectionLimit) {
+        ClearSelection();
+        return;
+    }
+    if (start == 0 && end >= SelectionLimit)
+        end = maxLength_;
+    if (end < start)
+        std::swap(start, end);
+    selStart_ = std::clamp(start, 0, maxLength_);
+    selEnd_ = std::clamp(end, 0, maxLength_);
+    extension_ = selEnd_;
+}
+
+void TFldEntryModel::ClearSelection() {
+    selStart_ = selEnd_ = extension_ = caret_;
+}
+
+void TFldEntryModel::SetModified(bool on) {
+    modified_ = on;
+    if (on)
+        modifiedSinceEntry_ = true;
+}
+
+FldDisplayState TFldEntryModel::displayState() const {
+    return {focused_, modified_ || modifiedSinceEntry_};
+}
+
+void TFldEntryModel::Create() {
+    modified_ = modifiedSinceEntry_ = invalid_ = false;
+    ctrlChar_ = charArmed_ = false;
+    caret_ = selStart_ = selEnd_ = extension_ = 0;
+    if (inputRequired && dataType_ >= FldDataType::Char && dataType_ <= FldDataType::Comp)
+        uninitialized = true;
+    AdjustOptionsForType();
+    CreateKind(!created_);
+    created_ = true;
+}
+
+void TFldEntryModel::Recreate() {
+    created_ = false;
+    Create();
+}
+
+void TFldEntryModel::SaveText() {
+    savedText_ = text_;
+    hasSavedText_ = true;
+}
+
+void TFldEntryModel::RestoreText() {
+    if (!hasSavedText_)
+        return;
+    text_ = savedText_.left(maxLength_);
+    PositionCaretOnEntry();
+    ClearSelection();
+    modified_ = false;
+}
+
+void TFldEntryModel::PositionCaretOnEntry() {
+    if (caretToEnd)
+        CaretToTextEnd();
+    else
+        CaretToStart();
+}
+
+unsigned TFldEntryModel::KeyCommand(unsigned translated) const {
+    if (translated == ccUndo)
+        return ccRestore;
+    if (translated == ccIns && (forceInsert || forceOvertype))
+        return ccNone;
+    return translated;
+}
+
+FldOutcome TFldEntryModel::Dispatch(const FldCommandInput& input) {
+    outcome_ = {};
+    const unsigned command = input.command;
+    if (command == ccTypedChar && input.character.isNull())
+        return outcome_;
+    if (IsReadOnly() && refusedWhileReadOnly(command)) {
+        ErrorSignal();
+        return outcome_;
+    }
+    const QString before = text_;
+    if (command >= ccUser)
+        outcome_.handled = true; // the form's own command
+    else
+        ProcessCommand(input);
+    if (command == ccTypedChar) {
+        charArmed_ = false;
+        ctrlChar_ = false;
+    }
+    if (text_ != before) {
+        outcome_.textChanged = true;
+        if (command != ccRestore)
+            SetModified(true);
+    }
+    return outcome_;
+}
+
+FldValidation TFldEntryModel::Validate(bool fromFocusLoss) {
+    PrepareValidation();
+    unsigned error = 0;
+    if (inputRequired && !IsReadOnly() && (IsBlank() || (uninitialized && !modified_))) {
+        error = FldErrRequired;
+    } else {
+        FlagScope scope(validating_);
+        error = CheckValue();
+    }
+    caret_ = std::min(caret_, static_cast<int>(text_.size()));
+    if (error == 0) {
+        invalid_ = false;
+        return {};
+    }
+    if (fromFocusLoss && softValidation) {
+        invalid_ = true;
+        return {true, error, false};
+    }
+    if (softValidation)
+        invalid_ = true;
+    return {false, error, true};
+}
+
+unsigned TFldEntryModel::CheckValue() {
+    unsigned code = CheckTypeValue();
+    if (code == 0 && !userValidating_ && onUserValidation) {
+        FlagScope scope(userValidating_);
+        unsigned short userCode = 0;
+        onUserValidation(userCode);
+        code = userCode;
+    }
+    return code;
+}
+
+FldValue TFldEntryModel::ReadValue() const {
+    return FldValue::ofString(text_);
+}
+
+void TFldEntryModel::WriteValue(const FldValue& value) {
+    if (!frozen_)
+        WriteTypeValue(value);
+}
+
+void TFldEntryModel::WriteTypeValue(const FldValue& value) {
+    SetEditText(value.asString());
+}
+
+void TFldEntryModel::ClearValue() {
+    WriteValue(NeutralValue(dataType_, range_));
+}
+
+void TFldEntryModel::IncreaseValue(long double delta, bool wrap) {
+    StepValue(delta, wrap);
+    ClearSelection();
+}
+
+void TFldEntryModel::DecreaseValue(long double delta, bool wrap) {
+    StepValue(-delta, wrap);
+    ClearSelection();
+}
+
+void TFldEntryModel::StepValue(long double, bool) {}
+
+void TFldEntryModel::CheckDataType(std::initializer_list<FldDataType> types) const {
+    if (std::find(types.begin(), types.end(), dataType_) == types.end())
+        throw EInvalidDataType();
+}
+
+FldTextRules TFldEntryModel::textRules() const {
+    return {MaskRadix(mask_), effectiveEpoch(), &intl_};
+}
+
+namespace {
+
+template <typename Model> std::optional<FldValue> checkedValue(Model& model, unsigned& lastError) {
+    lastError = model.CheckValue();
+    if (lastError != 0)
+        return std::nullopt;
+    return model.ReadValue();
+}
+
+constexpr std::initializer_list<FldDataType> FloatTypes = {FldDataType::Real, FldDataType::Extended,
+                                                           FldDataType::Double, FldDataType::Single,
+                                                           FldDataType::Comp};
+constexpr std::initializer_list<FldDataType> IntegerTypes = {
+    FldDataType::LongInt, FldDataType::Word, FldDataType::Integer, FldDataType::Byte,
+    FldDataType::ShortInt};
+
+} // namespace
+
+QDate TFldEntryModel::GetAsDate() {
+    CheckDataType({FldDataType::Date});
+    const auto value = checkedValue(*this, lastError_);
+    const DayNumber day = value ? static_cast<DayNumber>(value->asInteger()) : NoDate;
+    return day == NoDate ? QDate() : DayNumberToDateTime(day);
+}
+
+void TFldEntryModel::SetAsDate(const QDate& date) {
+    CheckDataType({FldDataType::Date});
+    WriteValue(FldValue::ofInteger(date.isValid() ? DateTimeToDayNumber(date) : NoDate));
+}
+
+QTime TFldEntryModel::GetAsTime() {
+    CheckDataType({FldDataType::Time});
+    const auto value = checkedValue(*this, lastError_);
+    const SecondsOfDay t = value ? static_cast<SecondsOfDay>(value->asInteger()) : NoTime;
+    return t == NoTime ? QTime() : SecondsToDateTime(t);
+}
+
+void TFldEntryModel::SetAsTime(const QTime& time) {
+    CheckDataType({FldDataType::Time});
+    WriteValue(FldValue::ofInteger(time.isValid() ? TimeToSeconds(time) : NoTime));
+}
+
+QDateTime TFldEntryModel::GetAsDateTime() {
+    CheckDataType({FldDataType::Date, FldDataType::Time});
+    if (dataType_ == FldDataType::Date) {
+        const QDate date = GetAsDate();
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    }
+    const QTime time = GetAsTime();
+    // A time alone stands on the day count's day 0, as the old date values did.
+    return time.isValid() ? QDateTime(QDate(1899, 12, 30), time) : QDateTime();
+}
+
+void TFldEntryModel::SetAsDateTime(const QDateTime& moment) {
+    CheckDataType({FldDataType::Date, FldDataType::Time});
+    if (dataType_ == FldDataType::Date)
+        SetAsDate(moment.isValid() ? moment.date() : QDate());
+    else
+        SetAsTime(moment.isValid() ? moment.time() : QTime());
+}
+
+double TFldEntryModel::GetAsFloat() {
+    CheckDataType(FloatTypes);
+    const auto value = checkedValue(*this, lastError_);
+    return value ? static_cast<double>(value->asReal()) : 0.0;
+}
+
+void TFldEntryModel::SetAsFloat(double value) {
+    CheckDataType(FloatTypes);
+    WriteValue(FldValue::ofReal(value));
+}
+
+std::int32_t TFldEntryModel::GetAsInteger() {
+    CheckDataType(IntegerTypes);
+    const auto value = checkedValue(*this, lastError_);
+    return value ? static_cast<std::int32_t>(value->asInteger()) : 0;
+}
+
+void TFldEntryModel::SetAsInteger(std::int32_t value) {
+    CheckDataType(IntegerTypes);
+    WriteValue(FldValue::ofInteger(value));
+}
+
+QString TFldEntryModel::GetAsString() {
+    if (dataType_ == FldDataType::String) {
+        const auto value = checkedValue(*this, lastError_);
+        return value ? value->asString() : QString();
+    }
+    lastError_ = 0;
+    return trimBlanks ? trimBlankEnds(text_) : text_;
+}
+
+void TFldEntryModel::SetAsString(const QString& text) {
+    if (dataType_ == FldDataType::String) {
+        WriteValue(FldValue::ofString(text));
+        return;
+    }
+    QString source = text;
+    if (dataType_ == FldDataType::Boolean || dataType_ == FldDataType::YesNo)
+        source = text.isEmpty() ? QString() : QString(FldUpCase(text.at(0)));
+    const auto value = StrToValue(dataType_, source, textRules());
+    if (!value)
+        throw EEntryFieldError::invalidValue();
+    WriteValue(*value);
+}
+
+void TFldEntryModel::SetAsDayNumber(DayNumber day) {
+    CheckDataType({FldDataType::Date});
+    WriteValue(FldValue::ofInteger(day));
+}
+
+void TFldEntryModel::SetAsSeconds(SecondsOfDay seconds) {
+    CheckDataType({FldDataType::Time});
+    WriteValue(FldValue::ofInteger(seconds));
+}
+
+int TFldEntryModel::DataSize() const {
+    return mobrivex::DataSize(dataType_, maxLength_);
+}
+
+void TFldEntryModel::SetEditText(const QString& raw) {
+    text_ = raw.left(maxLength_);
+}
+
+bool TFldEntryModel::IsBlank() const {
+    return std::all_of(text_.begin(), text_.end(), [](QChar c) { return c == Blank; });
+}
+
+QString TFldEntryModel::hiddenZero(const QString& shown, const FldDisplayState& state) const {
+    const bool hide = zeroDisplay == TZeroDisplay::zdHide ||
+                      (zeroDisplay == TZeroDisplay::zdHideUntilModified && !state.modified);
+    if (!IsNumericType(dataType_) || state.focused || !hide)
+        return shown;
+    const QString raw = GetEditText().trimmed();
+    const auto value = TextToReal(raw, intl_.DecimalChar);
+    if (raw.isEmpty() || !value || *value != static_cast<long double>(zeroDisplayValue))
+        return shown;
+    return QString(shown.size(), Blank);
+}
+
+void TFldEntryModel::ShowControlChars(QString& shown) {
+    for (QChar& c : shown) {
+        if (c.unicode() < 32)
+            c = QChar(char16_t(c.unicode() + 64));
+    }
+}
+
+QString TFldEntryModel::GetDisplayText(const FldDisplayState& state) const {
+    QString shown = hiddenZero(text_, state);
+    ShowControlChars(shown);
+    return shown;
+}
+
+void TFldEntryModel::SetCaretPosition(int index) {
+    caret_ = std::clamp(index, 0, static_cast<int>(text_.size()));
+}
+
+void TFldEntryModel::ProcessCommand(const FldCommandInput&) {
+    NotHandled();
+}
+
+FldValue TFldEntryModel::ReadNumber() const {
+    if (const auto value = StrToValue(dataType_, GetEditText(), textRules()))
+        return *value;
+    return IsFloatType(dataType_) ? FldValue::ofReal(0) : FldValue::ofInteger(0);
+}
+
+std::optional<FldValue> TFldEntryModel::WideNumber(const QString& text) const {
+    if (IsIntegerType(dataType_))
+        return StrToValue(FldDataType::LongInt, text, textRules());
+    const auto value = StrToValue(FldDataType::Extended, text, textRules());
+    if (!value)
+        return std::nullopt;
+    return FldValue::ofReal(RoundToType(dataType_, value->asReal()));
+}
+
+unsigned TFldEntryModel::CheckNumber() {
+    const auto value = WideNumber(GetEditText());
+    if (!value)
+        return FldErrInvalidValue;
+    const FldTypeLimits limits = effectiveLimits();
+    const long double x = value->asReal();
+    if (x < limits.low || x > limits.high)
+        return FldErrOutOfRange;
+    if (focused() && !validating())
+        WriteTypeValue(*value);
+    return 0;
+}
+
+void TFldEntryModel::StepNumber(long double delta, bool wrap) {
+    const QString number = GetEditText();
+    if (number.trimmed().isEmpty())
+        return;
+    const auto current = WideNumber(number);
+    if (!current)
+        return;
+    const FldTypeLimits limits = effectiveLimits();
+    long double value = current->asReal();
+    if (delta < 0 && value <= limits.low) {
+        if (!wrap)
+            return;
+        value = limits.high;
+    } else if (delta > 0 && value >= limits.high) {
+        if (!wrap)
+            return;
+        value = limits.low;
+    } else {
+        value += IsIntegerType(dataType_) ? std::nearbyint(delta) : delta;
+    }
+    value = RoundToType(dataType_, value);
+    if (value < limits.low || value > limits.high)
+        return;
+    WriteTypeValue(IsIntegerType(dataType_) ? FldValue::ofInteger(static_cast<std::int64_t>(value))
+                                            : FldValue::ofReal(value));
+}
+
+std::optional<QChar> TFldEntryModel::SteppedChar(QChar current, QChar maskChar, long double delta,
+                                                 bool wrap) const {
+    int code = current.unicode();
+    int low = 1;
+    int high = 255;
+    if (!(range_.low == range_.high) && !range_.low.isNone() && !range_.high.isNone()) {
+        low = range_.low.asChar().unicode();
+        high = range_.high.asChar().unicode();
+    }
+    const int step = delta < 0 ? -1 : 1;
+    for (int tries = 0; tries <= high - low + 1; ++tries) {
+        code += step;
+        if (code > high || code < low) {
+            if (!wrap)
+                return std::nullopt;
+            code = step > 0 ? low : high;
+        }
+        QChar c{char16_t(code)};
+        const QChar original = c;
+        if (CharIsOkForMask(c, maskChar, QLatin1Char(' '), true, userData_, intl_) && c == original)
+            return c;
+    }
+    return std::nullopt;
+}
+
+FldValue TFldEntryModel::ReadCharValue(QChar first) const {
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return FldValue::ofBool(FldUpCase(first) == intl_.TrueChar);
+    case FldDataType::YesNo:
+        return FldValue::ofBool(FldUpCase(first) == intl_.YesChar);
+    default:
+        return FldValue::ofChar(first);
+    }
+}
+
+QChar TFldEntryModel::CharValueText(const FldValue& value) const {
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return value.asBool() ? intl_.TrueChar : intl_.FalseChar;
+    case FldDataType::YesNo:
+        return value.asBool() ? intl_.YesChar : intl_.NoChar;
+    default:
+        return value.asChar();
+    }
+}
+
+unsigned TFldEntryModel::CheckCharValue(QChar first) const {
+    const QChar upper = FldUpCase(first);
+    switch (dataType_) {
+    case FldDataType::Boolean:
+        return upper == intl_.TrueChar || upper == intl_.FalseChar ? 0 : FldErrOutOfRange;
+    case FldDataType::YesNo:
+        return upper == intl_.YesChar || upper == intl_.NoChar ? 0 : FldErrOutOfRange;
+    default:
+        return InRange(dataType_, FldValue::ofChar(first), range_) ? 0 : FldErrOutOfRange;
+    }
+}
+
+bool TFldEntryModel::AcceptChar(QChar& c, QChar maskChar, QChar previous) const {
+    const QChar point = QLatin1Char('.');
+    const bool number = IsNumericType(dataType_);
+    if (number) {
+        if (c == intl_.DecimalChar)
+            c = point;
+        else if (c == point)
+            return false;
+    }
+    if (c.unicode() < 32 && !ctrlChar_)
+        return false;
+    const bool ok = CharIsOkForMask(c, maskChar, previous, true, userData_, intl_);
+    if (ok && number && c == point)
+        c = intl_.DecimalChar;
+    return ok;
+}
+
+bool TFldEntryModel::LeaveCommand(unsigned command) {
+    switch (command) {
+    case ccDown:
+    case ccUp:
+        if (!autoAdvanceUpDown)
+            AdvanceCheck(command == ccDown, false);
+        else if (command == ccDown)
+            MoveToNextControl();
+        else
+            MoveToPrevControl();
+        return true;
+    case ccLeft:
+    case ccWordLeft:
+    case ccRight:
+    case ccWordRight:
+        AdvanceCheck(command == ccRight || command == ccWordRight, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFldEntryModel::Extend(int oldCaret) {
+    extension_ = std::clamp(extension_, 0, maxLength_);
+    if (selStart_ == oldCaret)
+        selStart_ = extension_;
+    else
+        selEnd_ = extension_;
+    if (selEnd_ < selStart_)
+        std::swap(selStart_, selEnd_);
+}
+
+void TFldEntryModel::ErrorSignal() {
+    if (beepOnError)
+        outcome_.beep = true;
+}
+
+bool TFldEntryModel::AdvanceCheck(bool forward, bool typedChar) {
+    if (!forward) {
+        if (autoAdvanceLeftRight)
+            MoveToPrevControl();
+        return autoAdvanceLeftRight;
+    }
+    const bool moves = typedChar ? autoAdvanceChar : autoAdvanceLeftRight;
+    if (moves)
+        MoveToNextControl();
+    return moves;
+}
+
+void TFldEntryModel::ToggleInsertState() {
+    insertState_ = !insertState_;
+    outcome_.insertStateChanged = true;
+}
+
+} // namespace mobrivex

@@ -1,0 +1,347 @@
+#pragma once
+
+#include "entryfields/core/character_sets.h"
+#include "entryfields/core/day_numbers.h"
+#include "entryfields/core/field_values.h"
+#include "entryfields/core/international_settings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace mobrivex {
+
+enum class TZeroDisplay : unsigned char { zdShow, zdHide, zdHideUntilModified };
+
+// What the display depends on besides the text.
+struct FldDisplayState {
+    bool focused = false;
+    bool modified = false; // Modified or modified since entry
+};
+
+// Where a command asks the focus to go.
+enum class FldAdvance : unsigned char { None, Next, Previous };
+
+// One editing command and what it carries.
+struct FldCommandInput {
+    FldCommandInput(unsigned code = 0) : command(code) {}
+
+    unsigned command = 0;
+    QChar character;       // a typed character
+    QString text;          // the text to paste
+    int mousePosition = 0; // mouse commands: the character index under the mouse
+    bool shift = false;    // a mouse press with Shift held
+};
+
+// What a command did, for the widget to act on.
+struct FldOutcome {
+    bool handled = true; // false: the key belongs to the dialog
+    bool textChanged = false;
+    bool beep = false;
+    FldAdvance advance = FldAdvance::None;
+    bool insertStateChanged = false;
+};
+
+// Whether the focus may go on after a check, and whether the error is to be
+// reported (message, focus back to the field).
+struct FldValidation {
+    bool passed = true;
+    unsigned error = 0;
+    bool report = false;
+};
+
+// The editing model under every entry field, without a window: the text,
+// caret, selection, flags and options, the command dispatch, validation and
+// the typed value accessors. The field kinds add their editors, conversions
+// and checks; the widget adds painting, focus, keys and the clipboard.
+class TFldEntryModel {
+public:
+    static constexpr int MaxFieldLength = 255;
+
+    TFldEntryModel(FldKind kind, const TFldIntlSup& intl, const TFldUserData& userData);
+    virtual ~TFldEntryModel() = default;
+    TFldEntryModel(const TFldEntryModel&) = default;
+
+    // --- configuration
+    FldKind kind() const { return kind_; }
+    void setKind(FldKind kind);
+    FldDataType dataType() const { return dataType_; }
+    // The type alone; the field kinds' SetDataType also installs its defaults.
+    void setDataType(FldDataType type);
+    const QString& mask() const { return mask_; }
+    // The mask as long as the field; a short mask repeats its last character.
+    QString GetMask() const;
+    int maxLength() const { return maxLength_; }
+    // 1 .. 255 and not shorter than the mask; false when refused.
+    bool setMaxLength(int length);
+    // The field's century window: 0 (the controller's) or a year 1600 .. 3999.
+    int epoch() const { return epoch_; }
+    void setEpoch(int epoch);
+    // Where the controller's century window is read from.
+    void setEpochSource(std::function<int()> source) { epochSource_ = std::move(source); }
+    int effectiveEpoch() const;
+    const TFldIntlSup& intl() const { return intl_; }
+    const TFldUserData& userData() const { return userData_; }
+
+    bool autoAdvanceChar = false;
+    bool autoAdvanceLeftRight = false;
+    bool autoAdvanceUpDown = false;
+    bool autoSelect = true;
+    bool beepOnError = true;
+    bool caretToEnd = true;
+    bool forceInsert = false;
+    bool forceOvertype = false;
+    bool inputRequired = false;
+    bool insertPushes = true;
+    bool readOnly = false;
+    bool rightJustify = false;
+    bool softValidation = false;
+    bool stripLiterals = false;
+    bool trimBlanks = true;
+    bool uninitialized = false;
+    int decimalPlaces = 0;
+    bool passwordMode = false;
+    QChar passwordChar = QLatin1Char('*');
+    QChar padChar = QLatin1Char(' ');
+    TZeroDisplay zeroDisplay = TZeroDisplay::zdShow;
+    double zeroDisplayValue = 0;
+    // Extra checks of the form; a non-zero code fails the field.
+    std::function<void(unsigned short& errorCode)> onUserValidation;
+
+    // A String field switched to right justification trims its blanks; a
+    // picture String field that keeps its blanks is not right-justified.
+    void SetRightJustify(bool on);
+    void SetTrimBlanks(bool on);
+    void AdjustOptionsForType();
+
+    // --- range, set and read as text through the field's own picture
+    const FldRange& range() const { return range_; }
+    void setRange(const FldRange& range) { range_ = range; }
+    QString RangeHi() const { return rangeText(range_.high); }
+    QString RangeLo() const { return rangeText(range_.low); }
+    // EInvalidRangeValue when the text does not convert; the old limit stays.
+    void SetRangeHi(const QString& text) { range_.high = rangeValue(text); }
+    void SetRangeLo(const QString& text) { range_.low = rangeValue(text); }
+    // Equal limits mean no range: the type's own limits then apply.
+    FldTypeLimits effectiveLimits() const;
+
+    // --- state
+    const QString& text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
+    int caret() const { return caret_; }
+    int selStart() const { return selStart_; }
+    int selEnd() const { return selEnd_; }
+    bool hasSelection() const { return selEnd_ > selStart_; }
+    // As the edit control's message: a start of 65535 or more clears the
+    // selection, 0 .. 65535 selects all, other ranges are taken ordered.
+    void SetSelection(int start, int end);
+    void SelectAll() { SetSelection(0, maxLength_); }
+    void ClearSelection();
+    bool modified() const { return modified_; }
+    bool modifiedSinceEntry() const { return modifiedSinceEntry_; }
+    void SetModified(bool on);
+    bool insertState() const { return insertState_; }
+    void setInsertState(bool on) { insertState_ = on; }
+    bool focused() const { return focused_; }
+    void setFocused(bool on) { focused_ = on; }
+    bool IsValid() const { return !invalid_; }
+    void setInvalid(bool on) { invalid_ = on; }
+    bool frozen() const { return frozen_; }
+    void setFrozen(bool on) { frozen_ = on; }
+    unsigned lastError() const { return lastError_; }
+    FldDisplayState displayState() const;
+
+    // --- life: what creating the field's window settles
+    bool created() const { return created_; }
+    void Create();
+
+    // --- focus
+    // The field kind's part of gaining and losing the focus, after the
+    // field's own (the numeric field rebuilds its number).
+    virtual void FocusGained() {}
+    virtual void FocusLost() {}
+    // Leaving within the form: the text shows the value as the field keeps
+    // it (a number its formatting); true when the text changed.
+    virtual bool RestoreFormatting() { return false; }
+    // The text of entry, for ccRestore.
+    void SaveText();
+    virtual void RestoreText();
+    void PositionCaretOnEntry();
+
+    // --- commands
+    // The command a translated key stands for: ccUndo is restore; ccNone,
+    // and ccIns in a field pinned to one mode, are dropped (ccNone).
+    unsigned KeyCommand(unsigned translated) const;
+    // The next typed character is taken (no table knew its key).
+    void ArmCharacter() { charArmed_ = true; }
+    FldOutcome Dispatch(const FldCommandInput& input);
+    bool IsReadOnly() const { return readOnly; }
+
+    // --- validation
+    FldValidation Validate(bool fromFocusLoss);
+    // 0, or the error code of the text; the form's check runs after the type's.
+    unsigned CheckValue();
+
+    // --- values
+    virtual FldValue ReadValue() const;
+    // Ignored while frozen.
+    void WriteValue(const FldValue& value);
+    // The type's neutral value: blank, false, 0, no date, no time.
+    void ClearValue();
+    // Steps and the selection cleared; see StepValue.
+    void IncreaseValue(long double delta, bool wrap);
+    void DecreaseValue(long double delta, bool wrap);
+
+    // The value accessors the dialogs use; EInvalidDataType on another type.
+    // An empty or invalid text reads as a null date or time and as 0.
+    QDate GetAsDate();
+    void SetAsDate(const QDate& date);
+    QTime GetAsTime();
+    void SetAsTime(const QTime& time);
+    QDateTime GetAsDateTime();
+    void SetAsDateTime(const QDateTime& moment);
+    double GetAsFloat();
+    void SetAsFloat(double value);
+    std::int32_t GetAsInteger();
+    void SetAsInteger(std::int32_t value);
+    QString GetAsString();
+    // EEntryFieldError when the text does not convert for the type.
+    virtual void SetAsString(const QString& text);
+    void SetAsDayNumber(DayNumber day);
+    void SetAsSeconds(SecondsOfDay seconds);
+    bool IsEmpty() const { return IsBlank(); }
+    int DataSize() const;
+
+    // --- text and display
+    virtual QString GetEditText() const { return text_; }
+    virtual void SetEditText(const QString& raw);
+    virtual bool IsBlank() const;
+    virtual QString GetDisplayText(const FldDisplayState& state) const;
+    QString DisplayText() const { return GetDisplayText(displayState()); }
+
+    // --- caret
+    virtual int FirstEditPosition() const { return 0; }
+    virtual void CaretToTextEnd() { caret_ = static_cast<int>(text_.size()); }
+    virtual void CaretToStart() { caret_ = 0; }
+    // A caret beyond the text stands at its end.
+    virtual void SetCaretPosition(int index);
+
+protected:
+    // The field kind's editor; the base handles no command.
+    virtual void ProcessCommand(const FldCommandInput& input);
+    virtual unsigned CheckTypeValue() { return 0; }
+    virtual void WriteTypeValue(const FldValue& value);
+    virtual void StepValue(long double delta, bool wrap);
+    // Runs before the check of Validate (the picture kinds align decimals).
+    virtual void PrepareValidation() {}
+    // The mask, length, kind or type changed.
+    virtual void MaskInfoChanged() {}
+    // The field kinds' part of creating the window.
+    virtual void CreateKind(bool firstTime) { (void)firstTime; }
+
+    // The error signal: a beep when BeepOnError.
+    void ErrorSignal();
+    // A move that leaves the editable area; true when the focus is to move.
+    bool AdvanceCheck(bool forward, bool typedChar);
+    void MoveToNextControl() { outcome_.advance = FldAdvance::Next; }
+    void MoveToPrevControl() { outcome_.advance = FldAdvance::Previous; }
+    void NotHandled() { outcome_.handled = false; }
+    void ToggleInsertState();
+    // The controlling-character flag: the next character is taken as it is.
+    bool ctrlCharFlag() const { return ctrlChar_; }
+    void setCtrlCharFlag(bool on) { ctrlChar_ = on; }
+    bool charArmed() const { return charArmed_; }
+    bool validating() const { return validating_; }
+    bool userValidating() const { return userValidating_; }
+    void CheckDataType(std::initializer_list<FldDataType> types) const;
+    // Made again after a change of type: counts as the first making.
+    void Recreate();
+    FldTextRules textRules() const;
+    // Blanks in place of a number equal to ZeroDisplayValue, as ZeroDisplay asks.
+    QString hiddenZero(const QString& shown, const FldDisplayState& state) const;
+    // Decimals of a floating value's text (the range read as text).
+    virtual int FloatDecimals() const { return decimalPlaces; }
+    static void ShowControlChars(QString& shown);
+
+    // --- the integer and floating types, alike in every field kind; the
+    // number is the edit text (GetEditText) and is written by WriteTypeValue.
+    // The number, 0 when the text does not convert.
+    FldValue ReadNumber() const;
+    // A number read without the type's own limits, so that a value beyond
+    // them counts as out of range rather than as no number.
+    std::optional<FldValue> WideNumber(const QString& text) const;
+    // 257 when the text is no number, 256 when it is out of range; a valid
+    // number checked while focused (outside Validate) is shown in its own form.
+    unsigned CheckNumber();
+    // The number moved by delta within the range; at a limit it stays, or
+    // with wrap goes to the other one. Nothing happens to a text that is no number.
+    void StepNumber(long double delta, bool wrap);
+    // The next character code from current in the direction of delta that
+    // the mask character takes unchanged, within the range (1 .. 255 when
+    // there is none); past a limit the step ends unless it wraps.
+    std::optional<QChar> SteppedChar(QChar current, QChar maskChar, long double delta,
+                                     bool wrap) const;
+    // --- Char, Boolean and YesNo, alike in every field kind
+    // The value of the field's first character.
+    FldValue ReadCharValue(QChar first) const;
+    // The character that shows a value.
+    QChar CharValueText(const FldValue& value) const;
+    // 0, or 256 for a character outside the range (Char) or none of the
+    // type's two characters (Boolean, YesNo).
+    unsigned CheckCharValue(QChar first) const;
+
+    // A typed character checked against a mask character (previous: the
+    // text's character before it): in a number the decimal character stands
+    // for the point and a '.' that is not it is refused; a control character
+    // only after ccCtrlChar. c takes the mask's case rule, and a point comes
+    // back as the decimal character.
+    bool AcceptChar(QChar& c, QChar maskChar, QChar previous) const;
+    // Up, Down, Left, Right and the word moves where the caret cannot move:
+    // the focus moves as the AutoAdvance options say. False for other commands.
+    bool LeaveCommand(unsigned command);
+
+    // The moving end of the selection follows the extension point; the
+    // other end stays where the caret stood before the command.
+    void Extend(int oldCaret);
+
+    const TFldIntlSup& intl_;
+    const TFldUserData& userData_;
+    FldKind kind_;
+    FldDataType dataType_ = FldDataType::String;
+    QString mask_;
+    int maxLength_ = 15;
+    QString text_;
+    int caret_ = 0;
+    int selStart_ = 0;
+    int selEnd_ = 0;
+    int extension_ = 0; // the moving end of a selection being extended
+    FldRange range_;
+
+private:
+    QString rangeText(const FldValue& limit) const;
+    FldValue rangeValue(const QString& text) const;
+
+    int epoch_ = 0;
+    std::function<int()> epochSource_;
+    bool modified_ = false;
+    bool modifiedSinceEntry_ = false;
+    bool invalid_ = false;
+    bool validating_ = false;
+    bool userValidating_ = false;
+    bool focused_ = false;
+    bool insertState_ = true;
+    bool ctrlChar_ = false;
+    bool charArmed_ = false;
+    bool frozen_ = false;
+    bool created_ = false;
+    QString savedText_;
+    bool hasSavedText_ = false;
+    unsigned lastError_ = 0;
+    FldOutcome outcome_;
+};
+
+} // namespace mobrivex

@@ -1,0 +1,259 @@
+#pragma once
+
+#include "entryfields/models/entry_model.h"
+#include "entryfields/widgets/carets.h"
+#include "entryfields/widgets/field_colors.h"
+#include "entryfields/widgets/field_controller.h"
+
+#include <QBasicTimer>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <memory>
+
+class QStyleOptionFrame;
+
+namespace mobrivex {
+
+enum class TBorderStyle : unsigned char { bsNone, bsSingle };
+
+using TValidationErrorEvent = TDataErrorEvent;
+using TUserCommandEvent = std::function<void(QObject* sender, unsigned short command)>;
+using TUserValidationEvent = std::function<void(QObject* sender, unsigned short& errorCode)>;
+
+// The control under every formatted entry field: it draws the field and its
+// caret, turns keys into editing commands through the controller's tables,
+// checks the value when the focus leaves and reports input errors through
+// the field's OnError, else the controller's, else a message box. The
+// editing rules live in the field kind's model. Return, Escape and Tab are
+// left to the dialog.
+class TFldBaseEntryField : public TFldBase {
+    Q_OBJECT
+public:
+    ~TFldBaseEntryField() override;
+
+    // --- properties
+    bool AutoAdvanceChar() const { return model_->autoAdvanceChar; }
+    void SetAutoAdvanceChar(bool on) { model_->autoAdvanceChar = on; }
+    bool AutoAdvanceLeftRight() const { return model_->autoAdvanceLeftRight; }
+    void SetAutoAdvanceLeftRight(bool on) { model_->autoAdvanceLeftRight = on; }
+    bool AutoAdvanceUpDown() const { return model_->autoAdvanceUpDown; }
+    void SetAutoAdvanceUpDown(bool on) { model_->autoAdvanceUpDown = on; }
+    bool AutoSelect() const { return model_->autoSelect; }
+    void SetAutoSelect(bool on) { model_->autoSelect = on; }
+    // The height follows the font.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    bool BeepOnError() const { return model_->beepOnError; }
+    void SetBeepOnError(bool on) { model_->beepOnError = on; }
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    std::shared_ptr<TFldCaret> CaretIns() const { return carets_.CaretIns(); }
+    void SetCaretIns(std::shared_ptr<TFldCaret> caret) { carets_.SetCaretIns(std::move(caret)); }
+    std::shared_ptr<TFldCaret> CaretOvr() const { return carets_.CaretOvr(); }
+    void SetCaretOvr(std::shared_ptr<TFldCaret> caret) { carets_.SetCaretOvr(std::move(caret)); }
+    bool CaretToEnd() const { return model_->caretToEnd; }
+    void SetCaretToEnd(bool on) { model_->caretToEnd = on; }
+    // The background (the palette's base colour).
+    QColor Color() const;
+    void SetColor(const QColor& color);
+    QColor ControlCharColor() const { return controlCharColor_; }
+    void SetControlCharColor(const QColor& color);
+    int DecimalPlaces() const { return model_->decimalPlaces; }
+    void SetDecimalPlaces(int places) { model_->decimalPlaces = places; }
+    int Epoch() const { return model_->epoch(); }
+    void SetEpoch(int epoch) { model_->setEpoch(epoch); }
+    TFldColors& ErrorColors() { return errorColors_; }
+    bool ForceInsert() const { return model_->forceInsert; }
+    void SetForceInsert(bool on);
+    bool ForceOvertype() const { return model_->forceOvertype; }
+    void SetForceOvertype(bool on);
+    TFldColors& HighlightColors() { return highlightColors_; }
+    bool InputRequired() const { return model_->inputRequired; }
+    void SetInputRequired(bool on) { model_->inputRequired = on; }
+    bool InsertPushes() const { return model_->insertPushes; }
+    void SetInsertPushes(bool on) { model_->insertPushes = on; }
+    int MaxLength() const { return model_->maxLength(); }
+    void SetMaxLength(int length);
+    QChar PadChar() const { return model_->padChar; }
+    void SetPadChar(QChar c);
+    QChar PasswordChar() const { return model_->passwordChar; }
+    void SetPasswordChar(QChar c);
+    bool PasswordMode() const { return model_->passwordMode; }
+    void SetPasswordMode(bool on);
+    // Set and read through the field's own picture; EInvalidRangeValue when
+    // the text does not convert.
+    QString RangeHi() const { return model_->RangeHi(); }
+    void SetRangeHi(const QString& text) { model_->SetRangeHi(text); }
+    QString RangeLo() const { return model_->RangeLo(); }
+    void SetRangeLo(const QString& text) { model_->SetRangeLo(text); }
+    bool ReadOnly() const { return model_->readOnly; }
+    void SetReadOnly(bool on);
+    bool RightJustify() const { return model_->rightJustify; }
+    void SetRightJustify(bool on);
+    bool SoftValidation() const { return model_->softValidation; }
+    void SetSoftValidation(bool on) { model_->softValidation = on; }
+    bool StripLiterals() const { return model_->stripLiterals; }
+    void SetStripLiterals(bool on) { model_->stripLiterals = on; }
+    int TextMargin() const { return textMargin_; }
+    void SetTextMargin(int pixels);
+    bool TrimBlanks() const { return model_->trimBlanks; }
+    void SetTrimBlanks(bool on);
+    bool Uninitialized() const { return model_->uninitialized; }
+    void SetUninitialized(bool on);
+    TZeroDisplay ZeroDisplay() const { return model_->zeroDisplay; }
+    void SetZeroDisplay(TZeroDisplay mode);
+    double ZeroDisplayValue() const { return model_->zeroDisplayValue; }
+    void SetZeroDisplayValue(double value);
+
+    // --- events
+    // The user changed the text.
+    TNotifyEvent OnChange;
+    TValidationErrorEvent OnError;
+    TUserCommandEvent OnUserCommand;
+    TUserValidationEvent OnUserValidation;
+
+    // --- checks
+    // FromFocusLoss: a soft-validated field only marks itself. A failure is
+    // reported once and the focus comes back to the field.
+    bool Validate(bool fromFocusLoss = false);
+    bool IsValid() const { return model_->IsValid(); }
+    bool IsEmpty();
+    // The code of the last value read; 0 when it was valid.
+    unsigned LastError() const { return model_->lastError(); }
+
+    // --- values. An accessor of another data type raises EInvalidDataType;
+    // an empty or invalid text reads as a null date or time and as 0.
+    QDate GetAsDate();
+    void SetAsDate(const QDate& date);
+    QTime GetAsTime();
+    void SetAsTime(const QTime& time);
+    QDateTime GetAsDateTime();
+    void SetAsDateTime(const QDateTime& moment);
+    double GetAsFloat();
+    void SetAsFloat(double value);
+    std::int32_t GetAsInteger();
+    void SetAsInteger(std::int32_t value);
+    QString GetAsString();
+    // EEntryFieldError when the text does not convert for the data type.
+    void SetAsString(const QString& text);
+    void SetAsDayNumber(DayNumber day);
+    void SetAsSeconds(SecondsOfDay seconds);
+    bool GetModified() const { return model_->modified(); }
+    void SetModified(bool on) { model_->SetModified(on); }
+    void IncreaseValue(double delta = 1.0, bool wrap = false);
+    void DecreaseValue(double delta = 1.0, bool wrap = false);
+    // Empties the text, read-only or not.
+    void ClearWindowText();
+
+    // --- text, caret, selection
+    // The text as it is kept, literals included.
+    QString Text() const { return model_->text(); }
+    QString DisplayText() const { return model_->DisplayText(); }
+    QString GetEditText() const { return model_->GetEditText(); }
+    void SetEditText(const QString& raw);
+    QString GetMask() const { return model_->GetMask(); }
+    void RestoreText();
+    int CaretPosition() const { return model_->caret(); }
+    // Only while the field has the focus.
+    void SetCaretPosition(int index);
+    int SelStart() const { return model_->selStart(); }
+    int SelEnd() const { return model_->selEnd(); }
+    void SetSelection(int start, int end);
+    bool InsertState() const { return model_->insertState(); }
+    // The caret's rectangle, as input methods are told it.
+    QRect CaretRect() const { return carets_.Rect(); }
+    bool CaretShowing() const { return carets_.Showing(); }
+    void CutNow();
+    void CopyNow();
+    void PasteNow();
+    const TFldEntryModel& Model() const { return *model_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QWidget* parent);
+
+    TFldEntryModel& model() { return *model_; }
+    // What every field kind copies from another field of its kind.
+    void AssignOptions(TFldBaseEntryField& source);
+    // What the picture and simple fields copy besides: the typing options.
+    void AssignTypingOptions(TFldBaseEntryField& source);
+    // The range, as text; after the type and mask.
+    void AssignRange(TFldBaseEntryField& source);
+    // What making the window settles: the controller (ENoControllerAssigned
+    // when the form has none), the options, the neutral value.
+    void EnsureCreated();
+    // A value written by the program: no OnChange.
+    void Write(const std::function<void()>& write);
+    FldOutcome Dispatch(const FldCommandInput& input);
+    // The text or the caret changed from outside a command.
+    void Refresh();
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QSize sizeForChars(int chars) const;
+    struct Colours {
+        QColor back;
+        QColor text;
+    };
+
+    bool keyBelongsToDialog(const QKeyEvent& event) const;
+    bool wantsShortcut(const QKeyEvent& event);
+    template <typename T> T read(T (TFldEntryModel::*get)());
+    bool typeText(const QString& text);
+    void step(double delta, bool wrap);
+    void act(const FldOutcome& outcome);
+    void postAdvance(FldAdvance advance);
+    void showError(unsigned short code);
+    void doOnError(unsigned short code, const QString& text);
+    void enterField(QFocusEvent* event);
+    void leaveField(QFocusEvent* event);
+    void initFrameOption(QStyleOptionFrame* option) const;
+    QRect textArea() const;
+    int textTop() const;
+    Colours colours() const;
+    void drawText(QPainter& painter, const QRect& area, const Colours& colours) const;
+    void drawCaret(QPainter& painter) const;
+    void placeCaret(bool adjustScroll);
+    int positionAt(int x) const;
+    void restartBlink();
+
+    std::unique_ptr<TFldEntryModel> model_;
+    TFldCaretPair carets_;
+    TFldColors errorColors_;
+    TFldColors highlightColors_;
+    QColor controlCharColor_;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    bool autoSize_ = true;
+    int textMargin_ = 2;
+    int scroll_ = 0; // the first character shown
+    QBasicTimer blink_;
+    bool blinkOn_ = true;
+
+    // The focus and validation state the window keeps.
+    bool exitPending_ = false;
+    bool errorOnEntry_ = false;
+    bool errorReported_ = false;
+    bool focusLeftForm_ = false;
+    bool mouseEntry_ = false;
+    bool settingText_ = false;
+    bool enteredBefore_ = false;
+};
+
+} // namespace mobrivex

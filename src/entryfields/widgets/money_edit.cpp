@@ -1,0 +1,166 @@
+#include "entryfields/widgets/money_edit.h"
+
+#include "entryfields/core/international_settings.h"
+#include "entryfields/core/money_format.h"
+#include "platform/ui/message_dialogs.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QValidator>
+#include <algorithm>
+
+namespace mobrivex {
+
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isSign(QChar c) {
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+bool isMoneyChar(QChar c, QChar currencyChar, const TFldIntlSup& intl) {
+    return isAsciiDigit(c) || isSign(c) || c == intl.DecimalChar || c == intl.CommaChar ||
+           (!currencyChar.isNull() && c == currencyChar);
+}
+
+bool holdsSign(const QString& text) {
+    return text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'));
+}
+
+qsizetype digitCount(const QString& text) {
+    return std::count_if(text.begin(), text.end(), isAsciiDigit);
+}
+
+// Pasted text may hold only the characters that can be typed; where they
+// stand is checked when the edit is left.
+class TMoneyCharValidator : public QValidator {
+public:
+    TMoneyCharValidator(QChar currencyChar, QObject* parent)
+        : QValidator(parent), currencyChar_(currencyChar) {}
+
+    State validate(QString& input, int&) const override {
+        const TFldIntlSup& intl = TFldIntlSup::shared();
+        for (QChar c : input) {
+            if (!isMoneyChar(c, currencyChar_, intl))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    QChar currencyChar_;
+};
+
+} // namespace
+
+QChar MoneyCurrencyChar(const TFldIntlSup& intl) {
+    return intl.CurrencyLtStr.isEmpty() ? QChar() : intl.CurrencyLtStr.at(0);
+}
+
+bool MoneyKeyAccepted(const QString& text, int selStart, int selEnd, QChar key, QChar currencyChar,
+                      const TFldIntlSup& intl) {
+    if (!isMoneyChar(key, currencyChar, intl))
+        return false;
+    const QString rest = text.left(selStart) + text.mid(selEnd);
+    const qsizetype pos = selStart;
+    const QString before = rest.left(pos);
+    const QString after = rest.mid(pos);
+    const bool isCurrency = !currencyChar.isNull() && key == currencyChar;
+    // Nothing goes in front of the currency character or the sign.
+    if ((!currencyChar.isNull() && after.contains(currencyChar)) || holdsSign(after))
+        return false;
+    if (isCurrency)
+        return pos == 0 && !rest.contains(currencyChar);
+    if (isSign(key))
+        return (before.isEmpty() || (before.size() == 1 && before.at(0) == currencyChar)) &&
+               !holdsSign(rest);
+    // The decimal separator leaves room for two decimals at most.
+    if (key == intl.DecimalChar)
+        return !rest.contains(intl.DecimalChar) && after.size() <= 2 &&
+               !after.contains(intl.CommaChar);
+    const bool inFraction = before.contains(intl.DecimalChar);
+    if (key == intl.CommaChar)
+        return !inFraction;
+    return !inFraction || digitCount(rest.mid(rest.indexOf(intl.DecimalChar) + 1)) < 2;
+}
+
+MoneyTextCheck CheckMoneyText(const QString& text, QChar currencyChar, const TFldIntlSup& intl) {
+    const MoneyParseResult parsed = ParseMoney(text, currencyChar, intl);
+    if (parsed.status == MoneyParseStatus::TooLarge)
+        return {std::nullopt, MoneyParseTooLargeText};
+    if (parsed.status == MoneyParseStatus::Invalid)
+        return {std::nullopt, MoneyInvalidText};
+    if (FormatMoney(parsed.amount.toDouble(), intl).tooLarge)
+        return {std::nullopt, MoneyFormatTooLargeText};
+    return {parsed.amount, QString()};
+}
+
+TMoneyEdit::TMoneyEdit(QWidget* parent)
+    : QLineEdit(parent), CurrencyChar(MoneyCurrencyChar(TFldIntlSup::shared())) {
+    setValidator(new TMoneyCharValidator(CurrencyChar, this));
+}
+
+void TMoneyEdit::SetValue(double value) {
+    const MoneyText money = FormatMoney(value, TFldIntlSup::shared());
+    if (money.tooLarge)
+        showWarning(MoneyFormatTooLargeText);
+    showMoneyText(money.text);
+}
+
+double TMoneyEdit::GetValue() const {
+    const MoneyTextCheck check = CheckMoneyText(text(), CurrencyChar, TFldIntlSup::shared());
+    return check.amount ? check.amount->toDouble() : 0.0;
+}
+
+bool TMoneyEdit::CheckText() {
+    const MoneyTextCheck check = CheckMoneyText(text(), CurrencyChar, TFldIntlSup::shared());
+    if (!check.amount)
+        showWarning(check.problem);
+    return check.amount.has_value();
+}
+
+void TMoneyEdit::showMoneyText(const QString& amount) {
+    setText(CurrencyChar.isNull() ? amount : CurrencyChar + amount);
+}
+
+void TMoneyEdit::keyPressEvent(QKeyEvent* event) {
+    // Only what the line edit would type in is filtered, not shortcuts.
+    const QString typed = event->text();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool shortcut =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (typed.size() == 1 && typed.at(0).isPrint() && !shortcut) {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+        if (!MoneyKeyAccepted(text(), start, end, typed.at(0), CurrencyChar,
+                              TFldIntlSup::shared())) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TMoneyEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Only a move to another control counts as leaving; a menu or another
+    // window (our own warning among them) does not.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || text().isEmpty())
+        return;
+    const MoneyTextCheck check = CheckMoneyText(text(), CurrencyChar, TFldIntlSup::shared());
+    if (check.amount) {
+        showMoneyText(FormatMoney(check.amount->toDouble(), TFldIntlSup::shared()).text);
+        return;
+    }
+    // Told once the focus has settled; the text stays for correction.
+    QMetaObject::invokeMethod(
+        this, [problem = check.problem] { showWarning(problem); }, Qt::QueuedConnection);
+}
+
+} // namespace mobrivex

@@ -1,0 +1,44 @@
+#include "entryfields/widgets/picture_field.h"
+
+namespace mobrivex {
+
+TFldCustomPictureField::TFldCustomPictureField(QWidget* parent)
+    : TFldBaseEntryField(std::make_unique<TFldPictureFieldModel>(), parent) {}
+
+TFldPictureFieldModel& TFldCustomPictureField::pictureModel() {
+    return static_cast<TFldPictureFieldModel&>(model());
+}
+
+const TFldPictureFieldModel& TFldCustomPictureField::pictureModel() const {
+    return static_cast<const TFldPictureFieldModel&>(Model());
+}
+
+void TFldCustomPictureField::SetDataType(TPictureDataType type) {
+    pictureModel().SetDataType(type);
+    updateGeometry();
+    Refresh();
+}
+
+void TFldCustomPictureField::SetPictureMask(const QString& mask) {
+    pictureModel().SetPictureMask(mask);
+    updateGeometry();
+    Refresh();
+}
+
+void TFldCustomPictureField::SetInitDateTime(bool on) {
+    Write([&] { pictureModel().SetInitDateTime(on); });
+}
+
+void TFldCustomPictureField::Assign(TFldCustomPictureField& source) {
+    SetDataType(source.DataType());
+    AssignOptions(source);
+    SetEpoch(source.Epoch());
+    SetInitDateTime(source.InitDateTime());
+    SetPictureMask(source.PictureMask());
+    AssignTypingOptions(source);
+    AssignRange(source);
+    SetRightJustify(source.RightJustify());
+    SetStripLiterals(source.StripLiterals());
+}
+
+} // namespace mobrivex

@@ -1,0 +1,287 @@
+#include "platform/core/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace mobrivex {
+
+EDatabaseError::EDatabaseError(const QString& message)
+    : std::runtime_error(message.toStdString()) {}
+
+QString declaredTypeOf(const FieldDef& field) {
+    switch (field.type) {
+    case FieldType::String:
+        return field.size > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.size)
+                              : QStringLiteral("TEXT");
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN INTEGER");
+    case FieldType::Float:
+        return QStringLiteral("FLOAT REAL");
+    case FieldType::Money:
+        return QStringLiteral("MONEY REAL");
+    case FieldType::Date:
+        return QStringLiteral("DATE TEXT");
+    case FieldType::Time:
+        return QStringLiteral("TIME TEXT");
+    case FieldType::DateTime:
+        return QStringLiteral("DATETIME TEXT");
+    case FieldType::Memo:
+        return QStringLiteral("MEMO TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+FieldType fieldTypeOfDeclared(const QString& declared) {
+    const QString word =
+        declared.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('('), 0, 0).toUpper();
+    static const QHash<QString, FieldType> kinds = {
+        {QStringLiteral("VARCHAR"), FieldType::String},
+        {QStringLiteral("TEXT"), FieldType::String},
+        {QStringLiteral("CHAR"), FieldType::String},
+        {QStringLiteral("SMALLINT"), FieldType::SmallInt},
+        {QStringLiteral("INTEGER"), FieldType::Integer},
+        {QStringLiteral("INT"), FieldType::Integer},
+        {QStringLiteral("BOOLEAN"), FieldType::Boolean},
+        {QStringLiteral("FLOAT"), FieldType::Float},
+        {QStringLiteral("REAL"), FieldType::Float},
+        {QStringLiteral("MONEY"), FieldType::Money},
+        {QStringLiteral("DATE"), FieldType::Date},
+        {QStringLiteral("TIME"), FieldType::Time},
+        {QStringLiteral("DATETIME"), FieldType::DateTime},
+        {QStringLiteral("MEMO"), FieldType::Memo},
+    };
+    return kinds.value(word, FieldType::String);
+}
+
+QString quotedIdentifier(const QString& name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('"')) || name.contains(QChar(0)))
+        throw EDatabaseError(QStringLiteral("Invalid name: %1").arg(name));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString Database::fileName() {
+    return QStringLiteral("mobrivex.db");
+}
+
+QString Database::filePathIn(const QString& folder) {
+    return QDir(folder).filePath(fileName());
+}
+
+bool Database::existsIn(const QString& folder) {
+    return QFileInfo(filePathIn(folder)).isFile();
+}
+
+void Database::createIn(const QString& folder) {
+    const QString path = filePathIn(folder);
+    if (QFileInfo::exists(path))
+        throw EDatabaseError(QStringLiteral("Database already exists: %1").arg(path));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QString error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Cannot create database %1: %2").arg(path, error));
+}
+
+void Database::createFromScripts(const QString& folder, const QStringList& scriptFiles) {
+    if (!QDir().mkpath(folder))
+        throw EDatabaseError(QStringLiteral("Cannot create folder %1").arg(folder));
+    QString script;
+    for (const QString& name : scriptFiles) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EDatabaseError(QStringLiteral("Cannot read %1").arg(name));
+        script += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    }
+    createIn(folder);
+    try {
+        Database db(folder);
+        db.executeScript(QStringLiteral("BEGIN; ") + script + QStringLiteral("; COMMIT;"));
+    } catch (...) {
+        QFile::remove(filePathIn(folder));
+        throw;
+    }
+}
+
+Database::Database(const QString& folder, Access access) : folder_(folder), access_(access) {
+    open();
+}
+
+Database::~Database() {
+    close();
+}
+
+void Database::open() {
+    const QString path = filePath();
+    if (!QFileInfo(path).isFile())
+        throw EDatabaseError(QStringLiteral("Database not found: %1").arg(path));
+    const int flags = access_ == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, error));
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+void Database::finalizeStatements() {
+    for (sqlite3_stmt* s : std::as_const(statements_))
+        sqlite3_finalize(s);
+    statements_.clear();
+}
+
+void Database::close() {
+    if (!db_)
+        return;
+    finalizeStatements();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    savepointDepth_ = 0;
+}
+
+void Database::reopen() {
+    close();
+    open();
+}
+
+sqlite3* Database::handle() {
+    if (!db_)
+        throw EDatabaseError(QStringLiteral("Database is closed: %1").arg(filePath()));
+    return db_;
+}
+
+void Database::raise(const QString& what) {
+    const QString error =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database is closed");
+    throw EDatabaseError(QStringLiteral("%1: %2").arg(what, error));
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql) {
+    sqlite3* db = handle();
+    if (sqlite3_stmt* cached = statements_.value(sql)) {
+        sqlite3_reset(cached);
+        sqlite3_clear_bindings(cached);
+        return cached;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        raise(QStringLiteral("Cannot prepare \"%1\"").arg(sql));
+    if (!stmt)
+        throw EDatabaseError(QStringLiteral("Empty statement"));
+    // Statements with literal keys in their text would grow the cache without end.
+    if (statements_.size() >= 256)
+        finalizeStatements();
+    statements_.insert(sql, stmt);
+    return stmt;
+}
+
+qint64 Database::lastInsertRowId() {
+    return sqlite3_last_insert_rowid(handle());
+}
+
+int Database::changes() {
+    return sqlite3_changes(handle());
+}
+
+void Database::executeScript(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        throw EDatabaseError(message);
+    }
+}
+
+bool Database::tableExists(const QString& table) {
+    sqlite3_stmt* s = prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(QStringLiteral("Cannot look up table %1").arg(table));
+    return rc == SQLITE_ROW;
+}
+
+bool Database::tableIsEmpty(const QString& table) {
+    sqlite3_stmt* s =
+        prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quotedIdentifier(table)));
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(QStringLiteral("Cannot read table %1").arg(table));
+    return rc == SQLITE_DONE;
+}
+
+void Database::emptyTable(const QString& table) {
+    executeScript(QStringLiteral("DELETE FROM %1").arg(quotedIdentifier(table)));
+}
+
+void Database::createTable(const QString& table, const QList<FieldDef>& fields) {
+    QStringList columns;
+    for (const FieldDef& f : fields)
+        columns << quotedIdentifier(f.name) + QLatin1Char(' ') + declaredTypeOf(f);
+    finalizeStatements();
+    executeScript(QStringLiteral("CREATE TABLE %1 (%2)")
+                      .arg(quotedIdentifier(table), columns.join(QStringLiteral(", "))));
+}
+
+void Database::dropTable(const QString& table) {
+    finalizeStatements();
+    executeScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quotedIdentifier(table)));
+}
+
+QStringList Database::columnNames(const QString& table) {
+    sqlite3_stmt* s =
+        prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedIdentifier(table)));
+    QStringList names;
+    for (int i = 0, n = sqlite3_column_count(s); i < n; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(s, i));
+    return names;
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    name_ = QStringLiteral("sp%1").arg(++db_.savepointDepth_);
+    try {
+        db_.executeScript(QStringLiteral("SAVEPOINT %1").arg(name_));
+    } catch (...) {
+        --db_.savepointDepth_;
+        throw;
+    }
+}
+
+Transaction::~Transaction() {
+    if (done_ || !db_.isOpen())
+        return;
+    try {
+        db_.executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name_));
+    } catch (const EDatabaseError&) {
+        // Nothing more can be done from a destructor; the connection stays usable.
+    }
+    --db_.savepointDepth_;
+}
+
+void Transaction::commit() {
+    if (done_)
+        return;
+    db_.executeScript(QStringLiteral("RELEASE %1").arg(name_));
+    done_ = true;
+    --db_.savepointDepth_;
+}
+
+} // namespace mobrivex

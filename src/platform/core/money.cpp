@@ -1,0 +1,37 @@
+#include "platform/core/money.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace mobrivex {
+
+Money Money::fromDouble(double value) {
+    return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
+}
+
+Money Money::roundedToCents() const {
+    // Exact integer half-to-even on the hundredths of a cent.
+    const std::int64_t step = 100;
+    std::int64_t q = units_ / step;
+    std::int64_t r = units_ % step;
+    if (r < 0) {
+        r += step;
+        --q;
+    }
+    if (r > step / 2 || (r == step / 2 && (q & 1) != 0))
+        ++q;
+    return Money(q * step);
+}
+
+QString Money::toPlainString() const {
+    const Money c = roundedToCents();
+    const std::int64_t cents = c.units_ / 100;
+    const std::int64_t whole = std::llabs(cents) / 100;
+    const int frac = static_cast<int>(std::llabs(cents) % 100);
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole)
+        .arg(frac, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace mobrivex

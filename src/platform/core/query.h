@@ -1,0 +1,171 @@
+#pragma once
+
+#include "platform/core/database.h"
+#include "platform/core/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <vector>
+
+namespace mobrivex {
+
+class Query;
+
+// One column of the current row: typed reads and, on a live query in edit or
+// append state, typed writes. NULL reads as 0, "", false or a null date.
+class Field {
+public:
+    Field(Query& query, int column) : query_(&query), column_(column) {}
+
+    QString name() const;
+    FieldType type() const;
+    QVariant value() const; // the stored value as it is
+    bool isNull() const;
+
+    QString asString() const;
+    qint64 asInteger() const;
+    int asInt() const { return static_cast<int>(asInteger()); }
+    double asFloat() const;
+    Money asMoney() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    QTime asTime() const;
+    QStringList asLines() const;
+
+    void setString(const QString& v) const;
+    void setInteger(qint64 v) const;
+    void setFloat(double v) const;
+    void setMoney(Money v) const;
+    void setBoolean(bool v) const;
+    void setDate(const QDate& v) const;
+    void setDateTime(const QDateTime& v) const;
+    void setTime(const QTime& v) const;
+    void setLines(const QStringList& v) const;
+    void clear() const;
+
+private:
+    void assign(const QVariant& stored) const;
+    Query* query_;
+    int column_;
+};
+
+// SQL with named parameters (":Name"), bound, never pasted. open() reads all
+// rows of a SELECT; execute() runs INSERT, UPDATE and DELETE.
+// Navigation keeps the old dataset rules: next() on the last row sets eof()
+// and stays on that row.
+class Query {
+public:
+    Query(Database& db, const QString& sql);
+    virtual ~Query() = default;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Database& database() const { return db_; }
+    const QString& sql() const { return sql_; }
+
+    // Parameters; the name may be given with or without its colon.
+    void setInteger(const QString& param, qint64 v);
+    void setString(const QString& param, const QString& v);
+    void setFloat(const QString& param, double v);
+    void setMoney(const QString& param, Money v);
+    void setBoolean(const QString& param, bool v);
+    void setDate(const QString& param, const QDate& v);
+    void setDateTime(const QString& param, const QDateTime& v);
+    void setTime(const QString& param, const QTime& v);
+    void setNull(const QString& param);
+
+    void open();
+    int execute(); // number of rows changed
+    void close();
+    bool isOpen() const { return open_; }
+
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return rows_.empty(); }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recNo() const { return current_; } // 0-based; -1 when empty
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+
+    Field field(const QString& name);
+    Field field(int column) { return Field(*this, column); }
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    int fieldIndex(const QString& name) const;
+    int fieldCount() const { return static_cast<int>(names_.size()); }
+    const QStringList& fieldNames() const { return names_; }
+    FieldType fieldType(int column) const { return types_.at(column); }
+
+protected:
+    friend class Field;
+    virtual void assignPending(int column, const QVariant& stored);
+    const QVariant& cell(int column) const;
+    void runSelect(const QString& sql, const QList<QPair<QString, QVariant>>& params,
+                   bool replaceRows);
+    QList<QPair<QString, QVariant>>& params() { return params_; }
+
+    std::vector<std::vector<QVariant>> rows_;
+    int current_ = -1;
+    int hiddenColumns_ = 0; // leading columns of the result not shown as fields
+    bool eof_ = true;
+    bool bof_ = true;
+
+private:
+    void bindParam(const QString& name, const QVariant& stored);
+
+    Database& db_;
+    QString sql_;
+    QList<QPair<QString, QVariant>> params_;
+    QStringList names_;
+    std::vector<FieldType> types_;
+    bool open_ = false;
+};
+
+// A query over one table whose rows can be changed: append or edit, assign
+// fields, post. The table's key read back after an append is in the posted row.
+class LiveQuery : public Query {
+public:
+    enum class State { Browse, Edit, Insert };
+
+    // Runs "SELECT * FROM table " + tail (a WHERE or ORDER BY clause).
+    LiveQuery(Database& db, const QString& table, const QString& tail = QString());
+
+    State state() const { return state_; }
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    // The row id SQLite gave the last appended row (the autoincrement key).
+    qint64 lastInsertKey() const { return lastInsertKey_; }
+
+protected:
+    void assignPending(int column, const QVariant& stored) override;
+
+private:
+    void reloadRow(qint64 rowId, bool appendToRows);
+
+    QString table_;
+    State state_ = State::Browse;
+    std::vector<std::pair<int, QVariant>> pending_;
+    qint64 lastInsertKey_ = 0;
+};
+
+// Memo columns hold their lines joined with "\n".
+QString linesToMemo(const QStringList& lines);
+QStringList memoToLines(const QString& memo);
+
+// Stored forms of the typed values.
+QVariant storedDate(const QDate& v);
+QVariant storedDateTime(const QDateTime& v);
+QVariant storedTime(const QTime& v);
+QDate parseStoredDate(const QString& text);
+QDateTime parseStoredDateTime(const QString& text);
+
+} // namespace mobrivex

@@ -1,0 +1,590 @@
+#include "reports/output/report_printer.h"
+
+#include "reports/engine/units.h"
+#include "reports/pages/page_recording.h"
+#include "reports/pages/page_stream.h"
+#include "reports/pages/prepared_pages.h"
+#include "reports/preview/preview.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr long double NativePerInch = 254;
+
+// Qt's paper sources in the order of the bins.
+constexpr std::array<QPrinter::PaperSource, 14> binSources = {
+    QPrinter::OnlyOne,  QPrinter::Upper,       QPrinter::Lower,          QPrinter::Middle,
+    QPrinter::Manual,   QPrinter::Envelope,    QPrinter::EnvelopeManual, QPrinter::Auto,
+    QPrinter::Tractor,  QPrinter::SmallFormat, QPrinter::LargeFormat,    QPrinter::LargeCapacity,
+    QPrinter::Cassette, QPrinter::Cassette};
+
+constexpr std::array<int, 14> binCodes = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 14};
+
+TRpBin binOfSource(QPrinter::PaperSource source) {
+    for (size_t i = 0; i < binSources.size(); ++i) {
+        if (binSources.at(i) == source)
+            return static_cast<TRpBin>(i);
+    }
+    return TRpBin::First;
+}
+
+int tenths(qreal millimetres) {
+    return static_cast<int>(std::nearbyint(millimetres * 10));
+}
+
+// The paper of the table whose size this is (within half a millimetre).
+TRpPaperSize paperOfPageSize(const QPageSize& pageSize) {
+    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
+    for (int code = 1; code < static_cast<int>(TRpPaperSize::Custom); ++code) {
+        const auto size = static_cast<TRpPaperSize>(code);
+        const auto paper = PaperDimensions(size);
+        if (std::fabs(paper->Width - mm.width()) < 0.5 &&
+            std::fabs(paper->Length - mm.height()) < 0.5)
+            return size;
+    }
+    return TRpPaperSize::Default;
+}
+
+QPageSize pageSizeOf(qreal widthMm, qreal lengthMm, QPageSize::SizeMatchPolicy policy) {
+    return QPageSize(QSizeF(widthMm, lengthMm), QPageSize::Millimeter, QString(), policy);
+}
+
+// The printer's page of this many device pixels, stretched from a page
+// drawn at another resolution.
+QRect deviceRectOf(const TRpMetafile& page, int resolution) {
+    const auto scale = static_cast<long double>(resolution) / page.Dpi();
+    return QRect(0, 0, static_cast<int>(std::nearbyint(page.Width() * scale)),
+                 static_cast<int>(std::nearbyint(page.Height() * scale)));
+}
+
+} // namespace
+
+ERpError::ERpError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString RpNotReadyText() {
+    return QStringLiteral("RpPrinter not ready");
+}
+
+QString RpIllegalNewPageText() {
+    return QStringLiteral("Illegal call to NewPage");
+}
+
+int BinCode(TRpBin bin) {
+    return binCodes.at(static_cast<size_t>(bin));
+}
+
+// ---- events and the application's printer ---------------------------------------
+
+QEvent::Type TRpPrinterEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+TRpPrinterEvent::TRpPrinterEvent(Kind kind, int value)
+    : QEvent(EventType()), kind_(kind), value_(value) {}
+
+TRpPrinterChoice& RpPrinterChoice() {
+    static TRpPrinterChoice choice;
+    return choice;
+}
+
+TRpPdfFileRequest& RpPdfFileRequest() {
+    static TRpPdfFileRequest request = [](const QString& suggested) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print to PDF File"), suggested,
+                                            QStringLiteral("PDF files (*.pdf)"));
+    };
+    return request;
+}
+
+// ---- TPrinterSettings -----------------------------------------------------------
+
+void TPrinterSettings::SetPrinter(QPrinter* printer) {
+    printer_ = printer;
+    if (printer_)
+        ReadSettings();
+}
+
+bool TPrinterSettings::IsPdf() const {
+    return printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+void TPrinterSettings::ReadSettings() {
+    if (!printer_)
+        return;
+    const bool pdf = IsPdf();
+    const QPrinterInfo info(*printer_);
+    Device = pdf ? QStringLiteral("PDF") : printer_->printerName();
+    Driver = pdf ? QStringLiteral("PDF") : info.makeAndModel();
+    Port = printer_->outputFileName();
+    supportsCopies_ = !pdf && printer_->supportsMultipleCopies();
+    copies_ = supportsCopies_ ? printer_->copyCount() : 1;
+    supportsBins_ = !pdf;
+    outputBin_ = supportsBins_ ? binOfSource(printer_->paperSource()) : TRpBin::First;
+    duplex_ = !pdf && printer_->duplex() != QPrinter::DuplexNone;
+    pixelsPerX_ = printer_->resolution();
+    pixelsPerY_ = printer_->resolution();
+    const QPageLayout layout = printer_->pageLayout();
+    landscape_ = layout.orientation() == QPageLayout::Landscape;
+    paperSize_ = paperOfPageSize(layout.pageSize());
+    const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+    paperWidth_ = tenths(mm.width());
+    paperLength_ = tenths(mm.height());
+    paperSupported_.fill(pdf);
+    if (!pdf) {
+        for (const QPageSize& size : info.supportedPageSizes()) {
+            const TRpPaperSize paper = paperOfPageSize(size);
+            if (paper != TRpPaperSize::Default)
+                paperSupported_.at(static_cast<size_t>(paper) - 1) = true;
+        }
+        paperSupported_.back() = info.supportsCustomPageSizes();
+    }
+}
+
+void TPrinterSettings::ApplySettings() {
+    if (!printer_)
+        return;
+    printer_->setFullPage(true);
+    if (paperSize_ == TRpPaperSize::Custom) {
+        printer_->setPageSize(
+            pageSizeOf(paperWidth_ / 10.0, paperLength_ / 10.0, QPageSize::ExactMatch));
+    } else if (const auto paper = PaperDimensions(paperSize_)) {
+        printer_->setPageSize(pageSizeOf(paper->Width, paper->Length, QPageSize::FuzzyMatch));
+    }
+    if (supportsCopies_)
+        printer_->setCopyCount(copies_);
+    if (supportsBins_)
+        printer_->setPaperSource(binSources.at(static_cast<size_t>(outputBin_)));
+    printer_->setPageOrientation(landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void TPrinterSettings::SetCopies(int copies) {
+    if (supportsCopies_ && copies > 0)
+        copies_ = copies;
+}
+
+void TPrinterSettings::SetOutputBin(TRpBin bin) {
+    if (supportsBins_)
+        outputBin_ = bin;
+}
+
+bool TPrinterSettings::PaperSupported(TRpPaperSize size) const {
+    if (size == TRpPaperSize::Default)
+        return true;
+    return paperSupported_.at(static_cast<size_t>(size) - 1);
+}
+
+void TPrinterSettings::SetPaperSize(TRpPaperSize size) {
+    if (PaperSupported(size))
+        paperSize_ = size;
+}
+
+int TPrinterSettings::PaperWidth() const {
+    const auto paper = PaperDimensions(paperSize_);
+    return paper ? tenths(paper->Width) : paperWidth_;
+}
+
+int TPrinterSettings::PaperLength() const {
+    const auto paper = PaperDimensions(paperSize_);
+    return paper ? tenths(paper->Length) : paperLength_;
+}
+
+void TPrinterSettings::SetPaperWidth(int width) {
+    if (paperSize_ == TRpPaperSize::Custom)
+        paperWidth_ = width;
+}
+
+void TPrinterSettings::SetPaperLength(int length) {
+    if (paperSize_ == TRpPaperSize::Custom)
+        paperLength_ = length;
+}
+
+// ---- TRpPrinter -----------------------------------------------------------------
+
+// Until a run starts, sizes are converted for the screen, as for a preview.
+TRpPrinter::TRpPrinter()
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      pageList_(std::make_unique<TRpPageList>()), xFactor_(RpReferenceDpi / NativePerInch),
+      yFactor_(RpReferenceDpi / NativePerInch) {
+    SetPrinterIndex(-1);
+}
+
+TRpPrinter::~TRpPrinter() {
+    if (status_ != TRpStatus::Idle)
+        Reset();
+}
+
+void TRpPrinter::SetPrinterIndex(int index) {
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    const TRpPrinterChoice& choice = RpPrinterChoice();
+    QString name;
+    if (index >= 0 && index < names.size())
+        name = names.at(index);
+    else if (names.contains(choice.PrinterName))
+        name = choice.PrinterName;
+    else if (!names.isEmpty() && choice.OutputFileName.isEmpty())
+        name = QPrinterInfo::defaultPrinterName().isEmpty() ? names.first()
+                                                            : QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(choice.OutputFileName);
+    } else {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setPrinterName(name);
+    }
+    settings_.SetPrinter(printer_.get());
+}
+
+void TRpPrinter::SetCompression(bool compression) {
+    pageList_->SetCompression(compression);
+}
+
+bool TRpPrinter::PrinterIsPdf() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+bool TRpPrinter::ChooseOutputFile() {
+    if (!PrinterIsPdf())
+        return true;
+    QString suggested = RpPrinterChoice().OutputFileName;
+    if (suggested.isEmpty())
+        suggested = (Title.isEmpty() ? QStringLiteral("Report") : Title) + QStringLiteral(".pdf");
+    const QString fileName = RpPdfFileRequest()(suggested);
+    if (fileName.isEmpty())
+        return false;
+    RpPrinterChoice().OutputFileName = fileName;
+    printer_->setOutputFileName(fileName);
+    settings_.Port = fileName;
+    return true;
+}
+
+int TRpPrinter::XPos(long double x) const {
+    return static_cast<int>(std::nearbyint((x - leftOffset_) * xFactor_));
+}
+
+int TRpPrinter::YPos(long double y) const {
+    return static_cast<int>(std::nearbyint((y - topOffset_) * yFactor_));
+}
+
+int TRpPrinter::XSize(long double width) const {
+    return static_cast<int>(std::nearbyint(width * xFactor_));
+}
+
+int TRpPrinter::YSize(long double height) const {
+    return static_cast<int>(std::nearbyint(height * yFactor_));
+}
+
+QRect TRpPrinter::DeviceRect(long double left, long double top, long double width,
+                             long double height) const {
+    const int x = XPos(left);
+    const int y = YPos(top);
+    return QRect(x, y, XPos(left + width) - x, YPos(top + height) - y);
+}
+
+int TRpPrinter::PageWidth() const {
+    if (loadedPageSize_)
+        return loadedPageSize_->width();
+    return settings_.Orientation() ? settings_.PaperLength() : settings_.PaperWidth();
+}
+
+int TRpPrinter::PageLength() const {
+    if (loadedPageSize_)
+        return loadedPageSize_->height();
+    return settings_.Orientation() ? settings_.PaperWidth() : settings_.PaperLength();
+}
+
+void TRpPrinter::Post(TRpPrinterEvent::Kind kind, int value) {
+    if (progressWindow_)
+        QCoreApplication::postEvent(progressWindow_, new TRpPrinterEvent(kind, value));
+}
+
+void TRpPrinter::SetPageCount(int pages) {
+    availablePages_ = pages;
+    Post(TRpPrinterEvent::Kind::PageAvailable, pages);
+}
+
+void TRpPrinter::SetProgress(int progress) {
+    if (progress == progress_)
+        return;
+    progress_ = progress;
+    Post(TRpPrinterEvent::Kind::Progress, progress);
+}
+
+void TRpPrinter::SetShowingPreview(bool showing) {
+    if (showing == showingPreview_)
+        return;
+    showingPreview_ = showing;
+    if (!showing) {
+        if (Working())
+            cancelled_ = true;
+        if (AfterPreview)
+            AfterPreview();
+    }
+    emit ShowingPreviewChanged(showing);
+}
+
+void TRpPrinter::BeginDoc() {
+    if (status_ != TRpStatus::Idle)
+        throw ERpError(RpNotReadyText());
+    loadedPageSize_.reset();
+    availablePages_ = 0;
+    cancelled_ = false;
+    progress_ = 0;
+    topOffset_ = Destination == TRpDestination::Printer ? settings_.TopOffset() : 0;
+    leftOffset_ = Destination == TRpDestination::Printer ? settings_.LeftOffset() : 0;
+    pageNumber_ = 0;
+    pageCount_ = 0;
+    if (Destination == TRpDestination::Printer) {
+        settings_.ApplySettings();
+        xFactor_ = printer_->resolution() / NativePerInch;
+        yFactor_ = xFactor_;
+    } else {
+        pageList_->SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
+        pageList_->Clear();
+        yFactor_ = RpReferenceDpi / NativePerInch;
+        xFactor_ = yFactor_;
+    }
+    status_ = TRpStatus::Busy;
+    Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    // Later steps are told only when they change: the window starts at 0 %.
+    Post(TRpPrinterEvent::Kind::Progress, progress_);
+}
+
+// Pages outside the page range of a print run are drawn on a page of their
+// own and thrown away.
+bool TRpPrinter::PageInRange() const {
+    return (LastPage < 1 || LastPage >= pageCount_) && (FirstPage < 1 || FirstPage <= pageCount_);
+}
+
+void TRpPrinter::NewPage() {
+    if (status_ != TRpStatus::Busy)
+        throw ERpError(RpIllegalNewPageText());
+    if (pageNumber_ > 0) {
+        ClosePage();
+        SetPageCount(availablePages_ + 1);
+    }
+    ++pageCount_;
+    ++pageNumber_;
+    OpenPage();
+}
+
+void TRpPrinter::OpenPage() {
+    if (Destination == TRpDestination::Printer && PageInRange()) {
+        StartPrinterPage();
+        return;
+    }
+    const int dpi =
+        Destination == TRpDestination::Printer ? printer_->resolution() : RpReferenceDpi;
+    page_ = std::make_unique<TRpMetafile>(XPos(PageWidth()), YPos(PageLength()), dpi);
+    pagePainter_ = std::make_unique<QPainter>(&page_->Picture());
+    canvas_ = pagePainter_.get();
+}
+
+void TRpPrinter::StartPrinterPage() {
+    if (printerPainter_) {
+        printer_->newPage();
+    } else {
+        printer_->setDocName(Title);
+        printerPainter_ = std::make_unique<QPainter>();
+        if (!printerPainter_->begin(printer_.get())) {
+            printerPainter_.reset();
+            throw ERpError(QStringLiteral("The printer could not start printing \"%1\".")
+                               .arg(Title.isEmpty() ? QStringLiteral("Report") : Title));
+        }
+    }
+    canvas_ = printerPainter_.get();
+}
+
+// The open page's own canvas ends; a stored page goes to the page list.
+void TRpPrinter::ClosePage() {
+    if (!page_) {
+        canvas_ = nullptr;
+        return;
+    }
+    pagePainter_->end();
+    pagePainter_.reset();
+    canvas_ = nullptr;
+    if (Destination == TRpDestination::PageStore)
+        pageList_->AddPage(*page_);
+    page_.reset();
+}
+
+void TRpPrinter::EndPrinterDocument(bool aborted) {
+    if (!printerPainter_)
+        return;
+    if (aborted)
+        printer_->abort();
+    printerPainter_->end();
+    printerPainter_.reset();
+    // PDF output cannot be aborted: a cancelled job leaves no partial file.
+    if (aborted && PrinterIsPdf())
+        QFile::remove(printer_->outputFileName());
+}
+
+void TRpPrinter::EndDoc() {
+    if (status_ != TRpStatus::Busy)
+        return;
+    if (Destination == TRpDestination::Printer) {
+        if (page_)
+            ClosePage();
+        EndPrinterDocument(false);
+    } else if (pageCount_ > 0) {
+        ClosePage();
+    }
+    canvas_ = nullptr;
+    SetPageCount(availablePages_ + 1);
+    status_ = TRpStatus::Finished;
+    if (Destination == TRpDestination::PageStore && pageList_->Stream())
+        pageList_->WriteHeader();
+    Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    if (Destination == TRpDestination::Printer && AfterPrint)
+        AfterPrint();
+}
+
+// The pages stored before an abandoned page stay readable, and savable.
+void TRpPrinter::AbortDoc() {
+    if (page_) {
+        pagePainter_->end();
+        pagePainter_.reset();
+        page_.reset();
+    }
+    canvas_ = nullptr;
+    EndPrinterDocument(true);
+    if (Destination == TRpDestination::PageStore && pageList_->PageCount() > 0) {
+        pageList_->WriteHeader();
+        pageCount_ = pageList_->PageCount();
+        availablePages_ = pageCount_;
+    }
+    status_ = TRpStatus::Finished;
+    Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+}
+
+void TRpPrinter::Reset() {
+    if (status_ == TRpStatus::Busy) {
+        cancelled_ = true;
+        AbortDoc();
+    }
+    pageList_->SetStream(nullptr);
+    pageList_->Clear();
+    status_ = TRpStatus::Idle;
+}
+
+std::unique_ptr<TRpMetafile> TRpPrinter::GetPage(int n) {
+    if (status_ == TRpStatus::Idle || n < 1 || n > pageCount_)
+        return nullptr;
+    return pageList_->GetPage(n);
+}
+
+void TRpPrinter::Preview() {
+    if (OnPreview) {
+        OnPreview(*this);
+        return;
+    }
+    auto* window = new TRpStandardPreview(*this);
+    window->showMaximized();
+}
+
+void TRpPrinter::PrintStoredPages() {
+    if (PrintCallback) {
+        PrintCallback();
+        return;
+    }
+    if (status_ != TRpStatus::Finished || printingStoredPages_ || pageCount_ < 1)
+        return;
+    const auto first = GetPage(1);
+    if (!first || !ChooseOutputFile())
+        return;
+    // The sheet is the stored pages' own size.
+    printer_->setFullPage(true);
+    printer_->setPageSize(pageSizeOf(first->Width() * 25.4 / first->Dpi(),
+                                     first->Height() * 25.4 / first->Dpi(), QPageSize::FuzzyMatch));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer_->setDocName(Title);
+    cancelled_ = false;
+    printingStoredPages_ = true;
+    Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    printerPainter_ = std::make_unique<QPainter>();
+    const bool started = printerPainter_->begin(printer_.get());
+    bool aborted = !started;
+    for (int n = 1; started && n <= pageCount_; ++n) {
+        QCoreApplication::processEvents();
+        if (cancelled_) {
+            aborted = true;
+            break;
+        }
+        if (n > 1)
+            printer_->newPage();
+        if (const auto page = GetPage(n))
+            page->Draw(*printerPainter_, deviceRectOf(*page, printer_->resolution()));
+    }
+    if (started)
+        EndPrinterDocument(aborted);
+    printerPainter_.reset();
+    printingStoredPages_ = false;
+    Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    if (!started)
+        throw ERpError(QStringLiteral("The printer could not start printing \"%1\".").arg(Title));
+}
+
+bool TRpPrinter::Save(const QString& fileName, QString* error) {
+    if (status_ != TRpStatus::Finished) {
+        if (error)
+            *error = QStringLiteral("There are no pages to save.");
+        return false;
+    }
+    return pageList_->SaveToFile(fileName, error);
+}
+
+bool TRpPrinter::Load(const QString& fileName, QString* error) {
+    if (printingStoredPages_)
+        return false;
+    auto loaded = std::make_unique<TRpPageList>();
+    if (!loaded->LoadFromFile(fileName, error))
+        return false;
+    if (status_ != TRpStatus::Idle)
+        Reset();
+    const auto first = loaded->GetPage(1);
+    if (!first) {
+        if (error)
+            *error = QStringLiteral("The prepared report %1 is damaged.").arg(fileName);
+        return false;
+    }
+    pageList_ = std::move(loaded);
+    loadedPageSize_ =
+        QSize(static_cast<int>(std::nearbyint(first->Width() * NativePerInch / first->Dpi())),
+              static_cast<int>(std::nearbyint(first->Height() * NativePerInch / first->Dpi())));
+    xFactor_ = RpReferenceDpi / NativePerInch;
+    yFactor_ = xFactor_;
+    pageCount_ = pageList_->PageCount();
+    availablePages_ = pageCount_;
+    pageNumber_ = 1;
+    status_ = TRpStatus::Finished;
+    PrintCallback = nullptr;
+    ExportCallback = nullptr;
+    SetupCallback = nullptr;
+    Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    return true;
+}
+
+void TRpPrinter::Export(TRpExportFilter& filter) {
+    if (ExportCallback)
+        ExportCallback(filter);
+}
+
+void TRpPrinter::PrinterSetup() {
+    if (SetupCallback)
+        SetupCallback();
+}
+
+} // namespace mobrivex

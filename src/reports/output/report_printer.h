@@ -1,0 +1,290 @@
+#pragma once
+
+#include "reports/engine/paper_sizes.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QPainter;
+class QPrinter;
+
+namespace mobrivex {
+
+class TRpExportFilter;
+class TRpMetafile;
+class TRpPageList;
+
+// The one exception of the report engine: misuse of the printer.
+class ERpError : public std::runtime_error {
+public:
+    explicit ERpError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+QString RpNotReadyText();       // "RpPrinter not ready"
+QString RpIllegalNewPageText(); // "Illegal call to NewPage"
+
+// Paper bins, in the order of their printer codes.
+enum class TRpBin {
+    First,
+    Upper,
+    Lower,
+    Middle,
+    Manual,
+    Envelope,
+    EnvManual,
+    Auto,
+    Tractor,
+    SmallFormat,
+    LargeFormat,
+    LargeCapacity,
+    Cassette,
+    Last
+};
+
+// The printer's code of a bin (First and Upper 1, ..., Cassette and Last 14).
+int BinCode(TRpBin bin);
+
+// What a run tells the window linked to its printer: a page finished (with
+// the count of finished pages), the progress in percent, or that the run
+// started or ended.
+class TRpPrinterEvent : public QEvent {
+public:
+    enum class Kind { PageAvailable, Progress, StateChanged };
+    static QEvent::Type EventType();
+
+    TRpPrinterEvent(Kind kind, int value);
+    Kind EventKind() const { return kind_; }
+    int Value() const { return value_; }
+
+private:
+    Kind kind_;
+    int value_;
+};
+
+// The printer the application has chosen, as the printer dialog leaves it:
+// a named printer, or PDF output into a file when no printer is installed
+// (or the user chose to print to a file).
+struct TRpPrinterChoice {
+    QString PrinterName;
+    QString OutputFileName;
+};
+TRpPrinterChoice& RpPrinterChoice();
+// Asks where PDF output goes, with a suggested name; an empty answer
+// cancels. Replaceable, so that tests answer without a dialog.
+using TRpPdfFileRequest = std::function<QString(const QString& suggested)>;
+TRpPdfFileRequest& RpPdfFileRequest();
+
+// The device settings of one printer: paper, bin, copies, orientation,
+// duplex and resolution, read from and written to a QPrinter. The printer
+// paints the whole sheet (full-page mode), so its offsets are 0.
+class TPrinterSettings {
+public:
+    static constexpr int PaperCount = static_cast<int>(TRpPaperSize::Custom); // Letter .. Custom
+
+    TPrinterSettings() = default;
+
+    QString Device;
+    QString Driver;
+    QString Port;
+
+    QPrinter* Printer() const { return printer_; }
+    // Reads the printer's settings when there is one.
+    void SetPrinter(QPrinter* printer);
+    void ReadSettings();
+    void ApplySettings();
+
+    int Copies() const { return copies_; }
+    void SetCopies(int copies);
+    bool Duplex() const { return duplex_; }
+    bool Orientation() const { return landscape_; } // true: landscape
+    void SetOrientation(bool landscape) { landscape_ = landscape; }
+    TRpBin OutputBin() const { return outputBin_; }
+    void SetOutputBin(TRpBin bin);
+    TRpPaperSize PaperSize() const { return paperSize_; }
+    // A supported size, or Default; any other leaves the setting unchanged.
+    void SetPaperSize(TRpPaperSize size);
+    bool PaperSupported(TRpPaperSize size) const;
+    // Tenths of a millimetre: from the paper table, or the stored values
+    // for Default and Custom paper (which only Custom paper can change).
+    int PaperWidth() const;
+    int PaperLength() const;
+    void SetPaperWidth(int width);
+    void SetPaperLength(int length);
+    int PixelsPerX() const { return pixelsPerX_; }
+    int PixelsPerY() const { return pixelsPerY_; }
+    int TopOffset() const { return 0; }
+    int LeftOffset() const { return 0; }
+
+private:
+    bool IsPdf() const;
+
+    QPrinter* printer_ = nullptr;
+    int copies_ = 1;
+    bool supportsCopies_ = false;
+    bool duplex_ = false;
+    bool landscape_ = false;
+    TRpBin outputBin_ = TRpBin::First;
+    bool supportsBins_ = false;
+    TRpPaperSize paperSize_ = TRpPaperSize::A4;
+    std::array<bool, PaperCount> paperSupported_{};
+    int paperWidth_ = 0;
+    int paperLength_ = 0;
+    int pixelsPerX_ = 0;
+    int pixelsPerY_ = 0;
+};
+
+// What a report keeps of its printer settings.
+struct TRpPrinterSettings {
+    int Copies = 1;
+    bool Duplex = false;
+    int FirstPage = 0;
+    int LastPage = 0;
+    TRpBin OutputBin = TRpBin::First;
+    int PrinterIndex = -1; // the application's chosen printer
+};
+
+enum class TRpStatus { Idle, Busy, Finished };
+enum class TRpDestination { PageStore, Printer };
+
+// The output device of one report run: pages go to the printer or, for the
+// preview, into a store of prepared pages. Positions come in tenths of a
+// millimetre and are turned into device pixels here.
+class TRpPrinter : public QObject {
+    Q_OBJECT
+public:
+    TRpPrinter();
+    ~TRpPrinter() override;
+
+    // Callbacks the report and the preview wire up.
+    std::function<void()> AfterPrint;
+    std::function<void()> AfterPreview;
+    std::function<void()> PrintCallback;
+    std::function<void(TRpExportFilter&)> ExportCallback;
+    std::function<void(TRpPrinter&)> OnPreview;
+    std::function<void()> SetupCallback;
+
+    QString Title;
+    TRpDestination Destination = TRpDestination::PageStore;
+    int FirstPage = 0;
+    int LastPage = 0;
+
+    TPrinterSettings& Settings() { return settings_; }
+    const TPrinterSettings& Settings() const { return settings_; }
+    TRpStatus Status() const { return status_; }
+    // A run producing pages, or stored pages being printed.
+    bool Working() const { return status_ == TRpStatus::Busy || printingStoredPages_; }
+    bool Cancelled() const { return cancelled_; }
+    int PageCount() const { return pageCount_; }
+    int PageNumber() const { return pageNumber_; }
+    int AvailablePages() const { return availablePages_; }
+    int Progress() const { return progress_; }
+    long double XFactor() const { return xFactor_; }
+    long double YFactor() const { return yFactor_; }
+    int TopOffset() const { return topOffset_; }
+    int LeftOffset() const { return leftOffset_; }
+    // The canvas of the page being drawn; none outside a page.
+    QPainter* Canvas() const { return canvas_; }
+    TRpPageList& PageList() { return *pageList_; }
+    // The device pages print on (the printer dialog edits it).
+    QPrinter& PrinterDevice() { return *printer_; }
+
+    QObject* ProgressWindow() const { return progressWindow_; }
+    void SetProgressWindow(QObject* window) { progressWindow_ = window; }
+    bool ShowingPreview() const { return showingPreview_; }
+    // Letting the preview go cancels a run still in progress.
+    void SetShowingPreview(bool showing);
+
+    void BeginDoc();
+    void NewPage();
+    void EndDoc();
+    void AbortDoc();
+    void Cancel() { cancelled_ = true; }
+
+    int XPos(long double x) const;
+    int YPos(long double y) const;
+    int XSize(long double width) const;
+    int YSize(long double height) const;
+    // The device pixels an area covers (tenths of a millimetre in, the
+    // rectangle's right and bottom its last pixels inside).
+    QRect DeviceRect(long double left, long double top, long double width,
+                     long double height) const;
+    // Tenths of a millimetre, following the paper and the orientation (the
+    // pages' own size for a loaded page file).
+    int PageWidth() const;
+    int PageLength() const;
+
+    void SetCopies(int copies) { settings_.SetCopies(copies); }
+    void SetOutputBin(TRpBin bin) { settings_.SetOutputBin(bin); }
+    void SetOrientation(bool landscape) { settings_.SetOrientation(landscape); }
+    void SetPaperSize(TRpPaperSize size) { settings_.SetPaperSize(size); }
+    void SetPaperWidth(int width) { settings_.SetPaperWidth(width); }
+    void SetPaperLength(int length) { settings_.SetPaperLength(length); }
+    // -1: the application's chosen printer.
+    void SetPrinterIndex(int index);
+    void SetCompression(bool compression);
+    // True when output can go out: asks for the PDF file when there is no
+    // printer to print on; false when the user cancels.
+    bool ChooseOutputFile();
+
+    // Page n of the run (the caller owns it), while busy or finished.
+    std::unique_ptr<TRpMetafile> GetPage(int n);
+    void SetProgress(int progress);
+
+    void Preview();
+    void PrintStoredPages();
+    bool Save(const QString& fileName, QString* error = nullptr);
+    // Takes the pages of a page file; a bad file is refused with the reason
+    // and the pages held before stay.
+    bool Load(const QString& fileName, QString* error = nullptr);
+    void Export(TRpExportFilter& filter);
+    void PrinterSetup();
+
+signals:
+    void ShowingPreviewChanged(bool showing);
+
+private:
+    bool PageInRange() const;
+    bool PrinterIsPdf() const;
+    void OpenPage();
+    void ClosePage();
+    void StartPrinterPage();
+    void SetPageCount(int pages);
+    void Post(TRpPrinterEvent::Kind kind, int value);
+    void EndPrinterDocument(bool aborted);
+    void Reset();
+
+    std::unique_ptr<QPrinter> printer_;
+    TPrinterSettings settings_;
+    std::unique_ptr<TRpPageList> pageList_;
+    std::unique_ptr<TRpMetafile> page_;
+    std::unique_ptr<QPainter> pagePainter_;
+    std::unique_ptr<QPainter> printerPainter_;
+    QPainter* canvas_ = nullptr;
+    QPointer<QObject> progressWindow_;
+    TRpStatus status_ = TRpStatus::Idle;
+    bool cancelled_ = false;
+    bool showingPreview_ = false;
+    bool printingStoredPages_ = false;
+    int availablePages_ = 0;
+    int pageCount_ = 0;
+    int pageNumber_ = 0;
+    int progress_ = 0;
+    int topOffset_ = 0;
+    int leftOffset_ = 0;
+    long double xFactor_;
+    long double yFactor_;
+    // The size of the pages of a loaded page file, tenths of a millimetre.
+    std::optional<QSize> loadedPageSize_;
+};
+
+} // namespace mobrivex

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reports/output/export_filter.h"
+
+#include <array>
+#include <memory>
+
+class QFile;
+
+namespace mobrivex {
+
+// Lays the text runs of each page out on a grid of characters and writes
+// the page's non-empty rows to a text file (CR LF, no page separator).
+class TRpAsciiExportFilter : public TRpExportFilter {
+public:
+    static constexpr int RowCount = 201;
+    // The size taken for a font that has none.
+    static constexpr int FallbackFontPoints = 10;
+
+    explicit TRpAsciiExportFilter(const QString& fileName);
+    ~TRpAsciiExportFilter() override;
+
+    QString GetDescription() const override;
+    QString GetExtension() const override;
+    QString GetFilterName() const override;
+    void Start(int paperWidth, int paperHeight, const QFont& font) override;
+    void EndPage() override;
+    void Finish() override;
+    void NewPage() override;
+    void TextOut(long double x, long double y, const QFont& font, const QColor& bgColor,
+                 TAlignment alignment, const QString& text) override;
+
+    // Rows of the grid as they stand (for checking the layout).
+    const QString& Line(int row) const { return lines_.at(static_cast<size_t>(row)); }
+
+private:
+    std::array<QString, RowCount> lines_;
+    std::unique_ptr<QFile> file_;
+    int lineCount_ = 0;
+    long double charWidth_ = 0;
+    long double charHeight_ = 0;
+};
+
+} // namespace mobrivex

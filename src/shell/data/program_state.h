@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace mobrivex {
+
+class Database;
+
+// Program constants.
+inline const QString ProductName = QStringLiteral("Mobrivex");
+inline const QString ProductVersion = QStringLiteral("1.0");
+inline const QString ProductSubtitle = QString();
+inline const QString ProductNotice = QStringLiteral(
+    "Copyright (c) Ostrelle Software Corp. Keep your vehicle records where you can find them.");
+
+// The values the whole program reads, written only by start-up, the main
+// window and page navigation.
+struct Globals {
+    QString exeDir;  // program folder, with its trailing separator
+    QString rootDir; // its parent folder, with its trailing separator
+    QString dataDir; // rootDir + "db/"
+    int currentVehicleKey = 0;
+    QString distanceUnit = QStringLiteral("1"); // "1" miles, else kilometres
+    QString distanceUnitPlural = QStringLiteral("Miles");
+    bool startupComplete = false;
+};
+
+Globals& globals();
+
+// Miles when the locale's measurement code is "1".
+inline bool usesMiles() {
+    return globals().distanceUnit == QLatin1String("1");
+}
+
+// Sets the distance unit and its plural word from a measurement code.
+void setDistanceUnit(const QString& measurementCode);
+
+// The database of the data folder, opened on first use and kept open; restore
+// closes it before it replaces the file and reopens it after.
+Database& dataDatabase();
+void closeDataDatabase();
+// Points the program at another data folder (start-up, tests); closes the old database.
+void setDataDir(const QString& folder);
+
+// The failure message of a database write: "Attempt to <action> failed. ..."
+QString databaseFailureText(const QString& action);
+
+} // namespace mobrivex

@@ -1,0 +1,439 @@
+#include "shell/ui/main_window.h"
+
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "platform/ui/message_dialogs.h"
+#include "shell/data/program_state.h"
+#include "shell/data/settings_keys.h"
+#include "shell/data/shared_stores.h"
+#include "shell/data/vehicle_caption.h"
+#include "shell/ui/about_dialog.h"
+#include "shell/ui/home_page.h"
+#include "shell/ui/single_instance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace mobrivex {
+
+const QEvent::Type TPageRequestEvent::EventType = static_cast<QEvent::Type>(QEvent::User + 1);
+const QEvent::Type THidePickerEvent::EventType = static_cast<QEvent::Type>(QEvent::User + 5);
+
+namespace {
+
+const QString MainFormName = QStringLiteral("FormAutoMain");
+const QString VersionWarning =
+    QStringLiteral("The database version is not correct. The software may not work properly. "
+                   "Please use \"Restore\" menu item to restore a correct database.");
+constexpr int GoToPageRole = Qt::UserRole;    // TShortCutItem: page id
+constexpr int GoToKeyRole = Qt::UserRole + 1; // TShortCutItem: record key
+bool appMessageAttached = false;
+
+// The main window's client area; a click on its bare surface goes home.
+class TClientArea : public QWidget {
+public:
+    explicit TClientArea(std::function<void()> onBareClick)
+        : onBareClick_(std::move(onBareClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
+            onBareClick_();
+        QWidget::mousePressEvent(event);
+    }
+
+private:
+    std::function<void()> onBareClick_;
+};
+
+} // namespace
+
+TShellWindows& shellWindows() {
+    static TShellWindows windows;
+    return windows;
+}
+
+TMainHooks& mainHooks() {
+    static TMainHooks hooks;
+    return hooks;
+}
+
+int PostNavigate(int page, int p2, int p3, int p4) {
+    if (TFormAutoMain* main = shellWindows().formAutoMain)
+        QCoreApplication::postEvent(main, new TPageRequestEvent({page, p2, p3, p4}));
+    return page;
+}
+
+void PostHidePicker() {
+    if (TFormAutoMain* main = shellWindows().formAutoMain)
+        QCoreApplication::postEvent(main, new THidePickerEvent);
+}
+
+void AttachAppMessage() {
+    TFormAutoMain* main = shellWindows().formAutoMain;
+    if (!main || appMessageAttached)
+        return;
+    qApp->installEventFilter(main);
+    appMessageAttached = true;
+}
+
+void DetachAppMessage() {
+    if (TFormAutoMain* main = shellWindows().formAutoMain)
+        qApp->removeEventFilter(main);
+    appMessageAttached = false;
+}
+
+bool AppMessageAttached() {
+    return appMessageAttached;
+}
+
+TFormAutoMain::TFormAutoMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(MainFormName);
+    setWindowTitle(ProductName);
+    // The guard acts before the database or the settings are touched.
+    guard_ = new TSingleInstance(this);
+    guard_->setObjectName(QStringLiteral("SingleInstance"));
+    startedAlone_ = guard_->Loaded();
+    if (!startedAlone_)
+        return;
+    connect(guard_, &TSingleInstance::activationRequested, this, &TFormAutoMain::bringForward);
+    shellWindows().formAutoMain = this;
+    FormCreate();
+}
+
+TFormAutoMain::~TFormAutoMain() {
+    if (shellWindows().formAutoMain == this) {
+        DetachAppMessage();
+        shellWindows().formAutoMain = nullptr;
+    }
+}
+
+void TFormAutoMain::FormCreate() {
+    savedLocale_ = QLocale();
+    setMinimumSize(554, 370);
+    buildToolbar();
+    buildMenus();
+    clientArea_ = new TClientArea([this] { goHome(); });
+    clientArea_->setObjectName(QStringLiteral("ClientArea"));
+    clientLayout_ = new QVBoxLayout(clientArea_);
+    clientLayout_->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(clientArea_);
+    updateHistoryButtons();
+
+    const QString measurement = LocaleProvider::current().measurement;
+    setDistanceUnit(measurement.isEmpty() ? QStringLiteral("1") : measurement);
+
+    if (ReadGenericString(globals().dataDir) != QLatin1String("1"))
+        showMessage(MsgKind::Warning, VersionWarning);
+
+    AttachAppMessage();
+    if (mainHooks().createDatePicker && !shellWindows().formDate)
+        shellWindows().formDate = mainHooks().createDatePicker();
+    resize(800, 600);
+}
+
+void TFormAutoMain::buildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("PanelToolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    auto add = [this](const QString& name, const QString& text, QStyle::StandardPixmap icon) {
+        QAction* a = toolbar_->addAction(style()->standardIcon(icon), text);
+        a->setObjectName(name);
+        return a;
+    };
+    connect(add(QStringLiteral("SpeedButtonExit"), QStringLiteral("Exit"),
+                QStyle::SP_DialogCloseButton),
+            &QAction::triggered, this, &QWidget::close);
+    add(QStringLiteral("SpeedButtonPrint"), QStringLiteral("Print"),
+        QStyle::SP_FileDialogDetailedView)
+        ->setEnabled(false);
+    backAction_ = add(QStringLiteral("SpeedButtonBackward"), QStringLiteral("Backward"),
+                      QStyle::SP_ArrowBack);
+    connect(backAction_, &QAction::triggered, this, &TFormAutoMain::GoBack);
+    forwardAction_ = add(QStringLiteral("SpeedButtonForward"), QStringLiteral("Forward"),
+                         QStyle::SP_ArrowForward);
+    connect(forwardAction_, &QAction::triggered, this, &TFormAutoMain::GoForward);
+    connect(add(QStringLiteral("SpeedButtonHome"), QStringLiteral("Home"), QStyle::SP_DirHomeIcon),
+            &QAction::triggered, this, &TFormAutoMain::goHome);
+    connect(add(QStringLiteral("SpeedButtonTreeView"), QStringLiteral("Go To Tree View"),
+                QStyle::SP_FileDialogListView),
+            &QAction::triggered, this, &TFormAutoMain::goTree);
+    toolbar_->addSeparator();
+
+    auto* label = new QLabel(QStringLiteral("Go to :"));
+    label->setObjectName(QStringLiteral("LabelGoTo"));
+    label->setContentsMargins(6, 0, 6, 0);
+    toolbar_->addWidget(label);
+    goTo_ = new QComboBox;
+    goTo_->setObjectName(QStringLiteral("CBGoTo"));
+    goTo_->setMaxVisibleItems(10);
+    goTo_->setMinimumContentsLength(28);
+    QFont bold = goTo_->font();
+    bold.setBold(true);
+    goTo_->setFont(bold);
+    connect(goTo_, &QComboBox::activated, this, &TFormAutoMain::CBGoToChange);
+    toolbar_->addWidget(goTo_);
+}
+
+void TFormAutoMain::buildMenus() {
+    auto* file = new QMenu(QStringLiteral("File"), this);
+    file->setObjectName(QStringLiteral("MenuFile"));
+    QAction* email = file->addAction(QStringLiteral("&EMail To-Do List ..."));
+    email->setObjectName(QStringLiteral("MenuEmailToDoList"));
+    email->setEnabled(static_cast<bool>(mainHooks().emailToDoList));
+    connect(email, &QAction::triggered, this, [] {
+        if (mainHooks().emailToDoList)
+            mainHooks().emailToDoList();
+    });
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("MenuExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    auto* view = new QMenu(QStringLiteral("&View"), this);
+    view->setObjectName(QStringLiteral("MenuView"));
+    QAction* tree = view->addAction(QStringLiteral("Go To Tree View"));
+    tree->setObjectName(QStringLiteral("MenuGoToTreeView"));
+    connect(tree, &QAction::triggered, this, &TFormAutoMain::goTree);
+
+    auto* help = new QMenu(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("MenuHelp"));
+    QAction* about = help->addAction(QStringLiteral("&About..."));
+    about->setObjectName(QStringLiteral("MenuAbout"));
+    connect(about, &QAction::triggered, this, [] { ShowAbout(); });
+
+    ownMenus_ = {{MenuGroup::File, file}, {MenuGroup::View, view}, {MenuGroup::Help, help}};
+    mergeMenus();
+}
+
+void TFormAutoMain::mergeMenus() {
+    QList<TMergedMenu> pageMenus;
+    if (auto* form = qobject_cast<TPageForm*>(page_.data()))
+        pageMenus = form->mergedMenus();
+    QList<int> groups;
+    for (const auto& m : ownMenus_ + pageMenus) {
+        if (!groups.contains(m.group))
+            groups << m.group;
+    }
+    std::sort(groups.begin(), groups.end());
+    menuBar()->clear();
+    for (int group : groups) {
+        const bool pageHasGroup =
+            std::any_of(pageMenus.cbegin(), pageMenus.cend(),
+                        [group](const TMergedMenu& m) { return m.group == group; });
+        for (const auto& m : pageHasGroup ? pageMenus : ownMenus_) {
+            if (m.group == group && m.menu)
+                menuBar()->addMenu(m.menu);
+        }
+    }
+}
+
+void TFormAutoMain::updateHistoryButtons() {
+    backAction_->setEnabled(history_.canGoBack());
+    forwardAction_->setEnabled(history_.canGoForward());
+}
+
+void TFormAutoMain::Navigate(const TNavigateHistory& request) {
+    if (!CloseAllPages())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CreatePage(request);
+    PushHistory(request);
+    QApplication::restoreOverrideCursor();
+}
+
+bool TFormAutoMain::CloseAllPages() {
+    if (page_) {
+        QWidget* old = page_;
+        page_ = nullptr;
+        old->close();
+        delete old;
+        mergeMenus();
+    }
+    return true;
+}
+
+void TFormAutoMain::CreatePage(const TNavigateHistory& request) {
+    toolbar_->setVisible(request.page != PageId::VehicleTree);
+    if (request.page == PageId::VehicleIndex)
+        globals().currentVehicleKey = request.p2;
+    QWidget* page =
+        request.page == PageId::Home ? new TFormAutoHome : CreateRegisteredPage(*this, request);
+    if (page) {
+        page->setParent(clientArea_);
+        clientLayout_->addWidget(page);
+        page->show();
+        page_ = page;
+        mergeMenus();
+    }
+    goTo_->setCurrentIndex(-1);
+}
+
+void TFormAutoMain::PushHistory(const TNavigateHistory& request) {
+    history_.push(request);
+    updateHistoryButtons();
+}
+
+void TFormAutoMain::GoBack() {
+    TNavigateHistory entry;
+    if (history_.back(entry)) {
+        CloseAllPages();
+        CreatePage(entry);
+    }
+    updateHistoryButtons();
+}
+
+void TFormAutoMain::GoForward() {
+    TNavigateHistory entry;
+    if (history_.forward(entry)) {
+        CloseAllPages();
+        CreatePage(entry);
+    }
+    updateHistoryButtons();
+}
+
+void TFormAutoMain::FillGoToCombo() {
+    goTo_->clear();
+    try {
+        Query q(dataDatabase(), QStringLiteral("SELECT * FROM vehicle ORDER BY VRecKey"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString caption =
+                VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
+                                   q.field(QStringLiteral("Make")).asString(),
+                                   q.field(QStringLiteral("Model")).asString());
+            goTo_->addItem(QStringLiteral("[Automobiles] ") + caption);
+            goTo_->setItemData(goTo_->count() - 1, PageId::VehicleIndex, GoToPageRole);
+            goTo_->setItemData(goTo_->count() - 1, q.field(QStringLiteral("VRecKey")).asInt(),
+                               GoToKeyRole);
+        }
+    } catch (const EDatabaseError&) {
+        // Without a readable vehicle table the list offers the fixed pages only.
+    }
+    const QList<QPair<QString, int>> fixed = {
+        {QStringLiteral("Insurance Policies"), PageId::InsurancePolicies},
+        {QStringLiteral("Address Book"), PageId::AddressBook},
+        {QStringLiteral("To-Do List"), PageId::ToDoList},
+        {QStringLiteral("Internet Vehicle Info. Resources"), PageId::InternetResources},
+    };
+    for (const auto& [text, page] : fixed) {
+        goTo_->addItem(text);
+        goTo_->setItemData(goTo_->count() - 1, page, GoToPageRole);
+        goTo_->setItemData(goTo_->count() - 1, 0, GoToKeyRole);
+    }
+    goTo_->setCurrentIndex(-1);
+}
+
+void TFormAutoMain::CBGoToChange(int index) {
+    if (index < 0)
+        return;
+    const int page = goTo_->itemData(index, GoToPageRole).toInt();
+    PostNavigate(page, goTo_->itemData(index, GoToKeyRole).toInt());
+    currentPage_ = page;
+}
+
+void TFormAutoMain::goHome() {
+    PostNavigate(PageId::Home);
+    currentPage_ = PageId::Home;
+}
+
+void TFormAutoMain::goTree() {
+    PostNavigate(PageId::VehicleTree);
+    currentPage_ = PageId::VehicleTree;
+}
+
+void TFormAutoMain::bringForward() {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (QWidget* popup = QApplication::activeModalWidget();
+        popup && popup != this && popup->isVisible() && popup->isEnabled())
+        popup->raise();
+}
+
+void TFormAutoMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_ && startedAlone_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TFormAutoMain::FormShow() {
+    currentPage_ = ReadStartPage(MainFormName, PageId::Home);
+    Navigate({currentPage_, 0, 0, 0});
+    FillGoToCombo();
+}
+
+void TFormAutoMain::closeEvent(QCloseEvent* event) {
+    if (startedAlone_ && !closed_) {
+        closed_ = true;
+        FormCloseQuery();
+        FormClose();
+    }
+    event->accept();
+}
+
+bool TFormAutoMain::FormCloseQuery() {
+    const bool closedPages = CloseAllPages();
+    if (closedPages)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    return closedPages;
+}
+
+void TFormAutoMain::FormClose() {
+    history_.clear();
+    goTo_->clear();
+    WriteStartPage(MainFormName,
+                   currentPage_ == PageId::VehicleTree ? PageId::VehicleTree : PageId::Home);
+    QApplication::restoreOverrideCursor();
+    QLocale::setDefault(savedLocale_);
+    WriteDateLastUsed();
+    DetachAppMessage();
+}
+
+void TFormAutoMain::customEvent(QEvent* event) {
+    // Reached when the application handler is detached (during a report preview).
+    if (event->type() == TPageRequestEvent::EventType)
+        Navigate(static_cast<TPageRequestEvent*>(event)->request);
+    else if (event->type() == THidePickerEvent::EventType && shellWindows().formDate)
+        shellWindows().formDate->hide();
+}
+
+bool TFormAutoMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == TPageRequestEvent::EventType && watched == this) {
+        Navigate(static_cast<TPageRequestEvent*>(event)->request);
+        return true;
+    }
+    if (type == THidePickerEvent::EventType && watched == this) {
+        if (QWidget* picker = shellWindows().formDate; picker && picker->isVisible())
+            picker->hide();
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        QWidget* picker = shellWindows().formDate;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (picker && picker->isVisible() && mouse->button() == Qt::LeftButton &&
+            !picker->frameGeometry().contains(mouse->globalPosition().toPoint())) {
+            picker->hide();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace mobrivex

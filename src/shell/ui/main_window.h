@@ -1,0 +1,133 @@
+#pragma once
+
+#include "shell/data/navigation_history.h"
+#include "shell/ui/page_form.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QVBoxLayout;
+
+namespace mobrivex {
+
+class TSingleInstance;
+
+// Posted to the main window: a page request with its own parameters, and the
+// date picker's request to be hidden.
+class TPageRequestEvent : public QEvent {
+public:
+    static const QEvent::Type EventType;
+    explicit TPageRequestEvent(const TNavigateHistory& request)
+        : QEvent(EventType), request(request) {}
+    const TNavigateHistory request;
+};
+
+class THidePickerEvent : public QEvent {
+public:
+    static const QEvent::Type EventType;
+    THidePickerEvent() : QEvent(EventType) {}
+};
+
+// Asks the main window for a page; the page opens once the current event is
+// handled, so a page may ask for another from its own handlers. Returns page.
+int PostNavigate(int page, int p2 = 0, int p3 = 0, int p4 = 0);
+// Posted by the date picker when a date is picked or it loses the focus.
+void PostHidePicker();
+
+// The application-wide handler: page requests, hiding the date picker, and a
+// left click outside the open picker (which closes it and is swallowed).
+// Report previews detach it while they are shown.
+void AttachAppMessage();
+void DetachAppMessage();
+bool AppMessageAttached();
+
+// What the main window and home page open that other parts of the program
+// provide; a command with no handler is disabled.
+struct TMainHooks {
+    std::function<QWidget*()> createDatePicker; // the one shared date picker
+    std::function<void()> emailToDoList;
+    std::function<void()> backup;
+    std::function<void()> restore;
+};
+TMainHooks& mainHooks();
+
+class TFormAutoMain;
+
+// The windows the whole program reaches: the one shared date picker, once it
+// exists, and the main window.
+struct TShellWindows {
+    QPointer<QWidget> formDate;
+    QPointer<TFormAutoMain> formAutoMain;
+};
+TShellWindows& shellWindows();
+
+class TFormAutoMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormAutoMain(QWidget* parent = nullptr);
+    ~TFormAutoMain() override;
+
+    // False when another copy of the program runs: nothing else was done and
+    // the program ends.
+    bool startedAlone() const { return startedAlone_; }
+
+    void Navigate(const TNavigateHistory& request);
+    bool CloseAllPages();
+    void CreatePage(const TNavigateHistory& request);
+    void PushHistory(const TNavigateHistory& request);
+    void GoBack();
+    void GoForward();
+    void FillGoToCombo();
+
+    int currentPage() const { return currentPage_; }
+    void setCurrentPage(int page) { currentPage_ = page; }
+    QWidget* page() const { return page_; }
+    const TNavigateHistoryList& history() const { return history_; }
+    void bringForward();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void buildToolbar();
+    void buildMenus();
+    void mergeMenus();
+    void updateHistoryButtons();
+    void CBGoToChange(int index);
+    void goHome();
+    void goTree();
+
+    TSingleInstance* guard_ = nullptr;
+    bool startedAlone_ = false;
+    bool shown_ = false;
+    bool closed_ = false;
+    int currentPage_ = PageId::Home;
+    TNavigateHistoryList history_;
+    QPointer<QWidget> page_;
+    QLocale savedLocale_;
+
+    QToolBar* toolbar_ = nullptr;
+    QWidget* clientArea_ = nullptr;
+    QVBoxLayout* clientLayout_ = nullptr;
+    QAction* backAction_ = nullptr;
+    QAction* forwardAction_ = nullptr;
+    QComboBox* goTo_ = nullptr;
+    QList<TMergedMenu> ownMenus_;
+};
+
+} // namespace mobrivex

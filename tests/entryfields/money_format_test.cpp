@@ -1,0 +1,84 @@
+#include "entryfields/core/international_settings.h"
+#include "entryfields/core/money_format.h"
+
+#include "qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+
+TEST(MoneyText, FormatsWithGroupsAndTwoDecimals) {
+    const TFldIntlSup intl;
+    struct Case {
+        double value;
+        QString text;
+    } cases[] = {
+        {1234567.5, QStringLiteral("1,234,567.50")},
+        {0.05, QStringLiteral("0.05")},
+        {-12, QStringLiteral("-12.00")},
+        {0, QStringLiteral("0.00")},
+        {999.995, QStringLiteral("1,000.00")},
+        {12345678901.23, QStringLiteral("12,345,678,901.23")},
+        {-9999999999999.99, QStringLiteral("-9,999,999,999,999.99")},
+        {0.125, QStringLiteral("0.12")},
+        {-0.001, QStringLiteral("0.00")},
+        // Rounded once to cents, so nothing carries wrongly at ten million.
+        {9999999.999, QStringLiteral("10,000,000.00")},
+        {10000000.994, QStringLiteral("10,000,000.99")},
+        {19999999.999, QStringLiteral("20,000,000.00")},
+        {-19999999.999, QStringLiteral("-20,000,000.00")},
+        {12345678.9, QStringLiteral("12,345,678.90")},
+    };
+    for (const Case& c : cases) {
+        const MoneyText text = FormatMoney(c.value, intl);
+        EXPECT_EQ(text.text, c.text) << c.value;
+        EXPECT_FALSE(text.tooLarge);
+    }
+    for (double tooLarge : {1e13, -1e13, 1e300, 123456789012345.0, 9999999999999.999}) {
+        const MoneyText text = FormatMoney(tooLarge, intl);
+        EXPECT_TRUE(text.tooLarge);
+        EXPECT_EQ(text.text, QStringLiteral("0.00"));
+    }
+    TFldIntlSup german;
+    german.DecimalChar = QLatin1Char(',');
+    german.CommaChar = QLatin1Char('.');
+    EXPECT_EQ(FormatMoney(1234.5, german).text, QStringLiteral("1.234,50"));
+}
+
+TEST(MoneyText, ParsesTypedAmounts) {
+    const TFldIntlSup intl;
+    const QChar dollar = QLatin1Char('$');
+    struct Case {
+        QString text;
+        MoneyParseStatus status;
+        std::int64_t cents;
+    } cases[] = {
+        {QStringLiteral(""), MoneyParseStatus::Ok, 0},
+        {QStringLiteral("$"), MoneyParseStatus::Ok, 0},
+        {QStringLiteral("$-"), MoneyParseStatus::Ok, 0},
+        {QStringLiteral("$0.00"), MoneyParseStatus::Ok, 0},
+        {QStringLiteral("$1,234.5"), MoneyParseStatus::Ok, 123450},
+        {QStringLiteral("-12.05"), MoneyParseStatus::Ok, -1205},
+        {QStringLiteral("+7"), MoneyParseStatus::Ok, 700},
+        {QStringLiteral("12.509"), MoneyParseStatus::Ok, 1250},
+        {QStringLiteral("12."), MoneyParseStatus::Ok, 1200},
+        {QStringLiteral("0.05"), MoneyParseStatus::Ok, 5},
+        {QStringLiteral("19,999,999.99"), MoneyParseStatus::Ok, 1999999999},
+        {QStringLiteral("$10,000,000"), MoneyParseStatus::Ok, 1000000000},
+        {QStringLiteral("99999999999999"), MoneyParseStatus::Ok, 9999999999999900},
+        {QStringLiteral("-99,999,999,999,999.99"), MoneyParseStatus::Ok, -9999999999999999},
+        {QStringLiteral("100,000,000,000,000"), MoneyParseStatus::TooLarge, 0},
+        {QStringLiteral("999999999999999"), MoneyParseStatus::TooLarge, 0},
+        {QStringLiteral("12a"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("1.x"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("1$"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral(" 12"), MoneyParseStatus::Invalid, 0},
+    };
+    for (const Case& c : cases) {
+        const MoneyParseResult r = ParseMoney(c.text, dollar, intl);
+        EXPECT_EQ(r.status, c.status) << c.text.toStdString();
+        if (c.status == MoneyParseStatus::Ok) {
+            EXPECT_EQ(r.amount, Money::fromCents(c.cents)) << c.text.toStdString();
+        }
+    }
+}

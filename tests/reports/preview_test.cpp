@@ -1,0 +1,353 @@
+#include "platform/ui/message_dialogs.h"
+#include "report_fixture.h"
+#include "reports/output/report_printer.h"
+#include "reports/preview/preview.h"
+#include "reports/preview/progress_gauge.h"
+#include "reports/preview/progress_window.h"
+#include "sample_report.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+TRpStandardPreview* previewWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<TRpStandardPreview*>(window);
+            preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
+QToolButton* button(TRpStandardPreview& window, const char* name) {
+    return window.findChild<QToolButton*>(QLatin1String(name));
+}
+
+// Runs the report's preview; once the run has finished, `whileShown` acts
+// on the window as a user would, and the window is closed.
+void withFinishedPreview(TRpReport& report,
+                         const std::function<void(TRpStandardPreview&)>& whileShown) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TRpStandardPreview* window = previewWindow();
+        const TRpPrinter* printer = window ? window->Preview().Printer() : nullptr;
+        if (!printer || printer->Status() != TRpStatus::Finished || printer->Working())
+            return;
+        poll.stop();
+        QCoreApplication::processEvents();
+        whileShown(*window);
+        window->close();
+    });
+    poll.start(1);
+    report.Preview();
+}
+
+// Acts on the preview window as the run begins page `page`.
+void atStartOfPage(TRpReport& report, int page,
+                   const std::function<void(TRpStandardPreview&)>& act) {
+    report.OnStartPage = [page, act](TRpReport& sender) {
+        if (TRpStandardPreview* window = previewWindow(); window && sender.PageNumber() == page)
+            act(*window);
+    };
+}
+
+// Clicks Cancel on the progress window through the window system, as a
+// user does: a click that a modal window blocks is lost.
+void clickProgressCancel() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TRpProgressForm*>(window);
+        if (!form || !form->isVisible())
+            continue;
+        const QPushButton* cancel = form->CancelButton();
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(form, cancel->rect().center()));
+    }
+}
+
+int widthZoom(const TRpPreview& preview) {
+    const TRpPrinter& printer = *preview.Printer();
+    return static_cast<int>(std::nearbyint(preview.maximumViewportSize().width() * 90.0 /
+                                           printer.XSize(printer.PageWidth())));
+}
+
+class Preview : public ::testing::Test {
+protected:
+    void Build(int rowCount) {
+        rows = SampleRows(rowCount);
+        BuildSampleReport(report, *rows);
+        report.ShowProgress = false;
+    }
+
+    TRpReport report;
+    std::unique_ptr<FakeDataSet> rows;
+};
+
+TEST_F(Preview, FirstPageAppearsAtPageWidthWhileTheRunGoesOn) {
+    Build(200); // 5 pages
+    struct Seen {
+        bool hasPage = false;
+        int page = 0;
+        int zoom = 0;
+        int widthZoom = 0;
+        bool printEnabled = true;
+        QString status;
+    } seen;
+    atStartOfPage(report, 3, [&](TRpStandardPreview& window) {
+        const TRpPreview& preview = window.Preview();
+        seen = {preview.Image().HasPage(),
+                preview.PageNumber(),
+                preview.Zoom(),
+                widthZoom(preview),
+                button(window, "Print")->isEnabled(),
+                window.StatusText()};
+    });
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        EXPECT_EQ(window.StatusText(), QStringLiteral("Page 1 of 5"));
+        EXPECT_TRUE(button(window, "Print")->isEnabled());
+        const TRpPreview& preview = window.Preview();
+        EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Width);
+        // Narrower than the window: centred.
+        const QWidget& image = preview.Image();
+        EXPECT_NEAR(image.x(), (preview.viewport()->width() - image.width()) / 2, 1);
+    });
+    EXPECT_TRUE(seen.hasPage);
+    EXPECT_EQ(seen.page, 1);
+    EXPECT_EQ(seen.zoom, seen.widthZoom);
+    EXPECT_NE(seen.zoom, TRpStandardPreview::StoredZoom);
+    EXPECT_FALSE(seen.printEnabled); // no printing while the pages are produced
+    EXPECT_EQ(seen.status, QStringLiteral("Page 1 of 2"));
+}
+
+// Last page while the third page is drawn: page 3 stays blank until it is
+// finished, then shows at the page width.
+TEST_F(Preview, APageAskedForWhileItIsDrawnShowsOnceFinished) {
+    Build(200);
+    struct Seen {
+        int page = 0;
+        bool hasPage = true;
+        QString status;
+    } seen;
+    atStartOfPage(report, 3, [&](TRpStandardPreview& window) {
+        window.Preview().SetZoom(100);
+        button(window, "LastPage")->click();
+        seen = {window.Preview().PageNumber(), window.Preview().Image().HasPage(),
+                window.StatusText()};
+    });
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        const TRpPreview& preview = window.Preview();
+        EXPECT_EQ(preview.PageNumber(), 3);
+        EXPECT_TRUE(preview.Image().HasPage());
+        EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Width);
+        EXPECT_EQ(preview.Zoom(), widthZoom(preview));
+    });
+    EXPECT_EQ(seen.page, 3);
+    EXPECT_FALSE(seen.hasPage);
+    EXPECT_EQ(seen.status, QStringLiteral("Page 3 of 3"));
+}
+
+TEST_F(Preview, PageKeysWalkThePagesAndStopAtTheEnds) {
+    Build(200);
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        TRpPreview& preview = window.Preview();
+        QTest::keyClick(&preview, Qt::Key_PageUp);
+        EXPECT_EQ(preview.PageNumber(), 1);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        EXPECT_EQ(preview.PageNumber(), 2);
+        QTest::keyClick(&preview, Qt::Key_End);
+        EXPECT_EQ(preview.PageNumber(), 5);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        EXPECT_EQ(preview.PageNumber(), 5);
+        EXPECT_TRUE(preview.Image().HasPage());
+        EXPECT_EQ(window.StatusText(), QStringLiteral("Page 5 of 5"));
+        QTest::keyClick(&preview, Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(preview.PageNumber(), 1);
+        QTest::keyClick(&preview, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(preview.PageNumber(), 5);
+        QTest::keyClick(&preview, Qt::Key_Home);
+        EXPECT_EQ(preview.PageNumber(), 1);
+    });
+}
+
+TEST_F(Preview, ZoomKeepsWithinItsLimitsAndFitShowsTheWholePage) {
+    Build(10);
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        TRpPreview& preview = window.Preview();
+        button(window, "ZoomTo100")->click();
+        EXPECT_EQ(preview.Zoom(), 100);
+        EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Fixed);
+        preview.SetZoom(1);
+        preview.SetZoom(2001);
+        EXPECT_EQ(preview.Zoom(), 100);
+        button(window, "ZoomToFit")->click();
+        EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Fit);
+        for (const QSize size : {QSize(700, 500), QSize(500, 700)}) {
+            window.resize(size); // the whole page stays in sight
+            const QSize room = preview.maximumViewportSize();
+            EXPECT_LE(preview.Image().width(), room.width());
+            EXPECT_LE(preview.Image().height(), room.height());
+            const double filled = std::max((preview.Image().width() - 4.0) / room.width(),
+                                           (preview.Image().height() - 4.0) / room.height());
+            EXPECT_NEAR(filled, 0.95, 0.01);
+        }
+        // Larger than the window: the page starts at the top left.
+        preview.SetZoom(400);
+        EXPECT_EQ(preview.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(preview.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(preview.Image().pos(), QPoint(0, 0));
+    });
+}
+
+TEST_F(Preview, LoadOfAMissingFileShowsFileDoesNotExistAndKeepsThePages) {
+    Build(100);
+    MessageRecorder messages;
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        window.OpenDialog = [](QWidget*, const QString& filter) {
+            EXPECT_EQ(filter, QStringLiteral("Prepared report (*.RPP)"));
+            return QStringLiteral("/no/such/folder/report.RPP");
+        };
+        button(window, "Load")->click();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("File does not exist")});
+        EXPECT_EQ(window.Preview().Printer()->PageCount(), 3);
+        EXPECT_TRUE(window.Preview().Image().HasPage());
+    });
+}
+
+TEST_F(Preview, SavedPagesLoadBackAndTheTextFilterExportsTheReport) {
+    Build(100);
+    QTemporaryDir dir;
+    const QString pages = dir.filePath(QStringLiteral("listing.RPP"));
+    const QString text = dir.filePath(QStringLiteral("listing.TXT"));
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        int answer = 0;
+        window.SaveDialog = [&](QWidget*, const QStringList& filters, int& index) {
+            EXPECT_EQ(filters, QStringList({QStringLiteral("Prepared report (*.RPP)"),
+                                            QStringLiteral("Text file (*.TXT)")}));
+            index = answer;
+            return answer == 0 ? pages : text;
+        };
+        button(window, "Save")->click();
+        answer = 1;
+        button(window, "Save")->click();
+        window.OpenDialog = [&](QWidget*, const QString&) { return pages; };
+        window.Preview().SetPageNumber(3);
+        button(window, "Load")->click();
+        EXPECT_EQ(window.Preview().PageNumber(), 1);
+        EXPECT_TRUE(window.Preview().Image().HasPage());
+        EXPECT_EQ(window.StatusText(), QStringLiteral("Page 1 of 3"));
+    });
+    QFile exported(text);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(exported.readAll());
+    EXPECT_TRUE(lines.contains(QLatin1String("Item 1")));
+    EXPECT_TRUE(lines.contains(QLatin1String("$125.00")));
+}
+
+// Print pressed after the run runs the report again onto the printer,
+// while the preview keeps its pages.
+TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
+    Build(100);
+    PdfOutput output;
+    int printed = 0;
+    report.AfterPrint = [&] { ++printed; };
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        button(window, "Print")->click();
+        EXPECT_EQ(printed, 1);
+        EXPECT_TRUE(QFile::exists(output.file));
+        EXPECT_EQ(window.Preview().Printer()->PageCount(), 3);
+        EXPECT_TRUE(window.Preview().Image().HasPage());
+    });
+}
+
+// The preview is application-modal; the progress window of the print it
+// asks for still takes Cancel.
+TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
+    Build(500);
+    PdfOutput output;
+    int printed = 0;
+    report.AfterPrint = [&] { ++printed; };
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        report.ShowProgress = true;
+        report.OnStartPage = [](TRpReport& sender) {
+            if (sender.PageNumber() == 2)
+                QTimer::singleShot(0, clickProgressCancel);
+        };
+        button(window, "Print")->click();
+    });
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(QFile::exists(output.file));
+}
+
+TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {
+    Build(0);
+    report.SetDataSet(nullptr);
+    int records = 0;
+    report.OnNeedData = [&](TRpBasePanel&, bool& moreData) {
+        moreData = ++records < 100000; // endless for a user; the bound only guards the test
+    };
+    report.OnStartPage = [](TRpReport& sender) {
+        if (sender.PageNumber() == 3)
+            QTimer::singleShot(0, [] {
+                if (TRpStandardPreview* window = previewWindow())
+                    window->close();
+            });
+    };
+    int afterPreview = 0;
+    report.AfterPreview = [&] { ++afterPreview; };
+    report.Preview();
+    EXPECT_LT(records, 200);
+    EXPECT_EQ(afterPreview, 1);
+    EXPECT_TRUE(report.Available());
+    EXPECT_EQ(report.RpPrinter(), nullptr);
+    EXPECT_EQ(previewWindow(), nullptr);
+}
+
+TEST_F(Preview, ProgressGaugeShowsOnlyBetweenTheEnds) {
+    Build(10);
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        TRpPreview& preview = window.Preview();
+        for (const int progress : {0, 40, 100}) {
+            TRpPrinterEvent event(TRpPrinterEvent::Kind::Progress, progress);
+            QCoreApplication::sendEvent(&preview, &event);
+            EXPECT_EQ(window.Gauge().isVisibleTo(&window), progress == 40) << progress;
+        }
+    });
+}
+
+TEST_F(Preview, ToolButtonsCarryTheirHints) {
+    Build(1);
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        const QList<std::pair<const char*, const char*>> hints = {
+            {"ZoomToFit", "Zoom to fit"},
+            {"ZoomTo100", "Zoom to 100%"},
+            {"ZoomToWidth", "Zoom to page width"},
+            {"FirstPage", "First Page"},
+            {"PrevPage", "Previous page"},
+            {"NextPage", "Next page"},
+            {"LastPage", "Last page"},
+            {"PrintSetup", "Printer setup"},
+            {"Print", "Print"},
+            {"Save", "Save"},
+            {"Load", "Load"}};
+        for (const auto& [name, hint] : hints)
+            EXPECT_EQ(button(window, name)->toolTip(), QLatin1String(hint)) << name;
+        EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Exit"))->text(),
+                  QStringLiteral("&Close"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Sample listing"));
+        EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    });
+}
+
+} // namespace

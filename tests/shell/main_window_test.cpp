@@ -1,0 +1,306 @@
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "shell/data/program_state.h"
+#include "shell/data/settings_keys.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/single_instance.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+
+namespace {
+
+const QString VersionWarning =
+    QStringLiteral("The database version is not correct. The software may not work properly. "
+                   "Please use \"Restore\" menu item to restore a correct database.");
+
+// A page that shows which request made it.
+class ProbePage : public TPageForm {
+public:
+    explicit ProbePage(const TNavigateHistory& r) : request(r) {
+        setObjectName(QStringLiteral("Probe%1").arg(r.page));
+    }
+    TNavigateHistory request;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(SettingsStore::filePath());
+        for (int page :
+             {PageId::ToDoList, PageId::AddressBook, PageId::CarList, PageId::VehicleIndex,
+              PageId::VehicleTree, PageId::InsurancePolicies, PageId::InternetResources})
+            RegisterPage(
+                page, [](TFormAutoMain&, const TNavigateHistory& r) { return new ProbePage(r); });
+    }
+
+    void addVehicle(const QString& name, const QString& make, const QString& model) {
+        LiveQuery q(folder.database(), QStringLiteral("vehicle"));
+        q.append();
+        q.field(QStringLiteral("VehName")).setString(name);
+        q.field(QStringLiteral("Make")).setString(make);
+        q.field(QStringLiteral("Model")).setString(model);
+        q.post();
+    }
+
+    static void settle() { QApplication::sendPostedEvents(); }
+
+    static QStringList goToItems(TFormAutoMain& main) {
+        auto* combo = main.findChild<QComboBox*>(QStringLiteral("CBGoTo"));
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+
+    test::TempDataFolder folder;
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartOpensHomeAndWritesItsSettingsOnClose) {
+    {
+        TFormAutoMain main;
+        ASSERT_TRUE(main.startedAlone());
+        main.show();
+        EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAutoHome"));
+        EXPECT_TRUE(messages.messages().isEmpty());
+        main.close();
+    }
+    QSettings ini(SettingsStore::filePath(), QSettings::IniFormat);
+    EXPECT_EQ(
+        ini.value(QStringLiteral("Ostrelle Software Corp/Apps/Mobrivex/1.0/FormAutoMain/ModID"))
+            .toInt(),
+        125);
+    EXPECT_TRUE(ReadDateLastUsed().isValid());
+}
+
+TEST_F(MainWindowTest, StartPageIsTheTreeOnlyWhenTheTreeWasChosenLast) {
+    struct Case {
+        const char* action; // the command chosen before closing
+        int written;
+    } cases[] = {{"SpeedButtonTreeView", 124}, {"SpeedButtonHome", 125}};
+    for (const Case& c : cases) {
+        {
+            TFormAutoMain main;
+            main.show();
+            main.findChild<QAction*>(QString::fromUtf8(c.action))->trigger();
+            settle();
+            main.close();
+        }
+        EXPECT_EQ(ReadStartPage(QStringLiteral("FormAutoMain"), 0), c.written) << c.action;
+        TFormAutoMain again;
+        again.show();
+        EXPECT_EQ(again.currentPage(), c.written);
+        EXPECT_EQ(again.history().entries().first().page, c.written);
+        again.close();
+    }
+}
+
+TEST_F(MainWindowTest, UnreadableStartPageGivesHome) {
+    {
+        FormSettings s(QStringLiteral("FormAutoMain"));
+        s.writeString(QStringLiteral("ModID"), QStringLiteral("tree"));
+    }
+    EXPECT_EQ(ReadStartPage(QStringLiteral("FormAutoMain"), 125), 125);
+}
+
+TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
+    struct Case {
+        const char* sql;
+        bool warned;
+    } cases[] = {
+        {"UPDATE GENERIC SET StrProperty = '1' WHERE PropertyType = 5", false},
+        {"UPDATE GENERIC SET StrProperty = '2' WHERE PropertyType = 5", true},
+        {"DELETE FROM GENERIC WHERE PropertyType = 5", true},
+    };
+    for (const Case& c : cases) {
+        folder.database().executeScript(QString::fromUtf8(c.sql));
+        messages.clear();
+        TFormAutoMain main;
+        main.show();
+        EXPECT_EQ(messages.texts().count(VersionWarning), c.warned ? 1 : 0) << c.sql;
+        EXPECT_TRUE(main.page()) << "the program goes on";
+        main.close();
+    }
+}
+
+TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
+    TFormAutoMain main;
+    main.show();
+    EXPECT_EQ(goToItems(main),
+              (QStringList{QStringLiteral("Insurance Policies"), QStringLiteral("Address Book"),
+                           QStringLiteral("To-Do List"),
+                           QStringLiteral("Internet Vehicle Info. Resources")}));
+    main.close();
+}
+
+TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
+    addVehicle(QStringLiteral("Blue van"), QStringLiteral("Ford"), QStringLiteral("Transit"));
+    addVehicle(QString(), QStringLiteral("Honda"), QStringLiteral("Civic"));
+    addVehicle(QString(), QString(), QString());
+    TFormAutoMain main;
+    main.show();
+    const QStringList items = goToItems(main);
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_EQ(items.mid(0, 3), (QStringList{QStringLiteral("[Automobiles] Blue van"),
+                                            QStringLiteral("[Automobiles] Honda, Civic"),
+                                            QStringLiteral("[Automobiles] , ")}));
+
+    // Choosing the second vehicle opens its index page.
+    auto* combo = main.findChild<QComboBox*>(QStringLiteral("CBGoTo"));
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 1));
+    settle();
+    auto* page = dynamic_cast<ProbePage*>(main.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->request.page, PageId::VehicleIndex);
+    EXPECT_EQ(page->request.p2, 2);
+    EXPECT_EQ(globals().currentVehicleKey, 2);
+    EXPECT_EQ(combo->currentIndex(), -1) << "the list's selection is cleared";
+    main.close();
+}
+
+TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters) {
+    TFormAutoMain main;
+    main.show();
+    auto* back = main.findChild<QAction*>(QStringLiteral("SpeedButtonBackward"));
+    auto* forward = main.findChild<QAction*>(QStringLiteral("SpeedButtonForward"));
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+
+    PostNavigate(PageId::VehicleIndex, 5);
+    settle();
+    PostNavigate(PageId::CarList);
+    settle();
+    EXPECT_EQ(main.history().entries().size(), 3);
+    EXPECT_TRUE(back->isEnabled());
+
+    globals().currentVehicleKey = 99;
+    back->trigger();
+    EXPECT_EQ(main.page()->objectName(), QStringLiteral("Probe122"));
+    EXPECT_EQ(globals().currentVehicleKey, 5);
+    EXPECT_TRUE(forward->isEnabled());
+    EXPECT_EQ(main.history().entries().size(), 3) << "Back adds no entry";
+
+    back->trigger();
+    EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAutoHome"));
+    EXPECT_FALSE(back->isEnabled());
+
+    PostNavigate(PageId::AddressBook);
+    settle();
+    EXPECT_EQ(main.history().entries().size(), 2);
+    EXPECT_FALSE(forward->isEnabled());
+    main.close();
+}
+
+TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder) {
+    TFormAutoMain main;
+    main.show();
+    PostNavigate(PageId::AddressBook);
+    PostNavigate(PageId::ToDoList);
+    settle();
+    const auto& entries = main.history().entries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries.at(1).page, PageId::AddressBook);
+    EXPECT_EQ(entries.at(2).page, PageId::ToDoList);
+    EXPECT_EQ(main.page()->objectName(), QStringLiteral("Probe13"));
+    main.close();
+}
+
+TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered) {
+    TFormAutoMain main;
+    main.show();
+    PostNavigate(999);
+    settle();
+    EXPECT_EQ(main.page(), nullptr);
+    EXPECT_EQ(main.history().entries().last().page, 999);
+    main.close();
+}
+
+TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge) {
+    TFormAutoMain main;
+    main.show();
+    QStringList menus;
+    for (QAction* a : main.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"),
+                                  QStringLiteral("&Help")}))
+        << "the home page's File menu replaces the main one";
+
+    QWidget* link = main.page()->findChild<QWidget*>(QStringLiteral("LinkInsurance"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->toolTip(), QStringLiteral("Click to track insurance policies"));
+    QTest::mouseClick(link, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(main.page()->objectName(), QStringLiteral("Probe126"));
+    EXPECT_EQ(main.currentPage(), PageId::Home) << "home links leave the current page alone";
+    menus.clear();
+    for (QAction* a : main.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus.first(), QStringLiteral("File"));
+    main.close();
+}
+
+TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
+    TFormAutoMain main;
+    main.show();
+    auto* toolbar = main.findChild<QWidget*>(QStringLiteral("PanelToolbar"));
+    PostNavigate(PageId::VehicleTree);
+    settle();
+    EXPECT_FALSE(toolbar->isVisible());
+    PostNavigate(PageId::Home);
+    settle();
+    EXPECT_TRUE(toolbar->isVisible());
+    main.close();
+}
+
+TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
+    TFormAutoMain main;
+    main.show();
+    QWidget picker(nullptr, Qt::Tool);
+    picker.setGeometry(200, 200, 100, 80);
+    shellWindows().formDate = &picker;
+
+    picker.show();
+    PostHidePicker();
+    settle();
+    EXPECT_FALSE(picker.isVisible());
+
+    picker.show();
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(picker.isVisible()) << "a click inside picks normally";
+
+    // A click elsewhere closes the picker and goes no further.
+    auto* homeLink = main.page()->findChild<QWidget*>(QStringLiteral("LinkVehicles"));
+    QTest::mousePress(homeLink, Qt::LeftButton);
+    QTest::mouseRelease(homeLink, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(picker.isVisible());
+    shellWindows().formDate = nullptr;
+    main.close();
+}
+
+TEST_F(MainWindowTest, SecondCopyIsRefused) {
+    TFormAutoMain first;
+    ASSERT_TRUE(first.startedAlone());
+    folder.database().executeScript(
+        QStringLiteral("UPDATE GENERIC SET StrProperty = '9' WHERE PropertyType = 5"));
+    messages.clear();
+    TFormAutoMain second;
+    EXPECT_FALSE(second.startedAlone());
+    ASSERT_EQ(messages.messages().size(), 1) << "no version warning: the database is not read";
+    EXPECT_EQ(messages.messages().first().text, QStringLiteral("Application is already running."));
+    EXPECT_EQ(messages.messages().first().caption, QStringLiteral("Mobrivex"));
+}

@@ -1,0 +1,483 @@
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/ui/message_dialogs.h"
+#include "shell/data/calendar_store.h"
+#include "shell/data/program_state.h"
+#include "test_support.h"
+#include "vehicle_fixture.h"
+#include "vehicles/data/maintenance_reminders.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDate Today(2024, 3, 15);
+
+QString failureText(const QString& action) {
+    return databaseFailureText(action);
+}
+
+QString moment(const QDate& date) {
+    return date.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+}
+
+// One vehicle (COR 12345, 12000 a year) with its schedule.
+class VehicleFixture : public ::testing::Test {
+protected:
+    void SetUp() override { setDistanceUnit(QStringLiteral("1")); }
+    void TearDown() override { setDistanceUnit(QStringLiteral("1")); }
+
+    int addItem(const QString& description) {
+        return insertRow(QStringLiteral("vehmtmpl"), {{QStringLiteral("MDesc"), description}});
+    }
+
+    // A schedule row of the vehicle for a new item of that description.
+    int addScheduleRow(const QString& description, QVariantMap values) {
+        const int mid = addItem(description);
+        values.insert(QStringLiteral("VRecKey"), vehicle);
+        values.insert(QStringLiteral("MID"), mid);
+        insertRow(QStringLiteral("vehmsch"), values);
+        return mid;
+    }
+
+    QVariantMap scheduleRow(int mid) {
+        return rowOf(QStringLiteral("vehmsch"), QStringLiteral("MID"), mid);
+    }
+    QVariantMap todo(int id) {
+        return rowOf(QStringLiteral("TODO01"), QStringLiteral("Todoid"), id);
+    }
+
+    TempDataFolder folder;
+    FixedClock clock{Today};
+    MessageRecorder messages;
+    int vehicle =
+        insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")},
+                                              {QStringLiteral("Model"), QStringLiteral("Focus")},
+                                              {QStringLiteral("VehName"), QString()},
+                                              {QStringLiteral("COR"), 12345},
+                                              {QStringLiteral("MilesDrivenPerYr"), 12000}});
+};
+
+using MaintenanceDue = VehicleFixture;
+
+} // namespace
+
+TEST_F(MaintenanceDue, RecomputesEveryRowFromItsHistory) {
+    const struct {
+        const char* item;
+        int distance, months, lastReading;
+        QDate lastDate;
+        int nextDistance;
+        QDate nextDate;
+    } rows[] = {
+        // No history: taken as done at 12000 on the day that reading was estimated (10 days ago).
+        {"Oil change", 3000, 6, 0, QDate(), 15000, QDate(2024, 6, 4)},
+        // No distance interval and no history: taken as done at reading 0.
+        {"Wiper blades", 0, 6, 0, QDate(), 0, QDate(2023, 3, 6)},
+        // Both recorded: the due date comes first, the reading is projected to it.
+        {"Rotate tires", 5000, 6, 11000, QDate(2024, 1, 15), 15370, QDate(2024, 6, 15)},
+        // Date estimated from the reading; both due values from the same due date.
+        {"Air filter", 5000, 6, 11000, QDate(), 15994, QDate(2024, 7, 4)},
+        // Reading estimated from the date; overdue: a date past and a reading below the current.
+        {"Brake check", 3000, 3, 0, QDate(2023, 12, 1), 11885, QDate(2024, 3, 1)},
+    };
+    QList<int> mids;
+    for (const auto& row : rows)
+        mids << addScheduleRow(QString::fromLatin1(row.item),
+                               {{QStringLiteral("FreqMiles"), row.distance},
+                                {QStringLiteral("FreqMons"), row.months},
+                                {QStringLiteral("LastMPerfMiles"), row.lastReading},
+                                {QStringLiteral("LastMPerfDate"), row.lastDate},
+                                {QStringLiteral("NMDIsUserEntered"), false}});
+
+    RecomputeMaintenanceDue(12000, 12345, vehicle);
+
+    for (int i = 0; i < mids.size(); ++i) {
+        const QVariantMap stored = scheduleRow(mids[i]);
+        EXPECT_EQ(stored.value(QStringLiteral("NextMDueMiles")).toInt(), rows[i].nextDistance)
+            << rows[i].item;
+        EXPECT_EQ(stored.value(QStringLiteral("NextMDueDate")).toString(),
+                  rows[i].nextDate.toString(Qt::ISODate))
+            << rows[i].item;
+        EXPECT_EQ(stored.value(QStringLiteral("NMDIsUserEntered")).toInt(), 0);
+        // The history is a working value only.
+        EXPECT_EQ(stored.value(QStringLiteral("LastMPerfMiles")).toInt(), rows[i].lastReading);
+        EXPECT_EQ(stored.value(QStringLiteral("LastMPerfDate")).toString(),
+                  rows[i].lastDate.isValid() ? rows[i].lastDate.toString(Qt::ISODate) : QString());
+    }
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(MaintenanceDue, RowsSetByTheUserAreLeftAlone) {
+    const int todoId =
+        AddTodoItem(QStringLiteral("Maint. due for Ford, Focus: Timing belt"), QDate(2030, 1, 1));
+    const int mid = addScheduleRow(QStringLiteral("Timing belt"),
+                                   {{QStringLiteral("FreqMiles"), 60000},
+                                    {QStringLiteral("FreqMons"), 48},
+                                    {QStringLiteral("NextMDueMiles"), 99999},
+                                    {QStringLiteral("NextMDueDate"), QDate(2030, 1, 1)},
+                                    {QStringLiteral("NMDIsUserEntered"), true},
+                                    {QStringLiteral("TodoID"), todoId}});
+    const QVariantMap before = scheduleRow(mid);
+    const QVariantMap todoBefore = todo(todoId);
+
+    RecomputeMaintenanceDue(12000, 12345, vehicle);
+
+    EXPECT_EQ(scheduleRow(mid), before);
+    EXPECT_EQ(todo(todoId), todoBefore);
+}
+
+TEST_F(MaintenanceDue, ToDosFollowTheRowsAndAGoneToDoIsUnlinkedOnlyByRefresh) {
+    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
+    const int oil =
+        addScheduleRow(QStringLiteral("Oil change"), {{QStringLiteral("FreqMiles"), 3000},
+                                                      {QStringLiteral("FreqMons"), 6},
+                                                      {QStringLiteral("TodoID"), todoId}});
+    const int gone =
+        addScheduleRow(QStringLiteral("Wiper blades"), {{QStringLiteral("FreqMiles"), 0},
+                                                        {QStringLiteral("FreqMons"), 6},
+                                                        {QStringLiteral("TodoID"), 777}});
+
+    RecomputeMaintenanceDue(12000, 12345, vehicle);
+
+    EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
+              QStringLiteral("Maint. due for Ford, Focus: Oil change"));
+    EXPECT_EQ(todo(todoId).value(QStringLiteral("Due")).toString(), moment(QDate(2024, 6, 4)));
+    EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
+    EXPECT_EQ(scheduleRow(gone).value(QStringLiteral("TodoID")).toInt(), 777);
+    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
+
+    // The vehicle is renamed: the to-do texts follow, the row of the gone to-do is unlinked.
+    runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Blue car'"));
+    RefreshMaintTodos(vehicle);
+
+    EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
+              QStringLiteral("Maint. due for Blue car: Oil change"));
+    EXPECT_EQ(todo(todoId).value(QStringLiteral("Due")).toString(), moment(QDate(2024, 6, 4)));
+    EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
+    EXPECT_EQ(scheduleRow(gone).value(QStringLiteral("TodoID")).toInt(), 0);
+    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(MaintenanceDue, RefreshKeepsTheLinkOfAToDoThatCouldNotBeRewritten) {
+    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
+    const int oil =
+        addScheduleRow(QStringLiteral("Oil change"), {{QStringLiteral("TodoID"), todoId}});
+    runSql(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON TODO01 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+
+    RefreshMaintTodos(vehicle);
+
+    EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
+    EXPECT_EQ(messages.texts(),
+              QStringList{failureText(QStringLiteral("update task into Tickler"))});
+}
+
+TEST_F(MaintenanceDue, RefreshOfAVehicleThatIsGoneDoesNothing) {
+    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
+    insertRow(QStringLiteral("vehmsch"),
+              {{QStringLiteral("VRecKey"), 99},
+               {QStringLiteral("MID"), addItem(QStringLiteral("Oil change"))},
+               {QStringLiteral("TodoID"), todoId}});
+    RefreshMaintTodos(99);
+    EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
+              QStringLiteral("old text"));
+}
+
+TEST_F(MaintenanceDue, KilometresTouchOnlyTheKilometreColumns) {
+    setDistanceUnit(QStringLiteral("0"));
+    const QVariantMap milesColumns{{QStringLiteral("FreqMiles"), 3000},
+                                   {QStringLiteral("FreqMons"), 3},
+                                   {QStringLiteral("LastMPerfMiles"), 0},
+                                   {QStringLiteral("NextMDueMiles"), 4242},
+                                   {QStringLiteral("NextMDueDate"), QDate(2001, 1, 1)}};
+    QVariantMap values = milesColumns;
+    values.insert({{QStringLiteral("FreqKms"), 5000},
+                   {QStringLiteral("FreqKMons"), 6},
+                   {QStringLiteral("LastMPerfKms"), 11000},
+                   {QStringLiteral("LastMPerfDate"), QDate(2024, 1, 15)}});
+    const int mid = addScheduleRow(QStringLiteral("Rotate tires"), values);
+
+    RecomputeMaintenanceDue(12000, 12345, vehicle);
+
+    const QVariantMap stored = scheduleRow(mid);
+    EXPECT_EQ(stored.value(QStringLiteral("NextMDueKms")).toInt(), 15370);
+    EXPECT_EQ(stored.value(QStringLiteral("NextKMDueDate")).toString(),
+              QStringLiteral("2024-06-15"));
+    for (auto it = milesColumns.cbegin(); it != milesColumns.cend(); ++it) {
+        const QVariant& expected = it.value();
+        const QString text = expected.typeId() == QMetaType::QDate
+                                 ? expected.toDate().toString(Qt::ISODate)
+                                 : expected.toString();
+        EXPECT_EQ(stored.value(it.key()).toString(), text) << it.key().toStdString();
+    }
+}
+
+TEST_F(MaintenanceDue, AFailureEndsTheWalkAndKeepsTheRowsDoneBeforeIt) {
+    const int first =
+        addScheduleRow(QStringLiteral("Oil change"),
+                       {{QStringLiteral("FreqMiles"), 3000}, {QStringLiteral("FreqMons"), 6}});
+    const int second =
+        addScheduleRow(QStringLiteral("Rotate tires"), {{QStringLiteral("FreqMiles"), 5000},
+                                                        {QStringLiteral("FreqMons"), 6},
+                                                        {QStringLiteral("NextMDueMiles"), 1}});
+    runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON vehmsch WHEN OLD.MID = %1"
+                          " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+               .arg(second));
+
+    RecomputeMaintenanceDue(12000, 12345, vehicle);
+
+    EXPECT_EQ(scheduleRow(first).value(QStringLiteral("NextMDueMiles")).toInt(), 15000);
+    EXPECT_EQ(scheduleRow(second).value(QStringLiteral("NextMDueMiles")).toInt(), 1);
+    EXPECT_EQ(messages.texts(),
+              QStringList{failureText(QStringLiteral("update maintenance schedule"))});
+}
+
+// ---- To-do writers -------------------------------------------------------------
+
+TEST_F(VehicleFixture, ToDoWriters) {
+    const int id =
+        AddTodoItem(QStringLiteral("Maint. due for Ford, Focus: Oil change"), QDate(2024, 6, 4));
+    ASSERT_GT(id, 0);
+    const QVariantMap added = todo(id);
+    const QVariantMap expected{
+        {QStringLiteral("CategoryNo"), 0},
+        {QStringLiteral("Description"), QStringLiteral("Maint. due for Ford, Focus: Oil change")},
+        {QStringLiteral("Due"), moment(QDate(2024, 6, 4))},
+        {QStringLiteral("ScheduleDate"), moment(Today)},
+        {QStringLiteral("ModType"), 120},
+        {QStringLiteral("Eventid"), 0},
+        {QStringLiteral("Alarmid"), 0},
+        {QStringLiteral("Done"), 0},
+        {QStringLiteral("EditType"), 0}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(added.value(it.key()).toString(), it.value().toString())
+            << it.key().toStdString();
+
+    EXPECT_EQ(UpdateTodoItem(id, QStringLiteral("new"), QDate(2024, 7, 1)), id);
+    EXPECT_EQ(todo(id).value(QStringLiteral("Description")).toString(), QStringLiteral("new"));
+    EXPECT_EQ(todo(id).value(QStringLiteral("Due")).toString(), moment(QDate(2024, 7, 1)));
+    EXPECT_EQ(UpdateTodoItem(id + 1, QStringLiteral("none"), Today), -1);
+    EXPECT_EQ(UpdateTodoItem(0, QStringLiteral("none"), Today), -1);
+    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
+
+    SetTodoItemDone(id, true);
+    EXPECT_EQ(todo(id).value(QStringLiteral("Done")).toInt(), 1);
+    SetTodoItemDone(id + 1, true);
+    EXPECT_TRUE(DeleteTodoItem(id));
+    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 0);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(MaintDueTodoText(QStringLiteral("Ford, Focus"), QStringLiteral("Oil change")),
+              QStringLiteral("Maint. due for Ford, Focus: Oil change"));
+}
+
+TEST_F(VehicleFixture, ToDoWritersReportTheirFailures) {
+    folder.database().dropTable(QStringLiteral("TODO01"));
+    EXPECT_EQ(AddTodoItem(QStringLiteral("x"), Today), -1);
+    EXPECT_EQ(UpdateTodoItem(1, QStringLiteral("x"), Today), -1);
+    SetTodoItemDone(1, true);
+    EXPECT_FALSE(DeleteTodoItem(1));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{failureText(QStringLiteral("enter task into Tickler")),
+                           failureText(QStringLiteral("update task into Tickler"))}));
+}
+
+// ---- Registration ------------------------------------------------------------------
+
+TEST_F(VehicleFixture, RegistrationEventRecursFromTheNextExpiry) {
+    const struct {
+        QDate expiry;
+        int months;
+        QDate eventDate;
+    } rows[] = {
+        {QDate(2024, 7, 19), 12, QDate(2024, 7, 19)},
+        {QDate(2023, 7, 19), 12, QDate(2024, 7, 19)}, // expired: one year on
+        {QDate(2023, 7, 19), 24, QDate(2024, 7, 19)}, // whatever the renewal period
+        {Today, 6, Today},
+    };
+    for (const auto& row : rows) {
+        int eventId = 0;
+        int alarmId = 0;
+        ASSERT_TRUE(SetRegistrationReminder(eventId, row.months, alarmId,
+                                            QStringLiteral("Ford, Focus"), 0, row.expiry));
+        CalEvent event;
+        ASSERT_EQ(GetEvent(eventId, event), StoreResult::qrSuccess);
+        EXPECT_EQ(event.Description, QStringLiteral("Registration for Ford, Focus expires %1/%2.")
+                                         .arg(row.expiry.month())
+                                         .arg(row.expiry.day()));
+        EXPECT_EQ(event.WhenStart, row.eventDate.startOfDay());
+        EXPECT_EQ(event.WhenEnd, row.eventDate.startOfDay());
+        EXPECT_FALSE(event.WhenAllDaySet);
+        EXPECT_FALSE(event.AlarmSet);
+        EXPECT_EQ(event.RecurringType, 3);
+        EXPECT_EQ(event.RecurringData1, row.months);
+        EXPECT_EQ(event.RecurringData2, row.expiry.day());
+        EXPECT_EQ(event.DurationStart, row.eventDate.startOfDay());
+        EXPECT_TRUE(event.DurationUntilSet);
+        EXPECT_EQ(event.DurationUntil, QDate(3000, 12, 31).startOfDay());
+        EXPECT_EQ(alarmId, 0);
+    }
+    int negative = -1;
+    int alarmId = 0;
+    EXPECT_FALSE(SetRegistrationReminder(negative, 12, alarmId, QStringLiteral("x"), 0, Today));
+    int noExpiry = 0;
+    EXPECT_FALSE(SetRegistrationReminder(noExpiry, 12, alarmId, QStringLiteral("x"), 0, QDate()));
+    EXPECT_EQ(noExpiry, 0);
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 4);
+}
+
+TEST_F(VehicleFixture, RegistrationReminderIsRenewedInPlaceFromTheVehicleRow) {
+    int eventId = 0;
+    int alarmId = 0;
+    ASSERT_TRUE(SetRegistrationReminder(eventId, 12, alarmId, QStringLiteral("Ford, Focus"), 30,
+                                        QDate(2024, 7, 19)));
+    ASSERT_GT(alarmId, 0);
+    EXPECT_EQ(AlarmLeadDays(alarmId), 30);
+    runSql(
+        QStringLiteral("UPDATE vehicle SET LiExpDate = '2024-07-19', LiRenewalFreq = 2,"
+                       " LiRenewalFreqUnit = 12, VehName = 'Blue car', EventID = %1, AlarmID = %2")
+            .arg(eventId)
+            .arg(alarmId));
+
+    UpdateRegistrationReminder(vehicle);
+
+    CalEvent event;
+    ASSERT_EQ(GetEvent(eventId, event), StoreResult::qrSuccess);
+    EXPECT_EQ(event.Description, QStringLiteral("Registration for Blue car expires 7/19."));
+    EXPECT_EQ(event.RecurringData1, 24);
+    EXPECT_TRUE(event.AlarmSet);
+    EXPECT_EQ(event.AlarmQuantity, 30);
+    EXPECT_EQ(event.AlarmID, alarmId);
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
+    const QVariantMap row = rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
+    EXPECT_EQ(row.value(QStringLiteral("EventID")).toInt(), eventId);
+    EXPECT_EQ(row.value(QStringLiteral("AlarmID")).toInt(), alarmId);
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(VehicleFixture, AVehicleWithoutRegistrationEventGetsNone) {
+    runSql(QStringLiteral("UPDATE vehicle SET LiExpDate = '2024-07-19', EventID = 0"));
+    UpdateRegistrationReminder(vehicle);
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
+    EXPECT_EQ(AlarmLeadDays(12345), 0);
+}
+
+// ---- Warranty ------------------------------------------------------------------------
+
+TEST_F(VehicleFixture, SavingAWarrantyEventRewritesTheSameEvent) {
+    int alarmId = -5;
+    int eventId = -5;
+    ASSERT_TRUE(AddWarrantyEvent(alarmId, eventId, false, QStringLiteral("first"),
+                                 QDate(2024, 9, 1), QDate()));
+    EXPECT_GT(eventId, 0);
+    EXPECT_EQ(alarmId, 0);
+    const int added = eventId;
+
+    ASSERT_TRUE(SaveWarrantyEvent(alarmId, eventId, true, QStringLiteral("second"),
+                                  QDate(2024, 9, 1), QDate(2024, 8, 22)));
+    EXPECT_EQ(eventId, added);
+    EXPECT_GT(alarmId, 0);
+    CalEvent event;
+    ASSERT_EQ(GetEvent(eventId, event), StoreResult::qrSuccess);
+    EXPECT_EQ(event.Description, QStringLiteral("second"));
+    EXPECT_TRUE(event.AlarmSet);
+    EXPECT_EQ(event.AlarmQuantity, 10);
+    EXPECT_EQ(event.AlarmUnit, 2);
+    EXPECT_EQ(event.RecurringType, 0);
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
+
+    // Again with the alarm: the alarm record is rewritten, not added.
+    const int firstAlarm = alarmId;
+    ASSERT_TRUE(SaveWarrantyEvent(alarmId, eventId, true, QStringLiteral("third"),
+                                  QDate(2024, 9, 1), QDate(2024, 8, 22)));
+    EXPECT_EQ(alarmId, firstAlarm);
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
+
+    // A failed write keeps the links the caller holds.
+    runSql(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON CalInfo BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_FALSE(SaveWarrantyEvent(alarmId, eventId, false, QStringLiteral("fourth"),
+                                   QDate(2024, 9, 1), QDate()));
+    EXPECT_EQ(eventId, added);
+    EXPECT_EQ(alarmId, firstAlarm);
+}
+
+TEST_F(VehicleFixture, WarrantyRemindersAreRenewedAndAPassedAlarmIsDropped) {
+    const auto addWarranty = [this](const QString& what, const QDate& done, int months,
+                                    int mileDone, int warrantyDistance, int alarmDays) {
+        int alarmId = 0;
+        int eventId = 0;
+        EXPECT_TRUE(AddWarrantyEvent(alarmId, eventId, false, what, Today, QDate()));
+        CalEvent event;
+        GetEvent(eventId, event);
+        event.AlarmSet = true;
+        event.AlarmQuantity = 1;
+        event.AlarmUnit = 2;
+        event.WhenStart = event.WhenEnd = QDate(2025, 1, 1).startOfDay();
+        EXPECT_EQ(UpdateEvent(eventId, event), StoreResult::qrSuccess);
+        const int mnum =
+            insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), vehicle},
+                                                   {QStringLiteral("RDesc"), what},
+                                                   {QStringLiteral("DateDone"), done},
+                                                   {QStringLiteral("MileDone"), mileDone},
+                                                   {QStringLiteral("WarrMon"), months},
+                                                   {QStringLiteral("WarrMile"), warrantyDistance},
+                                                   {QStringLiteral("AlarmDaySetting"), alarmDays},
+                                                   {QStringLiteral("AlarmID"), event.AlarmID},
+                                                   {QStringLiteral("EventID"), eventId},
+                                                   {QStringLiteral("MRType"), 0}});
+        return mnum;
+    };
+    // Ends by its months on 4/10, alarm 10 days before: still ahead.
+    const int ahead =
+        addWarranty(QStringLiteral("Brake pads"), QDate(2024, 1, 10), 3, 12000, 50000, 10);
+    // Ends by its months on 3/20, alarm on 3/10: passed.
+    const int passed =
+        addWarranty(QStringLiteral("Muffler"), QDate(2023, 12, 20), 3, 12000, 50000, 10);
+    // Ends by its distance (12500 in 5 days) before its months; no alarm days set.
+    const int byDistance =
+        addWarranty(QStringLiteral("Battery"), QDate(2024, 1, 1), 24, 12000, 500, 0);
+    ASSERT_EQ(countRows(QStringLiteral("ALARM")), 3);
+
+    UpdateWarrantyReminders(vehicle);
+
+    const auto eventOf = [](int mnum) {
+        CalEvent event;
+        EXPECT_EQ(GetEvent(ReadLogReminderLinks(mnum).EventID, event), StoreResult::qrSuccess);
+        return event;
+    };
+    const CalEvent aheadEvent = eventOf(ahead);
+    EXPECT_EQ(aheadEvent.Description,
+              QStringLiteral("Service: Brake pads; Warranty expires 4/10/24; Car: Ford, Focus"));
+    EXPECT_EQ(aheadEvent.WhenStart, QDate(2024, 4, 10).startOfDay());
+    EXPECT_TRUE(aheadEvent.AlarmSet);
+    EXPECT_EQ(aheadEvent.AlarmQuantity, 10);
+    EXPECT_EQ(ReadLogReminderLinks(ahead).AlarmID, aheadEvent.AlarmID);
+    EXPECT_GT(aheadEvent.AlarmID, 0);
+
+    const CalEvent passedEvent = eventOf(passed);
+    EXPECT_EQ(passedEvent.Description,
+              QStringLiteral("Service: Muffler; Warranty expires 3/20/24; Car: Ford, Focus"));
+    EXPECT_FALSE(passedEvent.AlarmSet);
+    EXPECT_EQ(passedEvent.AlarmID, 0);
+    EXPECT_EQ(ReadLogReminderLinks(passed).AlarmID, 0);
+
+    const CalEvent distanceEvent = eventOf(byDistance);
+    EXPECT_EQ(distanceEvent.WhenStart, QDate(2024, 3, 20).startOfDay());
+    EXPECT_FALSE(distanceEvent.AlarmSet);
+
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 3);
+    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    const LogReminderLinks none = ReadLogReminderLinks(9999);
+    EXPECT_EQ(none.AlarmID, 0);
+    EXPECT_EQ(none.EventID, 0);
+}
