@@ -1,5 +1,7 @@
 #include "platform/ui/message_dialogs.h"
 
+#include "platform/core/result.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -47,14 +49,18 @@ MsgReply MessageRecorder::take(const RecordedMessage& message) {
     return message.buttons == MsgButtons::YesNo ? MsgReply::Yes : MsgReply::Ok;
 }
 
-MsgReply showMessage(MsgKind kind, const QString& text, MsgButtons buttons, const QString& caption,
-                     QWidget* parent) {
+namespace {
+
+MsgReply showBox(MsgKind kind, const QString& text, const QString& detail, MsgButtons buttons,
+                 const QString& caption, QWidget* parent) {
     const QString title = caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
     if (activeRecorder)
-        return activeRecorder->take({kind, buttons, text, title});
+        return activeRecorder->take({kind, buttons, text, title, detail});
 
     QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     switch (buttons) {
     case MsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -80,6 +86,17 @@ MsgReply showMessage(MsgKind kind, const QString& text, MsgButtons buttons, cons
             return MsgReply::No;
         return buttons == MsgButtons::OkCancel ? MsgReply::Cancel : MsgReply::Ok;
     }
+}
+
+} // namespace
+
+MsgReply showMessage(MsgKind kind, const QString& text, MsgButtons buttons, const QString& caption,
+                     QWidget* parent) {
+    return showBox(kind, text, QString(), buttons, caption, parent);
+}
+
+void showFailure(const Failure& failure) {
+    showBox(MsgKind::Error, failure.text, failure.detail, MsgButtons::Ok, QString(), nullptr);
 }
 
 } // namespace mobrivex

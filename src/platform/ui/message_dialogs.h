@@ -7,6 +7,10 @@
 class QWidget;
 
 namespace mobrivex {
+struct Failure;
+}
+
+namespace mobrivex {
 
 // The program's message dialogs: warning for input problems, error for
 // failures, information (with Yes/No for delete questions), confirmation
@@ -28,6 +32,10 @@ inline void showError(const QString& text) {
 inline void showInformation(const QString& text) {
     showMessage(MsgKind::Information, text);
 }
+// A failure that data code handed back, with an error icon; the database's
+// own words, when there are any, are kept in the box's details.
+void showFailure(const Failure& failure);
+
 inline bool askYesNo(const QString& text) {
     return showMessage(MsgKind::Information, text, MsgButtons::YesNo) == MsgReply::Yes;
 }
@@ -40,6 +48,7 @@ struct RecordedMessage {
     MsgButtons buttons;
     QString text;
     QString caption;
+    QString detail; // a failure's database text
 };
 
 // While one exists, messages are recorded instead of shown and answered from

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QEvent>
+
+// The program's own event types, each registered with Qt once, on first use,
+// so none can collide with another library's.
+namespace mobrivex::EventTypes {
+
+QEvent::Type PageRequest();   // a page asked of the main window
+QEvent::Type HidePicker();    // the date picker asks to be hidden
+QEvent::Type PrinterNotice(); // a report printer's state, page or progress
+
+} // namespace mobrivex::EventTypes
