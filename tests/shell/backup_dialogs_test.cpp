@@ -185,3 +185,24 @@ TEST_F(BackupDialogsTest, ProgressShowsItsLabelAndPercent) {
     EXPECT_LE(std::abs(progress.geometry().center().x() - screen.center().x()), 2);
     globals().startupComplete = false;
 }
+
+TEST_F(BackupDialogsTest, TabGoesDownTheFormInOrder) {
+    auto tabOrder = [](QWidget& form) {
+        QStringList names;
+        QWidget* w = form.findChild<QLineEdit*>(QStringLiteral("EditStore"));
+        for (int i = 0; i < 20 && w && !names.contains(w->objectName()); ++i) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                names << w->objectName();
+            w = w->nextInFocusChain();
+        }
+        names.removeAll(QString());
+        return names;
+    };
+    TDlgNPBackup backup(data.database(), system);
+    EXPECT_EQ(tabOrder(backup),
+              QStringList({"EditStore", "BrowseBtn", "RBNoPasswd", "RBSamePasswd", "RBDiffPasswd",
+                           "EditPassword1", "EditPassword2", "OKBtn", "CancelBtn"}));
+    TDlgNPRestore restore(data.database(), system);
+    EXPECT_EQ(tabOrder(restore), QStringList({"EditStore", "BrowseBtn", "EditPassword1",
+                                              "EditPassword2", "OKBtn", "CancelBtn"}));
+}

@@ -6,11 +6,9 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -30,13 +28,12 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
     : QDialog(parent), db_(db), system_(system) {
     setObjectName(QStringLiteral("DlgNPBackup"));
     setWindowTitle(QStringLiteral("Back Up Database"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-
-    auto* storeLabel = new QLabel(QStringLiteral("Directory to store database backup :"));
-    storeLabel->setObjectName(QStringLiteral("LabelStore"));
-    EditStore = new QLineEdit(FirstRemovableFolder(system_));
-    auto* folderRow = new QGridLayout;
-    AddFolderRow(folderRow, 0, EditStore, this);
+    const TransferFormParts parts =
+        BuildTransferForm(this, system_, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    EditStore = parts.EditStore;
+    EditPassword1 = parts.EditPassword1;
+    EditPassword2 = parts.EditPassword2;
+    connect(parts.buttons, &QDialogButtonBox::accepted, this, &TDlgNPBackup::OKBtnClick);
 
     auto* group = new QGroupBox(QStringLiteral("Password protection for the backup"));
     group->setObjectName(QStringLiteral("GroupBoxPassword"));
@@ -47,18 +44,12 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
     RBSamePasswd->setObjectName(QStringLiteral("RBSamePasswd"));
     RBDiffPasswd = new QRadioButton(QStringLiteral("  Use a different password :"));
     RBDiffPasswd->setObjectName(QStringLiteral("RBDiffPasswd"));
-    EditPassword1 = NewPasswordEdit(QStringLiteral("EditPassword1"));
-    EditPassword2 = NewPasswordEdit(QStringLiteral("EditPassword2"));
-    auto* passwords = new QFormLayout;
-    passwords->setContentsMargins(24, 0, 0, 0);
-    passwords->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    passwords->addRow(QStringLiteral("Enter password :"), EditPassword1);
-    passwords->addRow(QStringLiteral("Retype password :"), EditPassword2);
+    parts.passwordRows->setContentsMargins(24, 0, 0, 0);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(RBNoPasswd);
     groupLayout->addWidget(RBSamePasswd);
     groupLayout->addWidget(RBDiffPasswd);
-    groupLayout->addLayout(passwords);
+    groupLayout->addLayout(parts.passwordRows);
     groupLayout->addSpacing(6);
     groupLayout->addWidget(noteLabel(QStringLiteral("LabelRemember"),
                                      QStringLiteral("You must remember the password in case you\n"
@@ -70,19 +61,7 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
     for (QRadioButton* choice : {RBNoPasswd, RBSamePasswd, RBDiffPasswd})
         connect(choice, &QRadioButton::toggled, this, &TDlgNPBackup::updatePasswordBoxes);
     updatePasswordBoxes();
-
-    QDialogButtonBox* buttons =
-        NewOkCancelButtons(QStringLiteral("&OK"), QStringLiteral("&Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TDlgNPBackup::OKBtnClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(storeLabel);
-    layout->addLayout(folderRow);
-    layout->addSpacing(6);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutTransferForm(this, QStringLiteral("Directory to store database backup :"), parts, group);
 }
 
 // The boxes take a password only for a different one.

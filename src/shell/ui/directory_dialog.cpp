@@ -140,7 +140,13 @@ void TDlgDirectory::SetDirectory(const QString& path) {
         item = child;
     }
     DirectoryListBox->setCurrentItem(item);
-    DirectoryListBox->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+}
+
+void TDlgDirectory::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only a laid-out list knows where the middle is.
+    if (QTreeWidgetItem* item = DirectoryListBox->currentItem())
+        DirectoryListBox->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 QString TDlgDirectory::Directory() const {

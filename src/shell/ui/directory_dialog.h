@@ -20,6 +20,9 @@ public:
     // The chosen folder, with its trailing separator; "" when none is chosen.
     QString Directory() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void DriveComboBoxChange(int index);
     void showDrive(const QString& root);

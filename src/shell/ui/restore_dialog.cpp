@@ -6,11 +6,8 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace mobrivex {
 
@@ -18,34 +15,17 @@ TDlgNPRestore::TDlgNPRestore(Database& db, TransferSystem& system, QWidget* pare
     : QDialog(parent), db_(db), system_(system) {
     setObjectName(QStringLiteral("DlgNPRestore"));
     setWindowTitle(QStringLiteral("Restore Database"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-
-    auto* sourceLabel = new QLabel(QStringLiteral("Restore database from :"));
-    sourceLabel->setObjectName(QStringLiteral("LabelStore"));
-    EditStore = new QLineEdit(FirstRemovableFolder(system_));
-    auto* folderRow = new QGridLayout;
-    AddFolderRow(folderRow, 0, EditStore, this);
+    const TransferFormParts parts =
+        BuildTransferForm(this, system_, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    EditStore = parts.EditStore;
+    EditPassword1 = parts.EditPassword1;
+    EditPassword2 = parts.EditPassword2;
+    connect(parts.buttons, &QDialogButtonBox::accepted, this, &TDlgNPRestore::OKBtnClick);
 
     auto* group = new QGroupBox(QStringLiteral("Please enter the password for the above data set"));
     group->setObjectName(QStringLiteral("GroupBoxPassword"));
-    EditPassword1 = NewPasswordEdit(QStringLiteral("EditPassword1"));
-    EditPassword2 = NewPasswordEdit(QStringLiteral("EditPassword2"));
-    auto* passwords = new QFormLayout(group);
-    passwords->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    passwords->addRow(QStringLiteral("Enter password :"), EditPassword1);
-    passwords->addRow(QStringLiteral("Retype password :"), EditPassword2);
-
-    QDialogButtonBox* buttons = NewOkCancelButtons(QStringLiteral("OK"), QStringLiteral("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TDlgNPRestore::OKBtnClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sourceLabel);
-    layout->addLayout(folderRow);
-    layout->addSpacing(6);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    group->setLayout(parts.passwordRows);
+    LayOutTransferForm(this, QStringLiteral("Restore database from :"), parts, group);
 }
 
 void TDlgNPRestore::OKBtnClick() {

@@ -7,9 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QGridLayout>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mobrivex {
 
@@ -75,7 +79,37 @@ TransferFolders ProgramTransferFolders() {
     return {globals().exeDir, globals().rootDir, globals().dataDir};
 }
 
-QLineEdit* NewPasswordEdit(const QString& name) {
+QString FirstRemovableFolder(const TransferSystem& system) {
+    for (const QString& folder : DriveFolders()) {
+        const Medium medium = system.mediumOf(folder);
+        if (medium.removable && medium.mounted)
+            return folder;
+    }
+    return QString();
+}
+
+namespace {
+
+QLineEdit* folderEdit(const TransferSystem& system) {
+    auto* edit = new QLineEdit(FirstRemovableFolder(system));
+    edit->setObjectName(QStringLiteral("EditStore"));
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 48);
+    return edit;
+}
+
+QPushButton* browseButton(QDialog* form, QLineEdit* edit) {
+    auto* browse = new QPushButton(QStringLiteral("Browse ..."));
+    browse->setObjectName(QStringLiteral("BrowseBtn"));
+    browse->setAutoDefault(false);
+    QObject::connect(browse, &QPushButton::clicked, form, [edit, form] {
+        const QString chosen = SelectDirectory(form, edit->text().trimmed());
+        if (!chosen.isEmpty())
+            edit->setText(chosen);
+    });
+    return browse;
+}
+
+QLineEdit* passwordEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setMaxLength(10);
@@ -85,22 +119,7 @@ QLineEdit* NewPasswordEdit(const QString& name) {
     return edit;
 }
 
-void AddFolderRow(QGridLayout* grid, int row, QLineEdit* edit, QWidget* owner) {
-    edit->setObjectName(QStringLiteral("EditStore"));
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 48);
-    auto* browse = new QPushButton(QStringLiteral("Browse ..."));
-    browse->setObjectName(QStringLiteral("BrowseBtn"));
-    browse->setAutoDefault(false);
-    QObject::connect(browse, &QPushButton::clicked, owner, [edit, owner] {
-        const QString chosen = SelectDirectory(owner, edit->text().trimmed());
-        if (!chosen.isEmpty())
-            edit->setText(chosen);
-    });
-    grid->addWidget(edit, row, 0);
-    grid->addWidget(browse, row, 1);
-}
-
-QDialogButtonBox* NewOkCancelButtons(const QString& ok, const QString& cancel) {
+QDialogButtonBox* okCancelButtons(const QString& ok, const QString& cancel) {
     auto* buttons = new QDialogButtonBox;
     QPushButton* okButton = buttons->addButton(ok, QDialogButtonBox::AcceptRole);
     okButton->setObjectName(QStringLiteral("OKBtn"));
@@ -110,13 +129,39 @@ QDialogButtonBox* NewOkCancelButtons(const QString& ok, const QString& cancel) {
     return buttons;
 }
 
-QString FirstRemovableFolder(const TransferSystem& system) {
-    for (const QString& folder : DriveFolders()) {
-        const Medium medium = system.mediumOf(folder);
-        if (medium.removable && medium.mounted)
-            return folder;
-    }
-    return QString();
+} // namespace
+
+TransferFormParts BuildTransferForm(QDialog* form, const TransferSystem& system, const QString& ok,
+                                    const QString& cancel) {
+    form->setWindowFlags(form->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    TransferFormParts parts;
+    parts.EditStore = folderEdit(system);
+    parts.browse = browseButton(form, parts.EditStore);
+    parts.EditPassword1 = passwordEdit(QStringLiteral("EditPassword1"));
+    parts.EditPassword2 = passwordEdit(QStringLiteral("EditPassword2"));
+    parts.passwordRows = new QFormLayout;
+    parts.passwordRows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    parts.passwordRows->addRow(QStringLiteral("Enter password :"), parts.EditPassword1);
+    parts.passwordRows->addRow(QStringLiteral("Retype password :"), parts.EditPassword2);
+    parts.buttons = okCancelButtons(ok, cancel);
+    QObject::connect(parts.buttons, &QDialogButtonBox::rejected, form, &QDialog::reject);
+    return parts;
+}
+
+void LayOutTransferForm(QDialog* form, const QString& folderCaption, const TransferFormParts& parts,
+                        QGroupBox* group) {
+    auto* label = new QLabel(folderCaption);
+    label->setObjectName(QStringLiteral("LabelStore"));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(parts.EditStore, 1);
+    folderRow->addWidget(parts.browse);
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(label);
+    layout->addLayout(folderRow);
+    layout->addSpacing(6);
+    layout->addWidget(group);
+    layout->addWidget(parts.buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 } // namespace mobrivex
