@@ -10,22 +10,8 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Without the fonts the tests measure text with, the report tests would only
-// show positions that differ: fail at once, naming the package to install.
-class FontsInstalled : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const QStringList missing = mobrivex::MissingFontStandIns();
-        if (!missing.isEmpty())
-            FAIL() << missing.join(QLatin1Char('\n')).toStdString();
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -50,6 +36,13 @@ int main(int argc, char** argv) {
         QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
 
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new FontsInstalled); // gtest owns it
+    // Without the fonts the tests measure text with, the report tests would
+    // only show positions that differ: run nothing and name the package. (A
+    // failed global set-up would count as skipped tests under ctest.)
+    const QStringList missing = mobrivex::MissingFontStandIns();
+    if (!missing.isEmpty() && !GTEST_FLAG_GET(list_tests)) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing.join(QLatin1Char('\n'))));
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }
