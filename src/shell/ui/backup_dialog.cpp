@@ -4,7 +4,6 @@
 #include "shell/data/backup_run.h"
 #include "shell/ui/transfer_windows.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,18 +24,10 @@ QLabel* noteLabel(const QString& name, const QString& text) {
 } // namespace
 
 TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent)
-    : QDialog(parent), db_(db), system_(system) {
+    : TransferForm(db, system, parent, QStringLiteral("&OK"), QStringLiteral("&Cancel")) {
     setObjectName(QStringLiteral("DlgNPBackup"));
     setWindowTitle(QStringLiteral("Back Up Database"));
-    const TransferFormParts parts =
-        BuildTransferForm(this, system_, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
-    EditStore = parts.EditStore;
-    EditPassword1 = parts.EditPassword1;
-    EditPassword2 = parts.EditPassword2;
-    connect(parts.buttons, &QDialogButtonBox::accepted, this, &TDlgNPBackup::OKBtnClick);
-
     auto* group = new QGroupBox(QStringLiteral("Password protection for the backup"));
-    group->setObjectName(QStringLiteral("GroupBoxPassword"));
     RBNoPasswd = new QRadioButton(QStringLiteral("  Don't need password"));
     RBNoPasswd->setObjectName(QStringLiteral("RBNoPasswd"));
     RBNoPasswd->setChecked(true);
@@ -44,12 +35,12 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
     RBSamePasswd->setObjectName(QStringLiteral("RBSamePasswd"));
     RBDiffPasswd = new QRadioButton(QStringLiteral("  Use a different password :"));
     RBDiffPasswd->setObjectName(QStringLiteral("RBDiffPasswd"));
-    parts.passwordRows->setContentsMargins(24, 0, 0, 0);
+    passwordRows_->setContentsMargins(24, 0, 0, 0);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(RBNoPasswd);
     groupLayout->addWidget(RBSamePasswd);
     groupLayout->addWidget(RBDiffPasswd);
-    groupLayout->addLayout(parts.passwordRows);
+    groupLayout->addLayout(passwordRows_);
     groupLayout->addSpacing(6);
     groupLayout->addWidget(noteLabel(QStringLiteral("LabelRemember"),
                                      QStringLiteral("You must remember the password in case you\n"
@@ -61,7 +52,7 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
     for (QRadioButton* choice : {RBNoPasswd, RBSamePasswd, RBDiffPasswd})
         connect(choice, &QRadioButton::toggled, this, &TDlgNPBackup::updatePasswordBoxes);
     updatePasswordBoxes();
-    LayOutTransferForm(this, QStringLiteral("Directory to store database backup :"), parts, group);
+    LayOut(QStringLiteral("Directory to store database backup :"), group);
 }
 
 // The boxes take a password only for a different one.

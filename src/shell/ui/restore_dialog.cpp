@@ -4,7 +4,6 @@
 #include "shell/data/restore_run.h"
 #include "shell/ui/transfer_windows.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,20 +11,12 @@
 namespace mobrivex {
 
 TDlgNPRestore::TDlgNPRestore(Database& db, TransferSystem& system, QWidget* parent)
-    : QDialog(parent), db_(db), system_(system) {
+    : TransferForm(db, system, parent, QStringLiteral("OK"), QStringLiteral("Cancel")) {
     setObjectName(QStringLiteral("DlgNPRestore"));
     setWindowTitle(QStringLiteral("Restore Database"));
-    const TransferFormParts parts =
-        BuildTransferForm(this, system_, QStringLiteral("OK"), QStringLiteral("Cancel"));
-    EditStore = parts.EditStore;
-    EditPassword1 = parts.EditPassword1;
-    EditPassword2 = parts.EditPassword2;
-    connect(parts.buttons, &QDialogButtonBox::accepted, this, &TDlgNPRestore::OKBtnClick);
-
     auto* group = new QGroupBox(QStringLiteral("Please enter the password for the above data set"));
-    group->setObjectName(QStringLiteral("GroupBoxPassword"));
-    group->setLayout(parts.passwordRows);
-    LayOutTransferForm(this, QStringLiteral("Restore database from :"), parts, group);
+    group->setLayout(passwordRows_);
+    LayOut(QStringLiteral("Restore database from :"), group);
 }
 
 void TDlgNPRestore::OKBtnClick() {

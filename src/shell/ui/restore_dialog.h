@@ -1,31 +1,18 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
+#include "shell/ui/transfer_form.h"
 
 namespace mobrivex {
 
-class Database;
-class TransferSystem;
-
-// Replaces the database by a backup from a folder or removable disks. OK
-// runs the restore; the form stays open when it fails.
-class TDlgNPRestore : public QDialog {
+// Replaces the database by a backup from a folder or removable disks; the
+// program's connection is open on the restored database afterwards.
+class TDlgNPRestore : public TransferForm {
     Q_OBJECT
 public:
-    // The database is the program's connection to the data folder, open on
-    // the restored database afterwards; the system is where files come from.
     TDlgNPRestore(Database& db, TransferSystem& system, QWidget* parent = nullptr);
 
 private:
-    void OKBtnClick();
-
-    Database& db_;
-    TransferSystem& system_;
-    QLineEdit* EditStore = nullptr;
-    QLineEdit* EditPassword1 = nullptr;
-    QLineEdit* EditPassword2 = nullptr;
+    void OKBtnClick() override;
 };
 
 void ShowRestoreDialog(Database& db, QWidget* parent = nullptr);

@@ -7,12 +7,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
-class QDialogButtonBox;
-class QFormLayout;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace mobrivex {
@@ -45,23 +39,5 @@ void ShowTransferFailure(const Failure& failure);
 
 // The program's folders, as start-up found them.
 TransferFolders ProgramTransferFolders();
-
-// The parts the backup and restore forms share: the folder's label, box
-// ("EditStore", preset to a removable medium's folder) and "Browse ..."
-// button, the two password boxes of at most ten characters shown as "*" in
-// their rows, and the OK and Cancel buttons.
-struct TransferFormParts {
-    QLineEdit* EditStore = nullptr;
-    QPushButton* browse = nullptr;
-    QLineEdit* EditPassword1 = nullptr;
-    QLineEdit* EditPassword2 = nullptr;
-    QFormLayout* passwordRows = nullptr;
-    QDialogButtonBox* buttons = nullptr;
-};
-TransferFormParts BuildTransferForm(QDialog* form, const TransferSystem& system, const QString& ok,
-                                    const QString& cancel);
-// Lays the form out: the folder's label and row, the password group, the buttons.
-void LayOutTransferForm(QDialog* form, const QString& folderCaption, const TransferFormParts& parts,
-                        QGroupBox* group);
 
 } // namespace mobrivex
