@@ -270,7 +270,9 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
     const QString data = program.folders().dataDir;
     const qint64 database = QFileInfo(data + QStringLiteral("mobrivex.db")).size();
     writeFile(data + QStringLiteral("photos.bin"), QByteArray(database, 'p'));
+    writeFile(data + QStringLiteral("videos.bin"), QByteArray(database, 'v'));
     current = program.dataFiles();
+    // Each disk takes one large file; the first also the log and the help.
     system.diskBytes = database + 1000;
     QList<QMap<QString, QByteArray>> disks;
     auto takeDiskOut = [&] {
@@ -285,19 +287,23 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
     TransferContext context{program.db(), program.folders(), system, dialogue};
     ASSERT_TRUE(RunBackup(context, {drive, BackupPasswordChoice::Current, {}, {}}).ok());
     takeDiskOut();
-    const QString insertFirst = QStringLiteral("inform: Please insert an empty formatted disk into "
-                                               "drive ") +
-                                drive + QStringLiteral(" and click OK button.");
+    auto anotherDisk = [](int disk) {
+        return QStringLiteral("inform: Totally 3 disks are needed. Please insert another empty "
+                              "disk (disk %1) to the floppy drive and click OK button.")
+            .arg(disk);
+    };
     EXPECT_EQ(dialogue.messages,
-              QStringList({insertFirst, Progress,
-                           QStringLiteral("inform: Totally 2 disks are needed. Please insert "
-                                          "another empty disk (disk 2) to the floppy drive and "
-                                          "click OK button."),
+              QStringList({QStringLiteral("inform: Please insert an empty formatted disk into "
+                                          "drive ") +
+                               drive + QStringLiteral(" and click OK button."),
+                           Progress, anotherDisk(2), anotherDisk(3),
                            QStringLiteral("inform: Database backup is completed.")}));
-    ASSERT_EQ(disks.size(), 2);
+    ASSERT_EQ(disks.size(), 3);
     EXPECT_EQ(disks.at(0).value(QStringLiteral("Backup.log")),
-              QByteArray("group 1\nmobrivex.db\nhelp.rtf\ngroup 2\nphotos.bin\n"));
+              QByteArray("group 1\nmobrivex.db\nhelp.rtf\ngroup 2\nphotos.bin\ngroup 3\n"
+                         "videos.bin\n"));
     EXPECT_EQ(disks.at(1).keys(), QStringList({QStringLiteral("photos.bin")}));
+    EXPECT_EQ(disks.at(2).keys(), QStringList({QStringLiteral("videos.bin")}));
 
     // Restore after a change, putting the disks in as asked.
     addVehicle(program.db(), QStringLiteral("After the disks"));
@@ -310,19 +316,23 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
     putDiskIn(0);
     dialogue.messages.clear();
     dialogue.onInform = [&](const QString& text) {
-        if (text.contains(QStringLiteral("(disk 2)")))
-            putDiskIn(1);
+        for (int disk : {2, 3}) {
+            if (text.contains(QStringLiteral("(disk %1)").arg(disk)))
+                putDiskIn(disk - 1);
+        }
     };
     const Result<> done = restore(drive);
     ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
+    auto diskOfTheBackup = [](int disk) {
+        return QStringLiteral("inform: Please insert the disk of your database backup (disk %1) "
+                              "to the floppy drive and click OK button.")
+            .arg(disk);
+    };
     EXPECT_EQ(dialogue.messages,
               QStringList({Question,
                            QStringLiteral("inform: Please insert the database disk into drive ") +
                                drive + QStringLiteral(" and click OK button."),
-                           Progress,
-                           QStringLiteral("inform: Please insert the disk of your database backup "
-                                          "(disk 2) to the floppy drive and click OK button."),
-                           Completed}));
+                           Progress, diskOfTheBackup(2), diskOfTheBackup(3), Completed}));
     EXPECT_EQ(program.dataFiles(), current);
     EXPECT_EQ(vehicleNames(program.db()).size(), 2);
 }
