@@ -1,12 +1,22 @@
 #include "platform/core/money.h"
 
+#include "platform/core/rounding.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
 namespace mobrivex {
 
 Money Money::fromDouble(double value) {
     return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
+}
+
+Money Money::centsOf(long double value) {
+    // Beyond what Money holds the amount stays at its limit.
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100;
+    return fromCents(std::clamp<std::int64_t>(roundToInt64(value * 100), -limit, limit));
 }
 
 Money Money::roundedToCents() const {
