@@ -15,7 +15,8 @@ struct Signals {
 };
 
 inline Signals press(TFldEntryModel& field, const QString& keys) {
-    static const QHash<QString, unsigned> commands = {
+    using enum FldCommand;
+    static const QHash<QString, FldCommand> commands = {
         {"BS", ccBack},           {"DEL", ccDel},           {"L", ccLeft},
         {"R", ccRight},           {"HOME", ccHome},         {"END", ccEnd},
         {"INS", ccIns},           {"DBOL", ccDelBol},       {"DEOL", ccDelEol},
@@ -35,8 +36,8 @@ inline Signals press(TFldEntryModel& field, const QString& keys) {
             input.command = commands.value(keys.mid(i + 1, close - i - 1));
             i = close;
         } else {
-            field.Dispatch({ccNoCommand});
-            input.command = ccTypedChar;
+            field.Dispatch({FldCommand::ccNoCommand});
+            input.command = FldCommand::ccTypedChar;
             input.character = keys.at(i);
         }
         const FldOutcome outcome = field.Dispatch(input);
@@ -48,7 +49,7 @@ inline Signals press(TFldEntryModel& field, const QString& keys) {
 }
 
 inline FldOutcome paste(TFldEntryModel& field, const QString& text) {
-    FldCommandInput input{ccPaste};
+    FldCommandInput input{FldCommand::ccPaste};
     input.text = text;
     return field.Dispatch(input);
 }

@@ -12,6 +12,7 @@
 
 using namespace mobrivex;
 using namespace mobrivex::test;
+using enum mobrivex::FldCommand;
 
 namespace {
 

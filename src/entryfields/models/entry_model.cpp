@@ -9,12 +9,14 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 constexpr int SelectionLimit = 65535;
 const QChar Blank = QLatin1Char(' ');
 
-bool refusedWhileReadOnly(unsigned command) {
+bool refusedWhileReadOnly(FldCommand command) {
     switch (command) {
     case ccBack:
     case ccCtrlChar:
@@ -247,7 +249,7 @@ void TFldEntryModel::PositionCaretOnEntry() {
         CaretToStart();
 }
 
-unsigned TFldEntryModel::KeyCommand(unsigned translated) const {
+FldCommand TFldEntryModel::KeyCommand(FldCommand translated) const {
     if (translated == ccUndo)
         return ccRestore;
     if (translated == ccIns && (forceInsert || forceOvertype))
@@ -257,7 +259,7 @@ unsigned TFldEntryModel::KeyCommand(unsigned translated) const {
 
 FldOutcome TFldEntryModel::Dispatch(const FldCommandInput& input) {
     outcome_ = {};
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     if (command == ccTypedChar && input.character.isNull())
         return outcome_;
     if (IsReadOnly() && refusedWhileReadOnly(command)) {
@@ -265,7 +267,7 @@ FldOutcome TFldEntryModel::Dispatch(const FldCommandInput& input) {
         return outcome_;
     }
     const QString before = text_;
-    if (command >= ccUser)
+    if (isUserCommand(command))
         outcome_.handled = true; // the form's own command
     else
         ProcessCommand(input);
@@ -645,7 +647,7 @@ bool TFldEntryModel::AcceptChar(QChar& c, QChar maskChar, QChar previous) const 
     return ok;
 }
 
-bool TFldEntryModel::LeaveCommand(unsigned command) {
+bool TFldEntryModel::LeaveCommand(FldCommand command) {
     switch (command) {
     case ccDown:
     case ccUp:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entryfields/core/character_sets.h"
+#include "entryfields/core/command_tables.h"
 #include "entryfields/core/day_numbers.h"
 #include "entryfields/core/field_values.h"
 #include "entryfields/core/international_settings.h"
@@ -28,9 +29,9 @@ enum class FldAdvance : unsigned char { None, Next, Previous };
 
 // One editing command and what it carries.
 struct FldCommandInput {
-    FldCommandInput(unsigned code = 0) : command(code) {}
+    FldCommandInput(FldCommand code = FldCommand::ccNone) : command(code) {}
 
-    unsigned command = 0;
+    FldCommand command = FldCommand::ccNone;
     QChar character;       // a typed character
     QString text;          // the text to paste
     int mousePosition = 0; // mouse commands: the character index under the mouse
@@ -175,7 +176,7 @@ public:
     // --- commands
     // The command a translated key stands for: ccUndo is restore; ccNone,
     // and ccIns in a field pinned to one mode, are dropped (ccNone).
-    unsigned KeyCommand(unsigned translated) const;
+    FldCommand KeyCommand(FldCommand translated) const;
     // The next typed character is taken (no table knew its key).
     void ArmCharacter() { charArmed_ = true; }
     FldOutcome Dispatch(const FldCommandInput& input);
@@ -302,7 +303,7 @@ protected:
     bool AcceptChar(QChar& c, QChar maskChar, QChar previous) const;
     // Up, Down, Left, Right and the word moves where the caret cannot move:
     // the focus moves as the AutoAdvance options say. False for other commands.
-    bool LeaveCommand(unsigned command);
+    bool LeaveCommand(FldCommand command);
 
     // The moving end of the selection follows the extension point; the
     // other end stays where the caret stood before the command.

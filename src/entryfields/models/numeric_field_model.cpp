@@ -7,6 +7,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 const QChar Blank = QLatin1Char(' ');
@@ -17,7 +19,7 @@ const QChar SignMarker = QLatin1Char('g');
 constexpr int FirstNumericCode = static_cast<int>(FldDataType::LongInt);
 
 // The commands that select the whole number.
-bool selectsAll(unsigned command) {
+bool selectsAll(FldCommand command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtWordRight:
@@ -247,7 +249,7 @@ QString TFldNumericFieldModel::GetDisplayText(const FldDisplayState& state) cons
 // --- the entry model
 
 void TFldNumericFieldModel::ProcessCommand(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     const bool hadSelection = hasSelection();
     const QString number = number_;
     const bool negative = negative_;
@@ -310,7 +312,7 @@ bool TFldNumericFieldModel::editCommand(const FldCommandInput& input, bool hadSe
     }
 }
 
-bool TFldNumericFieldModel::moveCommand(unsigned command) {
+bool TFldNumericFieldModel::moveCommand(FldCommand command) {
     if (LeaveCommand(command))
         return true;
     if (selectsAll(command)) {

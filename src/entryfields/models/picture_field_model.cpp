@@ -8,6 +8,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 const QChar Blank = QLatin1Char(' ');
@@ -38,7 +40,7 @@ bool isDigitMaskChar(QChar m) {
     return QStringLiteral("#9DdHhMmSsyYiKObE").contains(m);
 }
 
-bool isExtendCommand(unsigned command) {
+bool isExtendCommand(FldCommand command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtendHome:
@@ -253,7 +255,7 @@ bool TFldPictureFieldModel::onePosition() const {
 }
 
 void TFldPictureFieldModel::generalEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     if (command != ccCtrlChar && command != ccNoCommand && !formatted())
         FormatNumericMask();
     Before before;
@@ -281,7 +283,7 @@ void TFldPictureFieldModel::generalEditor(const FldCommandInput& input) {
     alignOnCrossing(before.caret, before.pointPos);
 }
 
-bool TFldPictureFieldModel::generalMove(unsigned command, const Before& b) {
+bool TFldPictureFieldModel::generalMove(FldCommand command, const Before& b) {
     switch (command) {
     case ccDown:
         if (autoAdvanceUpDown)
@@ -494,7 +496,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
     }
 }
 
-void TFldPictureFieldModel::collapseUnlessExtending(unsigned command) {
+void TFldPictureFieldModel::collapseUnlessExtending(FldCommand command) {
     if (!isExtendCommand(command))
         ClearSelection();
 }
@@ -729,7 +731,7 @@ void TFldPictureFieldModel::paste(const QString& text, bool hadSelection) {
     }
 }
 
-void TFldPictureFieldModel::complete(unsigned command, bool hadSelection) {
+void TFldPictureFieldModel::complete(FldCommand command, bool hadSelection) {
     const int first = FirstEditPosition();
     const int last = LastEditPosition();
     const QString now =
@@ -757,7 +759,7 @@ void TFldPictureFieldModel::complete(unsigned command, bool hadSelection) {
 // --- the one-position editor (Char, Boolean, YesNo)
 
 void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     const int oldCaret = caret_;
     if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
         caret_ = FirstEditPosition();

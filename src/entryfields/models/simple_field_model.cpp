@@ -8,6 +8,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 const QChar Blank = QLatin1Char(' ');
@@ -68,7 +70,7 @@ bool keepsLineSelection(const FldCommandInput& input) {
     }
 }
 
-bool keepsOnePositionSelection(unsigned command) {
+bool keepsOnePositionSelection(FldCommand command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtendRight:
@@ -150,7 +152,7 @@ void TFldSimpleFieldModel::ProcessCommand(const FldCommandInput& input) {
 // --- the line editor
 
 void TFldSimpleFieldModel::lineEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     const int oldCaret = caret_;
     const bool hadSelection = hasSelection();
     if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
@@ -165,7 +167,7 @@ void TFldSimpleFieldModel::lineEditor(const FldCommandInput& input) {
         ClearSelection();
 }
 
-bool TFldSimpleFieldModel::lineMove(unsigned command) {
+bool TFldSimpleFieldModel::lineMove(FldCommand command) {
     const int length = static_cast<int>(text_.size());
     switch (command) {
     case ccDown:
@@ -455,7 +457,7 @@ void TFldSimpleFieldModel::paste(const QString& text, bool hadSelection) {
 // --- the one-position editor (Char, Boolean, YesNo)
 
 void TFldSimpleFieldModel::onePositionEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
         caret_ = 0;
     switch (command) {

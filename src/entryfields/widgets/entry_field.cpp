@@ -17,6 +17,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 // No exception leaves an event handler: a field misused shows its message
@@ -49,7 +51,7 @@ bool isDialogKey(int key) {
            key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
-FldCommandInput mouseCommand(unsigned command, int position, bool shift = false) {
+FldCommandInput mouseCommand(FldCommand command, int position, bool shift = false) {
     FldCommandInput input(command);
     input.mousePosition = position;
     input.shift = shift;
@@ -420,8 +422,8 @@ void TFldBaseEntryField::doOnError(unsigned short code, const QString& text) {
 FldOutcome TFldBaseEntryField::Dispatch(const FldCommandInput& input) {
     EnsureCreated();
     const FldOutcome outcome = model_->Dispatch(input);
-    if (input.command >= ccUser && OnUserCommand)
-        OnUserCommand(this, static_cast<unsigned short>(input.command));
+    if (isUserCommand(input.command) && OnUserCommand)
+        OnUserCommand(this, input.command);
     act(outcome);
     return outcome;
 }
@@ -529,10 +531,10 @@ void TFldBaseEntryField::keyPressEvent(QKeyEvent* event) {
         TFldController& controller = RequireController();
         const Qt::KeyboardModifiers modifiers = event->modifiers();
         const int key = VirtualKeyOf(event->key(), modifiers);
-        const unsigned translated =
+        const FldCommand translated =
             key != 0 ? controller.EntryCommands().Translate(key, ShiftStateOf(modifiers))
-                     : static_cast<unsigned>(ccNoCommand);
-        const unsigned command = model_->KeyCommand(translated);
+                     : ccNoCommand;
+        const FldCommand command = model_->KeyCommand(translated);
         event->accept();
         switch (command) {
         case ccNone:

@@ -18,7 +18,8 @@ namespace mobrivex {
 enum class TBorderStyle : unsigned char { bsNone, bsSingle };
 
 using TValidationErrorEvent = TDataErrorEvent;
-using TUserCommandEvent = std::function<void(QObject* sender, unsigned short command)>;
+// A command of 256 or above (isUserCommand) that a key was translated into.
+using TUserCommandEvent = std::function<void(QObject* sender, FldCommand command)>;
 using TUserValidationEvent = std::function<void(QObject* sender, unsigned short& errorCode)>;
 
 // The control under every formatted entry field: it draws the field and its
