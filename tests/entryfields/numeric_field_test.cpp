@@ -115,3 +115,30 @@ TEST(NumericFieldWidget, AReadOnlyTotalShowsWhatTheDialogWrites) {
     QTest::keyClicks(dialog.distance, QStringLiteral("9"));
     EXPECT_EQ(dialog.distance->GetAsInteger(), 1234567);
 }
+
+// The program steps the focused field as the user's Inc key would, telling
+// the form; clearing a read-only total sets it to nothing typed (zero)
+// without telling the form and leaves it read-only.
+TEST(NumericFieldWidget, TheProgramStepsAndClearsThroughTheField) {
+    TotalsDialog dialog;
+    dialog.showActive();
+    dialog.distance->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents(); // the focus-in event enters the field
+    dialog.distance->SetAsInteger(41);
+    int changes = 0;
+    dialog.distance->OnChange = [&](QObject*) { ++changes; };
+    dialog.distance->IncreaseValue();
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 42);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(dialog.distance->GetModified());
+    dialog.distance->DecreaseValue(2);
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 40);
+    EXPECT_EQ(changes, 2);
+
+    dialog.distance->ClearWindowText();
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(dialog.distance->ReadOnly());
+    QTest::keyClicks(dialog.distance, QStringLiteral("7"));
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
+}

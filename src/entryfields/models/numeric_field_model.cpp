@@ -68,7 +68,7 @@ void TFldNumericFieldModel::SetDataType(TNumericDataType type) {
     text_.clear();
     clearNumber();
     range_ = DefaultRange(value);
-    decimalPlaces = 0;
+    SetDecimalPlaces(0);
     if (created())
         Recreate();
 }
@@ -224,7 +224,7 @@ void TFldNumericFieldModel::StepValue(long double delta, bool wrap) {
 
 QString TFldNumericFieldModel::GetDisplayText(const FldDisplayState& state) const {
     QString shown = TFldPictureBase::GetDisplayText(state);
-    if (uninitialized && !state.focused)
+    if (Uninitialized() && !state.focused)
         return QString();
     const qsizetype minus = shown.indexOf(Minus);
     if (const qsizetype paren = shown.lastIndexOf(ParenMarker); paren >= 0) {

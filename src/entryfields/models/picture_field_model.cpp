@@ -130,13 +130,11 @@ void TFldPictureFieldModel::SetDataType(TPictureDataType type) {
     if (value == dataType_)
         return;
     setDataType(value);
-    caretToEnd = true;
-    insertPushes = true;
-    AdjustOptionsForType();
+    ResetOptionsForType();
     setMask(defaultMask(value, intl_));
     text_.clear();
     range_ = DefaultRange(value);
-    decimalPlaces = 0;
+    SetDecimalPlaces(0);
     if (created())
         Recreate();
 }
@@ -286,7 +284,7 @@ void TFldPictureFieldModel::generalEditor(const FldCommandInput& input) {
 bool TFldPictureFieldModel::generalMove(FldCommand command, const Before& b) {
     switch (command) {
     case ccDown:
-        if (autoAdvanceUpDown)
+        if (AutoAdvanceUpDown())
             MoveToNextControl();
         else if (caret_ < b.last)
             caret_ = SkipLiteralsRight(caret_ + 1);
@@ -300,7 +298,7 @@ bool TFldPictureFieldModel::generalMove(FldCommand command, const Before& b) {
         caret_ = b.first;
         return true;
     case ccUp:
-        if (autoAdvanceUpDown) {
+        if (AutoAdvanceUpDown()) {
             MoveToPrevControl();
             return true;
         }
@@ -604,7 +602,7 @@ bool TFldPictureFieldModel::acceptAt(QChar& c, int index) const {
 
 bool TFldPictureFieldModel::insertChar(QChar c) {
     const int subEnd = subFieldLast(caret_);
-    if (!insertPushes && charAt(subEnd) != Blank)
+    if (!InsertPushes() && charAt(subEnd) != Blank)
         return false;
     if (!isLiteral(caret_ + 1)) {
         for (int i = subEnd; i > caret_; --i)
@@ -875,10 +873,10 @@ FldValue TFldPictureFieldModel::ReadValue() const {
     const QChar first = stripped.isEmpty() ? Blank : stripped.at(0);
     switch (dataType_) {
     case FldDataType::String: {
-        if (trimBlanks && IsBlank())
+        if (TrimBlanks() && IsBlank())
             return FldValue::ofString(QString());
-        QString value = stripLiterals ? stripped : text_;
-        if (trimBlanks)
+        QString value = StripLiterals() ? stripped : text_;
+        if (TrimBlanks())
             value = value.trimmed();
         return FldValue::ofString(value.left(MaxFieldLength));
     }
@@ -979,7 +977,7 @@ unsigned TFldPictureFieldModel::CheckTypeValue() {
     const QString stripped = Strip(text_);
     switch (dataType_) {
     case FldDataType::String:
-        if (focused() && !validating() && trimBlanks)
+        if (focused() && !validating() && TrimBlanks())
             text_ = Merge(stripped.trimmed());
         return 0;
     case FldDataType::Char:
@@ -998,7 +996,6 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
     if (!focused())
         return;
     ensureFullText();
-    const QString before = text_;
     switch (dataType_) {
     case FldDataType::String:
         return;
@@ -1019,8 +1016,6 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
         StepNumber(delta, wrap);
         break;
     }
-    if (text_ != before)
-        SetModified(true);
 }
 
 void TFldPictureFieldModel::stepChar(long double delta, bool wrap) {

@@ -2,6 +2,7 @@
 
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/key_codes.h"
+#include "platform/core/scope_guard.h"
 #include "platform/ui/message_dialogs.h"
 
 #include <QApplication>
@@ -33,19 +34,6 @@ template <typename Fn> void guarded(QWidget* widget, Fn&& body) {
     }
 }
 
-// Restores a flag however the block it guards is left.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Raised() { flag_ = before_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-    bool before_;
-};
-
 bool isDialogKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
            key == Qt::Key_Tab || key == Qt::Key_Backtab;
@@ -73,10 +61,10 @@ TFldBaseEntryField::TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QW
         const TFldController* controller = FindController();
         return controller ? controller->Epoch() : DefaultEpoch;
     });
-    model_->onUserValidation = [this](unsigned short& code) {
+    model_->SetOnUserValidation([this](unsigned short& code) {
         if (OnUserValidation)
             OnUserValidation(this, code);
-    };
+    });
     carets_.OnChange = [this] { update(); };
     errorColors_.OnChange = [this] { update(); };
     highlightColors_.OnChange = [this] { update(); };
@@ -115,16 +103,12 @@ void TFldBaseEntryField::SetControlCharColor(const QColor& color) {
 }
 
 void TFldBaseEntryField::SetForceInsert(bool on) {
-    model_->forceInsert = on;
-    if (on)
-        model_->setInsertState(true);
+    model_->SetForceInsert(on);
     carets_.SetInsertMode(model_->insertState());
 }
 
 void TFldBaseEntryField::SetForceOvertype(bool on) {
-    model_->forceOvertype = on;
-    if (on)
-        model_->setInsertState(false);
+    model_->SetForceOvertype(on);
     carets_.SetInsertMode(model_->insertState());
 }
 
@@ -136,22 +120,22 @@ void TFldBaseEntryField::SetMaxLength(int length) {
 }
 
 void TFldBaseEntryField::SetPadChar(QChar c) {
-    model_->padChar = c;
+    model_->SetPadChar(c);
     update();
 }
 
 void TFldBaseEntryField::SetPasswordChar(QChar c) {
-    model_->passwordChar = c;
+    model_->SetPasswordChar(c);
     update();
 }
 
 void TFldBaseEntryField::SetPasswordMode(bool on) {
-    model_->passwordMode = on;
+    model_->SetPasswordMode(on);
     update();
 }
 
 void TFldBaseEntryField::SetReadOnly(bool on) {
-    model_->readOnly = on;
+    model_->SetReadOnly(on);
     update();
 }
 
@@ -172,17 +156,17 @@ void TFldBaseEntryField::SetTrimBlanks(bool on) {
 }
 
 void TFldBaseEntryField::SetUninitialized(bool on) {
-    model_->uninitialized = on;
+    model_->SetUninitialized(on);
     update();
 }
 
 void TFldBaseEntryField::SetZeroDisplay(TZeroDisplay mode) {
-    model_->zeroDisplay = mode;
+    model_->SetZeroDisplay(mode);
     update();
 }
 
 void TFldBaseEntryField::SetZeroDisplayValue(double value) {
-    model_->zeroDisplayValue = value;
+    model_->SetZeroDisplayValue(value);
     update();
 }
 
@@ -239,7 +223,7 @@ void TFldBaseEntryField::EnsureCreated() {
 void TFldBaseEntryField::Write(const std::function<void()>& write) {
     EnsureCreated();
     {
-        Raised setting(settingText_);
+        FlagRaised setting(settingText_);
         write();
     }
     Refresh();
@@ -321,31 +305,19 @@ void TFldBaseEntryField::SetAsSeconds(SecondsOfDay seconds) {
 }
 
 void TFldBaseEntryField::IncreaseValue(double delta, bool wrap) {
-    step(delta, wrap);
+    EnsureCreated();
+    act(model_->IncreaseValue(delta, wrap));
 }
 
 void TFldBaseEntryField::DecreaseValue(double delta, bool wrap) {
-    step(-delta, wrap);
-}
-
-void TFldBaseEntryField::step(double delta, bool wrap) {
     EnsureCreated();
-    const QString before = model_->text();
-    model_->IncreaseValue(delta, wrap);
-    FldOutcome outcome;
-    outcome.textChanged = model_->text() != before;
-    act(outcome);
+    act(model_->DecreaseValue(delta, wrap));
 }
 
 void TFldBaseEntryField::ClearWindowText() {
     EnsureCreated();
-    Raised setting(settingText_);
-    const bool readOnly = model_->readOnly;
-    model_->readOnly = false;
-    model_->SelectAll();
-    FldCommandInput input(ccPaste);
-    Dispatch(input);
-    model_->readOnly = readOnly;
+    FlagRaised setting(settingText_);
+    act(model_->ClearWindowText());
 }
 
 void TFldBaseEntryField::SetEditText(const QString& raw) {
@@ -572,7 +544,7 @@ void TFldBaseEntryField::inputMethodEvent(QInputMethodEvent* event) {
 QVariant TFldBaseEntryField::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImEnabled:
-        return isEnabled() && !model_->readOnly;
+        return isEnabled() && !model_->ReadOnly();
     case Qt::ImCursorRectangle:
         return QRectF(carets_.Rect());
     case Qt::ImHints:
@@ -609,7 +581,7 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
     TFldController& controller = RequireController();
     model_->setFocused(true);
     controller.EntryCommands().Reset();
-    const bool forced = model_->forceInsert || model_->forceOvertype;
+    const bool forced = model_->ForceInsert() || model_->ForceOvertype();
     if (!forced)
         model_->setInsertState(controller.InsertMode());
     QWidget* losing = controller.PreviousFocus();
@@ -636,14 +608,14 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
     errorOnEntry_ = controller.ErrorPending();
     focusLeftForm_ = errorReported_ = mouseEntry_ = exitPending_ = false;
     controller.SetErrorPending(false);
-    if (model_->forceInsert)
+    if (model_->ForceInsert())
         model_->setInsertState(true);
-    if (model_->forceOvertype)
+    if (model_->ForceOvertype())
         model_->setInsertState(false);
     carets_.SetInsertMode(model_->insertState());
     carets_.SetLinked(true);
     carets_.SetVisible(true);
-    if (select && model_->autoSelect)
+    if (select && model_->AutoSelect())
         model_->SelectAll();
     model_->FocusGained();
     placeCaret(true);
@@ -664,13 +636,13 @@ void TFldBaseEntryField::leaveField(QFocusEvent* event) {
     carets_.SetLinked(false);
     if (mouseGrabber() == this)
         releaseMouse();
-    if (!model_->forceInsert && !model_->forceOvertype)
+    if (!model_->ForceInsert() && !model_->ForceOvertype())
         controller.SetInsertMode(model_->insertState());
     if (!errorReported_ && !errorOnEntry_) {
         exitPending_ = true;
         if (sameForm) {
             if (model_->modified())
-                model_->uninitialized = false;
+                model_->SetUninitialized(false);
             if (!controller.IsSpecialButton(gaining)) {
                 Validate(true);
                 exitPending_ = errorReported_;
@@ -758,7 +730,7 @@ void TFldBaseEntryField::initFrameOption(QStyleOptionFrame* option) const {
                             : 0;
     option->midLineWidth = 0;
     option->state |= QStyle::State_Sunken;
-    if (model_->readOnly)
+    if (model_->ReadOnly())
         option->state |= QStyle::State_ReadOnly;
     option->features = QStyleOptionFrame::None;
 }
