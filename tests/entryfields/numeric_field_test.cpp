@@ -33,7 +33,7 @@ public:
         QApplication::setActiveWindow(this);
         ASSERT_TRUE(QTest::qWaitForWindowActive(this));
         amount->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the focus-in event enters the field before typing
     }
 
     TFldNumericField* amount;
@@ -87,7 +87,7 @@ TEST(NumericFieldWidget, TypedLikeACalculatorAndShownInTheMaskOnLeaving) {
     EXPECT_TRUE(dialog.amount->GetModified());
 
     QTest::keyClick(dialog.amount, Qt::Key_Tab);
-    QApplication::processEvents();
+    QApplication::processEvents(); // posted focus and check events run
     EXPECT_TRUE(dialog.distance->hasFocus());
     EXPECT_EQ(dialog.amount->DisplayText(), QStringLiteral("$1,234.75"));
     EXPECT_DOUBLE_EQ(dialog.amount->GetAsFloat(), 1234.75);

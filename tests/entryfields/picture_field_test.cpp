@@ -54,7 +54,7 @@ public:
         QApplication::setActiveWindow(this);
         ASSERT_TRUE(QTest::qWaitForWindowActive(this));
         first->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the focus-in event enters the field before typing
     }
 
     TFldController* controller;
@@ -75,6 +75,8 @@ private:
     }
 };
 
+// A failed check posts the refocus and the error message, and each of them
+// may post a follow-up: a few rounds let every one of them run.
 void settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

@@ -2,9 +2,9 @@
 
 #include "entryfields/core/command_tables.h"
 #include "entryfields/core/field_exceptions.h"
+#include "platform/core/rounding.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mobrivex {
 
@@ -1043,7 +1043,7 @@ void TFldPictureFieldModel::stepDate(long double delta, bool wrap) {
         return;
     const DateUnit unit = dateUnitOf(stepMaskChar());
     const auto [low, high] = stepLimits(MaxDayNumber);
-    const int count = static_cast<int>(std::nearbyint(delta));
+    const int count = roundToInt(delta);
     DayNumber result = moveDate(day, unit, count);
     const bool below = result == NoDate ? count < 0 : result < low;
     const bool above = result == NoDate ? count > 0 : result > high;
@@ -1066,7 +1066,7 @@ void TFldPictureFieldModel::stepTime(long double delta, bool wrap) {
                      : m == QLatin1Char('s') || m == QLatin1Char('S') ? 1
                                                                       : 60;
     const auto [low, high] = stepLimits(SecondsPerDay - 1);
-    long long result = t + static_cast<long long>(std::nearbyint(delta)) * unit;
+    long long result = t + roundToInt64(delta) * unit;
     if (result < low || result > high) {
         if (!wrap)
             return;

@@ -3,7 +3,7 @@
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/key_codes.h"
 #include "platform/core/scope_guard.h"
-#include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,25 +14,12 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <exception>
 
 namespace mobrivex {
 
 using enum FldCommand;
 
 namespace {
-
-// No exception leaves an event handler: a field misused shows its message
-// once the handler is done.
-template <typename Fn> void guarded(QWidget* widget, Fn&& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        QMetaObject::invokeMethod(
-            widget, [text] { showMessage(MsgKind::Error, text); }, Qt::QueuedConnection);
-    }
-}
 
 bool isDialogKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
@@ -364,7 +351,8 @@ bool TFldBaseEntryField::Validate(bool fromFocusLoss) {
     if (!controller.ErrorPending()) {
         const auto code = static_cast<unsigned short>(check.error);
         QMetaObject::invokeMethod(
-            this, [this, code] { guarded(this, [&] { showError(code); }); }, Qt::QueuedConnection);
+            this, [this, code] { guardSlot(this, [&] { showError(code); }); },
+            Qt::QueuedConnection);
     }
     controller.SetErrorPending(true);
     return false;
@@ -484,7 +472,7 @@ bool TFldBaseEntryField::wantsShortcut(const QKeyEvent& event) {
 bool TFldBaseEntryField::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && hasFocus()) {
         bool wanted = false;
-        guarded(this, [&] { wanted = wantsShortcut(*static_cast<QKeyEvent*>(event)); });
+        guardSlot(this, [&] { wanted = wantsShortcut(*static_cast<QKeyEvent*>(event)); });
         if (wanted) {
             event->accept();
             return true;
@@ -498,7 +486,7 @@ void TFldBaseEntryField::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         EnsureCreated();
         TFldController& controller = RequireController();
         const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -537,7 +525,7 @@ void TFldBaseEntryField::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFldBaseEntryField::inputMethodEvent(QInputMethodEvent* event) {
-    guarded(this, [&] { typeText(event->commitString()); });
+    guardSlot(this, [&] { typeText(event->commitString()); });
     event->accept();
 }
 
@@ -568,12 +556,12 @@ QVariant TFldBaseEntryField::inputMethodQuery(Qt::InputMethodQuery query) const 
 
 void TFldBaseEntryField::focusInEvent(QFocusEvent* event) {
     TFldBase::focusInEvent(event);
-    guarded(this, [&] { enterField(event); });
+    guardSlot(this, [&] { enterField(event); });
 }
 
 void TFldBaseEntryField::focusOutEvent(QFocusEvent* event) {
     TFldBase::focusOutEvent(event);
-    guarded(this, [&] { leaveField(event); });
+    guardSlot(this, [&] { leaveField(event); });
 }
 
 void TFldBaseEntryField::enterField(QFocusEvent* event) {
@@ -685,7 +673,7 @@ int TFldBaseEntryField::positionAt(int x) const {
 }
 
 void TFldBaseEntryField::mousePressEvent(QMouseEvent* event) {
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         if (event->button() == Qt::RightButton) {
             if (!hasFocus() && (focusPolicy() & Qt::ClickFocus))
                 setFocus(Qt::MouseFocusReason);
@@ -707,7 +695,7 @@ void TFldBaseEntryField::mousePressEvent(QMouseEvent* event) {
 void TFldBaseEntryField::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) || !hasFocus())
         return;
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         Dispatch(mouseCommand(ccMouseDrag, positionAt(event->position().toPoint().x())));
     });
 }
@@ -715,7 +703,7 @@ void TFldBaseEntryField::mouseMoveEvent(QMouseEvent* event) {
 void TFldBaseEntryField::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !hasFocus())
         return;
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         Dispatch(mouseCommand(ccMouseDblClk, positionAt(event->position().toPoint().x())));
     });
 }
@@ -917,7 +905,7 @@ void TFldBaseEntryField::timerEvent(QTimerEvent* event) {
 
 void TFldBaseEntryField::showEvent(QShowEvent* event) {
     TFldBase::showEvent(event);
-    guarded(this, [&] { EnsureCreated(); });
+    guardSlot(this, [&] { EnsureCreated(); });
 }
 
 void TFldBaseEntryField::changeEvent(QEvent* event) {
