@@ -159,6 +159,8 @@ public:
 
     // --- state
     const QString& text() const { return text_; }
+    // The text put in as it stands, past every rule and the funnel: for tests
+    // that start from a given text.
     void setText(const QString& text) { text_ = text; }
     int caret() const { return caret_; }
     int selStart() const { return selStart_; }
@@ -177,7 +179,6 @@ public:
     bool focused() const { return focused_; }
     void setFocused(bool on) { focused_ = on; }
     bool IsValid() const { return !invalid_; }
-    void setInvalid(bool on) { invalid_ = on; }
     bool frozen() const { return frozen_; }
     void setFrozen(bool on) { frozen_ = on; }
     unsigned lastError() const { return lastError_; }
@@ -291,7 +292,6 @@ protected:
     void NotHandled() { outcome_.handled = false; }
     void ToggleInsertState();
     // The controlling-character flag: the next character is taken as it is.
-    bool ctrlCharFlag() const { return ctrlChar_; }
     void setCtrlCharFlag(bool on) { ctrlChar_ = on; }
     bool charArmed() const { return charArmed_; }
     bool validating() const { return validating_; }

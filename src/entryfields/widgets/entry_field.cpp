@@ -207,7 +207,7 @@ void TFldBaseEntryField::EnsureCreated() {
     updateGeometry();
 }
 
-void TFldBaseEntryField::Write(const std::function<void()>& write) {
+void TFldBaseEntryField::WriteValue(const std::function<void()>& write) {
     EnsureCreated();
     {
         FlagRaised setting(settingText_);
@@ -223,7 +223,7 @@ void TFldBaseEntryField::Refresh() {
 }
 
 // A value read through the type's check, which may show the text anew.
-template <typename T> T TFldBaseEntryField::read(T (TFldEntryModel::*get)()) {
+template <typename T> T TFldBaseEntryField::readValue(T (TFldEntryModel::*get)()) {
     EnsureCreated();
     const T value = (model_.get()->*get)();
     update();
@@ -236,79 +236,79 @@ bool TFldBaseEntryField::IsEmpty() {
 }
 
 QDate TFldBaseEntryField::GetAsDate() {
-    return read(&TFldEntryModel::GetAsDate);
+    return readValue(&TFldEntryModel::GetAsDate);
 }
 
 void TFldBaseEntryField::SetAsDate(const QDate& date) {
-    Write([&] { model_->SetAsDate(date); });
+    WriteValue([&] { model_->SetAsDate(date); });
 }
 
 QTime TFldBaseEntryField::GetAsTime() {
-    return read(&TFldEntryModel::GetAsTime);
+    return readValue(&TFldEntryModel::GetAsTime);
 }
 
 void TFldBaseEntryField::SetAsTime(const QTime& time) {
-    Write([&] { model_->SetAsTime(time); });
+    WriteValue([&] { model_->SetAsTime(time); });
 }
 
 QDateTime TFldBaseEntryField::GetAsDateTime() {
-    return read(&TFldEntryModel::GetAsDateTime);
+    return readValue(&TFldEntryModel::GetAsDateTime);
 }
 
 void TFldBaseEntryField::SetAsDateTime(const QDateTime& moment) {
-    Write([&] { model_->SetAsDateTime(moment); });
+    WriteValue([&] { model_->SetAsDateTime(moment); });
 }
 
 double TFldBaseEntryField::GetAsFloat() {
-    return read(&TFldEntryModel::GetAsFloat);
+    return readValue(&TFldEntryModel::GetAsFloat);
 }
 
 void TFldBaseEntryField::SetAsFloat(double value) {
-    Write([&] { model_->SetAsFloat(value); });
+    WriteValue([&] { model_->SetAsFloat(value); });
 }
 
 std::int32_t TFldBaseEntryField::GetAsInteger() {
-    return read(&TFldEntryModel::GetAsInteger);
+    return readValue(&TFldEntryModel::GetAsInteger);
 }
 
 void TFldBaseEntryField::SetAsInteger(std::int32_t value) {
-    Write([&] { model_->SetAsInteger(value); });
+    WriteValue([&] { model_->SetAsInteger(value); });
 }
 
 QString TFldBaseEntryField::GetAsString() {
-    return read(&TFldEntryModel::GetAsString);
+    return readValue(&TFldEntryModel::GetAsString);
 }
 
 void TFldBaseEntryField::SetAsString(const QString& text) {
-    Write([&] { model_->SetAsString(text); });
+    WriteValue([&] { model_->SetAsString(text); });
 }
 
 void TFldBaseEntryField::SetAsDayNumber(DayNumber day) {
-    Write([&] { model_->SetAsDayNumber(day); });
+    WriteValue([&] { model_->SetAsDayNumber(day); });
 }
 
 void TFldBaseEntryField::SetAsSeconds(SecondsOfDay seconds) {
-    Write([&] { model_->SetAsSeconds(seconds); });
+    WriteValue([&] { model_->SetAsSeconds(seconds); });
 }
 
 void TFldBaseEntryField::IncreaseValue(double delta, bool wrap) {
     EnsureCreated();
-    act(model_->IncreaseValue(delta, wrap));
+    applyOutcome(model_->IncreaseValue(delta, wrap));
 }
 
 void TFldBaseEntryField::DecreaseValue(double delta, bool wrap) {
     EnsureCreated();
-    act(model_->DecreaseValue(delta, wrap));
+    applyOutcome(model_->DecreaseValue(delta, wrap));
 }
 
 void TFldBaseEntryField::ClearWindowText() {
     EnsureCreated();
     FlagRaised setting(settingText_);
-    act(model_->ClearWindowText());
+    applyOutcome(model_->ClearWindowText());
 }
 
 void TFldBaseEntryField::SetEditText(const QString& raw) {
-    Write([&] { model_->SetEditText(raw); });
+    WriteValue([&] { model_->SetEditText(raw); });
 }
 
 void TFldBaseEntryField::RestoreText() {
@@ -384,11 +384,11 @@ FldOutcome TFldBaseEntryField::Dispatch(const FldCommandInput& input) {
     const FldOutcome outcome = model_->Dispatch(input);
     if (isUserCommand(input.command) && OnUserCommand)
         OnUserCommand(this, input.command);
-    act(outcome);
+    applyOutcome(outcome);
     return outcome;
 }
 
-void TFldBaseEntryField::act(const FldOutcome& outcome) {
+void TFldBaseEntryField::applyOutcome(const FldOutcome& outcome) {
     if (outcome.beep)
         QApplication::beep();
     if (outcome.insertStateChanged)
@@ -453,12 +453,8 @@ void TFldBaseEntryField::PasteNow() {
 
 // --- keys
 
-bool TFldBaseEntryField::keyBelongsToDialog(const QKeyEvent& event) const {
-    return isDialogKey(event.key());
-}
-
 bool TFldBaseEntryField::wantsShortcut(const QKeyEvent& event) {
-    if (keyBelongsToDialog(event))
+    if (isDialogKey(event.key()))
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !event.text().isEmpty())
@@ -482,7 +478,7 @@ bool TFldBaseEntryField::event(QEvent* event) {
 }
 
 void TFldBaseEntryField::keyPressEvent(QKeyEvent* event) {
-    if (keyBelongsToDialog(*event)) {
+    if (isDialogKey(event->key())) {
         event->ignore();
         return;
     }
@@ -679,7 +675,7 @@ void TFldBaseEntryField::mousePressEvent(QMouseEvent* event) {
                 setFocus(Qt::MouseFocusReason);
             return;
         }
-        if (event->button() != Qt::LeftButton)
+        if (event->button() != PrimaryMouseButton())
             return;
         if (!hasFocus()) {
             mouseEntry_ = true;
@@ -693,7 +689,7 @@ void TFldBaseEntryField::mousePressEvent(QMouseEvent* event) {
 }
 
 void TFldBaseEntryField::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton) || !hasFocus())
+    if (!(event->buttons() & PrimaryMouseButton()) || !hasFocus())
         return;
     guardSlot(this, [&] {
         Dispatch(mouseCommand(ccMouseDrag, positionAt(event->position().toPoint().x())));
@@ -701,7 +697,7 @@ void TFldBaseEntryField::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFldBaseEntryField::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !hasFocus())
+    if (event->button() != PrimaryMouseButton() || !hasFocus())
         return;
     guardSlot(this, [&] {
         Dispatch(mouseCommand(ccMouseDblClk, positionAt(event->position().toPoint().x())));

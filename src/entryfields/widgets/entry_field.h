@@ -178,7 +178,8 @@ public:
 protected:
     TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QWidget* parent);
 
-    TFldEntryModel& model() { return *model_; }
+    // The model the field kinds configure; the outside reads it as Model().
+    TFldEntryModel& mutableModel() { return *model_; }
     // What every field kind copies from another field of its kind.
     void AssignOptions(TFldBaseEntryField& source);
     // What the picture and simple fields copy besides: the typing options.
@@ -188,8 +189,8 @@ protected:
     // What making the window settles: the controller (ENoControllerAssigned
     // when the form has none), the options, the neutral value.
     void EnsureCreated();
-    // A value written by the program: no OnChange.
-    void Write(const std::function<void()>& write);
+    // A value written by the program: no edit, no OnChange.
+    void WriteValue(const std::function<void()>& write);
     FldOutcome Dispatch(const FldCommandInput& input);
     // The text or the caret changed from outside a command.
     void Refresh();
@@ -215,12 +216,14 @@ private:
         QColor text;
     };
 
-    bool keyBelongsToDialog(const QKeyEvent& event) const;
     bool wantsShortcut(const QKeyEvent& event);
-    template <typename T> T read(T (TFldEntryModel::*get)());
+    // A value read through the type's check, which may show the text anew.
+    template <typename T> T readValue(T (TFldEntryModel::*get)());
     bool typeText(const QString& text);
-    // What an edit of the model's funnel asks of the window.
-    void act(const FldOutcome& outcome);
+    // What an edit through the model's funnel asks of the window: a beep,
+    // the caret of the new mode, OnChange (unless the program is writing),
+    // a repaint, a move of the focus.
+    void applyOutcome(const FldOutcome& outcome);
     void postAdvance(FldAdvance advance);
     void showError(unsigned short code);
     void doOnError(unsigned short code, const QString& text);
@@ -254,8 +257,8 @@ private:
     bool errorReported_ = false;
     bool focusLeftForm_ = false;
     bool mouseEntry_ = false;
-    bool settingText_ = false;
-    bool enteredBefore_ = false;
+    bool settingText_ = false;   // the program is writing the text: no OnChange
+    bool enteredBefore_ = false; // coming back from another window keeps the caret
 };
 
 } // namespace mobrivex
