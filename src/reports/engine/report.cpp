@@ -1,27 +1,24 @@
 #include "reports/engine/report.h"
 
+#include "platform/core/rounding.h"
+#include "platform/core/scope_guard.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/window_wait.h"
 #include "reports/engine/printables.h"
 #include "reports/output/export_filter.h"
+#include "reports/preview/preview.h"
 #include "reports/preview/progress_window.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cmath>
 #include <optional>
 
 namespace mobrivex {
 
 namespace {
-
-int rounded(long double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 bool isFullWidthType(TRpBandType type) {
     return type == TRpBandType::rbTitle || type == TRpBandType::rbPageHeader ||
@@ -80,6 +77,9 @@ template <typename Run> void runShowingFailure(Run run) {
 
 // ---- TRpController --------------------------------------------------------------
 
+// The preview shows each page as it is finished, and a click on Cancel (or
+// the preview closing) is seen, only if pending window messages run between
+// records.
 bool TRpController::LetEventsRun() const {
     QCoreApplication::processEvents();
     const TRpPrinter* printer = report_->RpPrinter();
@@ -398,12 +398,12 @@ void TRpReport::RebuildBandList() {
 void TRpReport::ArrangeBands() {
     if (rebuilding_)
         return;
-    const int fullWidth =
-        rounded(Page.NativeValue(TRpPage::WidthIndex) - Page.NativeValue(TRpPage::LeftMarginIndex) -
-                Page.NativeValue(TRpPage::RightMarginIndex));
+    const int fullWidth = roundToInt(Page.NativeValue(TRpPage::WidthIndex) -
+                                     Page.NativeValue(TRpPage::LeftMarginIndex) -
+                                     Page.NativeValue(TRpPage::RightMarginIndex));
     const int columns = Page.Columns();
     const int columnWidth =
-        (fullWidth - rounded(Page.NativeValue(TRpPage::ColumnSpaceIndex)) * (columns - 1)) /
+        (fullWidth - roundToInt(Page.NativeValue(TRpPage::ColumnSpaceIndex)) * (columns - 1)) /
         columns;
     for (TRpCustomBand* band : bandList_) {
         const int width = isFullWidthType(band->ChainType()) ? fullWidth : columnWidth;
@@ -479,18 +479,17 @@ void TRpReport::Preview() {
     printer->SetupCallback = [this] { PrinterSetup(); };
     printer->ExportCallback = [this](TRpExportFilter& filter) { ExportToFilter(filter); };
     printer->Title = ReportTitle;
-    printer->OnPreview = OnPreview;
+    printer->OnPreview = OnPreview ? OnPreview : TRpStandardPreview::Show;
     printer->Preview();
+    // The preview window is laid out and painted before the run takes over.
     QCoreApplication::processEvents();
     runShowingFailure([this] { CreateReport(); });
-    // Waits for the preview window to let the printer go.
-    QEventLoop wait;
-    QObject::connect(printer.get(), &TRpPrinter::ShowingPreviewChanged, &wait, &QEventLoop::quit);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &wait,
-                     &QEventLoop::quit);
+    // What the end of the run posted (the last page, the state) reaches the
+    // preview before the wait asks whether it is still open.
     QCoreApplication::processEvents();
-    if (printer->ShowingPreview() && !QCoreApplication::closingDown())
-        wait.exec();
+    // Preview answers only once the window has let the printer go.
+    waitWhile(printer.get(), &TRpPrinter::ShowingPreviewChanged,
+              [&printer] { return printer->ShowingPreview(); });
     ReleaseRpPrinter(*printer);
 }
 
@@ -539,19 +538,26 @@ void TRpReport::PrinterSetup() {
     PrinterSettings.LastPage = range ? device.toPage() : 0;
 }
 
+// The run's printer only carries its progress and Cancel: what prints goes
+// to the filter.
 void TRpReport::ExportToFilter(TRpExportFilter& filter) {
     if (!available_)
         return;
-    exportFilter_ = &filter;
-    drawOutput_ = false;
-    TRpPrinter* kept = rpPrinter_;
     TRpPrinter printer;
     printer.Title = ReportTitle;
+    const ScopeExit restore([this, kept = rpPrinter_] {
+        exportFilter_ = nullptr;
+        rpPrinter_ = kept;
+    });
+    exportFilter_ = &filter;
     rpPrinter_ = &printer;
     RunWithProgress(printer);
-    exportFilter_ = nullptr;
-    rpPrinter_ = kept;
-    drawOutput_ = true;
+}
+
+ReportOutput* TRpReport::Output() const {
+    if (exportFilter_)
+        return exportFilter_;
+    return rpPrinter_;
 }
 
 void TRpReport::RunWithProgress(TRpPrinter& printer) {
@@ -593,15 +599,14 @@ void TRpReport::RunPages() {
     try {
         SetUpPrinter();
         rpPrinter_->BeginDoc();
-        currentY_ = rounded(Page.NativeValue(TRpPage::TopMarginIndex));
+        currentY_ = roundToInt(Page.NativeValue(TRpPage::TopMarginIndex));
         pageNumber_ = 0;
         currentColumn_ = 1;
-        if (UseFilter())
-            exportFilter_->Start(rounded(Page.NativeValue(TRpPage::WidthIndex)),
-                                 rounded(Page.NativeValue(TRpPage::LengthIndex)), Font);
+        Output()->Start(roundToInt(Page.NativeValue(TRpPage::WidthIndex)),
+                        roundToInt(Page.NativeValue(TRpPage::LengthIndex)), Font);
         ArrangeBands();
         ComputePageFooterHeight();
-        currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
+        currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
         controller_.Detail = bands_.Band(TRpReportBands::DetailIndex);
         controller_.Header = bands_.Band(TRpReportBands::TitleIndex);
         controller_.Footer = bands_.Band(TRpReportBands::SummaryIndex);
@@ -611,12 +616,11 @@ void TRpReport::RunPages() {
         NewPage();
         controller_.Execute();
         const bool cancelled = rpPrinter_->Cancelled();
-        currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
+        currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
         finalPage_ = true;
         if (!cancelled)
             EndPage();
-        if (UseFilter())
-            exportFilter_->Finish();
+        Output()->Finish();
         SetUnits(savedUnits);
         Unprepare();
         UnprepareGroups();
@@ -633,9 +637,10 @@ void TRpReport::RunPages() {
     }
 }
 
-// A cancelled run abandons its document: a print job is aborted.
+// A cancelled run abandons its document: a print job is aborted. An export
+// run drew no page.
 void TRpReport::EndRun(bool cancelled) {
-    if (cancelled || !drawOutput_)
+    if (cancelled || exportFilter_)
         rpPrinter_->AbortDoc();
     else
         rpPrinter_->EndDoc();
@@ -654,8 +659,8 @@ void TRpReport::SetUpPrinter() {
     printer.SetPrinterIndex(PrinterSettings.PrinterIndex);
     printer.SetPaperSize(Page.PaperSize());
     if (printer.Settings().PaperSize() == TRpPaperSize::Custom) {
-        printer.SetPaperWidth(rounded(Page.NativeValue(TRpPage::WidthIndex)));
-        printer.SetPaperLength(rounded(Page.NativeValue(TRpPage::LengthIndex)));
+        printer.SetPaperWidth(roundToInt(Page.NativeValue(TRpPage::WidthIndex)));
+        printer.SetPaperLength(roundToInt(Page.NativeValue(TRpPage::LengthIndex)));
     }
     printer.SetOrientation(Page.Orientation() == TRpOrientation::poLandscape);
     printer.SetCopies(PrinterSettings.Copies);
@@ -683,18 +688,15 @@ int TRpReport::PaperLengthNative() const {
 int TRpReport::AvailableSpace() const {
     if (available_ || !rpPrinter_)
         return 0;
-    return rounded(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
-                   pageFooterHeight_ - currentY_);
+    return roundToInt(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
+                      pageFooterHeight_ - currentY_);
 }
 
 void TRpReport::NewPage() {
     EndPage();
-    if (UseFilter())
-        exportFilter_->NewPage();
     ++pageNumber_;
-    if (drawOutput_ || pageNumber_ == 1)
-        rpPrinter_->NewPage();
-    currentY_ = rounded(Page.NativeValue(TRpPage::TopMarginIndex));
+    Output()->NewPage();
+    currentY_ = roundToInt(Page.NativeValue(TRpPage::TopMarginIndex));
     if (OnStartPage)
         OnStartPage(*this);
     TRpCustomBand* header = bands_.Band(TRpReportBands::PageHeaderIndex);
@@ -706,13 +708,13 @@ void TRpReport::NewPage() {
 void TRpReport::NewColumn() {
     if (currentColumn_ >= Page.Columns()) {
         currentColumn_ = 1;
-        currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
+        currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
         NewPage();
     } else {
         const TRpCustomBand* detail = bands_.Band(TRpReportBands::DetailIndex);
         const long double detailWidth =
             detail ? detail->Size.NativeValue(TRpBandSize::WidthIndex) : 0;
-        currentX_ += rounded(detailWidth + Page.NativeValue(TRpPage::ColumnSpaceIndex));
+        currentX_ += roundToInt(detailWidth + Page.NativeValue(TRpPage::ColumnSpaceIndex));
         currentY_ = columnTopY_;
         ++currentColumn_;
     }
@@ -724,15 +726,14 @@ void TRpReport::EndPage() {
     if (pageNumber_ > 0) {
         if (OnEndPage)
             OnEndPage(*this);
-        currentY_ = rounded(Page.NativeValue(TRpPage::LengthIndex) -
-                            Page.NativeValue(TRpPage::BottomMarginIndex) - pageFooterHeight_);
+        currentY_ = roundToInt(Page.NativeValue(TRpPage::LengthIndex) -
+                               Page.NativeValue(TRpPage::BottomMarginIndex) - pageFooterHeight_);
         TRpCustomBand* footer = bands_.Band(TRpReportBands::PageFooterIndex);
         if (footer && (!finalPage_ || Options.testFlag(TRpReportOption::LastPageFooter)))
             footer->Print();
         PrintReportPrintables();
     }
-    if (UseFilter())
-        exportFilter_->EndPage();
+    Output()->EndPage();
 }
 
 // The printables placed on the report itself, and its frame.
@@ -742,26 +743,24 @@ void TRpReport::PrintReportPrintables() {
             printable && printable->Enabled)
             printable->Print(0, 0);
     }
-    QPainter* canvas = rpPrinter_->Canvas();
-    if (!drawOutput_ || !canvas || !Frame.AnyFrame())
+    if (!Frame.AnyFrame())
         return;
-    const TRpPrinter& printer = *rpPrinter_;
     const long double left = Page.NativeValue(TRpPage::LeftMarginIndex);
     const long double top = Page.NativeValue(TRpPage::TopMarginIndex);
-    const QRect rect = printer.DeviceRect(left, top,
-                                          Page.NativeValue(TRpPage::WidthIndex) -
-                                              Page.NativeValue(TRpPage::RightMarginIndex) - left,
-                                          Page.NativeValue(TRpPage::LengthIndex) -
-                                              Page.NativeValue(TRpPage::BottomMarginIndex) - top);
-    Frame.PaintIt(*canvas, rect, printer.XFactor(), printer.YFactor());
+    Output()->DrawFrame(Frame, {left, top,
+                                Page.NativeValue(TRpPage::WidthIndex) -
+                                    Page.NativeValue(TRpPage::RightMarginIndex) - left,
+                                Page.NativeValue(TRpPage::LengthIndex) -
+                                    Page.NativeValue(TRpPage::BottomMarginIndex) - top});
 }
 
 void TRpReport::PrintBand(TRpCustomBand* band) {
     if (!band)
         return;
     if (band->AlignToBottom)
-        currentY_ = rounded(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
-                            band->Size.NativeValue(TRpBandSize::HeightIndex) - pageFooterHeight_);
+        currentY_ =
+            roundToInt(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
+                       band->Size.NativeValue(TRpBandSize::HeightIndex) - pageFooterHeight_);
     band->Print();
 }
 

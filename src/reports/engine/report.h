@@ -174,9 +174,9 @@ public:
     int PageNumber() const { return pageNumber_; }
     long double PageFooterHeight() const { return pageFooterHeight_; }
     bool FinalPage() const { return finalPage_; }
-    bool DrawOutput() const { return drawOutput_; }
-    TRpExportFilter* ExportFilter() const { return exportFilter_; }
-    bool UseFilter() const { return exportFilter_ != nullptr; }
+    // Where the run's bands and printables draw: the export filter of an
+    // export run, else the printer; none outside a run.
+    ReportOutput* Output() const;
     const TRpDataSetList& AllDataSets() const { return allDataSets_; }
     void AddRunDataSet(TRpDataSet* dataSet);
 
@@ -233,7 +233,6 @@ private:
     TRpPrinter* rpPrinter_ = nullptr;
     TRpExportFilter* exportFilter_ = nullptr;
     bool available_ = true;
-    bool drawOutput_ = true;
     bool finalPage_ = false;
     bool firstForcedPage_ = false;
     bool firstForcedColumn_ = false;

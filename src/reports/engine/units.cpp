@@ -13,7 +13,6 @@ namespace {
 
 constexpr long double InchToNative = 254;
 constexpr long double InchesPerCentimetre = 0.3937007874015748L;
-constexpr int FallbackFontPoints = 10;
 constexpr long double UsMargin = 127;     // half an inch
 constexpr long double MetricMargin = 100; // ten millimetres
 
@@ -24,16 +23,8 @@ TRpUnit RpDefaultUnits() {
                                                                        : TRpUnit::MM;
 }
 
-int FontSizePoints(const QFont& font) {
-    if (font.pointSize() > 0)
-        return font.pointSize();
-    if (font.pixelSize() > 0)
-        return static_cast<int>(std::nearbyint(font.pixelSize() * 72.0 / RpReferenceDpi));
-    return 0;
-}
-
 long double CharacterSize(int fontPoints, bool horizontal) {
-    const int points = fontPoints == 0 ? FallbackFontPoints : std::abs(fontPoints);
+    const int points = fontPoints == 0 ? RpFallbackFontPoints : std::abs(fontPoints);
     return (horizontal ? 80.0L : 145.3L) / points * InchesPerCentimetre;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/preview/preview.h"
 
+#include "platform/core/event_types.h"
 #include "platform/ui/message_dialogs.h"
 #include "reports/output/export_filter.h"
 #include "reports/output/report_printer.h"
@@ -281,7 +282,7 @@ void TRpPreview::PageFinished(int n) {
 }
 
 bool TRpPreview::event(QEvent* event) {
-    if (event->type() != TRpPrinterEvent::EventType())
+    if (event->type() != EventTypes::PrinterNotice())
         return QScrollArea::event(event);
     const auto* printerEvent = static_cast<TRpPrinterEvent*>(event);
     switch (printerEvent->EventKind()) {
@@ -368,6 +369,11 @@ TRpStandardPreview::TRpStandardPreview(TRpPrinter& printer, QWidget* parent)
 }
 
 TRpStandardPreview::~TRpStandardPreview() = default;
+
+void TRpStandardPreview::Show(TRpPrinter& printer) {
+    auto* window = new TRpStandardPreview(printer);
+    window->showMaximized();
+}
 
 QToolButton* TRpStandardPreview::AddButton(const QString& name, const QString& hint,
                                            void (TRpStandardPreview::*click)()) {

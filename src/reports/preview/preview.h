@@ -104,6 +104,9 @@ public:
     explicit TRpStandardPreview(TRpPrinter& printer, QWidget* parent = nullptr);
     ~TRpStandardPreview() override;
 
+    // Opens a window on the printer's pages, maximized; closing frees it.
+    static void Show(TRpPrinter& printer);
+
     // The file dialogs, replaceable so that tests answer them: the save
     // dialog gives the file name and the chosen file type (0: page file).
     std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>

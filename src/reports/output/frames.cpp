@@ -1,4 +1,4 @@
-#include "reports/engine/frames.h"
+#include "reports/output/frames.h"
 
 #include <QPainter>
 #include <QRect>
