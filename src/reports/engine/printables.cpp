@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/rounding.h"
+#include "platform/core/scope_guard.h"
 #include "reports/engine/bands.h"
 #include "reports/engine/report.h"
 #include "reports/engine/value_formats.h"
@@ -199,7 +200,7 @@ void TRpCustomLabel::FormatLines() {
     }
     const long double lineHeight = pixelsToNative(metrics.height());
     if (autoSize_ && !resizing_) {
-        resizing_ = true;
+        const FlagRaised resizing(resizing_);
         qreal widest = 0;
         for (const QString& line : formattedLines_)
             widest = std::max(widest, metrics.horizontalAdvance(line) + 1);
@@ -207,7 +208,6 @@ void TRpCustomLabel::FormatLines() {
         Size.StoreNative(TRpPrintableSize::WidthIndex, pixelsToNative(widest));
         if (lines_.isEmpty())
             Size.StoreNative(TRpPrintableSize::HeightIndex, lineHeight);
-        resizing_ = false;
     } else if (!autoSize_ && Size.NativeValue(TRpPrintableSize::HeightIndex) < lineHeight) {
         Size.StoreNative(TRpPrintableSize::HeightIndex, lineHeight);
     }

@@ -367,14 +367,29 @@ void TRpReport::ClearLinksTo(const TRpCustomBand& band) {
     }
 }
 
-void TRpReport::RebuildBandList() {
-    if (rebuilding_)
-        return;
-    rebuilding_ = true;
+// The report's own level walks the detail band between the title and the
+// summary.
+void TRpReport::LinkControllerBands() {
     controller_.Detail = bands_.Band(TRpReportBands::DetailIndex);
     controller_.Header = bands_.Band(TRpReportBands::TitleIndex);
     controller_.Footer = bands_.Band(TRpReportBands::SummaryIndex);
-    controller_.BuildTree();
+}
+
+void TRpReport::RebuildBandList() {
+    if (rebuilding_)
+        return;
+    {
+        const FlagRaised rebuilding(rebuilding_);
+        LinkControllerBands();
+        controller_.BuildTree();
+        bandList_ = OrderedBands();
+    }
+    ArrangeBands();
+}
+
+// Page headers, the title, column headers, the bands of the controller tree,
+// page footers, then any other band in its old order.
+QList<TRpCustomBand*> TRpReport::OrderedBands() const {
     QList<TRpCustomBand*> list;
     auto addOfType = [this, &list](TRpBandType type) {
         for (TRpCustomBand* band : bandList_) {
@@ -390,9 +405,7 @@ void TRpReport::RebuildBandList() {
     addOfType(TRpBandType::rbPageFooter);
     for (TRpCustomBand* band : bandList_)
         addWithChildren(list, band);
-    bandList_ = list;
-    rebuilding_ = false;
-    ArrangeBands();
+    return list;
 }
 
 void TRpReport::ArrangeBands() {
@@ -579,13 +592,10 @@ void TRpReport::CreateReport() {
     firstForcedColumn_ = false;
     firstForcedPage_ = false;
     allDataSets_ = formDataSets_;
-    struct EndOfRun {
-        TRpReport& report;
-        ~EndOfRun() {
-            report.allDataSets_.clear();
-            report.available_ = true;
-        }
-    } endOfRun{*this};
+    const ScopeExit endOfRun([this] {
+        allDataSets_.clear();
+        available_ = true;
+    });
     bool printReport = true;
     if (BeforePrint)
         BeforePrint(*this, printReport);
@@ -595,6 +605,13 @@ void TRpReport::CreateReport() {
 
 void TRpReport::RunPages() {
     const TRpUnit savedUnits = Units();
+    // The sizes go back to the report's unit, and the printables and groups
+    // let the run's datasets go, however the run ends.
+    const auto restore = [this, savedUnits] {
+        SetUnits(savedUnits);
+        Unprepare();
+        UnprepareGroups();
+    };
     SetUnits(TRpUnit::Native);
     try {
         SetUpPrinter();
@@ -607,9 +624,7 @@ void TRpReport::RunPages() {
         ArrangeBands();
         ComputePageFooterHeight();
         currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
-        controller_.Detail = bands_.Band(TRpReportBands::DetailIndex);
-        controller_.Header = bands_.Band(TRpReportBands::TitleIndex);
-        controller_.Footer = bands_.Band(TRpReportBands::SummaryIndex);
+        LinkControllerBands();
         controller_.OnNeedData = OnNeedData;
         controller_.BuildTree();
         Prepare();
@@ -621,14 +636,10 @@ void TRpReport::RunPages() {
         if (!cancelled)
             EndPage();
         Output()->Finish();
-        SetUnits(savedUnits);
-        Unprepare();
-        UnprepareGroups();
+        restore();
         EndRun(cancelled);
     } catch (...) {
-        SetUnits(savedUnits);
-        Unprepare();
-        UnprepareGroups();
+        restore();
         if (rpPrinter_->Status() == TRpStatus::Busy) {
             rpPrinter_->Cancel();
             rpPrinter_->AbortDoc();

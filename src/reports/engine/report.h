@@ -213,6 +213,8 @@ private:
     void ReleaseRpPrinter(const TRpPrinter& printer);
     // Runs the report with the progress window reporting the printer's run.
     void RunWithProgress(TRpPrinter& printer);
+    void LinkControllerBands();
+    QList<TRpCustomBand*> OrderedBands() const;
     void CreateReport();
     void RunPages();
     void SetUpPrinter();

@@ -1,6 +1,7 @@
 #include "reports/engine/units.h"
 
 #include "platform/core/locale_provider.h"
+#include "platform/core/scope_guard.h"
 #include "reports/engine/report_panel.h"
 
 #include <QFont>
@@ -85,9 +86,8 @@ void TRpUnitBase::SetValue(int index, long double value) {
 void TRpUnitBase::StoreNative(int index, long double native) {
     values_.at(static_cast<size_t>(index)) = native;
     if (OnChange && !updating_) {
-        updating_ = true;
+        const FlagRaised updating(updating_);
         OnChange(index);
-        updating_ = false;
     }
 }
 

@@ -505,6 +505,7 @@ void TRpPrinter::PrintStoredPages() {
     const bool started = printerPainter_->begin(printer_.get());
     bool aborted = !started;
     for (int n = 1; started && n <= pageCount_; ++n) {
+        // Cancel on the window that asked for the print is seen between pages.
         QCoreApplication::processEvents();
         if (cancelled_) {
             aborted = true;

@@ -1,6 +1,7 @@
 #include "reports/preview/preview.h"
 
 #include "platform/core/event_types.h"
+#include "platform/core/rounding.h"
 #include "platform/ui/message_dialogs.h"
 #include "reports/output/export_filter.h"
 #include "reports/output/report_printer.h"
@@ -21,7 +22,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace mobrivex {
 
@@ -33,10 +33,6 @@ constexpr int WidthPercent = 90;
 constexpr double LetterWidthMm = 215.9;
 constexpr double LetterLengthMm = 279.4;
 constexpr int IconSize = 24;
-
-int rounded(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // The toolbar pictures, drawn rather than loaded.
 QIcon buttonIcon(const QString& name) {
@@ -233,8 +229,8 @@ void TRpPreview::UpdateImage() {
         width = printer_->XSize(printer_->PageWidth() * 0.01L * zoom_) + ImageBorder;
         height = printer_->YSize(printer_->PageLength() * 0.01L * zoom_) + ImageBorder;
     } else {
-        width = rounded(LetterWidthMm * 0.01 * zoom_) + ImageBorder;
-        height = rounded(LetterLengthMm * 0.01 * zoom_) + ImageBorder;
+        width = roundToInt(LetterWidthMm * 0.01 * zoom_) + ImageBorder;
+        height = roundToInt(LetterLengthMm * 0.01 * zoom_) + ImageBorder;
     }
     image_->resize(width, height);
     image_->SetZoom(zoom_);
@@ -246,8 +242,8 @@ void TRpPreview::UpdateImage() {
 void TRpPreview::ZoomToFit() {
     const QSizeF page = PageScreenSize();
     const QSize room = maximumViewportSize();
-    const int across = rounded(room.width() / page.width() * FitPercent);
-    const int down = rounded(room.height() / page.height() * FitPercent);
+    const int across = roundToInt(room.width() / page.width() * FitPercent);
+    const int down = roundToInt(room.height() / page.height() * FitPercent);
     SetZoom(std::min(across, down));
     zoomMode_ = TRpZoomMode::Fit;
 }
@@ -255,9 +251,9 @@ void TRpPreview::ZoomToFit() {
 void TRpPreview::ZoomToWidth() {
     const QSize room = maximumViewportSize();
     if (printer_)
-        SetZoom(rounded(room.width() / PageScreenSize().width() * WidthPercent));
+        SetZoom(roundToInt(room.width() / PageScreenSize().width() * WidthPercent));
     else
-        SetZoom(rounded(room.width() / LetterWidthMm * FitPercent));
+        SetZoom(roundToInt(room.width() / LetterWidthMm * FitPercent));
     zoomMode_ = TRpZoomMode::Width;
 }
 
@@ -413,16 +409,20 @@ void TRpStandardPreview::ShowProgress(int progress) {
     gauge_->setVisible(progress > 0 && progress < 100);
 }
 
+// A resize still queued (the window being maximized) reaches the preview
+// first, so the zoom is taken from the preview's final size.
 void TRpStandardPreview::ZoomToFitClick() {
     QCoreApplication::processEvents();
     preview_->ZoomToFit();
 }
 
+// As ZoomToFitClick.
 void TRpStandardPreview::ZoomTo100Click() {
     QCoreApplication::processEvents();
     preview_->SetZoom(100);
 }
 
+// As ZoomToFitClick.
 void TRpStandardPreview::ZoomToWidthClick() {
     QCoreApplication::processEvents();
     preview_->ZoomToWidth();
