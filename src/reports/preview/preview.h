@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/output/report_printer.h" // QPointer needs the whole class
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
@@ -8,13 +10,11 @@
 
 class QLabel;
 class QToolButton;
-class QPushButton;
 
 namespace mobrivex {
 
 class TRpGauge;
 class TRpMetafile;
-class TRpPrinter;
 
 // One prepared page, drawn at the preview's zoom with an outline and a
 // shadow.
