@@ -221,6 +221,11 @@ TRpCustomBand::TRpBandMove TRpCustomBand::ExpandBand(long double amount) {
     return move;
 }
 
+void AddBandChain(QList<TRpCustomBand*>& list, TRpCustomBand* band) {
+    for (; band && !list.contains(band); band = band->ChildBand())
+        list << band;
+}
+
 // ---- TRpChildBand ---------------------------------------------------------------
 
 bool TRpChildBand::SetParentBand(TRpCustomBand* band) {

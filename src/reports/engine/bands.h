@@ -7,6 +7,7 @@
 #include "reports/output/report_output.h"
 
 #include <QColor>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -91,6 +92,10 @@ private:
     TRpReport* report_ = nullptr;
     NativeRect printArea_;
 };
+
+// Adds the band to the list with its chain of child bands, each once;
+// nothing for no band.
+void AddBandChain(QList<TRpCustomBand*>& list, TRpCustomBand* band);
 
 // A band whose type is chosen freely.
 class TRpBand : public TRpCustomBand {

@@ -54,8 +54,6 @@ QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, qreal wi
 
 // ---- TRpPrintable ---------------------------------------------------------------
 
-TRpPrintable::TRpPrintable() = default;
-
 TRpReport* TRpPrintable::ParentReport() const {
     if (auto* report = dynamic_cast<TRpReport*>(Parent()))
         return report;
@@ -147,8 +145,6 @@ NativeRect TRpPrintable::AreaAt(int ofsX, int ofsY) const {
 }
 
 // ---- TRpCustomLabel -------------------------------------------------------------
-
-TRpCustomLabel::TRpCustomLabel() = default;
 
 void TRpCustomLabel::SetCaption(const QString& caption) {
     caption_ = caption;
@@ -344,8 +340,6 @@ void TRpDBText::Print(int ofsX, int ofsY) {
 
 // ---- TRpExpr --------------------------------------------------------------------
 
-TRpExpr::TRpExpr() = default;
-
 void TRpExpr::SetMaster(TRpBasePanel* master) {
     if (!master || dynamic_cast<TRpReport*>(master) || dynamic_cast<TRpSubDetail*>(master))
         master_ = master;
@@ -408,8 +402,6 @@ void TRpExpr::Print(int ofsX, int ofsY) {
 }
 
 // ---- TRpSysData -----------------------------------------------------------------
-
-TRpSysData::TRpSysData() = default;
 
 QString TRpSysData::SystemValue() const {
     const TRpReport* report = ParentReport();

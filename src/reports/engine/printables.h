@@ -35,8 +35,6 @@ QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, qreal wi
 // into the run's output (the printer's page or an export filter).
 class TRpPrintable : public TRpControl {
 public:
-    TRpPrintable();
-
     bool Enabled = true;
     TRpFrame Frame;
     TRpPrintableSize Size;
@@ -83,8 +81,6 @@ private:
 // empty, wrapped to its width and stretched over pages when asked.
 class TRpCustomLabel : public TRpPrintable {
 public:
-    TRpCustomLabel();
-
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     const QStringList& Lines() const { return lines_; }
@@ -164,8 +160,6 @@ private:
 // The value of an expression, with aggregates over the records of its level.
 class TRpExpr : public TRpCustomLabel {
 public:
-    TRpExpr();
-
     QString Expression;
     QString Mask;
     bool ResetAfterPrint = false;
@@ -197,8 +191,6 @@ enum class TRpSysDataType {
 // Text followed by a value of the run: the time, the date, the page number...
 class TRpSysData : public TRpCustomLabel {
 public:
-    TRpSysData();
-
     TRpSysDataType Data = TRpSysDataType::rpsTime;
     QString Text;
 

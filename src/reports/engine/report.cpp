@@ -58,12 +58,6 @@ std::optional<TRpBandType> typeOfIndex(int index) {
     }
 }
 
-// A band goes to the list with its chain of child bands, each once.
-void addWithChildren(QList<TRpCustomBand*>& list, TRpCustomBand* band) {
-    for (; band && !list.contains(band); band = band->ChildBand())
-        list << band;
-}
-
 // A run that fails ends with its reason shown; nothing else escapes.
 template <typename Run> void runShowingFailure(Run run) {
     try {
@@ -74,175 +68,6 @@ template <typename Run> void runShowingFailure(Run run) {
 }
 
 } // namespace
-
-// ---- TRpController --------------------------------------------------------------
-
-// The preview shows each page as it is finished, and a click on Cancel (or
-// the preview closing) is seen, only if pending window messages run between
-// records.
-bool TRpController::LetEventsRun() const {
-    QCoreApplication::processEvents();
-    const TRpPrinter* printer = report_->RpPrinter();
-    return !(printer && printer->Cancelled());
-}
-
-bool TRpController::WalksReportDataSet() const {
-    return DataSet && DataSet == report_->DataSet();
-}
-
-void TRpController::MakeSpaceAndPrint(TRpCustomBand* band) const {
-    if (!band)
-        return;
-    band->MakeSpace();
-    report_->PrintBand(band);
-}
-
-void TRpController::RunSubDetails(const QList<TRpController*>& controllers) const {
-    for (TRpController* controller : controllers)
-        controller->Execute();
-}
-
-void TRpController::PrintEmpty() {
-    MakeSpaceAndPrint(Header);
-    RunSubDetails(before_);
-    MakeSpaceAndPrint(Detail);
-    RunSubDetails(after_);
-    MakeSpaceAndPrint(Footer);
-}
-
-void TRpController::Execute() {
-    const bool active = DataSet && DataSet->Active();
-    if ((!active && !OnNeedData) || !report_) {
-        if (PrintIfEmpty && report_)
-            PrintEmpty();
-        return;
-    }
-    bool moreData = true;
-    if (active) {
-        DataSet->First();
-        moreData = !DataSet->Eof();
-        if (WalksReportDataSet())
-            recordCount_ = report_->RecordCount();
-        if (!moreData && PrintIfEmpty)
-            PrintEmpty();
-    } else {
-        OnNeedData(parent_, moreData);
-    }
-    detailNumber_ = 0;
-    CheckGroups();
-    if (!moreData || !LetEventsRun())
-        return;
-    MakeSpaceAndPrint(Header);
-    if (report_->PageNumber() == 1 && &parent_ == report_)
-        report_->PrintBand(report_->Bands().Band(TRpReportBands::ColumnHeaderIndex));
-    while (moreData) {
-        if (!LetEventsRun())
-            return;
-        PrintRecord();
-        moreData = NextRecord();
-        if (CheckGroups()) {
-            if (active)
-                DataSet->Prior();
-            PrintGroupFooters();
-            if (active)
-                DataSet->Next();
-        }
-        if (WalksReportDataSet() && recordCount_ != 0)
-            report_->RpPrinter()->SetProgress(detailNumber_ * 100 / recordCount_);
-    }
-    for (TRpGroup* group : groups_)
-        group->SetBreak(!group->Break());
-    PrintGroupFooters();
-    MakeSpaceAndPrint(Footer);
-}
-
-void TRpController::PrintRecord() {
-    ++detailNumber_;
-    for (TRpGroup* group : groups_) {
-        if (group->Break())
-            MakeSpaceAndPrint(group);
-    }
-    RunSubDetails(before_);
-    if (Detail)
-        Detail->MakeSpace();
-    for (TRpPrintable* client : notifyClients_)
-        client->RpNotify(TRpNotifyOperation::RecordPassed);
-    report_->PrintBand(Detail);
-    RunSubDetails(after_);
-}
-
-bool TRpController::NextRecord() {
-    if (DataSet && DataSet->Active()) {
-        DataSet->Next();
-        return !DataSet->Eof();
-    }
-    bool moreData = false;
-    if (OnNeedData)
-        OnNeedData(parent_, moreData);
-    return moreData;
-}
-
-// The first group whose value changed breaks, and every group after it.
-bool TRpController::CheckGroups() {
-    bool broke = false;
-    for (TRpGroup* group : groups_) {
-        if (broke)
-            group->StoreValue();
-        else
-            broke = group->CheckBreak();
-    }
-    return broke;
-}
-
-void TRpController::PrintGroupFooters() {
-    for (auto it = groups_.crbegin(); it != groups_.crend(); ++it) {
-        TRpGroup* group = *it;
-        if (group->Break() && group->FooterBand())
-            MakeSpaceAndPrint(group->FooterBand());
-    }
-}
-
-void TRpController::BuildTree() {
-    groups_.clear();
-    before_.clear();
-    after_.clear();
-    notifyClients_.clear();
-    if (!report_)
-        return;
-    if (DataSet && DataSet->Active())
-        report_->AddRunDataSet(DataSet);
-    for (const auto& control : report_->Controls()) {
-        if (auto* band = dynamic_cast<TRpControllerBand*>(control.get())) {
-            TRpController& controller = band->Controller();
-            if (controller.Master() != &parent_)
-                continue;
-            controller.SetParentReport(report_);
-            (controller.PrintBefore ? before_ : after_) << &controller;
-            controller.BuildTree();
-        } else if (auto* group = dynamic_cast<TRpGroup*>(control.get())) {
-            if (group->Master() == &parent_)
-                groups_ << group;
-        }
-    }
-    if (report_->Available())
-        return;
-    for (TRpGroup* group : groups_)
-        group->PrepareGroup(&report_->AllDataSets());
-}
-
-void TRpController::RegisterBands(QList<TRpCustomBand*>& list) const {
-    addWithChildren(list, Header);
-    for (TRpGroup* group : groups_)
-        addWithChildren(list, group);
-    for (const TRpController* controller : before_)
-        controller->RegisterBands(list);
-    addWithChildren(list, Detail);
-    for (const TRpController* controller : after_)
-        controller->RegisterBands(list);
-    for (auto it = groups_.crbegin(); it != groups_.crend(); ++it)
-        addWithChildren(list, (*it)->FooterBand());
-    addWithChildren(list, Footer);
-}
 
 // ---- TRpReportBands -------------------------------------------------------------
 
@@ -321,7 +146,7 @@ void TRpReport::AddBand(TRpCustomBand& band) {
     if (auto* controllerBand = dynamic_cast<TRpControllerBand*>(&band);
         controllerBand && !controllerBand->Master())
         controllerBand->Controller().SetMaster(this);
-    addWithChildren(bandList_, &band);
+    AddBandChain(bandList_, &band);
     RebuildBandList();
 }
 
@@ -394,7 +219,7 @@ QList<TRpCustomBand*> TRpReport::OrderedBands() const {
     auto addOfType = [this, &list](TRpBandType type) {
         for (TRpCustomBand* band : bandList_) {
             if (band->BandType() == type)
-                addWithChildren(list, band);
+                AddBandChain(list, band);
         }
     };
     addOfType(TRpBandType::rbPageHeader);
@@ -404,7 +229,7 @@ QList<TRpCustomBand*> TRpReport::OrderedBands() const {
     controller_.RegisterBands(list);
     addOfType(TRpBandType::rbPageFooter);
     for (TRpCustomBand* band : bandList_)
-        addWithChildren(list, band);
+        AddBandChain(list, band);
     return list;
 }
 

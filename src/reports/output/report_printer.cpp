@@ -525,29 +525,24 @@ void TRpPrinter::PrintStoredPages() {
         throw ERpError(QStringLiteral("The printer could not start printing \"%1\".").arg(Title));
 }
 
-bool TRpPrinter::Save(const QString& fileName, QString* error) {
-    if (status_ != TRpStatus::Finished) {
-        if (error)
-            *error = QStringLiteral("There are no pages to save.");
-        return false;
-    }
-    return pageList_->SaveToFile(fileName, error);
+Result<> TRpPrinter::Save(const QString& fileName) {
+    if (status_ != TRpStatus::Finished)
+        return Failure{QStringLiteral("There are no pages to save."), QString()};
+    return pageList_->SaveToFile(fileName);
 }
 
-bool TRpPrinter::Load(const QString& fileName, QString* error) {
+Result<> TRpPrinter::Load(const QString& fileName) {
     if (printingStoredPages_)
-        return false;
+        return Failure{QStringLiteral("The pages are being printed."), QString()};
     auto loaded = std::make_unique<TRpPageList>();
-    if (!loaded->LoadFromFile(fileName, error))
-        return false;
+    if (Result<> taken = loaded->LoadFromFile(fileName); !taken)
+        return taken;
+    const auto first = loaded->GetPage(1);
+    if (!first)
+        return Failure{QStringLiteral("The prepared report %1 is damaged.").arg(fileName),
+                       QString()};
     if (status_ != TRpStatus::Idle)
         Reset();
-    const auto first = loaded->GetPage(1);
-    if (!first) {
-        if (error)
-            *error = QStringLiteral("The prepared report %1 is damaged.").arg(fileName);
-        return false;
-    }
     pageList_ = std::move(loaded);
     loadedPageSize_ = QSize(roundToInt(first->Width() * NativePerInch / first->Dpi()),
                             roundToInt(first->Height() * NativePerInch / first->Dpi()));
@@ -561,7 +556,7 @@ bool TRpPrinter::Load(const QString& fileName, QString* error) {
     ExportCallback = nullptr;
     SetupCallback = nullptr;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
-    return true;
+    return {};
 }
 
 void TRpPrinter::Export(TRpExportFilter& filter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/result.h"
 #include "reports/output/page_painter.h"
 #include "reports/output/paper_sizes.h"
 #include "reports/output/report_output.h"
@@ -255,10 +256,10 @@ public:
     // Shows the run's pages through OnPreview.
     void Preview();
     void PrintStoredPages();
-    bool Save(const QString& fileName, QString* error = nullptr);
+    Result<> Save(const QString& fileName);
     // Takes the pages of a page file; a bad file is refused with the reason
     // and the pages held before stay.
-    bool Load(const QString& fileName, QString* error = nullptr);
+    Result<> Load(const QString& fileName);
     void Export(TRpExportFilter& filter);
     void PrinterSetup();
 

@@ -471,10 +471,9 @@ void TRpStandardPreview::SaveClick() {
     const QString fileName = SaveDialog(this, saveFilters(), filterIndex);
     if (fileName.isEmpty())
         return;
-    QString error;
     if (filterIndex == 0) {
-        if (!printer_->Save(fileName, &error))
-            showError(error);
+        if (const Result<> saved = printer_->Save(fileName); !saved)
+            showFailure(saved.failure());
         return;
     }
     ExportTo(filterIndex, fileName);
@@ -499,9 +498,8 @@ void TRpStandardPreview::LoadClick() {
         showWarning(QStringLiteral("File does not exist"));
         return;
     }
-    QString error;
-    if (!printer_->Load(fileName, &error)) {
-        showError(error);
+    if (const Result<> loaded = printer_->Load(fileName); !loaded) {
+        showFailure(loaded.failure());
         return;
     }
     preview_->ReloadFirstPage();
