@@ -4,9 +4,35 @@
 #include "reports/pages/page_recording.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 namespace mobrivex::test {
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+int PdfPageCount(const QString& file) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString PdfText(const QString& file, const QStringList& range) {
+    return runTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + range +
+                                                    QStringList{file, QStringLiteral("-")});
+}
 
 void SetUpPage(TRpReport& report, int width, int length) {
     report.SetUnits(TRpUnit::Native);

@@ -5,6 +5,7 @@
 #include "reports/engine/report.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,6 +36,12 @@ public:
 private:
     TRpPdfFileRequest previous_;
 };
+
+// The number of pages of a PDF file (pdfinfo), -1 when it cannot be read.
+int PdfPageCount(const QString& file);
+// The text of a PDF file laid out as on its pages (pdftotext -layout); the
+// range picks pages ("-f", "3", "-l", "4").
+QString PdfText(const QString& file, const QStringList& range = {});
 
 // The text runs of a run of the report, as a recording canvas dumps them.
 QString RecordRun(TRpReport& report);

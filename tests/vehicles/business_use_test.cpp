@@ -317,13 +317,15 @@ TEST_F(BusinessUse, ReportQueriesTakeThePeriodAndTheListsOrder) {
     ListSortOrder order({QStringLiteral("TripDate")});
     order.clicked(0); // descending
     auto q = OpenBusinessReportQuery(db(), BusinessReportKind::DistanceLog, vehicle,
-                                     {QDate(2024, 1, 1), QDate(2024, 1, 31)}, order);
+                                     {QDate(2024, 1, 1), QDate(2024, 1, 31)}, order)
+                 .value();
     ASSERT_EQ(q->recordCount(), 2);
     EXPECT_EQ(q->field(QStringLiteral("TripDate")).asDate(), QDate(2024, 1, 31));
 
     saveExpense(QStringLiteral("Fuel"), 10);
     auto expenses = OpenBusinessReportQuery(db(), BusinessReportKind::Expenses, vehicle,
                                             {QDate(2024, 3, 1), QDate(2024, 3, 1)},
-                                            ExpenseListSort());
+                                            ExpenseListSort())
+                        .value();
     EXPECT_EQ(expenses->recordCount(), 1);
 }

@@ -61,21 +61,27 @@ QString PeriodCaption(const PrintPeriod& period) {
            ShortDateText(period.to);
 }
 
-std::unique_ptr<Query> OpenBusinessReportQuery(Database& db, BusinessReportKind kind,
-                                               int vehicleKey, const PrintPeriod& period,
-                                               const ListSortOrder& order) {
+Result<std::unique_ptr<Query>> OpenBusinessReportQuery(Database& db, BusinessReportKind kind,
+                                                       int vehicleKey, const PrintPeriod& period,
+                                                       const ListSortOrder& order) {
     const bool trips = kind == BusinessReportKind::DistanceLog;
-    const QString dateColumn = trips ? QStringLiteral("TripDate") : QStringLiteral("ERDate");
-    auto query = std::make_unique<Query>(
-        db, QStringLiteral("SELECT * FROM %1 WHERE VRecKey = :VRecKey AND %2 >= :FromDate AND "
-                           "%2 <= :ToDate ")
-                    .arg(trips ? QStringLiteral("vbdislog") : QStringLiteral("vbexrec"), dateColumn) +
-                order.orderBy(trips ? QStringLiteral("DistLogRecID") : QStringLiteral("ERRecID")));
-    query->setInteger(QStringLiteral("VRecKey"), vehicleKey);
-    query->setDate(QStringLiteral("FromDate"), period.from);
-    query->setDate(QStringLiteral("ToDate"), period.to);
-    query->open();
-    return query;
+    return guardDatabase(
+        db, trips ? QStringLiteral("access distance log") : QStringLiteral("access expense record"),
+        [&] {
+            const QString dateColumn = trips ? QStringLiteral("TripDate") : QStringLiteral("ERDate");
+            auto query = std::make_unique<Query>(
+                db, QStringLiteral("SELECT * FROM %1 WHERE VRecKey = :VRecKey AND %2 >= :FromDate "
+                                   "AND %2 <= :ToDate ")
+                            .arg(trips ? QStringLiteral("vbdislog") : QStringLiteral("vbexrec"),
+                                 dateColumn) +
+                        order.orderBy(trips ? QStringLiteral("DistLogRecID")
+                                            : QStringLiteral("ERRecID")));
+            query->setInteger(QStringLiteral("VRecKey"), vehicleKey);
+            query->setDate(QStringLiteral("FromDate"), period.from);
+            query->setDate(QStringLiteral("ToDate"), period.to);
+            query->open();
+            return query;
+        });
 }
 
 } // namespace mobrivex

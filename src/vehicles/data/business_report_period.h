@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/result.h"
 #include "vehicles/data/entry_problem.h"
 #include "vehicles/data/list_sort_order.h"
 
@@ -49,8 +50,8 @@ QString PeriodCaption(const PrintPeriod& period);
 enum class BusinessReportKind { DistanceLog = 0, Expenses = 1 };
 
 // The report's rows: the vehicle's trips or expenses in the period, in the
-// order of the list the dialog shows. Raises EDatabaseError.
-std::unique_ptr<Query> OpenBusinessReportQuery(Database& db, BusinessReportKind kind,
+// order of the list the dialog shows.
+Result<std::unique_ptr<Query>> OpenBusinessReportQuery(Database& db, BusinessReportKind kind,
                                                int vehicleKey, const PrintPeriod& period,
                                                const ListSortOrder& order);
 

@@ -65,6 +65,17 @@ Result<> FillLoanScheduleTable(Database& db, const LoanSchedule& schedule) {
     }
 }
 
+Result<std::unique_ptr<Query>> OpenLoanScheduleRows(Database& db) {
+    try {
+        auto rows = std::make_unique<Query>(
+            db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(LoanScheduleTable));
+        rows->open();
+        return rows;
+    } catch (const EDatabaseError& error) {
+        return printFailure(db, 745, error);
+    }
+}
+
 void DeleteLoanScheduleTable(Database& db) noexcept {
     try {
         if (db.tableExists(LoanScheduleTable))

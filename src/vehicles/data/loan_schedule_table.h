@@ -4,10 +4,12 @@
 #include "vehicles/data/amortisation.h"
 
 #include <QString>
+#include <memory>
 
 namespace mobrivex {
 
 class Database;
+class Query;
 
 // The scratch table the printed schedule reads: six text columns holding the
 // schedule's lines as they are printed, made for one printing and dropped
@@ -20,6 +22,9 @@ Result<> CreateLoanScheduleTable(Database& db);
 // Empties the table and writes the schedule's lines in order, all or
 // nothing. The failure text ends with error code 745.
 Result<> FillLoanScheduleTable(Database& db, const LoanSchedule& schedule);
+// The table's lines in order, for the printed schedule. A failure has the
+// text of error code 745.
+Result<std::unique_ptr<Query>> OpenLoanScheduleRows(Database& db);
 // Drops the table; a failure is of no consequence (the next printing
 // drops it first).
 void DeleteLoanScheduleTable(Database& db) noexcept;
