@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/report.h"
+#include "vehicles/printouts/report_layout.h"
 
 #include <QString>
 #include <memory>
@@ -31,8 +32,8 @@ protected:
                        const QString& title);
     TRpDataSet& Rows() { return *dataSet_; }
     // A summary figure of the period: the zero text when the period has no rows.
-    TRpExpr& AddTotal(TRpCustomBand& band, const QString& expression, long double left,
-                      long double width, const QString& mask, const QString& zero);
+    TRpExpr& AddTotal(TRpCustomBand& band, const QString& expression, const Placement& at,
+                      const QString& mask, const QString& zero);
 
 private:
     std::unique_ptr<Query> rows_;

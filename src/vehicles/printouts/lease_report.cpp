@@ -18,32 +18,33 @@ TFormLeaseInfoRpt::TFormLeaseInfoRpt() {
 }
 
 void TFormLeaseInfoRpt::build() {
-    SetUpVehicleReport(report_, QStringLiteral("Lease Info "));
+    SetUpLetterReport(report_, TRpOrientation::poPortrait, HalfInchMargins,
+                      QStringLiteral("Lease Info "));
     // No dataset: the detail band prints once, as the empty sequence.
     report_.SetPrintIfEmpty(true);
 
-    auto& title = AddBand(report_, TRpBandType::rbTitle, 22);
-    AddTitleHeading(title, QStringLiteral("Lease Info"));
-    LabelVehicle = &AddLabel(title, QStringLiteral("Vehicle:"), 0, 12);
+    auto& title = AddReportBand(report_, TRpBandType::rbTitle, 22);
+    AddCentredHeading(title, QStringLiteral("Lease Info"));
+    LabelVehicle = &AddReportLabel(title, QStringLiteral("Vehicle:"), {0, 12});
     LabelVehicle->Name = QStringLiteral("LabelVehicle");
 
-    auto& detail = AddBand(report_, TRpBandType::rbDetail, 0);
+    auto& detail = AddReportBand(report_, TRpBandType::rbDetail, 0);
     long double top = 0;
     const auto heading = [&](const QString& text, bool lineAbove) {
         if (lineAbove) {
-            AddLine(detail, top + 2);
+            AddRule(detail, top + 2);
             top += 4;
         }
-        SetBold(AddLabel(detail, text, 0, top));
+        AddBoldLabel(detail, text, {0, top});
         top += Line;
     };
     const auto row = [&](const QString& label, const QString& over = QString()) {
         if (!over.isEmpty()) {
-            AddLabel(detail, over, LabelLeft, top);
+            AddReportLabel(detail, over, {LabelLeft, top});
             top += Line;
         }
-        AddLabel(detail, label, LabelLeft, top);
-        values_ << &AddLabel(detail, QString(), ValueLeft, top, ValueWidth);
+        AddReportLabel(detail, label, {LabelLeft, top});
+        values_ << &AddReportLabel(detail, QString(), {ValueLeft, top, ValueWidth});
         top += Line;
     };
     heading(QStringLiteral("Terms"), false);
@@ -55,7 +56,7 @@ void TFormLeaseInfoRpt::build() {
     row(QStringLiteral("Capitalized Cost Reduction (Down Payment):"));
     row(QStringLiteral("Monthly Lease Amount:"));
     heading(QStringLiteral("Calculation"), true);
-    SetBold(AddLabel(detail, QStringLiteral("At End Of Lease:"), LabelLeft, top));
+    AddBoldLabel(detail, QStringLiteral("At End Of Lease:"), {LabelLeft, top});
     top += Line;
     row(QStringLiteral("Odometer Reading:"));
     row(QStringLiteral("Distance Allowed:"));
@@ -67,7 +68,7 @@ void TFormLeaseInfoRpt::build() {
     row(QStringLiteral("Account Number:"));
     detail.Size.SetHeight(top + 2);
 
-    AddVehicleReportFooter(report_);
+    AddPrintedByFooter(report_);
 }
 
 void TFormLeaseInfoRpt::SetTexts(const LeaseReportTexts& t) {

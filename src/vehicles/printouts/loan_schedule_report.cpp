@@ -34,29 +34,31 @@ TFormLoanASRpt::TFormLoanASRpt(std::unique_ptr<Query> rows)
 TFormLoanASRpt::~TFormLoanASRpt() = default;
 
 void TFormLoanASRpt::build() {
-    SetUpVehicleReport(report_, QStringLiteral("Loan Amortization Schedule"));
+    SetUpLetterReport(report_, TRpOrientation::poPortrait, HalfInchMargins,
+                      QStringLiteral("Loan Amortization Schedule"));
     report_.SetDataSet(dataSet_.get());
 
-    auto& title = AddBand(report_, TRpBandType::rbTitle, 36);
-    AddTitleHeading(title, QStringLiteral("Loan Amortization Schedule"));
-    LabelVehicle = &AddLabel(title, QStringLiteral("Vehicle:"), 0, 12);
-    LabelDownPymnt = &AddLabel(title, QStringLiteral("Down Payment:"), 0, 12 + Line);
-    LabelLoanAmount = &AddLabel(title, QStringLiteral("Loan Amount:"), 0, 12 + 2 * Line);
-    LabelIntRate = &AddLabel(title, QStringLiteral("Interest Rate:"), 0, 12 + 3 * Line);
+    auto& title = AddReportBand(report_, TRpBandType::rbTitle, 36);
+    AddCentredHeading(title, QStringLiteral("Loan Amortization Schedule"));
+    LabelVehicle = &AddReportLabel(title, QStringLiteral("Vehicle:"), {0, 12});
+    LabelDownPymnt = &AddReportLabel(title, QStringLiteral("Down Payment:"), {0, 12 + Line});
+    LabelLoanAmount = &AddReportLabel(title, QStringLiteral("Loan Amount:"), {0, 12 + 2 * Line});
+    LabelIntRate = &AddReportLabel(title, QStringLiteral("Interest Rate:"), {0, 12 + 3 * Line});
     LabelVehicle->Name = QStringLiteral("LabelVehicle");
     LabelDownPymnt->Name = QStringLiteral("LabelDownPymnt");
     LabelLoanAmount->Name = QStringLiteral("LabelLoanAmount");
     LabelIntRate->Name = QStringLiteral("LabelIntRate");
 
-    auto& header = AddBand(report_, TRpBandType::rbColumnHeader, 7);
+    auto& header = AddReportBand(report_, TRpBandType::rbColumnHeader, 7);
     header.Frame.DrawBottom = true;
-    auto& detail = AddBand(report_, TRpBandType::rbDetail, Line);
+    auto& detail = AddReportBand(report_, TRpBandType::rbDetail, Line);
     for (const Column& c : Columns) {
-        SetBold(AddLabel(header, QString::fromLatin1(c.caption), c.left, 1, c.width,
-                         TAlignment::taRightJustify));
-        AddField(detail, *dataSet_, QString::fromLatin1(c.field), c.left, 0, c.width);
+        AddBoldLabel(header, QString::fromLatin1(c.caption),
+                     {c.left, 1, c.width, TAlignment::taRightJustify});
+        AddRowField(detail, *dataSet_, QString::fromLatin1(c.field),
+                    {c.left, 0, c.width, TAlignment::taRightJustify});
     }
-    AddVehicleReportFooter(report_);
+    AddPrintedByFooter(report_);
 }
 
 } // namespace mobrivex

@@ -1,46 +1,25 @@
 #pragma once
 
-#include "reports/engine/bands.h"
-#include "reports/engine/printables.h"
-#include "reports/engine/report.h"
+#include "vehicles/printouts/report_layout.h"
 
 #include <QString>
 
 namespace mobrivex {
 
-// The pieces every vehicle report form is built from, placed in
-// millimetres on a Letter page.
+// What the loan, lease and business-use report forms add to the shared
+// layout: Letter paper with half-inch margins all round, a centred bold
+// italic heading, fields of their rows, bold captions and ruled lines.
 
-// A portrait Letter report in millimetres with half-inch margins and the
-// given title.
-void SetUpVehicleReport(TRpReport& report, const QString& title);
-// A band of the given height.
-TRpBand& AddBand(TRpReport& report, TRpBandType type, long double height);
-// Fixed text at left, top; a width above 0 fixes the width (the text then
-// aligns inside it), else the label takes its text's width.
-TRpLabel& AddLabel(TRpCustomBand& band, const QString& caption, long double left,
-                   long double top, long double width = 0,
-                   TAlignment alignment = TAlignment::taLeftJustify);
-// A field of the dataset, right aligned in its width.
-TRpDBText& AddField(TRpCustomBand& band, TRpDataSet& rows, const QString& field,
-                    long double left, long double top, long double width,
-                    const QString& mask = QString(),
-                    TAlignment alignment = TAlignment::taRightJustify);
-// An expression, right aligned in its width.
-TRpExpr& AddExpression(TRpCustomBand& band, const QString& expression, long double left,
-                       long double top, long double width, const QString& mask);
+inline constexpr PageMargins HalfInchMargins{12.7L, 12.7L, 12.7L, 12.7L};
+
+// The heading centred across the page in bold italic.
+TRpLabel& AddCentredHeading(TRpCustomBand& band, const QString& title);
+// A field of the rows, right aligned unless the placement says otherwise.
+TRpDBText& AddRowField(TRpCustomBand& band, TRpDataSet& rows, const QString& field,
+                       const Placement& at, const QString& mask = {});
+// A caption in bold.
+TRpLabel& AddBoldLabel(TRpCustomBand& band, const QString& caption, const Placement& at);
 // A horizontal line across the printable width.
-TRpShape& AddLine(TRpCustomBand& band, long double top);
-// The title band's heading: the title centred in bold italic.
-TRpLabel& AddTitleHeading(TRpCustomBand& band, const QString& title);
-// The page footer every vehicle report shares: "Printed " with the date and
-// time at the left, "Page " with the page number at the right, and
-// "by Mobrivex" between them.
-TRpBand& AddVehicleReportFooter(TRpReport& report);
-
-void SetBold(TRpPrintable& printable);
-
-// The width a band offers its printables.
-long double PrintableWidth(const TRpReport& report);
+TRpShape& AddRule(TRpCustomBand& band, long double top);
 
 } // namespace mobrivex
