@@ -2,8 +2,11 @@
 
 #include "recording_canvas.h"
 #include "reports/pages/page_recording.h"
+#include "reports/preview/preview.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QToolButton>
 #include <QProcess>
 #include <QTimer>
 
@@ -19,6 +22,36 @@ QString runTool(const QString& program, const QStringList& arguments) {
 }
 
 } // namespace
+
+TRpStandardPreview* VisiblePreviewWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<TRpStandardPreview*>(window);
+            preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
+PreviewPrinter::PreviewPrinter() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
+    poll_.start(5);
+}
+
+PreviewPrinter::~PreviewPrinter() = default;
+
+void PreviewPrinter::poll() {
+    TRpStandardPreview* window = VisiblePreviewWindow();
+    const TRpPrinter* printer = window ? window->Preview().Printer() : nullptr;
+    if (!printer || printer->Status() != TRpStatus::Finished || printer->Working())
+        return;
+    poll_.stop();
+    QFile::remove(output_.file);
+    if (auto* print = window->findChild<QToolButton*>(QStringLiteral("Print")))
+        print->click();
+    printed_ << PdfText(output_.file);
+    window->close();
+    poll_.start(5);
+}
 
 int PdfPageCount(const QString& file) {
     const QString info = runTool(QStringLiteral("pdfinfo"), {file});

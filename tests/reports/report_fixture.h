@@ -7,9 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+namespace mobrivex {
+class TRpStandardPreview;
+}
 
 namespace mobrivex::test {
 
@@ -35,6 +40,29 @@ public:
 
 private:
     TRpPdfFileRequest previous_;
+};
+
+// The preview window on the screen, if one is shown.
+TRpStandardPreview* VisiblePreviewWindow();
+
+// While it lives, each preview window a report opens is, once its run has
+// finished, printed from its Print button as a user would, to a PDF file of
+// its own, and closed. The texts of the files printed, in order.
+class PreviewPrinter {
+public:
+    PreviewPrinter();
+    ~PreviewPrinter();
+    PreviewPrinter(const PreviewPrinter&) = delete;
+    PreviewPrinter& operator=(const PreviewPrinter&) = delete;
+
+    const QStringList& printed() const { return printed_; }
+
+private:
+    void poll();
+
+    PdfOutput output_;
+    QTimer poll_;
+    QStringList printed_;
 };
 
 // The number of pages of a PDF file (pdfinfo), -1 when it cannot be read.

@@ -1,0 +1,152 @@
+#include "vehicles/ui/record_dialog_parts.h"
+
+#include "entryfields/widgets/money_edit.h"
+#include "entryfields/widgets/numeric_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "platform/ui/message_dialogs.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+
+} // namespace
+
+QPushButton* NewButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("Refresh"));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_BrowserReload));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+TMoneyEdit* NewMoneyEdit(QWidget* parent, const QString& name) {
+    auto* edit = new TMoneyEdit(parent);
+    edit->setObjectName(name);
+    edit->setAlignment(Qt::AlignRight);
+    // Room for "$9,999,999.99".
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("$9,999,999.99")) +
+                          16);
+    return edit;
+}
+
+Money MoneyOf(const TMoneyEdit& edit) {
+    return Money::fromDouble(edit.GetValue()).roundedToCents();
+}
+
+void ShowMoney(TMoneyEdit& edit, Money amount) {
+    edit.SetValue(amount.toDouble());
+}
+
+TFldSimpleField* NewDecimalField(QWidget* parent, const QString& name, int decimals,
+                                 int maxLength) {
+    auto* field = new TFldSimpleField(parent);
+    field->setObjectName(name);
+    field->SetDataType(sftReal);
+    field->SetDecimalPlaces(decimals);
+    field->SetMaxLength(maxLength);
+    field->SetSoftValidation(true);
+    field->ClearWindowText();
+    return field;
+}
+
+DecimalEntry ReadDecimalEntry(TFldSimpleField& field) {
+    if (field.IsEmpty())
+        return {};
+    const double value = field.GetAsFloat();
+    return {value, field.LastError() == 0};
+}
+
+TFldSimpleField* NewTextField(QWidget* parent, const QString& name, int maxLength) {
+    auto* field = new TFldSimpleField(parent);
+    field->setObjectName(name);
+    field->SetDataType(sftString);
+    field->SetMaxLength(maxLength);
+    return field;
+}
+
+TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, const QString& mask,
+                                       bool real) {
+    auto* field = new TFldNumericField(parent);
+    field->setObjectName(name);
+    field->SetDataType(real ? nftReal : nftLongInt);
+    field->SetPictureMask(mask);
+    field->SetReadOnly(true);
+    field->SetUninitialized(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+QLabel* NewPageTitle(QWidget* parent, const QString& text) {
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("LabelPageTitle"));
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    title->setFont(font);
+    return title;
+}
+
+QTreeWidget* NewRecordList(QWidget* parent, const QString& name, const QStringList& columns,
+                           std::function<void(int column)> onHeaderClick) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setColumnCount(static_cast<int>(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSectionsMovable(false);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
+                     [onHeaderClick = std::move(onHeaderClick)](int column) {
+                         if (onHeaderClick)
+                             onHeaderClick(column);
+                     });
+    return list;
+}
+
+QTreeWidgetItem* AddRecordRow(QTreeWidget* list, int key, const QStringList& texts) {
+    auto* item = new QTreeWidgetItem(list, texts);
+    item->setData(0, KeyRole, key);
+    return item;
+}
+
+int SelectedRecordKey(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : selected.first()->data(0, KeyRole).toInt();
+}
+
+void RemoveSelectedRow(QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (!selected.isEmpty())
+        delete selected.first();
+}
+
+void RefuseEntry(QWidget* field, const QString& message) {
+    showWarning(message);
+    if (field)
+        field->setFocus();
+}
+
+} // namespace mobrivex
