@@ -72,23 +72,26 @@ void ShowNumber(TFldSimpleField& field, int value) {
         field.SetAsInteger(value);
 }
 
-QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field) {
+QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field,
+                               std::function<void()> picked) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(QStringLiteral("..."));
     button->setToolTip(QStringLiteral("Choose the date from a calendar"));
     button->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(button, &QToolButton::clicked, field, [button, field] {
+    QObject::connect(button, &QToolButton::clicked, field, [button, field, picked] {
         TFormDate* picker = sharedDatePicker();
         if (!picker)
             return;
         const QPointer<TFldPictureField> target(field);
         picker->showFor(button, field->IsEmpty() ? QDate() : field->GetAsDate(),
-                        [target](const QDate& date) {
-                            if (target) {
-                                target->SetAsDate(date);
-                                target->SetModified(true);
-                            }
+                        [target, picked](const QDate& date) {
+                            if (!target)
+                                return;
+                            target->SetAsDate(date);
+                            target->SetModified(true);
+                            if (picked)
+                                picked();
                         });
     });
     return button;
