@@ -225,3 +225,19 @@ TEST_F(Scratch, CloseAndReopenAfterTheFileIsReplaced) {
     db->reopen();
     EXPECT_FALSE(db->tableExists(QStringLiteral("things")));
 }
+
+TEST(DatabaseOpen, OnFirstUseOpensWithTheFirstStatementAndAgainAfterClose) {
+    QTemporaryDir dir;
+    Database later(dir.path(), Database::Access::ReadWrite, Database::Opening::OnFirstUse);
+    EXPECT_FALSE(later.isOpen()) << "nothing is touched yet";
+    EXPECT_THROW(later.tableExists(QStringLiteral("things")), EDatabaseError)
+        << "a missing file is reported by the work that needs it";
+    EXPECT_FALSE(QFileInfo::exists(Database::filePathIn(dir.path())));
+
+    Database::createIn(dir.path());
+    EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
+    EXPECT_TRUE(later.isOpen());
+    later.close();
+    EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
+    EXPECT_TRUE(later.isOpen());
+}

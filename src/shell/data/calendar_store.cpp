@@ -21,11 +21,11 @@ const QString PassedEventText =
     QStringLiteral("No alarm will be set. The event or appointment has passed.");
 const QString AlarmFailedText = QStringLiteral("Failed to save the alarm information.");
 
-struct Notice {
+struct ShownLater {
     MsgKind kind;
     QString text;
 };
-using Notices = QList<Notice>;
+using ShownLaterList = QList<ShownLater>;
 
 // ---- Rows -------------------------------------------------------------------
 
@@ -241,7 +241,7 @@ void dropAlarmOfEvent(int& infoId, CalEvent& event, bool clearAlarmSet) {
 }
 
 // Adds a new alarm record for the event; a failure leaves the event without one.
-void addAlarmForEvent(int& infoId, CalEvent& event, AlarmRecord& alarm, Notices& notices) {
+void addAlarmForEvent(int& infoId, CalEvent& event, AlarmRecord& alarm, ShownLaterList& notices) {
     event.AlarmID = 0;
     if (AddAlarm(alarm) == StoreResult::qrSuccess)
         event.AlarmID = alarm.AlarmID;
@@ -250,7 +250,7 @@ void addAlarmForEvent(int& infoId, CalEvent& event, AlarmRecord& alarm, Notices&
     writeEvent(infoId, event);
 }
 
-void saveEvent(int& infoId, CalEvent& event, const QStringList& lines, Notices& notices) {
+void saveEvent(int& infoId, CalEvent& event, const QStringList& lines, ShownLaterList& notices) {
     const bool update = infoId != 0;
     writeEvent(infoId, event);
     if (!event.AlarmSet) {
@@ -292,7 +292,7 @@ void adoptStoredAlarm(CalEvent& event, const std::optional<CalEvent>& stored) {
 template <typename Work> StoreResult runEventWrite(int& infoId, CalEvent& event, Work work) {
     int id = infoId;
     CalEvent written = event;
-    Notices notices;
+    ShownLaterList notices;
     try {
         Transaction transaction(dataDatabase());
         const StoreResult result = work(id, written, notices);
@@ -304,7 +304,7 @@ template <typename Work> StoreResult runEventWrite(int& infoId, CalEvent& event,
     }
     infoId = id;
     event = written;
-    for (const Notice& n : notices)
+    for (const ShownLater& n : notices)
         showMessage(n.kind, n.text);
     return StoreResult::qrSuccess;
 }
@@ -322,7 +322,7 @@ template <typename Work> StoreResult guarded(Work work) {
 // ---- Events -----------------------------------------------------------------
 
 StoreResult AddEvent(int& infoId, CalEvent& event, const QStringList& lines) {
-    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, Notices& notices) {
+    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, ShownLaterList& notices) {
         const std::optional<CalEvent> stored = id > 0 ? readEvent(id) : std::nullopt;
         if (!stored)
             id = 0;
@@ -337,7 +337,7 @@ StoreResult GetEvent(int infoId, CalEvent& event) {
 }
 
 StoreResult UpdateEvent(int infoId, CalEvent& event, const QStringList& lines) {
-    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, Notices& notices) {
+    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, ShownLaterList& notices) {
         const std::optional<CalEvent> stored = id > 0 ? readEvent(id) : std::nullopt;
         if (!stored)
             return StoreResult::qrFail;
@@ -355,7 +355,7 @@ StoreResult DeleteEvent(int infoId) {
 }
 
 StoreResult SaveEventWithAlarm(int& infoId, CalEvent& event, const QStringList& lines) {
-    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, Notices& notices) {
+    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, ShownLaterList& notices) {
         saveEvent(id, e, lines, notices);
         return StoreResult::qrSuccess;
     });
