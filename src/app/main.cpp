@@ -1,5 +1,4 @@
 #include "entryfields/widgets/date_picker.h"
-#include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 

@@ -1,13 +1,11 @@
 #include "shell/ui/main_window.h"
 
-#include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
-#include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
+#include "shell/data/go_to_list.h"
 #include "shell/data/program_state.h"
 #include "shell/data/settings_keys.h"
 #include "shell/data/shared_stores.h"
-#include "shell/data/vehicle_caption.h"
 #include "shell/ui/about_dialog.h"
 #include "shell/ui/home_page.h"
 #include "shell/ui/single_instance.h"
@@ -97,7 +95,7 @@ bool AppMessageAttached() {
     return appMessageAttached;
 }
 
-TFormAutoMain::TFormAutoMain(QWidget* parent) : QMainWindow(parent) {
+TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent), db_(db) {
     setObjectName(MainFormName);
     setWindowTitle(ProductName);
     // The guard acts before the database or the settings are touched.
@@ -133,7 +131,9 @@ void TFormAutoMain::FormCreate() {
     const QString measurement = LocaleProvider::current().measurement;
     setDistanceUnit(measurement.isEmpty() ? QStringLiteral("1") : measurement);
 
-    if (ReadGenericString(globals().dataDir) != QLatin1String("1"))
+    // A version that cannot be read is as wrong as a wrong one: the user is
+    // warned and the program goes on.
+    if (ReadGenericString(db_).valueOr(QString()) != QLatin1String("1"))
         showMessage(MsgKind::Warning, VersionWarning);
 
     AttachAppMessage();
@@ -306,21 +306,11 @@ void TFormAutoMain::GoForward() {
 
 void TFormAutoMain::FillGoToCombo() {
     goTo_->clear();
-    try {
-        Query q(dataDatabase(), QStringLiteral("SELECT * FROM vehicle ORDER BY VRecKey"));
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const QString caption =
-                VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
-                                   q.field(QStringLiteral("Make")).asString(),
-                                   q.field(QStringLiteral("Model")).asString());
-            goTo_->addItem(QStringLiteral("[Automobiles] ") + caption);
-            goTo_->setItemData(goTo_->count() - 1, PageId::VehicleIndex, GoToPageRole);
-            goTo_->setItemData(goTo_->count() - 1, q.field(QStringLiteral("VRecKey")).asInt(),
-                               GoToKeyRole);
-        }
-    } catch (const EDatabaseError&) {
-        // Without a readable vehicle table the list offers the fixed pages only.
+    // Without a readable vehicle table the list offers the fixed pages only.
+    for (const GoToVehicle& vehicle : ListGoToVehicles(db_).valueOr({})) {
+        goTo_->addItem(QStringLiteral("[Automobiles] ") + vehicle.caption);
+        goTo_->setItemData(goTo_->count() - 1, PageId::VehicleIndex, GoToPageRole);
+        goTo_->setItemData(goTo_->count() - 1, vehicle.VRecKey, GoToKeyRole);
     }
     const QList<QPair<QString, int>> fixed = {
         {QStringLiteral("Insurance Policies"), PageId::InsurancePolicies},

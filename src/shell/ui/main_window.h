@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace mobrivex {
 
+class Database;
 class TSingleInstance;
 
 // Posted to the main window: a page request with its own parameters, and the
@@ -69,11 +70,15 @@ struct TShellWindows {
 };
 TShellWindows& shellWindows();
 
+// The main window works on the data folder's database that start-up gives
+// it, and hands it to the pages it creates (database()).
 class TFormAutoMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormAutoMain(QWidget* parent = nullptr);
+    explicit TFormAutoMain(Database& db, QWidget* parent = nullptr);
     ~TFormAutoMain() override;
+
+    Database& database() const { return db_; }
 
     // False when another copy of the program runs: nothing else was done and
     // the program ends.
@@ -112,6 +117,7 @@ private:
     void goHome();
     void goTree();
 
+    Database& db_;
     TSingleInstance* guard_ = nullptr;
     bool startedAlone_ = false;
     bool shown_ = false;
