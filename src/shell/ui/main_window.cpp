@@ -2,6 +2,7 @@
 
 #include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
 #include "shell/data/go_to_list.h"
 #include "shell/data/program_state.h"
 #include "shell/data/settings_keys.h"
@@ -23,9 +24,6 @@
 #include <algorithm>
 
 namespace mobrivex {
-
-const QEvent::Type TPageRequestEvent::EventType = static_cast<QEvent::Type>(QEvent::User + 1);
-const QEvent::Type THidePickerEvent::EventType = static_cast<QEvent::Type>(QEvent::User + 5);
 
 namespace {
 
@@ -193,9 +191,9 @@ void TFormAutoMain::buildMenus() {
     QAction* email = file->addAction(QStringLiteral("&EMail To-Do List ..."));
     email->setObjectName(QStringLiteral("MenuEmailToDoList"));
     email->setEnabled(static_cast<bool>(mainHooks().emailToDoList));
-    connect(email, &QAction::triggered, this, [] {
+    connect(email, &QAction::triggered, this, [this] {
         if (mainHooks().emailToDoList)
-            mainHooks().emailToDoList();
+            guardSlot(this, mainHooks().emailToDoList);
     });
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
@@ -248,10 +246,9 @@ void TFormAutoMain::updateHistoryButtons() {
 void TFormAutoMain::Navigate(const TNavigateHistory& request) {
     if (!CloseAllPages())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     CreatePage(request);
     PushHistory(request);
-    QApplication::restoreOverrideCursor();
 }
 
 bool TFormAutoMain::CloseAllPages() {
@@ -358,7 +355,7 @@ void TFormAutoMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_ && startedAlone_) {
         shown_ = true;
-        FormShow();
+        guardSlot(this, [this] { FormShow(); });
     }
 }
 
@@ -380,7 +377,7 @@ void TFormAutoMain::closeEvent(QCloseEvent* event) {
 bool TFormAutoMain::FormCloseQuery() {
     const bool closedPages = CloseAllPages();
     if (closedPages)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        closingCursor_.emplace();
     return closedPages;
 }
 
@@ -389,7 +386,7 @@ void TFormAutoMain::FormClose() {
     goTo_->clear();
     WriteStartPage(MainFormName,
                    currentPage_ == PageId::VehicleTree ? PageId::VehicleTree : PageId::Home);
-    QApplication::restoreOverrideCursor();
+    closingCursor_.reset();
     QLocale::setDefault(savedLocale_);
     WriteDateLastUsed();
     DetachAppMessage();
@@ -397,19 +394,19 @@ void TFormAutoMain::FormClose() {
 
 void TFormAutoMain::customEvent(QEvent* event) {
     // Reached when the application handler is detached (during a report preview).
-    if (event->type() == TPageRequestEvent::EventType)
-        Navigate(static_cast<TPageRequestEvent*>(event)->request);
-    else if (event->type() == THidePickerEvent::EventType && shellWindows().formDate)
+    if (event->type() == EventTypes::PageRequest())
+        guardSlot(this, [&] { Navigate(static_cast<TPageRequestEvent*>(event)->request); });
+    else if (event->type() == EventTypes::HidePicker() && shellWindows().formDate)
         shellWindows().formDate->hide();
 }
 
 bool TFormAutoMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == TPageRequestEvent::EventType && watched == this) {
-        Navigate(static_cast<TPageRequestEvent*>(event)->request);
+    if (type == EventTypes::PageRequest() && watched == this) {
+        guardSlot(this, [&] { Navigate(static_cast<TPageRequestEvent*>(event)->request); });
         return true;
     }
-    if (type == THidePickerEvent::EventType && watched == this) {
+    if (type == EventTypes::HidePicker() && watched == this) {
         if (QWidget* picker = shellWindows().formDate; picker && picker->isVisible())
             picker->hide();
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/event_types.h"
+#include "platform/ui/wait_cursor.h"
 #include "shell/data/navigation_history.h"
 #include "shell/ui/page_form.h"
 
@@ -8,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -25,16 +28,14 @@ class TSingleInstance;
 // date picker's request to be hidden.
 class TPageRequestEvent : public QEvent {
 public:
-    static const QEvent::Type EventType;
     explicit TPageRequestEvent(const TNavigateHistory& request)
-        : QEvent(EventType), request(request) {}
+        : QEvent(EventTypes::PageRequest()), request(request) {}
     const TNavigateHistory request;
 };
 
 class THidePickerEvent : public QEvent {
 public:
-    static const QEvent::Type EventType;
-    THidePickerEvent() : QEvent(EventType) {}
+    THidePickerEvent() : QEvent(EventTypes::HidePicker()) {}
 };
 
 // Asks the main window for a page; the page opens once the current event is
@@ -126,6 +127,7 @@ private:
     TNavigateHistoryList history_;
     QPointer<QWidget> page_;
     QLocale savedLocale_;
+    std::optional<WaitCursor> closingCursor_; // from the close query to the close
 
     QToolBar* toolbar_ = nullptr;
     QWidget* clientArea_ = nullptr;

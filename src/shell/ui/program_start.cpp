@@ -80,6 +80,8 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
 
     QPointer<TFormSplash> splash = new TFormSplash;
     splash->show();
+    // The message loop runs only once the main window is up; the splash is
+    // painted now so that it shows while the main window is being made.
     QApplication::processEvents();
 
     // The data folder's database, for the whole run. It opens with the first
