@@ -1,7 +1,6 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/business_report_period.h"
 #include "vehicles/data/distance_log.h"
 #include "vehicles/data/expense_records.h"
@@ -30,7 +29,7 @@ TripEntry tripEntry(int begin, int end, int commuter, int personal, int business
 class BusinessUse : public ::testing::Test {
 protected:
     TempDataFolder folder;
-    int vehicle = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
     Database& db() { return folder.database(); }
 
     int typeKey(const QString& name) {
@@ -170,11 +169,11 @@ TEST_F(BusinessUse, TripsSavedListedAndDeleted) {
 TEST_F(BusinessUse, TypingAListedTypeStoresItsKey) {
     const int fuel = typeKey(QStringLiteral("Fuel"));
     const int key = saveExpense(QStringLiteral("Fuel"), 12.5);
-    EXPECT_EQ(rowOf(QStringLiteral("vbexrec"), QStringLiteral("ERRecID"), key)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vbexrec"), QStringLiteral("ERRecID"), key)
                   .value(QStringLiteral("ERTypeRecID"))
                   .toInt(),
               fuel);
-    EXPECT_EQ(countRows(QStringLiteral("vbextype"), QStringLiteral("UserEntered"), 1), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vbextype"), QStringLiteral("UserEntered"), 1), 0);
 }
 
 // A new type is looked up and added with its name bound, quotes and all.
@@ -183,10 +182,10 @@ TEST_F(BusinessUse, ANewTypeIsAddedAsTheUsers) {
     const int key = saveExpense(QStringLiteral("  ") + name, 3);
     const int added = typeKey(name);
     ASSERT_GT(added, 0);
-    const QVariantMap row = rowOf(QStringLiteral("vbexrec"), QStringLiteral("ERRecID"), key);
+    const QVariantMap row = folder.rowOf(QStringLiteral("vbexrec"), QStringLiteral("ERRecID"), key);
     EXPECT_EQ(row.value(QStringLiteral("ERTypeRecID")).toInt(), added);
     EXPECT_EQ(row.value(QStringLiteral("ERType")).toString(), name);
-    EXPECT_EQ(rowOf(QStringLiteral("vbextype"), QStringLiteral("ETRecID"), added)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vbextype"), QStringLiteral("ETRecID"), added)
                   .value(QStringLiteral("UserEntered"))
                   .toInt(),
               1);
@@ -227,7 +226,7 @@ TEST_F(BusinessUse, ExpenseListAndTotal) {
     ASSERT_EQ(list.value().rows.size(), 2);
     EXPECT_EQ(list.value().rows.first().noteSummary, QStringLiteral("  first second"));
     // The type chosen from the list keeps its key.
-    EXPECT_EQ(rowOf(QStringLiteral("vbexrec"), QStringLiteral("ERRecID"), chosen)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vbexrec"), QStringLiteral("ERRecID"), chosen)
                   .value(QStringLiteral("ERTypeRecID"))
                   .toInt(),
               typeKey(QStringLiteral("Tires")));

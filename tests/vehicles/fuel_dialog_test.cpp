@@ -7,7 +7,6 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/fuel_purchases.h"
 #include "vehicles/ui/fuel_dialog.h"
 
@@ -30,7 +29,7 @@ protected:
     TempDataFolder folder;
     std::optional<FixedClock> clock{TestDay};
     MessageRecorder messages;
-    int vehicle = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
     std::unique_ptr<TDlgVehFuel> dialog;
 
     void SetUp() override {
@@ -39,7 +38,7 @@ protected:
                                         QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
     }
     int purchase(const QDate& date, int reading, double fuel, double cost = 30) {
-        return insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), vehicle},
+        return folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), vehicle},
                                                      {QStringLiteral("PurchaseDate"), date},
                                                      {QStringLiteral("OdomReading"), reading},
                                                      {QStringLiteral("FuelAmount"), fuel},
@@ -157,7 +156,7 @@ TEST_F(FuelDialog, EditingKeepsAnAmountBelowOne) {
         clickButton(edit, QStringLiteral("ButtonOK"));
     });
     clickButton(*dialog, QStringLiteral("ButtonFuelEdit"));
-    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("vfuelcp"), QStringLiteral("FCPRecID"), key)
+    EXPECT_DOUBLE_EQ(folder.rowOf(QStringLiteral("vfuelcp"), QStringLiteral("FCPRecID"), key)
                          .value(QStringLiteral("FuelAmount"))
                          .toDouble(),
                      0.75);
@@ -177,7 +176,7 @@ TEST_F(FuelDialog, APurchaseDatedTomorrowIsRefused) {
         clickButton(add, QStringLiteral("ButtonCancel"));
     });
     clickButton(*dialog, QStringLiteral("ButtonFuelAdd"));
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 0);
 }
 
 TEST_F(FuelDialog, DeleteAsksFirst) {
@@ -195,7 +194,7 @@ TEST_F(FuelDialog, DeleteAsksFirst) {
     EXPECT_EQ(messages.texts().last(),
               QStringLiteral("Are you sure you want to delete the selected entry?"));
     EXPECT_EQ(list()->topLevelItemCount(), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
     EXPECT_EQ(efficiency(), QStringLiteral("Data Not Avail."));
 }
 

@@ -1,7 +1,6 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/fuel_purchases.h"
 
 #include <QDate>
@@ -21,12 +20,12 @@ Money dollars(double amount) {
 class FuelPurchases : public ::testing::Test {
 protected:
     TempDataFolder folder;
-    int vehicle = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
-    int other = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Fiat")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int other = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Fiat")}});
     Database& db() { return folder.database(); }
 
     int purchase(const QDate& date, int reading, double fuel, double cost = 30, int key = 0) {
-        return insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), key ? key : vehicle},
+        return folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), key ? key : vehicle},
                                                      {QStringLiteral("PurchaseDate"), date},
                                                      {QStringLiteral("OdomReading"), reading},
                                                      {QStringLiteral("FuelAmount"), fuel},
@@ -148,7 +147,7 @@ TEST_F(FuelPurchases, PurchaseRoundTripKeepsAnAmountBelowOne) {
     FuelPurchase edited = *loaded.value();
     edited.odometer = 4321;
     ASSERT_TRUE(SaveFuelPurchase(db(), vehicle, key.value(), edited));
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
     EXPECT_EQ(LoadFuelPurchase(db(), vehicle, key.value()).value()->odometer, 4321);
     EXPECT_EQ(LoadFuelPurchase(db(), other, key.value()).value(), std::nullopt);
 }
@@ -206,7 +205,7 @@ TEST_F(FuelPurchases, ARangeEndingTodayComesBackAsToday) {
     entry.cost.start.modified = entry.cost.end.modified = true;
     entry.efficiency.start.modified = entry.efficiency.end.modified = true;
     ASSERT_TRUE(SaveFuelRanges(db(), vehicle, entry, Today));
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcal")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 1);
 
     // The stored end moved back to today.
     FuelRangesEntry back;
@@ -214,7 +213,7 @@ TEST_F(FuelPurchases, ARangeEndingTodayComesBackAsToday) {
     back.cost.end.modified = true;
     back.efficiency = range(QDate(2023, 1, 1), QDate(2023, 12, 31));
     ASSERT_TRUE(SaveFuelRanges(db(), vehicle, back, Today));
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcal")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 1);
 
     const QDate weekLater = Today.addDays(7);
     const auto ranges = LoadFuelRanges(db(), vehicle, weekLater);
@@ -227,7 +226,7 @@ TEST_F(FuelPurchases, ARangeEndingTodayComesBackAsToday) {
 
 TEST_F(FuelPurchases, UnchangedRangesWriteNothing) {
     ASSERT_TRUE(SaveFuelRanges(db(), vehicle, {range(Today, Today), range(Today, Today)}, Today));
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcal")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 0);
 }
 
 TEST(FuelRangeChecks, InOrder) {

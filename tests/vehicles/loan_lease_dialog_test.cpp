@@ -9,7 +9,6 @@
 #include "platform/ui/message_dialogs.h"
 #include "report_fixture.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/ui/loan_lease_dialog.h"
 
 #include <QComboBox>
@@ -34,7 +33,7 @@ protected:
     TempDataFolder folder;
     FixedClock clock{Today};
     MessageRecorder messages;
-    int vehicle = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("VehName"), QStringLiteral("Blue car")},
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("VehName"), QStringLiteral("Blue car")},
                                                         {QStringLiteral("COR"), 20000},
                                                         {QStringLiteral("MilesDrivenPerYr"), 12000}});
     std::unique_ptr<TDlgVehLoanLease> dialog;
@@ -73,8 +72,8 @@ protected:
             texts << item->text(column);
         return texts;
     }
-    QVariantMap loanRow() { return rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle); }
-    QVariantMap leaseRow() { return rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle); }
+    QVariantMap loanRow() { return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle); }
+    QVariantMap leaseRow() { return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle); }
 };
 
 } // namespace
@@ -119,7 +118,7 @@ TEST_F(LoanLeaseDialog, ARateOfZeroStopsTheSchedule) {
 
 // The rate keeps its three decimals from the row, on the page and back.
 TEST_F(LoanLeaseDialog, TheRateKeepsItsThreeDecimals) {
-    insertRow(QStringLiteral("vloan"), {{QStringLiteral("VehRecKey"), vehicle},
+    folder.insertRow(QStringLiteral("vloan"), {{QStringLiteral("VehRecKey"), vehicle},
                                         {QStringLiteral("LoanAmount"), 15000.0},
                                         {QStringLiteral("InterestRate"), 10.125},
                                         {QStringLiteral("LoanLength"), 4},
@@ -164,7 +163,7 @@ TEST_F(LoanLeaseDialog, OkSavesTheLoanAndTheLease) {
 
 // The lessor's address link comes with the lease and OK writes it back.
 TEST_F(LoanLeaseDialog, OkKeepsTheLessorsAddressLink) {
-    insertRow(QStringLiteral("vehlease"), {{QStringLiteral("VRecKey"), vehicle},
+    folder.insertRow(QStringLiteral("vehlease"), {{QStringLiteral("VRecKey"), vehicle},
                                            {QStringLiteral("LeaseMons"), 36},
                                            {QStringLiteral("LessorCompany"), QStringLiteral("Lease Co")},
                                            {QStringLiteral("AddrID"), 42},
@@ -234,7 +233,7 @@ TEST_F(LoanLeaseDialog, LeaseChecksSelectTheLeasePage) {
 TEST_F(LoanLeaseDialog, AFailedSaveKeepsTheDialogOpen) {
     open();
     typeLoan();
-    runSql(QStringLiteral("DROP TABLE vloan"));
+    folder.runSql(QStringLiteral("DROP TABLE vloan"));
     click("ButtonOK");
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);

@@ -3,7 +3,6 @@
 #include "platform/core/query.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/loan_lease.h"
 #include "vehicles/data/loan_schedule_table.h"
 
@@ -48,13 +47,13 @@ class LoanLeaseStore : public ::testing::Test {
 protected:
     TempDataFolder folder;
     FixedClock clock{Today};
-    int vehicle = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")},
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")},
                                                         {QStringLiteral("Model"), QStringLiteral("Focus")},
                                                         {QStringLiteral("COR"), 20000},
                                                         {QStringLiteral("MilesDrivenPerYr"), 12000}});
     Database& db() { return folder.database(); }
-    QVariantMap loanRow() { return rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle); }
-    QVariantMap leaseRow() { return rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle); }
+    QVariantMap loanRow() { return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle); }
+    QVariantMap leaseRow() { return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle); }
 };
 
 } // namespace
@@ -336,7 +335,7 @@ TEST_F(LoanLeaseStore, LoanRoundTripKeepsTheRatesDecimals) {
     EXPECT_EQ(r.accountNumber, QStringLiteral("12-34"));
     EXPECT_EQ(r.firstPayment, QDate(2024, 4, 1));
     EXPECT_EQ(r.reminderDays, 10);
-    EXPECT_EQ(countRows(QStringLiteral("vehlease")), 0); // a blank lease writes nothing
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehlease")), 0); // a blank lease writes nothing
 }
 
 TEST_F(LoanLeaseStore, ValuesLeftEmptyKeepWhatTheRowHeld) {
@@ -351,7 +350,7 @@ TEST_F(LoanLeaseStore, ValuesLeftEmptyKeepWhatTheRowHeld) {
     lease.startReading = 0;
     lease.monthly = Money();
     ASSERT_TRUE(SaveLoanLease(db(), vehicle, loan, lease));
-    EXPECT_EQ(countRows(QStringLiteral("vloan")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vloan")), 1);
     const QVariantMap l = loanRow();
     EXPECT_DOUBLE_EQ(l.value(QStringLiteral("InterestRate")).toDouble(), 12);
     EXPECT_EQ(l.value(QStringLiteral("LoanLength")).toInt(), 1);
@@ -387,14 +386,14 @@ TEST_F(LoanLeaseStore, LessorLinkSurvivesLoadAndSave) {
 }
 
 TEST_F(LoanLeaseStore, AFailedSaveNamesThePartAndWritesNothing) {
-    runSql(QStringLiteral("DROP TABLE vehlease"));
+    folder.runSql(QStringLiteral("DROP TABLE vehlease"));
     const auto saved = SaveLoanLease(db(), vehicle, loanEntry(), leaseEntry());
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.failure().text,
               QStringLiteral("Attempt to update lease info failed.  Likely cause of problem:  "
                              "Files corruption in ") +
                   folder.path() + QStringLiteral("."));
-    EXPECT_EQ(countRows(QStringLiteral("vloan")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vloan")), 0);
 }
 
 // ---- The printed schedule's table ---------------------------------------------------------
@@ -416,9 +415,9 @@ TEST_F(LoanLeaseStore, ScheduleTableHoldsTheLinesInOrder) {
     q.close();
     // Filling again replaces the lines; a second printing makes the table anew.
     ASSERT_TRUE(FillLoanScheduleTable(db(), schedule));
-    EXPECT_EQ(countRows(LoanScheduleTable), schedule.rows.size());
+    EXPECT_EQ(folder.countRows(LoanScheduleTable), schedule.rows.size());
     ASSERT_TRUE(CreateLoanScheduleTable(db()));
-    EXPECT_EQ(countRows(LoanScheduleTable), 0);
+    EXPECT_EQ(folder.countRows(LoanScheduleTable), 0);
     DeleteLoanScheduleTable(db());
     EXPECT_FALSE(db().tableExists(LoanScheduleTable));
     DeleteLoanScheduleTable(db()); // nothing to drop

@@ -2,7 +2,6 @@
 #include "platform/core/query.h"
 #include "report_fixture.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/business_report_period.h"
 #include "vehicles/data/distance_log.h"
 #include "vehicles/data/expense_records.h"
@@ -32,7 +31,7 @@ QString printed(TRpReport& report) {
 class VehicleReports : public ::testing::Test {
 protected:
     TempDataFolder folder;
-    int vehicle = insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
     Database& db() { return folder.database(); }
 
     void trip(const QDate& date, int business, int commuter, int personal,

@@ -3,14 +3,13 @@
 #include "platform/core/rounding.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <cstdlib>
 
 namespace mobrivex {
 
 Money Money::fromDouble(double value) {
-    return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
+    return Money(roundToInt64(value * Scale));
 }
 
 Money Money::centsOf(long double value) {

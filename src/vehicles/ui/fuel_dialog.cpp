@@ -131,7 +131,8 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
 void TDlgVehFuel::FormCreate() {
     showResult(cost_, std::nullopt);
     showResult(efficiency_, std::nullopt);
-    const QString title = QStringLiteral("Fuel Expenses/Efficiency For ") + VehicleCaption(vehicleKey_);
+    const QString title = QStringLiteral("Fuel Expenses/Efficiency For ") +
+                          VehicleCaption(db_, vehicleKey_).valueOr(QString());
     setWindowTitle(title);
     LabelPageTitle->setText(title);
     FuelListSort().setColumn(0);

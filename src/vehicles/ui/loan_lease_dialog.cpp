@@ -86,7 +86,7 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
     : QDialog(parent), db_(db), vehicleKey_(vehicleKey) {
     setObjectName(FormName);
     new TFldController(this);
-    caption_ = VehicleCaption(vehicleKey);
+    caption_ = VehicleCaption(db, vehicleKey).valueOr(QString());
     LabelPageTitle = NewPageTitle(this, QString());
 
     PageControlLoanLease = new QTabWidget(this);
@@ -719,7 +719,7 @@ void TDlgVehLoanLease::ComboBoxLenderCompanyExit() {
     if (name == lenderLookedUp_)
         return;
     lenderLookedUp_ = name;
-    LenderAddrID = FindBizId(name, 0);
+    LenderAddrID = FindBizId(db_, name, 0).valueOr(0);
 }
 
 void TDlgVehLoanLease::ComboBoxLessorExit() {
@@ -727,7 +727,7 @@ void TDlgVehLoanLease::ComboBoxLessorExit() {
     if (name == lessorLookedUp_)
         return;
     lessorLookedUp_ = name;
-    LessorAddrID = FindBizId(name, 0);
+    LessorAddrID = FindBizId(db_, name, 0).valueOr(0);
 }
 
 void ExecuteLoanLeaseDialog(Database& db, int vehicleKey, QWidget* parent) {
