@@ -81,6 +81,7 @@ TEST(TripDistances, DistanceTraveledFollowsTheReadings) {
 TEST(TripChecks, OkWorksOutTheBusinessDistance) {
     const TripCheck check = CheckTrip(tripEntry(1000, 1100, 20, 10), Today);
     EXPECT_FALSE(check.problem);
+    EXPECT_TRUE(check.readingsPassed);
     EXPECT_EQ(check.traveled, 100);
     EXPECT_EQ(check.business, 70);
 }

@@ -185,6 +185,7 @@ TripCheck CheckTrip(const TripEntry& e, const QDate& today) {
     if ((check.problem = checkTripHeader(e, today)))
         return check;
     const Trip& t = e.trip;
+    check.readingsPassed = true;
     check.traveled = DistanceTraveled(t.begin, t.end);
     if ((check.problem = checkDistance(TripField::Business, QStringLiteral("Business"),
                                        t.business, e.businessValid, check.traveled)) ||

@@ -79,10 +79,12 @@ struct TripEntry {
 enum class TripField { Date, Purpose, End, Begin, Business, Commuter, Personal };
 using TripProblem = EntryProblem<TripField>;
 
-// The OK checks. Passing them, or failing after the distances were worked
-// out, the entry holds the distance traveled and business distance found.
+// The OK checks. Once the date, purpose and readings passed, the distance
+// traveled is worked out, and the business distance when the other
+// distances fit in it; the dialog shows both.
 struct TripCheck {
     std::optional<TripProblem> problem;
+    bool readingsPassed = false;
     int traveled = 0;
     int business = 0;
 };
