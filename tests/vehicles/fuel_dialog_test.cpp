@@ -10,6 +10,7 @@
 #include "vehicles/data/fuel_purchases.h"
 #include "vehicles/ui/fuel_dialog.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -238,4 +239,29 @@ TEST_F(FuelDialog, ARangeEndingTodayFollowsToday) {
     open();
     EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelEffEndDate")->GetAsDate(),
               TestDay.addDays(30));
+}
+
+TEST_F(FuelDialog, TabWalksTheListTheRangesAndThenClose) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QStringList order;
+    for (int step = 0; step < 13; ++step) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Edit and Delete wait for a row to be chosen.
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ButtonFuelAdd"),
+                                  QStringLiteral("FldPictureFieldFuelCostStartDate"),
+                                  QStringLiteral("SpeedButtonFuelCostStartDate"),
+                                  QStringLiteral("FldPictureFieldFuelCostEndDate"),
+                                  QStringLiteral("SpeedButtonFuelCostEndDate"),
+                                  QStringLiteral("SpeedButtonFuelCalcCost"),
+                                  QStringLiteral("FldPictureFieldFuelEffStartDate"),
+                                  QStringLiteral("SpeedButtonFuelEffStartDate"),
+                                  QStringLiteral("FldPictureFieldFuelEffEndDate"),
+                                  QStringLiteral("SpeedButtonFuelEffEndDate"),
+                                  QStringLiteral("SpeedButtonFuelCalcEff"),
+                                  QStringLiteral("ButtonClose"), QStringLiteral("ListViewFuel")}));
 }

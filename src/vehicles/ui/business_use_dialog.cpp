@@ -31,11 +31,6 @@ namespace {
 const QString FormName = QStringLiteral("DlgVehBussUse");
 const QString ActivePageKey = QStringLiteral("ActivePageIndex");
 
-void alignNumbers(QTreeWidgetItem* item, int first, int last) {
-    for (int column = first; column <= last; ++column)
-        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-}
-
 } // namespace
 
 TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
@@ -54,6 +49,7 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
         QStringLiteral("Total Business Distance:"), QStringLiteral("FldNumericTotalBussDist"),
         QStringLiteral("9,999,999"), false, trips_);
     trips_.list->setObjectName(QStringLiteral("ListViewDistLog"));
+    AlignColumnsRight(trips_.list, {2, 3, 4, 5, 6});
     // Wider than the old "$##,###.##": years of expenses run past it.
     TabSheetExpRec = buildPage(
         QStringLiteral("TabSheetExpRec"), QStringLiteral("ER"),
@@ -62,6 +58,7 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
         QStringLiteral("Total Expenses:"), QStringLiteral("FldNumericFieldTotalExp"),
         QStringLiteral("$#,###,###.##"), true, expenses_);
     expenses_.list->setObjectName(QStringLiteral("ListViewExpRecord"));
+    AlignColumnsRight(expenses_.list, {3});
     PageControlBussUse->addTab(TabSheetDistanceLog, QStringLiteral("Distance Log"));
     PageControlBussUse->addTab(TabSheetExpRec, QStringLiteral("Expense Record"));
 
@@ -177,12 +174,12 @@ void TDlgVehBussUse::FillDistLogList() {
     }
     for (const TripRow& row : log.value().rows) {
         const Trip& t = row.trip;
-        alignNumbers(AddRecordRow(trips_.list, row.key,
-                                  {ShortDateText(t.date), t.purpose, QString::number(t.begin),
-                                   QString::number(t.end), QString::number(t.business),
-                                   QString::number(t.commuter), QString::number(t.personal)}),
-                     2, 6);
+        AddRecordRow(trips_.list, row.key,
+                     {ShortDateText(t.date), t.purpose, QString::number(t.begin),
+                      QString::number(t.end), QString::number(t.business),
+                      QString::number(t.commuter), QString::number(t.personal)});
     }
+    FitColumns(trips_.list);
     trips_.total->SetAsInteger(static_cast<std::int32_t>(log.value().totalBusiness));
     trips_.total->SetUninitialized(false);
 }
@@ -196,11 +193,11 @@ void TDlgVehBussUse::FillExpenseList() {
     }
     for (const ExpenseRow& row : list.value().rows) {
         const Expense& e = row.expense;
-        alignNumbers(AddRecordRow(expenses_.list, row.key,
-                                  {ShortDateText(e.date), e.description, e.type,
-                                   CurrencyText(e.amount), row.noteSummary}),
-                     3, 3);
+        AddRecordRow(expenses_.list, row.key,
+                     {ShortDateText(e.date), e.description, e.type, CurrencyText(e.amount),
+                      row.noteSummary});
     }
+    FitColumns(expenses_.list);
     expenses_.total->SetAsFloat(list.value().total.toDouble());
     expenses_.total->SetUninitialized(false);
 }
@@ -236,6 +233,8 @@ void TDlgVehBussUse::ColumnClick(const RecordPage& page, int column) {
 
 bool TDlgVehBussUse::eventFilter(QObject* watched, QEvent* event) {
     for (const RecordPage* page : {&trips_, &expenses_}) {
+        if (!page->list) // the page is being built
+            continue;
         if (watched == page->list && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
             guardSlot(this, [this, page] { DeleteClick(*page); });

@@ -47,6 +47,7 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
                                      guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
                                  });
     ListViewFuel->installEventFilter(this);
+    AlignColumnsRight(ListViewFuel, {1, 2, 3});
     ListViewFuel->setMinimumWidth(ListViewFuel->fontMetrics().averageCharWidth() * 64);
     ButtonFuelAdd = NewButton(this, QStringLiteral("ButtonFuelAdd"), QStringLiteral("&Add"));
     ButtonFuelEdit = NewButton(this, QStringLiteral("ButtonFuelEdit"), QStringLiteral("&Edit"));
@@ -75,6 +76,12 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     layout->addLayout(listRow, 1);
     layout->addLayout(costRow);
     layout->addLayout(effRow);
+
+    // The list, its buttons, the ranges, and Close last.
+    setTabOrder(ButtonFuelDelete, cost_.start);
+    setTabOrder(SpeedButtonFuelCalcCost, efficiency_.start);
+    setTabOrder(SpeedButtonFuelCalcEff, ButtonClose);
+    ButtonFuelAdd->setFocus();
 
     connect(ButtonFuelAdd, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonFuelAddClick(); }); });
@@ -109,11 +116,19 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
     const RangeFields* range = &fields;
     auto* row = new QHBoxLayout;
     row->addWidget(NewBuddyLabel(caption, fields.start));
+    QWidget* previous = nullptr;
     for (TFldPictureField* field : {fields.start, fields.end}) {
         const QString side = field == fields.start ? QStringLiteral("Start") : QStringLiteral("End");
+        QToolButton* picker =
+            NewCalendarButton(this, QStringLiteral("SpeedButton%1%2Date").arg(stem, side), field,
+                              [this, range] { rangeChanged(*range); });
         row->addWidget(field);
-        row->addWidget(NewCalendarButton(this, QStringLiteral("SpeedButton%1%2Date").arg(stem, side),
-                                         field, [this, range] { rangeChanged(*range); }));
+        row->addWidget(picker);
+        // Each date, then its button, then the next date.
+        if (previous)
+            setTabOrder(previous, field);
+        setTabOrder(field, picker);
+        previous = picker;
         field->OnChange = [this, range](QObject*) { rangeChanged(*range); };
         if (field == fields.start)
             row->addWidget(new QLabel(QStringLiteral("and"), this));
@@ -123,6 +138,7 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
     row->addWidget(fields.notAvailable);
     row->addWidget(calcButton);
     row->addStretch();
+    setTabOrder(previous, calcButton);
     return row;
 }
 
@@ -176,10 +192,9 @@ void TDlgVehFuel::FillFuelList() {
         return;
     }
     for (const FuelListRow& row : rows.value()) {
-        auto* item = AddRecordRow(ListViewFuel, row.key, {row.date, row.odometer, row.fuel, row.cost});
-        for (int column = 1; column < 4; ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        AddRecordRow(ListViewFuel, row.key, {row.date, row.odometer, row.fuel, row.cost});
     }
+    FitColumns(ListViewFuel);
 }
 
 void TDlgVehFuel::UpdateFuelButtons() {

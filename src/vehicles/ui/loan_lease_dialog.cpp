@@ -147,6 +147,7 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
                                    QStringLiteral("Balance")},
                                   {});
     ListViewAmTab->setColumnHidden(0, true);
+    AlignColumnsRight(ListViewAmTab, {2, 3, 4, 5, 6});
     ListViewAmTab->header()->setSectionsClickable(false);
     ListViewAmTab->setSelectionMode(QAbstractItemView::NoSelection);
     ListViewAmTab->setMinimumHeight(ListViewAmTab->fontMetrics().height() * 12);
@@ -335,7 +336,11 @@ QWidget* TDlgVehLoanLease::buildLeaseResults(QWidget* page) {
         NewResultField(box, QStringLiteral("FldNumericFieldExcessCharge"), MoneyResultMask, true);
     FldNumericFieldTotalLeaseCost =
         NewResultField(box, QStringLiteral("FldNumericFieldTotalLeaseCost"), MoneyResultMask, true);
-    grid->addWidget(label(QStringLiteral("LabelCalc5"), QStringLiteral("At End Of Lease:")), 0, 0);
+    QLabel* heading = label(QStringLiteral("LabelCalc5"), QStringLiteral("At End Of Lease:"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 0, 0);
     grid->addWidget(label(QStringLiteral("LabelCalc1"), QStringLiteral("Estimated odometer reading:")),
                     1, 0);
     grid->addWidget(FldNumericFieldOdomReadingEOL, 1, 1);
@@ -563,14 +568,11 @@ void TDlgVehLoanLease::ShowLoanSchedule() {
     ListViewAmTab->clear();
     for (const ScheduleRow& row : schedule.rows) {
         const ScheduleRowTexts t = ScheduleTexts(row, ScheduleTarget::List);
-        auto* item = AddRecordRow(ListViewAmTab, 0,
-                                  {QStringLiteral(" "), t.dueDate, t.number, t.amount, t.principal,
-                                   t.interest, t.balance});
-        for (int column = 2; column < ListViewAmTab->columnCount(); ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        AddRecordRow(ListViewAmTab, 0,
+                     {QStringLiteral(" "), t.dueDate, t.number, t.amount, t.principal, t.interest,
+                      t.balance});
     }
-    for (int column = 1; column < ListViewAmTab->columnCount(); ++column)
-        ListViewAmTab->resizeColumnToContents(column);
+    FitColumns(ListViewAmTab);
     ShowMoney(*MoneyEditTotalInterest, schedule.totalInterest);
     FldPictureFieldLastPayDate->SetAsDate(schedule.lastPaymentDate);
 }

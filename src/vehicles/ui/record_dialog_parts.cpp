@@ -11,12 +11,15 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVariant>
 
 namespace mobrivex {
 
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
+const char* const RightColumns = "rightColumns";
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
 } // namespace
 
@@ -126,10 +129,28 @@ QTreeWidget* NewRecordList(QWidget* parent, const QString& name, const QStringLi
     return list;
 }
 
+void AlignColumnsRight(QTreeWidget* list, const QList<int>& columns) {
+    QVariantList kept;
+    for (int column : columns) {
+        list->headerItem()->setTextAlignment(column, Right);
+        kept << column;
+    }
+    list->setProperty(RightColumns, kept);
+}
+
 QTreeWidgetItem* AddRecordRow(QTreeWidget* list, int key, const QStringList& texts) {
     auto* item = new QTreeWidgetItem(list, texts);
     item->setData(0, KeyRole, key);
+    for (const QVariant& column : list->property(RightColumns).toList())
+        item->setTextAlignment(column.toInt(), Right);
     return item;
+}
+
+void FitColumns(QTreeWidget* list) {
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (!list->isColumnHidden(column))
+            list->resizeColumnToContents(column);
+    }
 }
 
 int SelectedRecordKey(const QTreeWidget* list) {

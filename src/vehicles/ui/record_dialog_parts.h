@@ -2,6 +2,7 @@
 
 #include "platform/core/money.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -50,7 +51,12 @@ QLabel* NewPageTitle(QWidget* parent, const QString& text);
 // key. Clicks on a column header go to onHeaderClick.
 QTreeWidget* NewRecordList(QWidget* parent, const QString& name, const QStringList& columns,
                            std::function<void(int column)> onHeaderClick);
+// Numbers and amounts: their column and its heading aligned right.
+void AlignColumnsRight(QTreeWidget* list, const QList<int>& columns);
+// A row holding the record's key, in the list's alignment.
 QTreeWidgetItem* AddRecordRow(QTreeWidget* list, int key, const QStringList& texts);
+// Every column as wide as its heading and its texts.
+void FitColumns(QTreeWidget* list);
 // The key of the selected row; -1 with none.
 int SelectedRecordKey(const QTreeWidget* list);
 // Removes the selected row.
