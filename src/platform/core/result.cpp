@@ -2,10 +2,28 @@
 
 namespace mobrivex {
 
-QString databaseFailureText(const QString& action, const QString& folder) {
+namespace {
+
+QString failureText(const QString& action, const QString& cause) {
     return QStringLiteral("Attempt to ") + action +
-           QStringLiteral(" failed.  Likely cause of problem:  Files corruption in ") + folder +
-           QStringLiteral(".");
+           QStringLiteral(" failed.  Likely cause of problem:  ") + cause + QStringLiteral(".");
+}
+
+} // namespace
+
+QString databaseFailureText(const QString& action, const QString& folder) {
+    return failureText(action, QStringLiteral("Files corruption in ") + folder);
+}
+
+QString databaseFailureText(const QString& action, const QString& folder,
+                            const EDatabaseError& error) {
+    if (error.inUse())
+        return failureText(action, QStringLiteral("The database in ") + folder +
+                                       QStringLiteral(" is in use by another program"));
+    if (error.diskFull())
+        return failureText(action, QStringLiteral("The disk that holds ") + folder +
+                                       QStringLiteral(" is full"));
+    return databaseFailureText(action, folder);
 }
 
 } // namespace mobrivex

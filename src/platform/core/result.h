@@ -51,6 +51,11 @@ private:
 // "Attempt to <action> failed.  Likely cause of problem:  Files corruption in
 // <folder>." for a database failure while doing the action.
 QString databaseFailureText(const QString& action, const QString& folder);
+// The same pattern with the cause the failure shows: "The database in
+// <folder> is in use by another program." when another program held it, "The
+// disk that holds <folder> is full." on a full disk, else files corruption.
+QString databaseFailureText(const QString& action, const QString& folder,
+                            const EDatabaseError& error);
 
 // Runs the work; a database failure becomes the action's failure, keeping the
 // database's own words. The work returns the value (or nothing).
@@ -65,7 +70,7 @@ auto guardDatabase(const Database& db, const QString& action, Fn&& work)
             return std::forward<Fn>(work)();
         }
     } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(action, db.folder()), error.message()};
+        return Failure{databaseFailureText(action, db.folder(), error), error.message()};
     }
 }
 
