@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/data/data_folder_check.h"
 #include "shell/data/navigation_history.h"
 #include "shell/ui/page_form.h"
 
@@ -78,6 +79,9 @@ public:
     // False when another copy of the program runs: nothing else was done and
     // the program ends.
     bool startedAlone() const { return startedAlone_; }
+    // False when the program ends at once: another copy runs, or another
+    // program holds the data folder's database (the user has been told).
+    bool started() const { return startedAlone_ && !dataHeld_; }
 
     void Navigate(const TNavigateHistory& request);
     bool CloseAllPages();
@@ -101,6 +105,7 @@ protected:
 
 private:
     void FormCreate();
+    void warnOfDataFolder();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -114,6 +119,8 @@ private:
 
     TSingleInstance* guard_ = nullptr;
     bool startedAlone_ = false;
+    DataFolderState dataFolder_;
+    bool dataHeld_ = false;
     bool shown_ = false;
     bool closed_ = false;
     int currentPage_ = PageId::Home;

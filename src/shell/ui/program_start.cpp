@@ -83,7 +83,7 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     QApplication::processEvents();
 
     TFormAutoMain main;
-    if (!main.startedAlone()) {
+    if (!main.started()) {
         if (splash)
             splash->close();
         return 0;
