@@ -127,11 +127,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QString error;
-    const auto page = TRpMetafile::LoadFromBytes(bytes, &error);
+    const auto page = TRpMetafile::LoadFromBytes(bytes);
     if (!page) {
-        if (error.isEmpty())
-            std::abort();
         ++tally.refused;
         return 0;
     }

@@ -95,8 +95,8 @@ double differingPixels(const QImage& a, const QImage& b) {
     return static_cast<double>(differing) / (a.width() * a.height());
 }
 
-std::unique_ptr<TRpMetafile> pageOf(const QByteArray& commands, QString* error = nullptr) {
-    return TRpMetafile::FromCommands(PageWidth, PageHeight, 96, commands, error);
+std::unique_ptr<TRpMetafile> pageOf(const QByteArray& commands) {
+    return TRpMetafile::FromCommands(PageWidth, PageHeight, 96, commands);
 }
 
 QByteArray repeated(const QByteArray& command, int times) {
@@ -131,11 +131,8 @@ TEST(PageRecording, BytesThatDifferFromTheirHeaderAreRefused) {
     QByteArray flipped = good;
     flipped[TRpMetafile::HeaderSize + 40] =
         static_cast<char>(flipped[TRpMetafile::HeaderSize + 40] ^ 0x5a);
-    for (const QByteArray& bytes : {flipped, good.left(good.size() - 1)}) {
-        QString error;
-        EXPECT_FALSE(TRpMetafile::LoadFromBytes(bytes, &error));
-        EXPECT_EQ(error, QStringLiteral("The page is damaged."));
-    }
+    for (const QByteArray& bytes : {flipped, good.left(good.size() - 1)})
+        EXPECT_FALSE(TRpMetafile::LoadFromBytes(bytes));
 }
 
 TEST(PageRecording, CommandsBeyondThePageOrItsCostAreRefused) {
@@ -171,12 +168,8 @@ TEST(PageRecording, CommandsBeyondThePageOrItsCostAreRefused) {
          PageCommands::brush(Qt::black) + repeated(PageCommands::rects(&wholePage, 1), 100)},
         {"too many fonts", manyFonts},
     };
-    for (const auto& c : cases) {
-        QString error;
-        EXPECT_FALSE(pageOf(c.commands, &error)) << c.what;
-        EXPECT_TRUE(error.startsWith(QLatin1String("The page is damaged.")))
-            << c.what << ": " << error.toStdString();
-    }
+    for (const auto& c : cases)
+        EXPECT_FALSE(pageOf(c.commands)) << c.what;
     EXPECT_TRUE(pageOf(font + text)) << "the commands above are refused for what they hold";
 }
 
@@ -192,9 +185,8 @@ TEST(PageRecording, WhatIsKeptAlwaysLoadsAgain) {
         for (int i = 0; i < 100; ++i)
             p.fillRect(QRectF(0, 0, PageWidth, PageHeight), i < 99 ? Qt::black : Qt::red);
     });
-    QString error;
-    const auto loaded = TRpMetafile::LoadFromBytes(page->SaveToBytes(), &error);
-    ASSERT_TRUE(loaded) << error.toStdString();
+    const auto loaded = TRpMetafile::LoadFromBytes(page->SaveToBytes());
+    ASSERT_TRUE(loaded);
     const QList<test::TextRecordingDevice::Text> texts = test::PageTexts(*loaded);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts.first().Value, QStringLiteral("kept"));

@@ -322,17 +322,13 @@ private:
 PageCommandReader::PageCommandReader(int width, int height)
     : page_(0, 0, width, height), bounds_(page_.adjusted(-width, -height, width, height)) {}
 
-bool PageCommandReader::run(const QByteArray& commands, QPainter* painter, QString* reason) {
+bool PageCommandReader::run(const QByteArray& commands, QPainter* painter) {
     if (painter)
         base_ = painter->transform();
     Cursor in(commands.constData(), commands.size());
     while (!in.atEnd()) {
-        if (!step(in, painter)) {
-            if (reason)
-                *reason = QStringLiteral("Drawing command %1 of the page is damaged.")
-                              .arg(state_.commands);
+        if (!step(in, painter))
             return false;
-        }
     }
     return true;
 }

@@ -52,8 +52,8 @@ class PageCommandReader {
 public:
     PageCommandReader(int width, int height);
 
-    // Every command of the bytes; false with the reason at the first that fails.
-    bool run(const QByteArray& commands, QPainter* painter, QString* reason = nullptr);
+    // Every command of the bytes; false at the first that fails.
+    bool run(const QByteArray& commands, QPainter* painter);
     // One more command after those taken before, checked only; one that
     // fails leaves the reader as it was.
     bool admit(const QByteArray& command);

@@ -37,12 +37,6 @@ quint32 u32At(const QByteArray& in, int at) {
     return qFromLittleEndian<quint32>(in.constData() + at);
 }
 
-std::unique_ptr<TRpMetafile> refuse(QString* error, const QString& reason) {
-    if (error)
-        *error = reason;
-    return nullptr;
-}
-
 } // namespace
 
 // ---- The canvas ---------------------------------------------------------------------
@@ -211,13 +205,10 @@ bool TRpMetafile::IsForeignMetafile(const QByteArray& bytes) {
            bytes.mid(40, 4) == QByteArrayLiteral(" EMF");
 }
 
-std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes, QString* error) {
-    if (IsForeignMetafile(bytes))
-        return refuse(
-            error, QStringLiteral("The page was recorded by an earlier version of the program."));
+std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes) {
     if (bytes.size() < HeaderSize || !bytes.startsWith(QByteArray(signature, 4)) ||
         u16At(bytes, 4) != formatVersion || u16At(bytes, 6) != HeaderSize)
-        return refuse(error, QStringLiteral("The page is not a page of a prepared report."));
+        return nullptr;
     const quint32 width = u32At(bytes, 8);
     const quint32 height = u32At(bytes, 12);
     const quint32 dpi = u32At(bytes, 16);
@@ -226,16 +217,15 @@ std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes,
     if (width < 1 || width > maxSide || height < 1 || height > maxSide || dpi < 1 || dpi > maxDpi ||
         length != static_cast<quint32>(commands.size()) ||
         u32At(bytes, 24) != PageCommands::checksum(commands))
-        return refuse(error, QStringLiteral("The page is damaged."));
+        return nullptr;
     return FromCommands(static_cast<int>(width), static_cast<int>(height), static_cast<int>(dpi),
-                        commands, error);
+                        commands);
 }
 
 std::unique_ptr<TRpMetafile> TRpMetafile::FromCommands(int width, int height, int dpi,
-                                                       const QByteArray& commands, QString* error) {
-    QString reason;
-    if (!PageCommandReader(width, height).run(commands, nullptr, &reason))
-        return refuse(error, QStringLiteral("The page is damaged. ") + reason);
+                                                       const QByteArray& commands) {
+    if (!PageCommandReader(width, height).run(commands, nullptr))
+        return nullptr;
     auto page = std::make_unique<TRpMetafile>(width, height, dpi);
     page->commands_ = commands;
     return page;

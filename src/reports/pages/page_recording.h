@@ -56,14 +56,12 @@ public:
     void Draw(QPainter& painter, const QRect& target) const;
 
     QByteArray SaveToBytes() const;
-    // The page of SaveToBytes; none, with the reason, for any other bytes.
-    static std::unique_ptr<TRpMetafile> LoadFromBytes(const QByteArray& bytes,
-                                                      QString* error = nullptr);
-    // A page of these drawing commands, checked as a loaded page's are; none,
-    // with the reason, when they fail.
+    // The page of SaveToBytes; none for any other bytes.
+    static std::unique_ptr<TRpMetafile> LoadFromBytes(const QByteArray& bytes);
+    // A page of these drawing commands, checked as a loaded page's are; none
+    // when they fail.
     static std::unique_ptr<TRpMetafile> FromCommands(int width, int height, int dpi,
-                                                     const QByteArray& commands,
-                                                     QString* error = nullptr);
+                                                     const QByteArray& commands);
     // Bytes that look like a page of the old program (a Windows metafile).
     static bool IsForeignMetafile(const QByteArray& bytes);
 
