@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -64,11 +65,20 @@ QString integrityOf(Database& db) {
     return firstColumn(db, QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char(' '));
 }
 
+// Where the runs' databases live: in memory where the machine has a file
+// system there, since every run syncs its writes to disk.
+QString workbenchTemplate() {
+    const QFileInfo shared(QStringLiteral("/dev/shm"));
+    return shared.isDir() && shared.isWritable()
+               ? QStringLiteral("/dev/shm/mobrivex-sweep-XXXXXX")
+               : QDir(QDir::tempPath()).filePath(QStringLiteral("mobrivex-sweep-XXXXXX"));
+}
+
 // A folder whose database is made anew from the fixture for every run.
 class Workbench {
 public:
     explicit Workbench(const QString& fixtureFolder)
-        : source_(Database::filePathIn(fixtureFolder)) {}
+        : source_(Database::filePathIn(fixtureFolder)), dir_(workbenchTemplate()) {}
 
     QString freshCopy() {
         const QDir dir(dir_.path());

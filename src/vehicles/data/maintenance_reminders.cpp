@@ -22,23 +22,15 @@ const QString KeyParam = QStringLiteral("Key");
 constexpr int EveryNMonthsOnDay = 3; // the recurrence of a registration renewal
 const QDate RegistrationUntil(3000, 12, 31);
 
-// A walk over rows whose writes are kept row by row: the caller gives each
-// row a transaction of its own; a failure ends the walk, keeps the rows
-// written before it and is reported with the action's message. The walk as a
-// whole is one transaction so that the rows are committed to disk once.
+// A walk over rows, all or nothing: a failure ends the walk, undoes what it
+// wrote and is reported with the action's message, so the tables are left
+// either as they were or with every row done.
 template <typename Walk> void runRowWalk(const QString& action, Walk walk) {
     try {
         Database& db = dataDatabase();
         Transaction all(db);
-        bool failed = false;
-        try {
-            walk(db);
-        } catch (const EDatabaseError&) {
-            failed = true;
-        }
+        walk(db);
         all.commit();
-        if (failed)
-            showError(databaseFailureText(action));
     } catch (const EDatabaseError&) {
         showError(databaseFailureText(action));
     }
@@ -155,6 +147,17 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
         store.execute();
         rowWrite.commit();
     }
+}
+
+// The vehicle's caption; empty when there is no such vehicle. Raises EDatabaseError.
+QString captionOf(Database& db, int vehicleKey) {
+    Query row(db, QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key"));
+    row.setInteger(KeyParam, vehicleKey);
+    row.open();
+    return row.eof() ? QString()
+                     : VehicleCaptionText(row.field(QStringLiteral("VehName")).asString(),
+                                          row.field(QStringLiteral("Make")).asString(),
+                                          row.field(QStringLiteral("Model")).asString());
 }
 
 void refreshRows(Database& db, const QString& caption, int vehicleKey) {
@@ -298,11 +301,13 @@ void RecomputeMaintenanceDue(int milesPerYear, int currentReading, int vehicleKe
 }
 
 void RefreshMaintTodos(int vehicleKey) {
-    const QString caption = VehicleCaption(vehicleKey);
-    if (caption.isEmpty())
-        return;
-    runRowWalk(QStringLiteral("update auto maintenance tasks in Tickler"),
-               [&](Database& db) { refreshRows(db, caption, vehicleKey); });
+    runRowWalk(QStringLiteral("update auto maintenance tasks in Tickler"), [&](Database& db) {
+        // Read in the walk: a caption that cannot be read is the walk's
+        // failure, not a vehicle that is gone.
+        const QString caption = captionOf(db, vehicleKey);
+        if (!caption.isEmpty())
+            refreshRows(db, caption, vehicleKey);
+    });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {

@@ -20,7 +20,7 @@ MaintUnitColumns maintUnitColumns();
 
 // Recomputes the next due distance and date of every schedule row of the
 // vehicle that the user has not set by hand, and rewrites their to-dos.
-// Reports a database failure itself; rows done before it stay done.
+// Reports a database failure itself; a failure undoes the whole walk.
 void RecomputeMaintenanceDue(int milesPerYear, int currentReading, int vehicleKey);
 // Rewrites the text and due date of every schedule to-do of the vehicle; a
 // row whose to-do is gone loses its link. Reports a database failure itself.
