@@ -1,13 +1,13 @@
 // Mutates the drawing commands of prepared pages and fixes their length and
 // checksum, so that damage reaches the command checks: a page that loads must
 // save back to the same bytes and draw; libFuzzer's -timeout bounds the time.
+#include "page_fuzz_support.h"
 #include "reports/pages/page_commands.h"
 #include "reports/pages/page_recording.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -88,20 +88,8 @@ void fixHeader(std::uint8_t* data, size_t size) {
 
 } // namespace
 
-// Font engines that a played page asks for stay in Qt's caches for the
-// life of the program; they are not leaks of the input.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    const QString seeds = qEnvironmentVariable("MOBRIVEX_FUZZ_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::_Exit(0);
-    }
+    startPageFuzzing(argc, argv, writeSeeds);
     // Fonts and their caches load once, here, so that no input is blamed for them.
     QImage image(64, 64, QImage::Format_ARGB32);
     TRpMetafile page(200, 260, 96);
