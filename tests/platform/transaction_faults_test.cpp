@@ -172,6 +172,8 @@ TEST(DatabaseFailureText, NamesTheCauseTheFailureShows) {
         {6, "The database in /home/a/db/ is in use by another program"},
         {517, "The database in /home/a/db/ is in use by another program"}, // busy, snapshot
         {13, "The disk that holds /home/a/db/ is full"},
+        {8, "The data folder /home/a/db/ cannot be written to"},
+        {1544, "The data folder /home/a/db/ cannot be written to"}, // read-only, the folder
         {10, "Files corruption in /home/a/db/"},
         {11, "Files corruption in /home/a/db/"},
         {0, "Files corruption in /home/a/db/"},

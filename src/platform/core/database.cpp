@@ -19,6 +19,10 @@ bool EDatabaseError::diskFull() const {
     return (code_ & 0xff) == SQLITE_FULL;
 }
 
+bool EDatabaseError::readOnly() const {
+    return (code_ & 0xff) == SQLITE_READONLY;
+}
+
 QString declaredTypeOf(const FieldDef& field) {
     switch (field.type) {
     case FieldType::String:

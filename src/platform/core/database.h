@@ -23,6 +23,8 @@ public:
     bool inUse() const;
     // The disk that holds the database is full.
     bool diskFull() const;
+    // The database or its folder cannot be written by this user.
+    bool readOnly() const;
 
 private:
     int code_;

@@ -23,6 +23,9 @@ QString databaseFailureText(const QString& action, const QString& folder,
     if (error.diskFull())
         return failureText(action, QStringLiteral("The disk that holds ") + folder +
                                        QStringLiteral(" is full"));
+    if (error.readOnly())
+        return failureText(action, QStringLiteral("The data folder ") + folder +
+                                       QStringLiteral(" cannot be written to"));
     return databaseFailureText(action, folder);
 }
 

@@ -53,7 +53,9 @@ private:
 QString databaseFailureText(const QString& action, const QString& folder);
 // The same pattern with the cause the failure shows: "The database in
 // <folder> is in use by another program." when another program held it, "The
-// disk that holds <folder> is full." on a full disk, else files corruption.
+// disk that holds <folder> is full." on a full disk, "The data folder
+// <folder> cannot be written to." when this user may not write there, else
+// files corruption.
 QString databaseFailureText(const QString& action, const QString& folder,
                             const EDatabaseError& error);
 
