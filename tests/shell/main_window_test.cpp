@@ -72,7 +72,7 @@ protected:
 
 TEST_F(MainWindowTest, FirstStartOpensHomeAndWritesItsSettingsOnClose) {
     {
-        TFormAutoMain main;
+        TFormAutoMain main(folder.database());
         ASSERT_TRUE(main.startedAlone());
         main.show();
         EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAutoHome"));
@@ -94,14 +94,14 @@ TEST_F(MainWindowTest, StartPageIsTheTreeOnlyWhenTheTreeWasChosenLast) {
     } cases[] = {{"SpeedButtonTreeView", 124}, {"SpeedButtonHome", 125}};
     for (const Case& c : cases) {
         {
-            TFormAutoMain main;
+            TFormAutoMain main(folder.database());
             main.show();
             main.findChild<QAction*>(QString::fromUtf8(c.action))->trigger();
             settle();
             main.close();
         }
         EXPECT_EQ(ReadStartPage(QStringLiteral("FormAutoMain"), 0), c.written) << c.action;
-        TFormAutoMain again;
+        TFormAutoMain again(folder.database());
         again.show();
         EXPECT_EQ(again.currentPage(), c.written);
         EXPECT_EQ(again.history().entries().first().page, c.written);
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
     for (const Case& c : cases) {
         folder.database().executeScript(QString::fromUtf8(c.sql));
         messages.clear();
-        TFormAutoMain main;
+        TFormAutoMain main(folder.database());
         main.show();
         EXPECT_EQ(messages.texts().count(VersionWarning), c.warned ? 1 : 0) << c.sql;
         EXPECT_TRUE(main.page()) << "the program goes on";
@@ -139,13 +139,14 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
 
 TEST_F(MainWindowTest, ADamagedDatabaseIsToldOfOnceBeforeAnyPageOpensAndTheProgramGoesOn) {
     const QString file = folder.database().filePath();
-    closeDataDatabase();
+    folder.database().close();
     {
         QFile damage(file);
         ASSERT_TRUE(damage.open(QIODevice::ReadWrite));
         damage.resize(damage.size() / 2);
     }
-    TFormAutoMain main;
+    folder.database().reopen();
+    TFormAutoMain main(folder.database());
     ASSERT_TRUE(main.started());
     ASSERT_EQ(messages.messages().size(), 1) << "no version warning besides";
     EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
@@ -162,7 +163,7 @@ TEST_F(MainWindowTest, ADatabaseHeldByAnotherProgramEndsTheStartWritingNothing) 
     Database other(folder.path());
     other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
     {
-        TFormAutoMain main;
+        TFormAutoMain main(folder.database());
         EXPECT_TRUE(main.startedAlone());
         EXPECT_FALSE(main.started());
         ASSERT_EQ(messages.messages().size(), 1);
@@ -176,7 +177,7 @@ TEST_F(MainWindowTest, ADatabaseHeldByAnotherProgramEndsTheStartWritingNothing) 
 }
 
 TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     EXPECT_EQ(goToItems(main),
               (QStringList{QStringLiteral("Insurance Policies"), QStringLiteral("Address Book"),
@@ -189,7 +190,7 @@ TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
     addVehicle(QStringLiteral("Blue van"), QStringLiteral("Ford"), QStringLiteral("Transit"));
     addVehicle(QString(), QStringLiteral("Honda"), QStringLiteral("Civic"));
     addVehicle(QString(), QString(), QString());
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     const QStringList items = goToItems(main);
     ASSERT_EQ(items.size(), 7);
@@ -211,7 +212,7 @@ TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
 }
 
 TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     auto* back = main.findChild<QAction*>(QStringLiteral("SpeedButtonBackward"));
     auto* forward = main.findChild<QAction*>(QStringLiteral("SpeedButtonForward"));
@@ -244,7 +245,7 @@ TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters) {
 }
 
 TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     PostNavigate(PageId::AddressBook);
     PostNavigate(PageId::ToDoList);
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder) {
 }
 
 TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     PostNavigate(999);
     settle();
@@ -268,7 +269,7 @@ TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered) {
 }
 
 TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     QStringList menus;
     for (QAction* a : main.menuBar()->actions())
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge) {
 }
 
 TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     auto* toolbar = main.findChild<QWidget*>(QStringLiteral("PanelToolbar"));
     PostNavigate(PageId::VehicleTree);
@@ -305,7 +306,7 @@ TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
 }
 
 TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     QWidget picker(nullptr, Qt::Tool);
     picker.setGeometry(200, 200, 100, 80);
@@ -331,12 +332,12 @@ TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
 }
 
 TEST_F(MainWindowTest, SecondCopyIsRefused) {
-    TFormAutoMain first;
+    TFormAutoMain first(folder.database());
     ASSERT_TRUE(first.startedAlone());
     folder.database().executeScript(
         QStringLiteral("UPDATE GENERIC SET StrProperty = '9' WHERE PropertyType = 5"));
     messages.clear();
-    TFormAutoMain second;
+    TFormAutoMain second(folder.database());
     EXPECT_FALSE(second.startedAlone());
     ASSERT_EQ(messages.messages().size(), 1) << "no version warning: the database is not read";
     EXPECT_EQ(messages.messages().first().text, QStringLiteral("Application is already running."));

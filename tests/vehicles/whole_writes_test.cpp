@@ -5,10 +5,7 @@
 #include "fault_sweep.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/scope_guard.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
-#include "shell/data/program_state.h"
 #include "test_support.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
@@ -112,21 +109,6 @@ const QString& fixtureFolder() {
     return folder;
 }
 
-// Runs a write of the program's data folder on the database under trial; a
-// write that reports its failure itself succeeded when it told of none.
-bool onDataFolder(Database& db, const std::function<bool()>& write) {
-    setDataDir(db.folder());
-    ScopeExit close([] { closeDataDatabase(); });
-    dataDatabase().setBusyTimeout(1); // as the database under trial: the wait is not on trial
-    MessageRecorder messages;
-    const bool succeeded = write();
-    for (const RecordedMessage& m : messages.messages()) {
-        if (m.kind == MsgKind::Error)
-            return false;
-    }
-    return succeeded;
-}
-
 CalEvent futureEventWithAlarm() {
     CalEvent e;
     e.Description = QStringLiteral("Inspection");
@@ -138,33 +120,39 @@ CalEvent futureEventWithAlarm() {
     return e;
 }
 
-SweptWrite write(const char* name, std::function<bool()> work) {
-    return {QString::fromLatin1(name), [work](Database& db) { return onDataFolder(db, work); }};
+// Whether a store's answer tells of success: a value, or one that is there.
+template <typename T> bool succeeded(const Result<T>& result) {
+    if constexpr (std::is_same_v<T, bool>)
+        return result.ok() && result.value();
+    else if constexpr (requires { result.value().has_value(); })
+        return result.ok() && result.value().has_value();
+    else
+        return result.ok();
+}
+
+template <typename Write> SweptWrite write(const char* name, Write work) {
+    return {QString::fromLatin1(name), [work](Database& db) { return succeeded(work(db)); }};
 }
 
 // The writes on trial, one line each.
 const std::vector<SweptWrite>& SweptWrites() {
+    static const CalEvent event = futureEventWithAlarm();
+    static const QStringList lines{event.Description};
     static const std::vector<SweptWrite> writes{
-        write("DeleteVehicleCascade", [] { return DeleteVehicleCascade(Car); }),
-        write("DeleteInsurancePolicy", [] { return DeleteInsurancePolicy(Policy); }),
+        write("DeleteVehicleCascade", [](Database& db) { return DeleteVehicleCascade(db, Car); }),
+        write("DeleteInsurancePolicy",
+              [](Database& db) { return DeleteInsurancePolicy(db, Policy); }),
         write("RecomputeMaintenanceDue",
-              [] { return RecomputeMaintenanceDue(12000, 42000, Car), true; }),
-        write("RefreshMaintTodos", [] { return RefreshMaintTodos(Car), true; }),
-        write("UpdateWarrantyReminders", [] { return UpdateWarrantyReminders(Car), true; }),
-        write("UpdateRegistrationReminder", [] { return UpdateRegistrationReminder(Car), true; }),
-        write("AddEvent",
-              [] {
-                  int id = 0;
-                  CalEvent e = futureEventWithAlarm();
-                  return AddEvent(id, e, {e.Description}) == StoreResult::qrSuccess;
-              }),
+              [](Database& db) { return RecomputeMaintenanceDue(db, 12000, 42000, Car); }),
+        write("RefreshMaintTodos", [](Database& db) { return RefreshMaintTodos(db, Car); }),
+        write("UpdateWarrantyReminders",
+              [](Database& db) { return UpdateWarrantyReminders(db, Car); }),
+        write("UpdateRegistrationReminder",
+              [](Database& db) { return UpdateRegistrationReminder(db, Car); }),
+        write("AddEvent", [](Database& db) { return AddEvent(db, 0, event, lines); }),
         write("UpdateEvent",
-              [] {
-                  CalEvent e = futureEventWithAlarm();
-                  return UpdateEvent(WarrantyEvent, e, {e.Description}) == StoreResult::qrSuccess;
-              }),
-        write("DeleteEvent",
-              [] { return DeleteEvent(RegistrationEvent) == StoreResult::qrSuccess; }),
+              [](Database& db) { return UpdateEvent(db, WarrantyEvent, event, lines); }),
+        write("DeleteEvent", [](Database& db) { return DeleteEvent(db, RegistrationEvent); }),
     };
     return writes;
 }

@@ -29,4 +29,8 @@ QString databaseFailureText(const QString& action, const QString& folder,
     return databaseFailureText(action, folder);
 }
 
+Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error) {
+    return Failure{databaseFailureText(action, db.folder(), error), error.message()};
+}
+
 } // namespace mobrivex
