@@ -76,6 +76,13 @@ public:
     }
     Out& point(const QPointF& p) { return f64(p.x()).f64(p.y()); }
     Out& rect(const QRectF& r) { return f64(r.x()).f64(r.y()).f64(r.width()).f64(r.height()); }
+    // A count and that many points.
+    Out& pointList(const QPointF* points, qsizetype count) {
+        u32(static_cast<quint32>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            point(points[i]);
+        return *this;
+    }
     Out& text(const QString& s) {
         u32(static_cast<quint32>(s.size()));
         for (QChar c : s)
@@ -226,30 +233,19 @@ QByteArray ellipse(const QRectF& rect) {
 }
 
 QByteArray polygon(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode) {
-    Out out(PolygonKind);
-    out.u8(static_cast<quint8>(mode)).u32(static_cast<quint32>(count));
-    for (int i = 0; i < count; ++i)
-        out.point(points[i]);
-    return out.bytes;
+    return Out(PolygonKind).u8(static_cast<quint8>(mode)).pointList(points, count).bytes;
 }
 
 QByteArray points(const QPointF* points, int count) {
-    Out out(PointsKind);
-    out.u32(static_cast<quint32>(count));
-    for (int i = 0; i < count; ++i)
-        out.point(points[i]);
-    return out.bytes;
+    return Out(PointsKind).pointList(points, count).bytes;
 }
 
 QByteArray path(const QPainterPath& path) {
     const QList<QPolygonF> parts = path.toSubpathPolygons();
     Out out(PathKind);
     out.u8(path.fillRule() == Qt::WindingFill ? 1 : 0).u32(static_cast<quint32>(parts.size()));
-    for (const QPolygonF& part : parts) {
-        out.u8(part.isClosed() ? 1 : 0).u32(static_cast<quint32>(part.size()));
-        for (const QPointF& p : part)
-            out.point(p);
-    }
+    for (const QPolygonF& part : parts)
+        out.u8(part.isClosed() ? 1 : 0).pointList(part.constData(), part.size());
     return out.bytes;
 }
 
