@@ -110,12 +110,16 @@ Result<QStringList> ListBusinessPurposes(Database& db) {
 
 Result<qint64> DeleteTrip(Database& db, int vehicleKey, int tripKey) {
     return guardDatabase(db, QStringLiteral("delete distance log record"), [&] {
+        Transaction transaction(db);
         Query q(db, QStringLiteral("DELETE FROM vbdislog WHERE VRecKey = :VRecKey AND "
                                    "DistLogRecID = :DistLogRecID"));
         q.setInteger(VehicleParam, vehicleKey);
         q.setInteger(TripParam, tripKey);
         q.execute();
-        return businessTotal(db, vehicleKey);
+        // Read before the commit: once committed, the deletion is reported as done.
+        const qint64 total = businessTotal(db, vehicleKey);
+        transaction.commit();
+        return total;
     });
 }
 
@@ -132,6 +136,8 @@ Result<std::optional<Trip>> LoadTrip(Database& db, int vehicleKey, int tripKey) 
 
 Result<int> SaveTrip(Database& db, int vehicleKey, int tripKey, const Trip& trip) {
     return guardDatabase(db, QStringLiteral("update distance log"), [&] {
+        // The posted row is read back: a failure there undoes the write too.
+        Transaction transaction(db);
         LiveQuery q(db, QStringLiteral("vbdislog"),
                     QStringLiteral("WHERE DistLogRecID = :DistLogRecID"));
         q.setInteger(TripParam, tripKey);
@@ -149,7 +155,9 @@ Result<int> SaveTrip(Database& db, int vehicleKey, int tripKey, const Trip& trip
         q.field(QStringLiteral("CommDistance")).setInteger(trip.commuter);
         q.field(QStringLiteral("PersonalDistance")).setInteger(trip.personal);
         q.post();
-        return q.field(QStringLiteral("DistLogRecID")).asInt();
+        const int key = q.field(QStringLiteral("DistLogRecID")).asInt();
+        transaction.commit();
+        return key;
     });
 }
 

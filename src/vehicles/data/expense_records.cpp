@@ -133,8 +133,10 @@ Result<Money> DeleteExpense(Database& db, int vehicleKey, int expenseKey) {
         q.setInteger(ExpenseParam, expenseKey);
         q.execute();
         DeleteUnusedExpenseType(db, typeKey);
+        // Read before the commit: once committed, the deletion is reported as done.
+        const Money total = expenseTotal(db, vehicleKey);
         transaction.commit();
-        return expenseTotal(db, vehicleKey);
+        return total;
     });
 }
 

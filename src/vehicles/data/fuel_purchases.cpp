@@ -165,6 +165,8 @@ Result<std::optional<FuelPurchase>> LoadFuelPurchase(Database& db, int vehicleKe
 Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,
                              const FuelPurchase& purchase) {
     return guardDatabase(db, QStringLiteral("update fuel info"), [&] {
+        // The posted row is read back: a failure there undoes the write too.
+        Transaction transaction(db);
         LiveQuery q(db, QStringLiteral("vfuelcp"), QStringLiteral("WHERE FCPRecID = :FCPRecID"));
         q.setInteger(PurchaseParam, purchaseKey);
         q.open();
@@ -178,7 +180,9 @@ Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,
         q.field(QStringLiteral("OdomReading")).setInteger(purchase.odometer);
         q.field(QStringLiteral("FuelAmount")).setFloat(purchase.fuel);
         q.post();
-        return q.field(QStringLiteral("FCPRecID")).asInt();
+        const int key = q.field(QStringLiteral("FCPRecID")).asInt();
+        transaction.commit();
+        return key;
     });
 }
 
@@ -206,6 +210,7 @@ Result<> SaveFuelRanges(Database& db, int vehicleKey, const FuelRangesEntry& ran
     if (!anyModified(ranges))
         return {};
     return guardDatabase(db, QStringLiteral("update fuel info"), [&] {
+        Transaction transaction(db);
         LiveQuery q(db, QStringLiteral("vfuelcal"),
                     QStringLiteral("WHERE VRecKey = :VRecKey ORDER BY FuelCalRecID"));
         q.setInteger(VehicleParam, vehicleKey);
@@ -216,6 +221,7 @@ Result<> SaveFuelRanges(Database& db, int vehicleKey, const FuelRangesEntry& ran
         writeRangeDates(q, ranges.efficiency, QStringLiteral("EffStartDate"),
                         QStringLiteral("EffEndDate"), today);
         q.post();
+        transaction.commit();
     });
 }
 

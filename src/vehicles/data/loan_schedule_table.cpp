@@ -65,6 +65,20 @@ Result<> FillLoanScheduleTable(Database& db, const LoanSchedule& schedule) {
     }
 }
 
+Result<> MakeLoanScheduleTable(Database& db, const LoanSchedule& schedule) {
+    try {
+        Transaction transaction(db);
+        if (auto made = CreateLoanScheduleTable(db); !made)
+            return made;
+        if (auto filled = FillLoanScheduleTable(db, schedule); !filled)
+            return filled;
+        transaction.commit();
+        return {};
+    } catch (const EDatabaseError& error) {
+        return printFailure(db, 745, error);
+    }
+}
+
 Result<std::unique_ptr<Query>> OpenLoanScheduleRows(Database& db) {
     try {
         auto rows = std::make_unique<Query>(

@@ -22,6 +22,9 @@ Result<> CreateLoanScheduleTable(Database& db);
 // Empties the table and writes the schedule's lines in order, all or
 // nothing. The failure text ends with error code 745.
 Result<> FillLoanScheduleTable(Database& db, const LoanSchedule& schedule);
+// Both steps above in one transaction: a table is left only when it holds
+// the whole schedule. The failure is the one of the step that failed.
+Result<> MakeLoanScheduleTable(Database& db, const LoanSchedule& schedule);
 // The table's lines in order, for the printed schedule. A failure has the
 // text of error code 745.
 Result<std::unique_ptr<Query>> OpenLoanScheduleRows(Database& db);

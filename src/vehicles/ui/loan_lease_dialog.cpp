@@ -584,16 +584,12 @@ void TDlgVehLoanLease::SpeedButtonLoanCalcClick() {
 
 void TDlgVehLoanLease::PrintLoanSchedule() {
     const LoanEntry loan = CurrentLoan();
-    if (const auto made = CreateLoanScheduleTable(db_); !made) {
+    if (const auto made = MakeLoanScheduleTable(db_, BuildLoanSchedule(LoanTermsOf(loan)));
+        !made) {
         showFailure(made.failure());
         return;
     }
     const ScopeExit drop([this] { DeleteLoanScheduleTable(db_); });
-    if (const auto filled = FillLoanScheduleTable(db_, BuildLoanSchedule(LoanTermsOf(loan)));
-        !filled) {
-        showFailure(filled.failure());
-        return;
-    }
     auto rows = OpenLoanScheduleRows(db_);
     if (!rows) {
         showFailure(rows.failure());
