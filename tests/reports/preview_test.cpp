@@ -50,7 +50,8 @@ void withFinishedPreview(TRpReport& report,
 void atStartOfPage(TRpReport& report, int page,
                    const std::function<void(TRpStandardPreview&)>& act) {
     report.OnStartPage = [page, act](TRpReport& sender) {
-        if (TRpStandardPreview* window = VisiblePreviewWindow(); window && sender.PageNumber() == page)
+        if (TRpStandardPreview* window = VisiblePreviewWindow();
+            window && sender.PageNumber() == page)
             act(*window);
     };
 }

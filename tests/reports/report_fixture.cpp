@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QToolButton>
 #include <QProcess>
 #include <QTimer>
+#include <QToolButton>
 
 namespace mobrivex::test {
 

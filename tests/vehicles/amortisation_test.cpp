@@ -40,8 +40,8 @@ TEST(LoanPayment, MonthlyPaymentTakenToCents) {
         int payments;
         double expected;
     } cases[] = {
-        {10000, 12, 12, 888.49},   {20000, 6, 60, 386.66},       {25000, 4.5, 36, 743.67},
-        {15000, 10.125, 48, 381.34}, {5000, 0.5, 6, 834.55},     {300000, 7.25, 360, 2046.53},
+        {10000, 12, 12, 888.49},     {20000, 6, 60, 386.66}, {25000, 4.5, 36, 743.67},
+        {15000, 10.125, 48, 381.34}, {5000, 0.5, 6, 834.55}, {300000, 7.25, 360, 2046.53},
         {1200, 0, 12, 100.00}, // no interest: spread evenly
     };
     for (const Case& c : cases)
@@ -87,9 +87,9 @@ TEST(LoanSchedule, LinesInTheOrderTheyAreShown) {
     t.downPayment = dollars(250);
     const LoanSchedule s = BuildLoanSchedule(t);
     using K = ScheduleRowKind;
-    const QList<K> expected = {K::OpeningBalance, K::Blank,   K::Payment,   K::Payment,
-                               K::YearEndTotal,   K::Blank,   K::Payment,   K::YearEndTotal,
-                               K::Blank,          K::GrandTotal, K::Blank, K::TotalIncluding,
+    const QList<K> expected = {K::OpeningBalance, K::Blank,      K::Payment, K::Payment,
+                               K::YearEndTotal,   K::Blank,      K::Payment, K::YearEndTotal,
+                               K::Blank,          K::GrandTotal, K::Blank,   K::TotalIncluding,
                                K::DownPayment};
     QList<K> kinds;
     for (const ScheduleRow& row : s.rows)
@@ -114,7 +114,8 @@ TEST(LoanSchedule, YearRowsSumToTheGrandTotal) {
         {300000, 7.25, 30, QDate(2025, 7, 10)},
     };
     for (const Case& c : cases) {
-        const LoanSchedule s = BuildLoanSchedule(terms(c.amount, c.rate, c.years, LoanLengthUnit::Years, c.first));
+        const LoanSchedule s =
+            BuildLoanSchedule(terms(c.amount, c.rate, c.years, LoanLengthUnit::Years, c.first));
         Money amount, principal, interest;
         for (const ScheduleRow& row : rowsOf(s, ScheduleRowKind::YearEndTotal)) {
             amount += row.amount;
@@ -145,7 +146,8 @@ TEST(LoanSchedule, DueDatesDriftAfterAShortMonth) {
          {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 29), QDate(2024, 4, 29)}},
     };
     for (const auto& c : cases) {
-        const LoanSchedule s = BuildLoanSchedule(terms(4000, 6, 4, LoanLengthUnit::Months, c.first));
+        const LoanSchedule s =
+            BuildLoanSchedule(terms(4000, 6, 4, LoanLengthUnit::Months, c.first));
         QList<QDate> dues;
         for (const ScheduleRow& row : rowsOf(s, ScheduleRowKind::Payment))
             dues << row.due;
@@ -157,7 +159,9 @@ TEST(LoanSchedule, TextsOfTheListAndOfThePrintedTable) {
     LoanTerms t = terms(1000, 12, 1, LoanLengthUnit::Months, QDate(2024, 5, 2));
     t.downPayment = dollars(100);
     const LoanSchedule s = BuildLoanSchedule(t);
-    const auto texts = [&](int row, ScheduleTarget target) { return ScheduleTexts(s.rows.at(row), target); };
+    const auto texts = [&](int row, ScheduleTarget target) {
+        return ScheduleTexts(s.rows.at(row), target);
+    };
 
     EXPECT_EQ(texts(0, ScheduleTarget::List).dueDate, QStringLiteral("Opening Balance"));
     EXPECT_EQ(texts(0, ScheduleTarget::List).balance, QStringLiteral("$1,000.00"));

@@ -35,9 +35,9 @@ protected:
     TempDataFolder folder;
     FixedClock clock{TestDay};
     MessageRecorder messages;
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
-                                   {{QStringLiteral("VehName"), QStringLiteral("Blue car")},
-                                    {QStringLiteral("COR"), 1100}});
+    int vehicle = folder.insertRow(
+        QStringLiteral("vehicle"),
+        {{QStringLiteral("VehName"), QStringLiteral("Blue car")}, {QStringLiteral("COR"), 1100}});
     std::unique_ptr<TDlgVehBussUse> dialog;
 
     void SetUp() override {
@@ -61,15 +61,16 @@ protected:
         return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
     }
     int trip(const QDate& date, int business, int commuter, int personal) {
-        return folder.insertRow(QStringLiteral("vbdislog"),
-                                {{QStringLiteral("VRecKey"), vehicle},
-                                 {QStringLiteral("TripDate"), date},
-                                 {QStringLiteral("BussPurpose"), QStringLiteral("Client visit")},
-                                 {QStringLiteral("OdomReadingBegin"), 1000},
-                                 {QStringLiteral("OdomReadingEnd"), 1000 + business + commuter + personal},
-                                 {QStringLiteral("BussDistance"), business},
-                                 {QStringLiteral("CommDistance"), commuter},
-                                 {QStringLiteral("PersonalDistance"), personal}});
+        return folder.insertRow(
+            QStringLiteral("vbdislog"),
+            {{QStringLiteral("VRecKey"), vehicle},
+             {QStringLiteral("TripDate"), date},
+             {QStringLiteral("BussPurpose"), QStringLiteral("Client visit")},
+             {QStringLiteral("OdomReadingBegin"), 1000},
+             {QStringLiteral("OdomReadingEnd"), 1000 + business + commuter + personal},
+             {QStringLiteral("BussDistance"), business},
+             {QStringLiteral("CommDistance"), commuter},
+             {QStringLiteral("PersonalDistance"), personal}});
     }
     static void typeCount(QDialog& d, const char* name, int value) {
         auto* field = d.findChild<TFldSimpleField*>(QLatin1String(name));
@@ -119,10 +120,10 @@ TEST_F(BusinessUseDialog, AddingATripWorksOutItsBusinessDistance) {
         typeCount(add, "FldSimpleFieldCommDist", 60);
         typeCount(add, "FldSimpleFieldPerDist", 50);
         clickButton(add, QStringLiteral("SpeedButtonCalcBussDist"));
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("Commuter distance and personal distance cannot exceed "
-                                             "the total distance traveled, 100.  Please make "
-                                             "correction.")});
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "Commuter distance and personal distance cannot exceed "
+                                        "the total distance traveled, 100.  Please make "
+                                        "correction.")});
         EXPECT_EQ(fieldText(add, "FldSimpleFieldBussDist"), QStringLiteral("0"));
         messages.clear();
         typeCount(add, "FldSimpleFieldCommDist", 20);
@@ -158,10 +159,10 @@ TEST_F(BusinessUseDialog, EditingATripRecomputesTheDistanceTraveled) {
         EXPECT_EQ(messages.texts().size(), 1);
         messages.clear();
         clickButton(edit, QStringLiteral("ButtonOK"));
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("Odometer reading at beginning of trip cannot be larger "
-                                             "than odometer reading at end of trip.  Please make "
-                                             "correction.")});
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "Odometer reading at beginning of trip cannot be larger "
+                                        "than odometer reading at end of trip.  Please make "
+                                        "correction.")});
         clickButton(edit, QStringLiteral("ButtonCancel"));
     });
     clickButton(*dialog, QStringLiteral("ButtonDLEdit"));
@@ -218,8 +219,11 @@ TEST_F(BusinessUseDialog, ExpensesWithANewTypeAddedAndDeleted) {
 
 TEST_F(BusinessUseDialog, EditingAnExpenseShowsItsType) {
     ExpenseEntry e;
-    e.expense = {QDate(2024, 2, 1), QStringLiteral("City"), QStringLiteral("Parking"),
-                 Money::fromCents(550), {QStringLiteral("lot 4")}};
+    e.expense = {QDate(2024, 2, 1),
+                 QStringLiteral("City"),
+                 QStringLiteral("Parking"),
+                 Money::fromCents(550),
+                 {QStringLiteral("lot 4")}};
     ASSERT_TRUE(SaveExpense(folder.database(), vehicle, -1, e,
                             ListExpenseTypes(folder.database()).value()));
     open();
@@ -245,11 +249,13 @@ TEST_F(BusinessUseDialog, PrintsTheDistanceLogOfTheYearToDate) {
     trip(QDate(2023, 6, 1), 500, 0, 0);
     open();
     const QString text = printReport([](QDialog& options) {
-        EXPECT_TRUE(options.findChild<QRadioButton*>(QStringLiteral("RadioButtonYTD"))->isChecked());
-        EXPECT_FALSE(options.findChild<QWidget*>(QStringLiteral("FldPictureFieldBeginDate"))->isEnabled());
+        EXPECT_TRUE(
+            options.findChild<QRadioButton*>(QStringLiteral("RadioButtonYTD"))->isChecked());
+        EXPECT_FALSE(
+            options.findChild<QWidget*>(QStringLiteral("FldPictureFieldBeginDate"))->isEnabled());
     });
-    for (const char* expected : {"Distance Log", "Vehicle: Blue car", "1/1/24 To 3/15/24", "70%",
-                                 "20%", "10%"})
+    for (const char* expected :
+         {"Distance Log", "Vehicle: Blue car", "1/1/24 To 3/15/24", "70%", "20%", "10%"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains(QLatin1String("500")));
 }
@@ -257,9 +263,8 @@ TEST_F(BusinessUseDialog, PrintsTheDistanceLogOfTheYearToDate) {
 TEST_F(BusinessUseDialog, LastYearIsTheWholeYearBefore) {
     open();
     find<QTabWidget>("PageControlBussUse")->setCurrentIndex(1);
-    const QString text = printReport([](QDialog& options) {
-        clickButton(options, QStringLiteral("RadioButtonLastYear"));
-    });
+    const QString text = printReport(
+        [](QDialog& options) { clickButton(options, QStringLiteral("RadioButtonLastYear")); });
     EXPECT_TRUE(text.contains(QLatin1String("Expense Record"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QLatin1String("1/1/23 To 12/31/23"))) << qPrintable(text);
 }

@@ -29,7 +29,8 @@ TripEntry tripEntry(int begin, int end, int commuter, int personal, int business
 class BusinessUse : public ::testing::Test {
 protected:
     TempDataFolder folder;
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("Make"), QStringLiteral("Ford")}});
     Database& db() { return folder.database(); }
 
     int typeKey(const QString& name) {
@@ -41,7 +42,10 @@ protected:
     QList<ExpenseType> types() { return ListExpenseTypes(db()).value(); }
     int saveExpense(const QString& type, double amount, int chosen = -1, int key = -1) {
         ExpenseEntry e;
-        e.expense = {QDate(2024, 3, 1), QStringLiteral("Garage"), type, dollars(amount),
+        e.expense = {QDate(2024, 3, 1),
+                     QStringLiteral("Garage"),
+                     type,
+                     dollars(amount),
                      {QString(), QStringLiteral("  first"), QStringLiteral("second")}};
         e.chosenTypeKey = chosen;
         const auto saved = SaveExpense(db(), vehicle, key, e, types());
@@ -101,7 +105,8 @@ TEST(TripChecks, InOrder) {
         {[](TripEntry& e) { e.trip.end = 0; }, TripField::End,
          QStringLiteral("Odometer reading at end of trip is not valid.  Please enter again.")},
         {[](TripEntry& e) { e.beginValid = false; }, TripField::Begin,
-         QStringLiteral("Odometer reading at beginning of trip is not valid.  Please enter again.")},
+         QStringLiteral(
+             "Odometer reading at beginning of trip is not valid.  Please enter again.")},
         {[](TripEntry& e) { e.trip.begin = 1200; }, TripField::Begin,
          QStringLiteral("Odometer reading at beginning of trip cannot be larger than odometer "
                         "reading at end of trip.  Please make correction.")},
@@ -194,7 +199,8 @@ TEST_F(BusinessUse, ANewTypeIsAddedAsTheUsers) {
     EXPECT_EQ(FindOrAddExpenseType(db(), name), added);
     const auto loaded = LoadExpense(db(), vehicle, key);
     ASSERT_TRUE(loaded && loaded.value());
-    EXPECT_EQ(loaded.value()->note, (QStringList{QStringLiteral("  first"), QStringLiteral("second")}));
+    EXPECT_EQ(loaded.value()->note,
+              (QStringList{QStringLiteral("  first"), QStringLiteral("second")}));
 }
 
 TEST_F(BusinessUse, DeletingTheLastExpenseOfAUsersTypeDeletesTheType) {
@@ -282,8 +288,9 @@ TEST(PrintPeriods, FromToChecks) {
     const PeriodDateEntry feb{QDate(2024, 2, 1), true};
     const PeriodDateEntry empty{QDate(), true};
     const PeriodDateEntry bad{QDate(), false};
-    const QString order = QStringLiteral("The beginning date cannot be later than the ending date.  "
-                                         "Please make correcion.");
+    const QString order =
+        QStringLiteral("The beginning date cannot be later than the ending date.  "
+                       "Please make correcion.");
 
     EXPECT_FALSE(ChooseFromToPeriod(jan, feb).problem);
     EXPECT_EQ(ChooseFromToPeriod(jan, feb).period.to, feb.date);
@@ -309,8 +316,8 @@ TEST(PrintPeriods, FromToChecks) {
 
 TEST_F(BusinessUse, ReportQueriesTakeThePeriodAndTheListsOrder) {
     Trip trip = tripEntry(1000, 1100, 20, 10, 70).trip;
-    for (const QDate& date : {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 31),
-                              QDate(2024, 2, 1)}) {
+    for (const QDate& date :
+         {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 31), QDate(2024, 2, 1)}) {
         trip.date = date;
         ASSERT_TRUE(SaveTrip(db(), vehicle, -1, trip));
     }
@@ -323,9 +330,9 @@ TEST_F(BusinessUse, ReportQueriesTakeThePeriodAndTheListsOrder) {
     EXPECT_EQ(q->field(QStringLiteral("TripDate")).asDate(), QDate(2024, 1, 31));
 
     saveExpense(QStringLiteral("Fuel"), 10);
-    auto expenses = OpenBusinessReportQuery(db(), BusinessReportKind::Expenses, vehicle,
-                                            {QDate(2024, 3, 1), QDate(2024, 3, 1)},
-                                            ExpenseListSort())
-                        .value();
+    auto expenses =
+        OpenBusinessReportQuery(db(), BusinessReportKind::Expenses, vehicle,
+                                {QDate(2024, 3, 1), QDate(2024, 3, 1)}, ExpenseListSort())
+            .value();
     EXPECT_EQ(expenses->recordCount(), 1);
 }

@@ -30,20 +30,23 @@ protected:
     TempDataFolder folder;
     std::optional<FixedClock> clock{TestDay};
     MessageRecorder messages;
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
     std::unique_ptr<TDlgVehFuel> dialog;
 
     void SetUp() override {
         // The sort of the list lasts as long as the program: each test starts on the first.
-        FuelListSort() = ListSortOrder({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
-                                        QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+        FuelListSort() =
+            ListSortOrder({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
+                           QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
     }
     int purchase(const QDate& date, int reading, double fuel, double cost = 30) {
-        return folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), vehicle},
-                                                     {QStringLiteral("PurchaseDate"), date},
-                                                     {QStringLiteral("OdomReading"), reading},
-                                                     {QStringLiteral("FuelAmount"), fuel},
-                                                     {QStringLiteral("Cost"), cost}});
+        return folder.insertRow(QStringLiteral("vfuelcp"),
+                                {{QStringLiteral("VRecKey"), vehicle},
+                                 {QStringLiteral("PurchaseDate"), date},
+                                 {QStringLiteral("OdomReading"), reading},
+                                 {QStringLiteral("FuelAmount"), fuel},
+                                 {QStringLiteral("Cost"), cost}});
     }
     TDlgVehFuel& open() {
         dialog = std::make_unique<TDlgVehFuel>(folder.database(), vehicle);
@@ -127,8 +130,9 @@ TEST_F(FuelDialog, AddingAPurchaseRefreshesListAndFigures) {
     ModalDriver driver;
     driver.then([](QDialog& add) {
         EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding fuel record"));
-        EXPECT_EQ(add.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
-                  TestDay);
+        EXPECT_EQ(
+            add.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
+            TestDay);
         typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("12.5"));
         typeInto(add, QStringLiteral("FldSimpleFieldOdomReading"), QStringLiteral("1300"));
         typeInto(add, QStringLiteral("FldSimpleFieldFuelAmount"), QStringLiteral("0.5"));
@@ -171,8 +175,9 @@ TEST_F(FuelDialog, APurchaseDatedTomorrowIsRefused) {
         date->SetAsDate(TestDay.addDays(1));
         typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("10"));
         clickButton(add, QStringLiteral("ButtonOK"));
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Date of fuel purchase cannot be a "
-                                                               "future date.  Please enter again.")});
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Date of fuel purchase cannot be a "
+                                             "future date.  Please enter again.")});
         EXPECT_TRUE(add.isVisible());
         clickButton(add, QStringLiteral("ButtonCancel"));
     });
@@ -216,9 +221,11 @@ TEST_F(FuelDialog, RangeChecksOfTheRefreshButtons) {
 // A range typed to end today ends on the day of the next opening.
 TEST_F(FuelDialog, ARangeEndingTodayFollowsToday) {
     open();
-    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelCostStartDate"), QStringLiteral("01012024"));
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelCostStartDate"),
+             QStringLiteral("01012024"));
     typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffEndDate"), QStringLiteral("02012024"));
-    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffStartDate"), QStringLiteral("01012023"));
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffStartDate"),
+             QStringLiteral("01012023"));
     close();
     clock.emplace(TestDay.addDays(7));
     open();

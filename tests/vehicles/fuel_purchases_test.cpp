@@ -20,16 +20,19 @@ Money dollars(double amount) {
 class FuelPurchases : public ::testing::Test {
 protected:
     TempDataFolder folder;
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
-    int other = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Fiat")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int other = folder.insertRow(QStringLiteral("vehicle"),
+                                 {{QStringLiteral("Make"), QStringLiteral("Fiat")}});
     Database& db() { return folder.database(); }
 
     int purchase(const QDate& date, int reading, double fuel, double cost = 30, int key = 0) {
-        return folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), key ? key : vehicle},
-                                                     {QStringLiteral("PurchaseDate"), date},
-                                                     {QStringLiteral("OdomReading"), reading},
-                                                     {QStringLiteral("FuelAmount"), fuel},
-                                                     {QStringLiteral("Cost"), cost}});
+        return folder.insertRow(QStringLiteral("vfuelcp"),
+                                {{QStringLiteral("VRecKey"), key ? key : vehicle},
+                                 {QStringLiteral("PurchaseDate"), date},
+                                 {QStringLiteral("OdomReading"), reading},
+                                 {QStringLiteral("FuelAmount"), fuel},
+                                 {QStringLiteral("Cost"), cost}});
     }
     std::optional<double> efficiency(const DateRange& range = {QDate(2024, 1, 1), Today}) {
         return FuelEfficiency(db(), vehicle, range);
@@ -234,7 +237,8 @@ TEST(FuelRangeChecks, InOrder) {
     EXPECT_TRUE(RangeIsComplete(range(QDate(2024, 1, 1), QDate(2024, 1, 1))));
     RangeEntry bad = range(QDate(2024, 1, 1), QDate(2024, 2, 1));
     bad.start.valid = false;
-    EXPECT_EQ(CheckFuelRange(bad)->message, QStringLiteral("The start date is not valid.  Please enter again."));
+    EXPECT_EQ(CheckFuelRange(bad)->message,
+              QStringLiteral("The start date is not valid.  Please enter again."));
     EXPECT_FALSE(RangeIsComplete(bad));
     const auto noEnd = CheckFuelRange(range(QDate(2024, 1, 1), QDate()));
     EXPECT_EQ(noEnd->field, RangeField::End);

@@ -33,9 +33,10 @@ protected:
     TempDataFolder folder;
     FixedClock clock{Today};
     MessageRecorder messages;
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("VehName"), QStringLiteral("Blue car")},
-                                                        {QStringLiteral("COR"), 20000},
-                                                        {QStringLiteral("MilesDrivenPerYr"), 12000}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("VehName"), QStringLiteral("Blue car")},
+                                    {QStringLiteral("COR"), 20000},
+                                    {QStringLiteral("MilesDrivenPerYr"), 12000}});
     std::unique_ptr<TDlgVehLoanLease> dialog;
 
     void SetUp() override {
@@ -53,7 +54,9 @@ protected:
         return widget;
     }
     void page(int index) { find<QTabWidget>("PageControlLoanLease")->setCurrentIndex(index); }
-    void type(const char* name, const QString& text) { typeInto(*dialog, QLatin1String(name), text); }
+    void type(const char* name, const QString& text) {
+        typeInto(*dialog, QLatin1String(name), text);
+    }
     void click(const char* name) { clickButton(*dialog, QLatin1String(name)); }
     // The loan of the Done-when case: 10,000 at 12 % for a year.
     void typeLoan() {
@@ -72,8 +75,12 @@ protected:
             texts << item->text(column);
         return texts;
     }
-    QVariantMap loanRow() { return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle); }
-    QVariantMap leaseRow() { return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle); }
+    QVariantMap loanRow() {
+        return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle);
+    }
+    QVariantMap leaseRow() {
+        return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle);
+    }
 };
 
 } // namespace
@@ -96,9 +103,10 @@ TEST_F(LoanLeaseDialog, RefreshShowsTheScheduleAndItsTotals) {
     click("SpeedButtonLoanCalc");
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
     EXPECT_EQ(scheduleRow(0).first(), QStringLiteral("Opening Balance"));
-    EXPECT_EQ(scheduleRow(2), (QStringList{QStringLiteral("4/1/24"), QStringLiteral("1"),
-                                           QStringLiteral("$888.49"), QStringLiteral("$788.49"),
-                                           QStringLiteral("$100.00"), QStringLiteral("$9,211.51")}));
+    EXPECT_EQ(scheduleRow(2),
+              (QStringList{QStringLiteral("4/1/24"), QStringLiteral("1"), QStringLiteral("$888.49"),
+                           QStringLiteral("$788.49"), QStringLiteral("$100.00"),
+                           QStringLiteral("$9,211.51")}));
     EXPECT_EQ(find<TMoneyEdit>("MoneyEditTotalInterest")->GetValue(), 661.86);
     EXPECT_EQ(find<TFldPictureField>("FldPictureFieldLastPayDate")->GetAsDate(), QDate(2025, 3, 1));
 }
@@ -118,12 +126,13 @@ TEST_F(LoanLeaseDialog, ARateOfZeroStopsTheSchedule) {
 
 // The rate keeps its three decimals from the row, on the page and back.
 TEST_F(LoanLeaseDialog, TheRateKeepsItsThreeDecimals) {
-    folder.insertRow(QStringLiteral("vloan"), {{QStringLiteral("VehRecKey"), vehicle},
-                                        {QStringLiteral("LoanAmount"), 15000.0},
-                                        {QStringLiteral("InterestRate"), 10.125},
-                                        {QStringLiteral("LoanLength"), 4},
-                                        {QStringLiteral("LoanLengthUnit"), 1},
-                                        {QStringLiteral("FirstPymntDate"), QDate(2024, 1, 31)}});
+    folder.insertRow(QStringLiteral("vloan"),
+                     {{QStringLiteral("VehRecKey"), vehicle},
+                      {QStringLiteral("LoanAmount"), 15000.0},
+                      {QStringLiteral("InterestRate"), 10.125},
+                      {QStringLiteral("LoanLength"), 4},
+                      {QStringLiteral("LoanLengthUnit"), 1},
+                      {QStringLiteral("FirstPymntDate"), QDate(2024, 1, 31)}});
     open();
     EXPECT_EQ(find<TFldSimpleField>("FldSimpleFieldLoanIntRate")->Text().trimmed(),
               QStringLiteral("10.125"));
@@ -153,7 +162,8 @@ TEST_F(LoanLeaseDialog, OkSavesTheLoanAndTheLease) {
     EXPECT_DOUBLE_EQ(loan.value(QStringLiteral("LoanAmount")).toDouble(), 10000);
     EXPECT_EQ(loan.value(QStringLiteral("LoanLengthUnit")).toInt(), 1);
     EXPECT_EQ(loan.value(QStringLiteral("LAccntNum")).toString(), QStringLiteral("AC-1"));
-    EXPECT_EQ(loan.value(QStringLiteral("FirstPymntDate")).toString(), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(loan.value(QStringLiteral("FirstPymntDate")).toString(),
+              QStringLiteral("2024-04-01"));
     const QVariantMap lease = leaseRow();
     EXPECT_EQ(lease.value(QStringLiteral("LeaseMons")).toInt(), 36);
     EXPECT_EQ(lease.value(QStringLiteral("CentsPerMi")).toInt(), 15);
@@ -163,11 +173,12 @@ TEST_F(LoanLeaseDialog, OkSavesTheLoanAndTheLease) {
 
 // The lessor's address link comes with the lease and OK writes it back.
 TEST_F(LoanLeaseDialog, OkKeepsTheLessorsAddressLink) {
-    folder.insertRow(QStringLiteral("vehlease"), {{QStringLiteral("VRecKey"), vehicle},
-                                           {QStringLiteral("LeaseMons"), 36},
-                                           {QStringLiteral("LessorCompany"), QStringLiteral("Lease Co")},
-                                           {QStringLiteral("AddrID"), 42},
-                                           {QStringLiteral("MonthlyLeaseAmount"), 250.0}});
+    folder.insertRow(QStringLiteral("vehlease"),
+                     {{QStringLiteral("VRecKey"), vehicle},
+                      {QStringLiteral("LeaseMons"), 36},
+                      {QStringLiteral("LessorCompany"), QStringLiteral("Lease Co")},
+                      {QStringLiteral("AddrID"), 42},
+                      {QStringLiteral("MonthlyLeaseAmount"), 250.0}});
     open();
     page(1);
     EXPECT_EQ(find<QComboBox>("ComboBoxLessor")->currentText(), QStringLiteral("Lease Co"));
@@ -209,8 +220,8 @@ TEST_F(LoanLeaseDialog, LeaseChecksSelectTheLeasePage) {
     type("ComboBoxLeaseMons", QStringLiteral("x"));
     page(0);
     click("ButtonOK");
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Length of lease is not valid.  Please make correction.")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                    "Length of lease is not valid.  Please make correction.")});
     EXPECT_EQ(find<QTabWidget>("PageControlLoanLease")->currentIndex(), 1);
     EXPECT_TRUE(dialog->isVisible());
 
@@ -237,7 +248,8 @@ TEST_F(LoanLeaseDialog, AFailedSaveKeepsTheDialogOpen) {
     click("ButtonOK");
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
-    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Attempt to update loan info failed.")));
+    EXPECT_TRUE(
+        messages.texts().first().startsWith(QStringLiteral("Attempt to update loan info failed.")));
     EXPECT_TRUE(dialog->isVisible());
 }
 

@@ -47,13 +47,18 @@ class LoanLeaseStore : public ::testing::Test {
 protected:
     TempDataFolder folder;
     FixedClock clock{Today};
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")},
-                                                        {QStringLiteral("Model"), QStringLiteral("Focus")},
-                                                        {QStringLiteral("COR"), 20000},
-                                                        {QStringLiteral("MilesDrivenPerYr"), 12000}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("Make"), QStringLiteral("Ford")},
+                                    {QStringLiteral("Model"), QStringLiteral("Focus")},
+                                    {QStringLiteral("COR"), 20000},
+                                    {QStringLiteral("MilesDrivenPerYr"), 12000}});
     Database& db() { return folder.database(); }
-    QVariantMap loanRow() { return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle); }
-    QVariantMap leaseRow() { return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle); }
+    QVariantMap loanRow() {
+        return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle);
+    }
+    QVariantMap leaseRow() {
+        return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle);
+    }
 };
 
 } // namespace
@@ -61,9 +66,10 @@ protected:
 // ---- Checks -----------------------------------------------------------------------------
 
 TEST(LoanChecks, ScheduleNeedsEveryTermInOrder) {
-    const QString before = QStringLiteral(" before calculating or printing loan amortization schedule.");
-    const QString correction =
-        QStringLiteral("  Please make correction before calculating or printing loan amortization schedule.");
+    const QString before =
+        QStringLiteral(" before calculating or printing loan amortization schedule.");
+    const QString correction = QStringLiteral(
+        "  Please make correction before calculating or printing loan amortization schedule.");
     struct Case {
         const char* name;
         std::function<void(LoanEntry&)> change;
@@ -115,7 +121,8 @@ TEST(LoanChecks, SaveLetsEmptyFieldsPass) {
              e.downPaymentText = QStringLiteral("-5");
              e.downPayment = dollars(-5);
          },
-         LoanField::DownPayment, QStringLiteral("Down Payment is not valid.  Please make correction.")},
+         LoanField::DownPayment,
+         QStringLiteral("Down Payment is not valid.  Please make correction.")},
         {[](LoanEntry& e) { e.rateValid = false; }, LoanField::Rate,
          QStringLiteral("Interest rate is not valid.  Please make correction.")},
         {[](LoanEntry& e) { e.lengthText = QStringLiteral("two"); }, LoanField::Length,
@@ -172,7 +179,8 @@ TEST(LeaseChecks, SaveChecksInOrder) {
         {[](LeaseEntry& e) { e.monthly = dollars(-1); }, LeaseField::Monthly,
          QStringLiteral("Monthly lease amount is not valid.  Please make correction.")},
         {[](LeaseEntry& e) { e.capCostReduction = dollars(-1); }, LeaseField::CapCostReduction,
-         QStringLiteral("Capitalized cost reduction amount is not valid.  Please make correction.")},
+         QStringLiteral(
+             "Capitalized cost reduction amount is not valid.  Please make correction.")},
     };
     for (const Case& c : cases) {
         LeaseEntry e = leaseEntry();
@@ -202,7 +210,8 @@ TEST(LeaseChecks, CalculationNeedsTheTerms) {
         {[](LeaseEntry& e) { e.yearlyAllowance = 0; }, LeaseField::YearlyAllowance,
          QStringLiteral("Please enter distance allowed annually first.")},
         {[](LeaseEntry& e) { e.capCostReduction = dollars(-1); }, LeaseField::CapCostReduction,
-         QStringLiteral("The capitalized cost reduction amount is not valid.  Please make correction.")},
+         QStringLiteral(
+             "The capitalized cost reduction amount is not valid.  Please make correction.")},
     };
     EXPECT_FALSE(CheckLeaseCalculation(leaseEntry()));
     for (const Case& c : cases) {

@@ -71,25 +71,27 @@ int fillFixture(test::TempDataFolder& data) {
                                        {{QStringLiteral("VehName"), QStringLiteral("Family wagon")},
                                         {QStringLiteral("COR"), 48210},
                                         {QStringLiteral("MilesDrivenPerYr"), 12000}});
-    data.insertRow(QStringLiteral("vloan"), {{QStringLiteral("VehRecKey"), vehicle},
-                                             {QStringLiteral("LoanAmount"), 24500.0},
-                                             {QStringLiteral("LDownPymnt"), 3000.0},
-                                             {QStringLiteral("InterestRate"), 6.375},
-                                             {QStringLiteral("LoanLength"), 5},
-                                             {QStringLiteral("LoanLengthUnit"), 1},
-                                             {QStringLiteral("FirstPymntDate"), QDate(2023, 10, 31)},
-                                             {QStringLiteral("LenderCompany"), QStringLiteral("First Credit Union")},
-                                             {QStringLiteral("LAccntNum"), QStringLiteral("L-2023-0815")}});
-    data.insertRow(QStringLiteral("vehlease"), {{QStringLiteral("VRecKey"), vehicle},
-                                                {QStringLiteral("LeaseMons"), 36},
-                                                {QStringLiteral("StartDate"), QDate(2023, 3, 1)},
-                                                {QStringLiteral("CentsPerMi"), 25},
-                                                {QStringLiteral("StartMi"), 12},
-                                                {QStringLiteral("YearlyMiAllowed"), 10000},
-                                                {QStringLiteral("LessorCompany"), QStringLiteral("Lease Co")},
-                                                {QStringLiteral("AccntNum"), QStringLiteral("LC-77")},
-                                                {QStringLiteral("MonthlyLeaseAmount"), 2450.0},
-                                                {QStringLiteral("CapCostRed"), 5000.0}});
+    data.insertRow(QStringLiteral("vloan"),
+                   {{QStringLiteral("VehRecKey"), vehicle},
+                    {QStringLiteral("LoanAmount"), 24500.0},
+                    {QStringLiteral("LDownPymnt"), 3000.0},
+                    {QStringLiteral("InterestRate"), 6.375},
+                    {QStringLiteral("LoanLength"), 5},
+                    {QStringLiteral("LoanLengthUnit"), 1},
+                    {QStringLiteral("FirstPymntDate"), QDate(2023, 10, 31)},
+                    {QStringLiteral("LenderCompany"), QStringLiteral("First Credit Union")},
+                    {QStringLiteral("LAccntNum"), QStringLiteral("L-2023-0815")}});
+    data.insertRow(QStringLiteral("vehlease"),
+                   {{QStringLiteral("VRecKey"), vehicle},
+                    {QStringLiteral("LeaseMons"), 36},
+                    {QStringLiteral("StartDate"), QDate(2023, 3, 1)},
+                    {QStringLiteral("CentsPerMi"), 25},
+                    {QStringLiteral("StartMi"), 12},
+                    {QStringLiteral("YearlyMiAllowed"), 10000},
+                    {QStringLiteral("LessorCompany"), QStringLiteral("Lease Co")},
+                    {QStringLiteral("AccntNum"), QStringLiteral("LC-77")},
+                    {QStringLiteral("MonthlyLeaseAmount"), 2450.0},
+                    {QStringLiteral("CapCostRed"), 5000.0}});
     int reading = 40000;
     for (int week = 0; week < 30; ++week) {
         reading += 280 + (week % 5) * 17;
@@ -105,18 +107,27 @@ int fillFixture(test::TempDataFolder& data) {
                                 QStringLiteral("Supplier meeting"), QStringLiteral("Trade fair")};
     for (int n = 0; n < 8; ++n) {
         const int begin = 46000 + n * 240;
-        const Trip trip{QDate(2024, 1, 8).addDays(n * 8), purposes[n % 3], begin, begin + 180,
-                        150, 20, 10};
+        const Trip trip{
+            QDate(2024, 1, 8).addDays(n * 8), purposes[n % 3], begin, begin + 180, 150, 20, 10};
         SaveTrip(db, vehicle, -1, trip).value();
     }
     const QList<ExpenseType> types = ListExpenseTypes(db).value();
     const Expense expenses[] = {
-        {QDate(2024, 1, 12), QStringLiteral("City garage"), QStringLiteral("Parking"),
-         Money::fromCents(1200), {QStringLiteral("Downtown, two days")}},
-        {QDate(2024, 2, 2), QStringLiteral("Turnpike"), QStringLiteral("Tolls"),
-         Money::fromCents(845), {}},
-        {QDate(2024, 2, 20), QStringLiteral("Joe's Garage"), QStringLiteral("Repairs"),
-         Money::fromCents(123450), {QStringLiteral("Brakes and rotors")}},
+        {QDate(2024, 1, 12),
+         QStringLiteral("City garage"),
+         QStringLiteral("Parking"),
+         Money::fromCents(1200),
+         {QStringLiteral("Downtown, two days")}},
+        {QDate(2024, 2, 2),
+         QStringLiteral("Turnpike"),
+         QStringLiteral("Tolls"),
+         Money::fromCents(845),
+         {}},
+        {QDate(2024, 2, 20),
+         QStringLiteral("Joe's Garage"),
+         QStringLiteral("Repairs"),
+         Money::fromCents(123450),
+         {QStringLiteral("Brakes and rotors")}},
     };
     for (const Expense& expense : expenses)
         SaveExpense(db, vehicle, -1, {expense, -1}, types).value();
@@ -183,10 +194,9 @@ void printReports(Database& db, int vehicle, const QString& out) {
     print(lease.Report(), out, QStringLiteral("report_lease"));
 
     const PrintPeriod period = YearToDatePeriod(Today);
-    TFormBusinessReport trips(
-        OpenBusinessReportQuery(db, BusinessReportKind::DistanceLog, vehicle, period,
-                                DistanceLogSort())
-            .value());
+    TFormBusinessReport trips(OpenBusinessReportQuery(db, BusinessReportKind::DistanceLog, vehicle,
+                                                      period, DistanceLogSort())
+                                  .value());
     trips.LabelVehicle->SetCaption(QStringLiteral("Vehicle: Family wagon"));
     trips.LabelPeriod->SetCaption(PeriodCaption(period));
     print(trips.Report(), out, QStringLiteral("report_distance_log"));

@@ -24,22 +24,23 @@ QString printed(TRpReport& report) {
     PdfOutput output;
     report.ShowProgress = false;
     report.Print();
-    return PdfText(output.file).replace(QRegularExpression(QStringLiteral("[ \t]+")),
-                                        QStringLiteral(" "));
+    return PdfText(output.file)
+        .replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
 }
 
 class VehicleReports : public ::testing::Test {
 protected:
     TempDataFolder folder;
-    int vehicle = folder.insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("Make"), QStringLiteral("Ford")}});
     Database& db() { return folder.database(); }
 
     void trip(const QDate& date, int business, int commuter, int personal,
               const QString& purpose = QStringLiteral("Client visit")) {
         const int begin = 1000;
         const int end = begin + business + commuter + personal;
-        ASSERT_TRUE(SaveTrip(db(), vehicle, -1,
-                             {date, purpose, begin, end, business, commuter, personal}));
+        ASSERT_TRUE(
+            SaveTrip(db(), vehicle, -1, {date, purpose, begin, end, business, commuter, personal}));
     }
     QString distanceLog(const PrintPeriod& period) {
         TFormBusinessReport form(OpenBusinessReportQuery(db(), BusinessReportKind::DistanceLog,
@@ -75,10 +76,10 @@ TEST_F(VehicleReports, LoanScheduleFromItsTable) {
           "Interest Rate: 12.000%", "Due Date No. Amount Principal Interest Balance",
           "Opening Balance $10,000.00", "11/1/24 1 $888.49 $788.49 $100.00 $9,211.51",
           "Year End Total $1,776.98", "10/1/25 12 $888.47 $879.67 $8.80 $0.00",
-          "Grand Total $10,661.86 $10,000.00 $661.86", "Total Including",
-          "Down Payment $10,661.86", "by Mobrivex", "Page 1"})
+          "Grand Total $10,661.86 $10,000.00 $661.86", "Total Including", "Down Payment $10,661.86",
+          "by Mobrivex", "Page 1"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
-                                                                   << qPrintable(text);
+                                                                  << qPrintable(text);
 }
 
 TEST(LeaseReport, PrintsItsGroupsWithoutADataset) {
@@ -94,12 +95,12 @@ TEST(LeaseReport, PrintsItsGroupsWithoutADataset) {
     const QString text = printed(form.Report());
     for (const char* expected :
          {"Lease Info", "Vehicle: Blue car", "Terms", "Lease Length: 36 months",
-          "Excess Distance Charge: 15 cents per mile", "Odometer Reading:",
-          "At Start of Lease: 1,000", "Calculation", "At End Of Lease:",
-          "Total cost of lease: $113,700.00", "Account Info", "Lessor Company: Lease Co",
-          "Account Number:", "by Mobrivex"})
+          "Excess Distance Charge: 15 cents per mile",
+          "Odometer Reading:", "At Start of Lease: 1,000", "Calculation",
+          "At End Of Lease:", "Total cost of lease: $113,700.00", "Account Info",
+          "Lessor Company: Lease Co", "Account Number:", "by Mobrivex"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
-                                                                   << qPrintable(text);
+                                                                  << qPrintable(text);
 }
 
 TEST(LeaseReport, EmptyLeasePrintsEmptyValues) {
@@ -122,7 +123,7 @@ TEST_F(VehicleReports, DistanceLogTotalsAndShares) {
           "2/1/24 Client visit 1,000 1,060 40 10 10", "2/5/24 Bank 1,000 1,040 30 10 0",
           "Total 70 20 10", "Percent 70% 20% 10%", "by Mobrivex"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
-                                                                   << qPrintable(text);
+                                                                  << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("12/5/23")));
 }
 
@@ -140,11 +141,17 @@ TEST_F(VehicleReports, SharesOfShortAndEmptyPeriods) {
 TEST_F(VehicleReports, ExpenseRecordAndItsTotal) {
     const auto types = ListExpenseTypes(db()).value();
     ExpenseEntry e;
-    e.expense = {QDate(2024, 2, 1), QStringLiteral("Joe's Garage"), QStringLiteral("Repairs"),
-                 Money::fromCents(123450), {QStringLiteral("new brakes")}};
+    e.expense = {QDate(2024, 2, 1),
+                 QStringLiteral("Joe's Garage"),
+                 QStringLiteral("Repairs"),
+                 Money::fromCents(123450),
+                 {QStringLiteral("new brakes")}};
     ASSERT_TRUE(SaveExpense(db(), vehicle, -1, e, types));
-    e.expense = {QDate(2024, 2, 9), QStringLiteral("City"), QStringLiteral("Parking"),
-                 Money::fromCents(1550), {}};
+    e.expense = {QDate(2024, 2, 9),
+                 QStringLiteral("City"),
+                 QStringLiteral("Parking"),
+                 Money::fromCents(1550),
+                 {}};
     ASSERT_TRUE(SaveExpense(db(), vehicle, -1, e, types));
     const PrintPeriod period{QDate(2024, 1, 1), QDate(2024, 3, 31)};
     TFormExRecReport form(OpenBusinessReportQuery(db(), BusinessReportKind::Expenses, vehicle,
@@ -158,5 +165,5 @@ TEST_F(VehicleReports, ExpenseRecordAndItsTotal) {
           "Type of Expense", "Amount", "Note", "2/1/24 Joe's Garage Repairs $1,234.50 new brakes",
           "2/9/24 City Parking $15.50", "Total $1,250.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
-                                                                   << qPrintable(text);
+                                                                  << qPrintable(text);
 }

@@ -142,8 +142,11 @@ LeaseEntry leaseEntry() {
 
 ExpenseEntry newTypeExpense() {
     ExpenseEntry e;
-    e.expense = {QDate(2024, 6, 1), QStringLiteral("Harbour"), QStringLiteral("Boat \"fees\""),
-                 Money::fromCents(2500), {QStringLiteral("return")}};
+    e.expense = {QDate(2024, 6, 1),
+                 QStringLiteral("Harbour"),
+                 QStringLiteral("Boat \"fees\""),
+                 Money::fromCents(2500),
+                 {QStringLiteral("return")}};
     return e;
 }
 
@@ -207,9 +210,9 @@ const std::vector<SweptWrite>& SweptWrites() {
         write("DeleteTrip", [](Database& db) { return DeleteTrip(db, Van, VanTrip); }),
         write("SaveTrip",
               [](Database& db) {
-                  return SaveTrip(db, Van, -1,
-                                  {QDate(2024, 6, 2), QStringLiteral("Depot"), 90000, 90120, 100,
-                                   20, 0});
+                  return SaveTrip(
+                      db, Van, -1,
+                      {QDate(2024, 6, 2), QStringLiteral("Depot"), 90000, 90120, 100, 20, 0});
               }),
         write("SaveFuelPurchase",
               [](Database& db) {

@@ -101,11 +101,11 @@ QString PlaceCurrency(const QString& number, bool negative) {
         "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
         "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
     const LocaleValues& locale = LocaleProvider::current();
-    const int pattern = locale
-                            .intlValue(negative ? QStringLiteral("iNegCurr")
-                                                : QStringLiteral("iCurrency"),
-                                       QStringLiteral("0"))
-                            .toInt();
+    const int pattern =
+        locale
+            .intlValue(negative ? QStringLiteral("iNegCurr") : QStringLiteral("iCurrency"),
+                       QStringLiteral("0"))
+            .toInt();
     const char* shape = negative ? negativeShapes.at(std::clamp(pattern, 0, 15))
                                  : positive.at(std::clamp(pattern, 0, 3));
     const QString symbol = locale.intlValue(QStringLiteral("sCurrency"), QStringLiteral("$"));

@@ -3,8 +3,8 @@
 #include "platform/core/rounding.h"
 
 #include <algorithm>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 namespace mobrivex {
 

@@ -98,8 +98,7 @@ LoanSchedule BuildLoanSchedule(const LoanTerms& terms) {
     Money balance = terms.amount;
     QDate due = terms.firstPayment;
     for (int k = 1; balance > Money() && k <= payments; ++k) {
-        const ScheduleRow payment =
-            paymentRow(k, payments, due, schedule.payment, balance, rate);
+        const ScheduleRow payment = paymentRow(k, payments, due, schedule.payment, balance, rate);
         balance = payment.balance;
         year.add(payment);
         schedule.rows << payment;

@@ -10,7 +10,8 @@ namespace {
 
 const QString BeginNotValid =
     QStringLiteral("The beginning date is not valid.  Please make correction.");
-const QString EndNotValid = QStringLiteral("The ending date is not valid.  Please make correction.");
+const QString EndNotValid =
+    QStringLiteral("The ending date is not valid.  Please make correction.");
 const QString OutOfOrder =
     QStringLiteral("The beginning date cannot be later than the ending date.  Please make "
                    "correcion.");
@@ -45,7 +46,9 @@ PeriodCheck CheckFromToPeriod(const PeriodDateEntry& begin, const PeriodDateEntr
         return {{}, PeriodProblem{PeriodField::Begin, BeginNotValid}};
     const PrintPeriod period{setDate(begin), setDate(end)};
     if (!period.from.isValid())
-        return {{}, PeriodProblem{PeriodField::Begin, QStringLiteral("Please enter the beginning date.")}};
+        return {
+            {},
+            PeriodProblem{PeriodField::Begin, QStringLiteral("Please enter the beginning date.")}};
     if (!end.valid)
         return {{period.from, QDate()}, PeriodProblem{PeriodField::End, EndNotValid}};
     if (!period.to.isValid())
@@ -68,7 +71,8 @@ Result<std::unique_ptr<Query>> OpenBusinessReportQuery(Database& db, BusinessRep
     return guardDatabase(
         db, trips ? QStringLiteral("access distance log") : QStringLiteral("access expense record"),
         [&] {
-            const QString dateColumn = trips ? QStringLiteral("TripDate") : QStringLiteral("ERDate");
+            const QString dateColumn =
+                trips ? QStringLiteral("TripDate") : QStringLiteral("ERDate");
             auto query = std::make_unique<Query>(
                 db, QStringLiteral("SELECT * FROM %1 WHERE VRecKey = :VRecKey AND %2 >= :FromDate "
                                    "AND %2 <= :ToDate ")

@@ -52,7 +52,7 @@ enum class BusinessReportKind { DistanceLog = 0, Expenses = 1 };
 // The report's rows: the vehicle's trips or expenses in the period, in the
 // order of the list the dialog shows.
 Result<std::unique_ptr<Query>> OpenBusinessReportQuery(Database& db, BusinessReportKind kind,
-                                               int vehicleKey, const PrintPeriod& period,
-                                               const ListSortOrder& order);
+                                                       int vehicleKey, const PrintPeriod& period,
+                                                       const ListSortOrder& order);
 
 } // namespace mobrivex

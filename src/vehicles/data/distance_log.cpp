@@ -72,12 +72,11 @@ std::optional<TripProblem> checkTripHeader(const TripEntry& e, const QDate& toda
 } // namespace
 
 ListSortOrder& DistanceLogSort() {
-    static ListSortOrder order(
-        {QStringLiteral("TripDate"), QStringLiteral("BussPurpose"),
-         QStringLiteral("OdomReadingBegin"), QStringLiteral("OdomReadingEnd"),
-         QStringLiteral("BussDistance"), QStringLiteral("CommDistance"),
-         QStringLiteral("PersonalDistance")},
-        {QStringLiteral("BussPurpose")});
+    static ListSortOrder order({QStringLiteral("TripDate"), QStringLiteral("BussPurpose"),
+                                QStringLiteral("OdomReadingBegin"),
+                                QStringLiteral("OdomReadingEnd"), QStringLiteral("BussDistance"),
+                                QStringLiteral("CommDistance"), QStringLiteral("PersonalDistance")},
+                               {QStringLiteral("BussPurpose")});
     return order;
 }
 
@@ -195,12 +194,12 @@ TripCheck CheckTrip(const TripEntry& e, const QDate& today) {
     const Trip& t = e.trip;
     check.readingsPassed = true;
     check.traveled = DistanceTraveled(t.begin, t.end);
-    if ((check.problem = checkDistance(TripField::Business, QStringLiteral("Business"),
-                                       t.business, e.businessValid, check.traveled)) ||
-        (check.problem = checkDistance(TripField::Commuter, QStringLiteral("Commuter"),
-                                       t.commuter, e.commuterValid, check.traveled)) ||
-        (check.problem = checkDistance(TripField::Personal, QStringLiteral("Personal"),
-                                       t.personal, e.personalValid, check.traveled)))
+    if ((check.problem = checkDistance(TripField::Business, QStringLiteral("Business"), t.business,
+                                       e.businessValid, check.traveled)) ||
+        (check.problem = checkDistance(TripField::Commuter, QStringLiteral("Commuter"), t.commuter,
+                                       e.commuterValid, check.traveled)) ||
+        (check.problem = checkDistance(TripField::Personal, QStringLiteral("Personal"), t.personal,
+                                       e.personalValid, check.traveled)))
         return check;
     if (const auto business = BusinessDistanceOf(check.traveled, t.commuter, t.personal))
         check.business = *business;

@@ -34,7 +34,8 @@ Money expenseTotal(Database& db, int vehicleKey) {
 
 // The type of the expense, -1 when it has none.
 int typeOfExpense(Database& db, int expenseKey) {
-    Query q(db, QStringLiteral("SELECT DISTINCT ERTypeRecID FROM vbexrec WHERE ERRecID = :ERRecID"));
+    Query q(db,
+            QStringLiteral("SELECT DISTINCT ERTypeRecID FROM vbexrec WHERE ERRecID = :ERRecID"));
     q.setInteger(ExpenseParam, expenseKey);
     q.open();
     return q.eof() || q.field(QStringLiteral("ERTypeRecID")).isNull()
@@ -177,7 +178,8 @@ void DeleteUnusedExpenseType(Database& db, int typeKey) {
                                               ":ETRecID"),
                                typeKey))
         return;
-    Query q(db, QStringLiteral("DELETE FROM vbextype WHERE ETRecID = :ETRecID AND UserEntered = 1"));
+    Query q(db,
+            QStringLiteral("DELETE FROM vbextype WHERE ETRecID = :ETRecID AND UserEntered = 1"));
     q.setInteger(TypeParam, typeKey);
     q.execute();
 }

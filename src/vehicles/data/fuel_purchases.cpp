@@ -15,9 +15,9 @@ const QString PurchaseParam = QStringLiteral("FCPRecID");
 
 // An amount of fuel as it was typed: as many decimals as it has.
 QString fuelText(double fuel) {
-    return QString::number(fuel, 'g', 15).replace(
-        QLatin1Char('.'),
-        LocaleProvider::current().intlValue(QStringLiteral("sDecimal"), QStringLiteral(".")));
+    return QString::number(fuel, 'g', 15)
+        .replace(QLatin1Char('.'), LocaleProvider::current().intlValue(QStringLiteral("sDecimal"),
+                                                                       QStringLiteral(".")));
 }
 
 FuelListRow listRow(Query& q) {
@@ -96,7 +96,7 @@ ListSortOrder& FuelListSort() {
 }
 
 Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
-                                            const ListSortOrder& order) {
+                                             const ListSortOrder& order) {
     return guardDatabase(db, QStringLiteral("access expense record"), [&] {
         Query q(db, QStringLiteral("SELECT * FROM vfuelcp WHERE VRecKey = :VRecKey ") +
                         order.orderBy(QStringLiteral("FCPRecID")));
@@ -137,8 +137,9 @@ std::optional<FuelPurchaseProblem> CheckFuelPurchase(const FuelPurchaseEntry& e,
             FuelPurchaseField::Odometer,
             QStringLiteral("Odometer reading is not valid.  Please make correction.")};
     if (p.fuel < 0 || !e.fuelValid)
-        return FuelPurchaseProblem{FuelPurchaseField::Fuel,
-                                   QStringLiteral("Fuel amount is not valid Please make correction.")};
+        return FuelPurchaseProblem{
+            FuelPurchaseField::Fuel,
+            QStringLiteral("Fuel amount is not valid Please make correction.")};
     return std::nullopt;
 }
 

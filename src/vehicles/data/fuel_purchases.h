@@ -30,7 +30,7 @@ struct FuelListRow {
 inline const QString NotAvailableText = QStringLiteral("Not Avail.");
 
 Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
-                                            const ListSortOrder& order);
+                                             const ListSortOrder& order);
 Result<> DeleteFuelPurchase(Database& db, int vehicleKey, int purchaseKey);
 
 // ---- One purchase -------------------------------------------------------------------
@@ -54,8 +54,7 @@ std::optional<FuelPurchaseProblem> CheckFuelPurchase(const FuelPurchaseEntry& en
                                                      const QDate& today);
 
 // None when the purchase is gone.
-Result<std::optional<FuelPurchase>> LoadFuelPurchase(Database& db, int vehicleKey,
-                                                     int purchaseKey);
+Result<std::optional<FuelPurchase>> LoadFuelPurchase(Database& db, int vehicleKey, int purchaseKey);
 // Writes the purchase under its key, or adds it when the key is 0 or less;
 // gives its key.
 Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,

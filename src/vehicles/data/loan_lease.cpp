@@ -1,8 +1,8 @@
 #include "vehicles/data/loan_lease.h"
 
-#include "platform/core/rounding.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/distance_estimates.h"
@@ -56,18 +56,22 @@ std::optional<EntryProblem<Field>> problem(Field field, const QString& message) 
 
 std::optional<LoanProblem> CheckLoanInput(const LoanEntry& e) {
     if (isBlank(e.amountText))
-        return problem(LoanField::Amount, QStringLiteral("Please enter loan amount") + BeforeSchedule);
+        return problem(LoanField::Amount,
+                       QStringLiteral("Please enter loan amount") + BeforeSchedule);
     if (e.amount <= Money())
         return problem(LoanField::Amount,
                        QStringLiteral("Loan amount is not valid.") + CorrectionBeforeSchedule);
     if (e.rateValid && e.rate <= 0)
-        return problem(LoanField::Rate, QStringLiteral("Please enter interest rate") + BeforeSchedule);
+        return problem(LoanField::Rate,
+                       QStringLiteral("Please enter interest rate") + BeforeSchedule);
     if (!e.rateValid)
         return problem(LoanField::Rate,
                        QStringLiteral("Interest rate is not valid.") + CorrectionBeforeSchedule);
     if (isBlank(e.lengthText))
-        return problem(LoanField::Length, QStringLiteral("Please enter loan length") + BeforeSchedule);
-    const QString badLength = QStringLiteral("Loan length is not valid.") + CorrectionBeforeSchedule;
+        return problem(LoanField::Length,
+                       QStringLiteral("Please enter loan length") + BeforeSchedule);
+    const QString badLength =
+        QStringLiteral("Loan length is not valid.") + CorrectionBeforeSchedule;
     if (!isPositiveWhole(e.lengthText))
         return problem(LoanField::Length, badLength);
     if (e.unitIndex < 0)
@@ -76,8 +80,8 @@ std::optional<LoanProblem> CheckLoanInput(const LoanEntry& e) {
         return problem(LoanField::FirstPayment,
                        QStringLiteral("Please enter first payment date") + BeforeSchedule);
     if (!e.firstPaymentValid)
-        return problem(LoanField::FirstPayment,
-                       QStringLiteral("First payment date is not valid.") + CorrectionBeforeSchedule);
+        return problem(LoanField::FirstPayment, QStringLiteral("First payment date is not valid.") +
+                                                    CorrectionBeforeSchedule);
     return std::nullopt;
 }
 
@@ -113,7 +117,8 @@ LoanTerms LoanTermsOf(const LoanEntry& e) {
 
 Result<std::optional<LoanRecord>> LoadLoan(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("access vehicle loan information"), [&] {
-        Query q(db, QStringLiteral("SELECT * FROM vloan WHERE VehRecKey = :Key ORDER BY LoanRecID"));
+        Query q(db,
+                QStringLiteral("SELECT * FROM vloan WHERE VehRecKey = :Key ORDER BY LoanRecID"));
         q.setInteger(KeyParam, vehicleKey);
         q.open();
         if (q.eof())
@@ -140,7 +145,8 @@ Result<std::optional<LoanRecord>> LoadLoan(Database& db, int vehicleKey) {
 
 std::optional<LeaseProblem> CheckLeaseSave(const LeaseEntry& e) {
     if (!isBlank(e.monthsText) && !isPositiveWhole(e.monthsText))
-        return problem(LeaseField::Months, QStringLiteral("Length of lease is not valid.") + Correction);
+        return problem(LeaseField::Months,
+                       QStringLiteral("Length of lease is not valid.") + Correction);
     if (!e.startValid)
         return problem(LeaseField::StartDate,
                        QStringLiteral("Lease start date is not valid.") + Correction);
@@ -170,7 +176,8 @@ std::optional<LeaseProblem> CheckLeaseCalculation(const LeaseEntry& e) {
         return problem(LeaseField::Months,
                        QStringLiteral("Please enter the length of the lease (months) first."));
     if (e.startValid && !IsValidDate(e.start))
-        return problem(LeaseField::StartDate, QStringLiteral("Please enter lease start date first."));
+        return problem(LeaseField::StartDate,
+                       QStringLiteral("Please enter lease start date first."));
     if (!e.startValid)
         return problem(LeaseField::StartDate, DateEntryErrorText());
     if (!isWholeOfZeroOrMore(e.centsText))
@@ -202,7 +209,8 @@ bool LeaseIsBlank(const LeaseEntry& e) {
 
 Result<VehicleDistance> ReadVehicleDistance(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("access vehicle information"), [&] {
-        Query q(db, QStringLiteral("SELECT COR, MilesDrivenPerYr FROM vehicle WHERE VRecKey = :Key"));
+        Query q(db,
+                QStringLiteral("SELECT COR, MilesDrivenPerYr FROM vehicle WHERE VRecKey = :Key"));
         q.setInteger(KeyParam, vehicleKey);
         q.open();
         VehicleDistance d;
@@ -231,13 +239,12 @@ std::optional<LeaseProjection> ProjectLease(const LeaseEntry& e, VehicleDistance
         p.odometerAtEnd =
             e.startReading + roundToInt(vehicle.perYear * LeaseOneOverTwelve * *months);
     }
-    p.allowedAtEnd =
-        e.startReading + roundToInt(e.yearlyAllowance * LeaseOneOverTwelve * *months);
+    p.allowedAtEnd = e.startReading + roundToInt(e.yearlyAllowance * LeaseOneOverTwelve * *months);
     p.excess = p.odometerAtEnd - p.allowedAtEnd;
     if (p.excess >= 1)
         p.excessCharge = Money::fromCents(static_cast<std::int64_t>(p.excess) * *cents);
-    p.totalCost = Money::fromUnits(e.monthly.units() * *months) + e.capCostReduction +
-                  p.excessCharge;
+    p.totalCost =
+        Money::fromUnits(e.monthly.units() * *months) + e.capCostReduction + p.excessCharge;
     return p;
 }
 
@@ -269,7 +276,8 @@ Result<std::optional<LeaseRecord>> LoadLease(Database& db, int vehicleKey) {
 namespace {
 
 void writeLoan(Database& db, int vehicleKey, const LoanEntry& e) {
-    LiveQuery q(db, QStringLiteral("vloan"), QStringLiteral("WHERE VehRecKey = :Key ORDER BY LoanRecID"));
+    LiveQuery q(db, QStringLiteral("vloan"),
+                QStringLiteral("WHERE VehRecKey = :Key ORDER BY LoanRecID"));
     q.setInteger(KeyParam, vehicleKey);
     editFirstOrAppend(q);
     q.field(QStringLiteral("VehRecKey")).setInteger(vehicleKey);
@@ -282,7 +290,8 @@ void writeLoan(Database& db, int vehicleKey, const LoanEntry& e) {
     if (e.unitIndex >= 0)
         q.field(QStringLiteral("LoanLengthUnit")).setInteger(e.unitIndex);
     q.field(QStringLiteral("LenderCompany")).setString(e.lender.trimmed());
-    q.field(QStringLiteral("LenderCompanyAddrID")).setInteger(e.lenderAddrId >= 1 ? e.lenderAddrId : -1);
+    q.field(QStringLiteral("LenderCompanyAddrID"))
+        .setInteger(e.lenderAddrId >= 1 ? e.lenderAddrId : -1);
     q.field(QStringLiteral("LAccntNum")).setString(e.accountNumber.trimmed());
     if (e.firstPaymentValid && IsValidDate(e.firstPayment))
         q.field(QStringLiteral("FirstPymntDate")).setDate(e.firstPayment);
@@ -295,7 +304,8 @@ void writeLoan(Database& db, int vehicleKey, const LoanEntry& e) {
 }
 
 void writeLease(Database& db, int vehicleKey, const LeaseEntry& e) {
-    LiveQuery q(db, QStringLiteral("vehlease"), QStringLiteral("WHERE VRecKey = :Key ORDER BY RecID"));
+    LiveQuery q(db, QStringLiteral("vehlease"),
+                QStringLiteral("WHERE VRecKey = :Key ORDER BY RecID"));
     q.setInteger(KeyParam, vehicleKey);
     editFirstOrAppend(q);
     q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);

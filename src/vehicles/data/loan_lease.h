@@ -109,10 +109,10 @@ struct VehicleDistance {
 Result<VehicleDistance> ReadVehicleDistance(Database& db, int vehicleKey);
 
 struct LeaseProjection {
-    int odometerAtEnd = 0;    // estimated reading when the lease ends
-    int allowedAtEnd = 0;     // the reading the allowance permits
-    int excess = 0;           // may be 0 or negative
-    Money excessCharge;       // 0 unless the excess is 1 or more
+    int odometerAtEnd = 0; // estimated reading when the lease ends
+    int allowedAtEnd = 0;  // the reading the allowance permits
+    int excess = 0;        // may be 0 or negative
+    Money excessCharge;    // 0 unless the excess is 1 or more
     Money totalCost;
 };
 // None when the entry lacks what the projection needs.

@@ -1,6 +1,5 @@
 #include "vehicles/data/vehicle_data.h"
 
-#include "platform/core/rounding.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"

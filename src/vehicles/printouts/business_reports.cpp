@@ -18,8 +18,9 @@ const QString MoneyMask = QStringLiteral("$,0.00");
 // added a half before dividing, which put three equal shares of a short
 // total at 34 % each; the mask rounds. Without distance there are no shares: 0 %.
 QString shareOf(const QString& column) {
-    const QString all = QStringLiteral("SUM(QueryBDisLog.BussDistance + QueryBDisLog.CommDistance + "
-                                       "QueryBDisLog.PersonalDistance)");
+    const QString all =
+        QStringLiteral("SUM(QueryBDisLog.BussDistance + QueryBDisLog.CommDistance + "
+                       "QueryBDisLog.PersonalDistance)");
     return QStringLiteral("IF(%1 > 0, (100.0 * SUM(QueryBDisLog.%2)) / %1, 0)").arg(all, column);
 }
 
@@ -31,8 +32,8 @@ struct DistanceColumn {
 
 constexpr long double DistanceWidth = 18;
 constexpr DistanceColumn DistanceColumns[] = {
-    {"Begin", "OdomReadingBegin", 92},   {"End", "OdomReadingEnd", 111},
-    {"Business", "BussDistance", 134},   {"Cummuter", "CommDistance", 153},
+    {"Begin", "OdomReadingBegin", 92},     {"End", "OdomReadingEnd", 111},
+    {"Business", "BussDistance", 134},     {"Cummuter", "CommDistance", 153},
     {"Personal", "PersonalDistance", 172},
 };
 

@@ -73,10 +73,10 @@ void TFormLeaseInfoRpt::build() {
 
 void TFormLeaseInfoRpt::SetTexts(const LeaseReportTexts& t) {
     LabelVehicle->SetCaption(t.vehicle);
-    const QString values[] = {t.length,        t.startDate,     t.excessCharge, t.startReading,
-                              t.yearlyAllowance, t.capCostReduction, t.monthly,  t.odometerAtEnd,
-                              t.allowedAtEnd,  t.excess,        t.excessAmount, t.totalCost,
-                              t.lessor,        t.accountNumber};
+    const QString values[] = {
+        t.length,           t.startDate, t.excessCharge,  t.startReading, t.yearlyAllowance,
+        t.capCostReduction, t.monthly,   t.odometerAtEnd, t.allowedAtEnd, t.excess,
+        t.excessAmount,     t.totalCost, t.lessor,        t.accountNumber};
     for (int i = 0; i < values_.size(); ++i)
         values_.at(i)->SetCaption(values[i]);
 }

@@ -10,11 +10,11 @@ class TRpLabel;
 
 // What the lease report prints, as the lease page shows it.
 struct LeaseReportTexts {
-    QString vehicle;       // "Vehicle: " + caption
-    QString length;        // months + " months"
+    QString vehicle; // "Vehicle: " + caption
+    QString length;  // months + " months"
     QString startDate;
-    QString excessCharge;  // cents + " cents per mile"
-    QString startReading;  // with thousand groups
+    QString excessCharge; // cents + " cents per mile"
+    QString startReading; // with thousand groups
     QString yearlyAllowance;
     QString capCostReduction;
     QString monthly;

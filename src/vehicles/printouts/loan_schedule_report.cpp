@@ -16,9 +16,9 @@ struct Column {
 
 // Right aligned, as the amounts line up.
 constexpr Column Columns[] = {
-    {" Due Date", "DueDate", 0, 34},    {"No.", "No", 36, 12},
-    {"Amount", "Amount", 50, 34},       {"Principal", "Principal", 86, 34},
-    {"Interest", "Interest", 122, 32},  {"Balance", "Balance", 156, 34.5},
+    {" Due Date", "DueDate", 0, 34},   {"No.", "No", 36, 12},
+    {"Amount", "Amount", 50, 34},      {"Principal", "Principal", 86, 34},
+    {"Interest", "Interest", 122, 32}, {"Balance", "Balance", 156, 34.5},
 };
 
 constexpr long double Line = 5;

@@ -85,9 +85,9 @@ void TDlgPrnBussDistLog::FormCreate() {
 }
 
 void TDlgPrnBussDistLog::enableFromTo(bool enabled) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             FldPictureFieldBeginDate, SpeedButtonBeginDate, FldPictureFieldEndDate,
-             SpeedButtonEndDate})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{FldPictureFieldBeginDate, SpeedButtonBeginDate,
+                                         FldPictureFieldEndDate, SpeedButtonEndDate})
         widget->setEnabled(enabled);
 }
 

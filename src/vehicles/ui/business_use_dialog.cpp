@@ -62,7 +62,8 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
     PageControlBussUse->addTab(TabSheetDistanceLog, QStringLiteral("Distance Log"));
     PageControlBussUse->addTab(TabSheetExpRec, QStringLiteral("Expense Record"));
 
-    ButtonBussPrint = NewButton(this, QStringLiteral("ButtonBussPrint"), QStringLiteral("&Print ..."));
+    ButtonBussPrint =
+        NewButton(this, QStringLiteral("ButtonBussPrint"), QStringLiteral("&Print ..."));
     ButtonClose = NewButton(this, QStringLiteral("ButtonClose"), QStringLiteral("&Close"));
     ButtonClose->setDefault(true);
     auto* buttons = new QHBoxLayout;
@@ -93,7 +94,8 @@ QWidget* TDlgVehBussUse::buildPage(const QString& name, const QString& prefix,
     page.list->setMinimumWidth(page.list->fontMetrics().averageCharWidth() * 100);
     page.list->installEventFilter(this);
     page.list->viewport()->installEventFilter(this);
-    page.add = NewButton(sheet, QStringLiteral("Button%1Add").arg(prefix), QStringLiteral("&Add ..."));
+    page.add =
+        NewButton(sheet, QStringLiteral("Button%1Add").arg(prefix), QStringLiteral("&Add ..."));
     page.edit =
         NewButton(sheet, QStringLiteral("Button%1Edit").arg(prefix), QStringLiteral("&Edit ..."));
     page.remove =
@@ -154,7 +156,7 @@ void TDlgVehBussUse::done(int result) {
 void TDlgVehBussUse::LoadActivePage() {
     const int index = FormSettings(FormName).readInteger(ActivePageKey, 0);
     PageControlBussUse->setCurrentIndex(index >= 0 && index < PageControlBussUse->count() ? index
-                                                                                         : 0);
+                                                                                          : 0);
 }
 
 void TDlgVehBussUse::SaveActivePage() {
@@ -280,7 +282,8 @@ void TDlgVehBussUse::EditClick(const RecordPage& page) {
     const int key = SelectedRecordKey(page.list);
     if (key < 0) {
         if (page.list->topLevelItemCount() > 0)
-            showWarning(QStringLiteral("You must first clik on a line in the date column to edit it."));
+            showWarning(
+                QStringLiteral("You must first clik on a line in the date column to edit it."));
         UpdateButtons(page);
         return;
     }
@@ -297,10 +300,10 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
         UpdateButtons(page);
         return;
     }
-    const QString date = (isTrips(page) ? DistLogTripDate(db_, key) : ExpenseDate(db_, key))
-                             .valueOr(QString());
-    if (askYesNo(QStringLiteral("Are you sure you want to delete the selected entry dated ") + date +
-                 QStringLiteral("?"))) {
+    const QString date =
+        (isTrips(page) ? DistLogTripDate(db_, key) : ExpenseDate(db_, key)).valueOr(QString());
+    if (askYesNo(QStringLiteral("Are you sure you want to delete the selected entry dated ") +
+                 date + QStringLiteral("?"))) {
         if (isTrips(page)) {
             const auto total = DeleteTrip(db_, vehicleKey_, key);
             if (!total) {
@@ -324,10 +327,9 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
 
 void TDlgVehBussUse::ButtonBussPrintClick() {
     const bool expenses = PageControlBussUse->currentWidget() == TabSheetExpRec;
-    TDlgPrnBussDistLog dialog(db_, vehicleKey_,
-                              expenses ? BusinessReportKind::Expenses
-                                       : BusinessReportKind::DistanceLog,
-                              expenses ? ExpenseListSort() : DistanceLogSort(), this);
+    TDlgPrnBussDistLog dialog(
+        db_, vehicleKey_, expenses ? BusinessReportKind::Expenses : BusinessReportKind::DistanceLog,
+        expenses ? ExpenseListSort() : DistanceLogSort(), this);
     dialog.exec();
 }
 

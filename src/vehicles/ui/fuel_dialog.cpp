@@ -40,18 +40,20 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     new TFldController(this);
     LabelPageTitle = NewPageTitle(this, QString());
 
-    ListViewFuel = NewRecordList(this, QStringLiteral("ListViewFuel"),
-                                 {QStringLiteral("Date"), QStringLiteral("Odometer Reading"),
-                                  QStringLiteral("Fuel Amount"), QStringLiteral("Cost")},
-                                 [this](int column) {
-                                     guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
-                                 });
+    ListViewFuel =
+        NewRecordList(this, QStringLiteral("ListViewFuel"),
+                      {QStringLiteral("Date"), QStringLiteral("Odometer Reading"),
+                       QStringLiteral("Fuel Amount"), QStringLiteral("Cost")},
+                      [this](int column) {
+                          guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
+                      });
     ListViewFuel->installEventFilter(this);
     AlignColumnsRight(ListViewFuel, {1, 2, 3});
     ListViewFuel->setMinimumWidth(ListViewFuel->fontMetrics().averageCharWidth() * 64);
     ButtonFuelAdd = NewButton(this, QStringLiteral("ButtonFuelAdd"), QStringLiteral("&Add"));
     ButtonFuelEdit = NewButton(this, QStringLiteral("ButtonFuelEdit"), QStringLiteral("&Edit"));
-    ButtonFuelDelete = NewButton(this, QStringLiteral("ButtonFuelDelete"), QStringLiteral("&Delete"));
+    ButtonFuelDelete =
+        NewButton(this, QStringLiteral("ButtonFuelDelete"), QStringLiteral("&Delete"));
     ButtonClose = NewButton(this, QStringLiteral("ButtonClose"), QStringLiteral("&Close"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {ButtonFuelAdd, ButtonFuelEdit, ButtonFuelDelete})
@@ -62,10 +64,11 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     listRow->addWidget(ListViewFuel, 1);
     listRow->addLayout(buttons);
 
-    QLayout* costRow = buildRange(QStringLiteral("Fuel cost between "), QStringLiteral("Cost"),
-                                  QStringLiteral("Refresh calculation"), cost_,
-                                  SpeedButtonFuelCalcCost, QStringLiteral("FldNumericFieldTotalExp"),
-                                  QStringLiteral("FldSimpleFieldTotalExpNA"), CostMask);
+    QLayout* costRow =
+        buildRange(QStringLiteral("Fuel cost between "), QStringLiteral("Cost"),
+                   QStringLiteral("Refresh calculation"), cost_, SpeedButtonFuelCalcCost,
+                   QStringLiteral("FldNumericFieldTotalExp"),
+                   QStringLiteral("FldSimpleFieldTotalExpNA"), CostMask);
     QLayout* effRow = buildRange(QStringLiteral("Fuel efficiency between "), QStringLiteral("Eff"),
                                  QStringLiteral("Calculate fuel efficiency"), efficiency_,
                                  SpeedButtonFuelCalcEff, QStringLiteral("FldNumericFuelEff"),
@@ -90,7 +93,8 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     connect(ButtonFuelDelete, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonFuelDeleteClick(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListViewFuel, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFuelButtons(); });
+    connect(ListViewFuel, &QTreeWidget::itemSelectionChanged, this,
+            [this] { UpdateFuelButtons(); });
     connect(ListViewFuel, &QTreeWidget::itemDoubleClicked, this,
             [this] { guardSlot(this, [this] { ButtonFuelEditClick(); }); });
     connect(SpeedButtonFuelCalcCost, &QToolButton::clicked, this,
@@ -112,13 +116,15 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
     fields.notAvailable->SetReadOnly(true);
     fields.notAvailable->setFocusPolicy(Qt::NoFocus);
     fields.notAvailable->SetAsString(NotAvailable);
-    calcButton = NewRefreshButton(this, QStringLiteral("SpeedButtonFuelCalc%1").arg(kind), calcHint);
+    calcButton =
+        NewRefreshButton(this, QStringLiteral("SpeedButtonFuelCalc%1").arg(kind), calcHint);
     const RangeFields* range = &fields;
     auto* row = new QHBoxLayout;
     row->addWidget(NewBuddyLabel(caption, fields.start));
     QWidget* previous = nullptr;
     for (TFldPictureField* field : {fields.start, fields.end}) {
-        const QString side = field == fields.start ? QStringLiteral("Start") : QStringLiteral("End");
+        const QString side =
+            field == fields.start ? QStringLiteral("Start") : QStringLiteral("End");
         QToolButton* picker =
             NewCalendarButton(this, QStringLiteral("SpeedButton%1%2Date").arg(stem, side), field,
                               [this, range] { rangeChanged(*range); });
@@ -244,7 +250,8 @@ void TDlgVehFuel::ButtonFuelEditClick() {
 
 void TDlgVehFuel::ButtonFuelDeleteClick() {
     const int key = SelectedRecordKey(ListViewFuel);
-    if (key >= 0 && askYesNo(QStringLiteral("Are you sure you want to delete the selected entry?"))) {
+    if (key >= 0 &&
+        askYesNo(QStringLiteral("Are you sure you want to delete the selected entry?"))) {
         if (const auto deleted = DeleteFuelPurchase(db_, vehicleKey_, key); !deleted)
             showFailure(deleted.failure());
         else
@@ -297,7 +304,8 @@ void TDlgVehFuel::CalcFuelCost() {
         showFailure(cost.failure());
         return;
     }
-    showResult(cost_, cost.value() ? std::optional<double>(cost.value()->toDouble()) : std::nullopt);
+    showResult(cost_,
+               cost.value() ? std::optional<double>(cost.value()->toDouble()) : std::nullopt);
 }
 
 void TDlgVehFuel::CalcFuelEfficiency() {

@@ -29,10 +29,12 @@ TDlgAddFuelCP::TDlgAddFuelCP(Database& db, int vehicleKey, const QString& mode, 
     setWindowTitle(QStringLiteral("Adding/Editing Fuel Info"));
     new TFldController(this);
     FldPictureFieldDate = NewDateField(this, QStringLiteral("FldPictureFieldDate"));
-    SpeedButtonDate = NewCalendarButton(this, QStringLiteral("SpeedButtonDate"), FldPictureFieldDate);
+    SpeedButtonDate =
+        NewCalendarButton(this, QStringLiteral("SpeedButtonDate"), FldPictureFieldDate);
     MoneyEditCost = NewMoneyEdit(this, QStringLiteral("MoneyEditCost"));
     FldSimpleFieldOdomReading = NewCountField(this, QStringLiteral("FldSimpleFieldOdomReading"));
-    FldSimpleFieldFuelAmount = NewDecimalField(this, QStringLiteral("FldSimpleFieldFuelAmount"), 2, 14);
+    FldSimpleFieldFuelAmount =
+        NewDecimalField(this, QStringLiteral("FldSimpleFieldFuelAmount"), 2, 14);
 
     auto* grid = new QGridLayout;
     grid->addWidget(NewBuddyLabel(QStringLiteral("Date of purchase: "), FldPictureFieldDate), 0, 0);

@@ -133,19 +133,20 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
     ComboBoxLoanLengthUnit->addItems({QStringLiteral("Month(s)"), QStringLiteral("Year(s)")});
     ComboBoxLenderCompany = newBusinessCombo(page, QStringLiteral("ComboBoxLenderCompany"));
     SpeedButtonCompanyAddr = NewAddressButton(page, QStringLiteral("SpeedButtonCompanyAddr"));
-    FldSimpleFieldLoanAccntNum = NewTextField(page, QStringLiteral("FldSimpleFieldLoanAccntNum"), 20);
+    FldSimpleFieldLoanAccntNum =
+        NewTextField(page, QStringLiteral("FldSimpleFieldLoanAccntNum"), 20);
     FldPictureFieldLoanFirstPymntDate =
         NewDateField(page, QStringLiteral("FldPictureFieldLoanFirstPymntDate"));
     SpeedButtonLoanFirstPymntDate = NewCalendarButton(
         page, QStringLiteral("SpeedButtonLoanFirstPymntDate"), FldPictureFieldLoanFirstPymntDate);
     SpeedButtonLoanCalc = NewRefreshButton(page, QStringLiteral("SpeedButtonLoanCalc"),
                                            QStringLiteral("Refresh amortization schedule"));
-    ListViewAmTab = NewRecordList(page, QStringLiteral("ListViewAmTab"),
-                                  {QStringLiteral("x"), QStringLiteral("Due Date"),
-                                   QStringLiteral("No."), QStringLiteral("Amount"),
-                                   QStringLiteral("Principal"), QStringLiteral("Interest"),
-                                   QStringLiteral("Balance")},
-                                  {});
+    ListViewAmTab =
+        NewRecordList(page, QStringLiteral("ListViewAmTab"),
+                      {QStringLiteral("x"), QStringLiteral("Due Date"), QStringLiteral("No."),
+                       QStringLiteral("Amount"), QStringLiteral("Principal"),
+                       QStringLiteral("Interest"), QStringLiteral("Balance")},
+                      {});
     ListViewAmTab->setColumnHidden(0, true);
     AlignColumnsRight(ListViewAmTab, {2, 3, 4, 5, 6});
     ListViewAmTab->header()->setSectionsClickable(false);
@@ -181,8 +182,8 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
     rate->addWidget(FldSimpleFieldLoanIntRate);
     rate->addWidget(new QLabel(QStringLiteral("%")));
     rate->addStretch();
-    grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate), 2,
-                    0);
+    grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate),
+                    2, 0);
     grid->addLayout(rate, 2, 1);
     auto* length = new QHBoxLayout;
     length->addWidget(SpinEditLoanLengthNum);
@@ -195,7 +196,8 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
     lender->addWidget(SpeedButtonCompanyAddr);
     grid->addWidget(buddyLabel(QStringLiteral("Lender Company:"), ComboBoxLenderCompany), 0, 2);
     grid->addLayout(lender, 0, 3);
-    grid->addWidget(buddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldLoanAccntNum), 1, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldLoanAccntNum), 1,
+                    2);
     grid->addWidget(FldSimpleFieldLoanAccntNum, 1, 3);
     auto* first = new QHBoxLayout;
     first->addWidget(FldPictureFieldLoanFirstPymntDate);
@@ -265,9 +267,9 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
     terms->addWidget(SpinEditCents, 1, 0);
     terms->addWidget(LabelExDistCharge, 1, 1);
     terms->addWidget(FldSimpleFieldStartMi, 2, 0);
-    terms->addWidget(buddyLabel(QStringLiteral("odometer reading at start of lease"),
-                                FldSimpleFieldStartMi),
-                     2, 1);
+    terms->addWidget(
+        buddyLabel(QStringLiteral("odometer reading at start of lease"), FldSimpleFieldStartMi), 2,
+        1);
     terms->addWidget(FldSimpleYrlyMiAllowed, 3, 0);
     terms->addWidget(
         buddyLabel(QStringLiteral("distance allowed annually"), FldSimpleYrlyMiAllowed), 3, 1);
@@ -326,10 +328,10 @@ QWidget* TDlgVehLoanLease::buildLeaseResults(QWidget* page) {
         calcLabels_ << l;
         return l;
     };
-    FldNumericFieldOdomReadingEOL =
-        NewResultField(box, QStringLiteral("FldNumericFieldOdomReadingEOL"), DistanceResultMask, false);
-    FldNumericFieldMiAllowedEOL =
-        NewResultField(box, QStringLiteral("FldNumericFieldMiAllowedEOL"), DistanceResultMask, false);
+    FldNumericFieldOdomReadingEOL = NewResultField(
+        box, QStringLiteral("FldNumericFieldOdomReadingEOL"), DistanceResultMask, false);
+    FldNumericFieldMiAllowedEOL = NewResultField(box, QStringLiteral("FldNumericFieldMiAllowedEOL"),
+                                                 DistanceResultMask, false);
     FldNumericFieldExcessMis =
         NewResultField(box, QStringLiteral("FldNumericFieldExcessMis"), DistanceResultMask, false);
     FldNumericFieldExcessCharge =
@@ -341,8 +343,8 @@ QWidget* TDlgVehLoanLease::buildLeaseResults(QWidget* page) {
     bold.setBold(true);
     heading->setFont(bold);
     grid->addWidget(heading, 0, 0);
-    grid->addWidget(label(QStringLiteral("LabelCalc1"), QStringLiteral("Estimated odometer reading:")),
-                    1, 0);
+    grid->addWidget(
+        label(QStringLiteral("LabelCalc1"), QStringLiteral("Estimated odometer reading:")), 1, 0);
     grid->addWidget(FldNumericFieldOdomReadingEOL, 1, 1);
     grid->addWidget(
         label(QStringLiteral("LabelCalc2"), QStringLiteral("Distance allowed on odometer:")), 2, 0);
@@ -355,8 +357,8 @@ QWidget* TDlgVehLoanLease::buildLeaseResults(QWidget* page) {
                           QStringLiteral("Estimated amount owed for excess distance driven:")),
                     4, 0);
     grid->addWidget(FldNumericFieldExcessCharge, 4, 1);
-    grid->addWidget(label(QStringLiteral("LabelTotalLeaseCost"), QStringLiteral("Total cost of lease:")),
-                    5, 0);
+    grid->addWidget(
+        label(QStringLiteral("LabelTotalLeaseCost"), QStringLiteral("Total cost of lease:")), 5, 0);
     grid->addWidget(FldNumericFieldTotalLeaseCost, 5, 1);
     grid->setColumnStretch(2, 1);
     return box;
@@ -388,8 +390,8 @@ void TDlgVehLoanLease::done(int result) {
 void TDlgVehLoanLease::LoadActivePage() {
     const FormSettings settings(FormName);
     const int index = settings.readInteger(ActivePageKey, 0);
-    PageControlLoanLease->setCurrentIndex(index >= 0 && index < PageControlLoanLease->count() ? index
-                                                                                             : 0);
+    PageControlLoanLease->setCurrentIndex(
+        index >= 0 && index < PageControlLoanLease->count() ? index : 0);
 }
 
 void TDlgVehLoanLease::SaveActivePage() {
@@ -584,8 +586,7 @@ void TDlgVehLoanLease::SpeedButtonLoanCalcClick() {
 
 void TDlgVehLoanLease::PrintLoanSchedule() {
     const LoanEntry loan = CurrentLoan();
-    if (const auto made = MakeLoanScheduleTable(db_, BuildLoanSchedule(LoanTermsOf(loan)));
-        !made) {
+    if (const auto made = MakeLoanScheduleTable(db_, BuildLoanSchedule(LoanTermsOf(loan))); !made) {
         showFailure(made.failure());
         return;
     }
@@ -597,10 +598,12 @@ void TDlgVehLoanLease::PrintLoanSchedule() {
     }
     TFormLoanASRpt form(std::move(rows).value());
     form.LabelVehicle->SetCaption(QStringLiteral("Vehicle:     ") + caption_);
-    form.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: ") + CurrencyText(loan.downPayment));
+    form.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: ") +
+                                    CurrencyText(loan.downPayment));
     form.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: ") + CurrencyText(loan.amount));
     form.LabelIntRate->SetCaption(QStringLiteral("Interest Rate: ") +
-                                  FldSimpleFieldLoanIntRate->Text().trimmed() + QStringLiteral("%"));
+                                  FldSimpleFieldLoanIntRate->Text().trimmed() +
+                                  QStringLiteral("%"));
     PreviewFromDialog(this, [&] { form.Report().Preview(); });
 }
 
@@ -646,9 +649,10 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
     LeaseReportTexts texts;
     texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
     texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
-    texts.startDate = FldPictureFieldStartDate->IsEmpty() ? QString()
-                                                          : FldPictureFieldStartDate->Text();
-    texts.excessCharge = SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
+    texts.startDate =
+        FldPictureFieldStartDate->IsEmpty() ? QString() : FldPictureFieldStartDate->Text();
+    texts.excessCharge =
+        SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);
     texts.yearlyAllowance = numberText(*FldSimpleYrlyMiAllowed);
     texts.capCostReduction = MoneyEditCapCostRed->text();

@@ -31,8 +31,7 @@ TMoneyEdit* NewMoneyEdit(QWidget* parent, const QString& name);
 Money MoneyOf(const TMoneyEdit& edit);
 void ShowMoney(TMoneyEdit& edit, Money amount);
 // A simple field for a number with decimals: an interest rate, a fuel amount.
-TFldSimpleField* NewDecimalField(QWidget* parent, const QString& name, int decimals,
-                                 int maxLength);
+TFldSimpleField* NewDecimalField(QWidget* parent, const QString& name, int decimals, int maxLength);
 // Its value, and whether its text is a number (an empty field is, and reads 0).
 struct DecimalEntry {
     double value = 0;
