@@ -1,15 +1,13 @@
+#include "entry_checks.h"
 #include "vehicles/data/amortisation.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
+using mobrivex::test::dollars;
 
 namespace {
-
-Money dollars(double amount) {
-    return Money::fromDouble(amount);
-}
 
 LoanTerms terms(double amount, long double rate, int length, LoanLengthUnit unit,
                 const QDate& first = QDate(2024, 1, 15)) {

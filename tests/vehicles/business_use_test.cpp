@@ -1,3 +1,4 @@
+#include "entry_checks.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "test_support.h"
@@ -14,10 +15,6 @@ using namespace mobrivex::test;
 namespace {
 
 const QDate Today(2024, 3, 15);
-
-Money dollars(double amount) {
-    return Money::fromDouble(amount);
-}
 
 TripEntry tripEntry(int begin, int end, int commuter, int personal, int business = 0) {
     TripEntry e;
@@ -91,11 +88,7 @@ TEST(TripChecks, OkWorksOutTheBusinessDistance) {
 }
 
 TEST(TripChecks, InOrder) {
-    struct Case {
-        std::function<void(TripEntry&)> change;
-        TripField field;
-        QString message;
-    } cases[] = {
+    const std::vector<EntryCase<TripEntry, TripField>> cases = {
         {[](TripEntry& e) { e.trip.date = QDate(); }, TripField::Date,
          QStringLiteral("Please enter date of trip.")},
         {[](TripEntry& e) { e.trip.date = Today.addDays(1); }, TripField::Date,
@@ -126,14 +119,8 @@ TEST(TripChecks, InOrder) {
          QStringLiteral("The sum of business distance, communter distance and personal distance "
                         "must be equal to the total distance traveled.  Please make correction.")},
     };
-    for (const Case& c : cases) {
-        TripEntry e = tripEntry(1000, 1100, 20, 10);
-        c.change(e);
-        const TripCheck check = CheckTrip(e, Today);
-        ASSERT_TRUE(check.problem) << qPrintable(c.message);
-        EXPECT_EQ(check.problem->field, c.field);
-        EXPECT_EQ(check.problem->message, c.message);
-    }
+    ExpectEntryProblems(tripEntry(1000, 1100, 20, 10), cases,
+                        [](const TripEntry& e) { return CheckTrip(e, Today).problem; });
 }
 
 // ---- Distance log ------------------------------------------------------------------------
@@ -242,12 +229,7 @@ TEST_F(BusinessUse, ExpenseListAndTotal) {
 
 TEST(ExpenseChecks, InOrder) {
     const Expense good{Today, {}, QStringLiteral("Fuel"), Money::fromCents(1), {}};
-    EXPECT_FALSE(CheckExpense(good, Today));
-    struct Case {
-        std::function<void(Expense&)> change;
-        ExpenseField field;
-        QString message;
-    } cases[] = {
+    const std::vector<EntryCase<Expense, ExpenseField>> cases = {
         {[](Expense& e) { e.date = QDate(); }, ExpenseField::Date,
          QStringLiteral("Please enter date of expense.")},
         {[](Expense& e) { e.date = Today.addDays(1); }, ExpenseField::Date,
@@ -259,14 +241,7 @@ TEST(ExpenseChecks, InOrder) {
         {[](Expense& e) { e.amount = Money(); }, ExpenseField::Amount,
          QStringLiteral("Please enter the expense amount.")},
     };
-    for (const Case& c : cases) {
-        Expense e = good;
-        c.change(e);
-        const auto problem = CheckExpense(e, Today);
-        ASSERT_TRUE(problem) << qPrintable(c.message);
-        EXPECT_EQ(problem->field, c.field);
-        EXPECT_EQ(problem->message, c.message);
-    }
+    ExpectEntryProblems(good, cases, [](const Expense& e) { return CheckExpense(e, Today); });
 }
 
 // ---- Print period --------------------------------------------------------------------------

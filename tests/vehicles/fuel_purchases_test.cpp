@@ -1,3 +1,4 @@
+#include "entry_checks.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "test_support.h"
@@ -12,10 +13,6 @@ using namespace mobrivex::test;
 namespace {
 
 const QDate Today(2024, 3, 15);
-
-Money dollars(double amount) {
-    return Money::fromDouble(amount);
-}
 
 class FuelPurchases : public ::testing::Test {
 protected:
@@ -158,11 +155,7 @@ TEST_F(FuelPurchases, PurchaseRoundTripKeepsAnAmountBelowOne) {
 TEST(FuelPurchaseChecks, InOrder) {
     const FuelPurchaseEntry good{{Today, Money::fromCents(1), 0, 0}, true, true};
     EXPECT_FALSE(CheckFuelPurchase(good, Today)); // today is fine
-    struct Case {
-        std::function<void(FuelPurchaseEntry&)> change;
-        FuelPurchaseField field;
-        QString message;
-    } cases[] = {
+    const std::vector<EntryCase<FuelPurchaseEntry, FuelPurchaseField>> cases = {
         {[](FuelPurchaseEntry& e) { e.purchase.date = QDate(); }, FuelPurchaseField::Date,
          QStringLiteral("Please enter date of fuel purchase.")},
         {[](FuelPurchaseEntry& e) { e.purchase.date = Today.addDays(1); }, FuelPurchaseField::Date,
@@ -174,14 +167,8 @@ TEST(FuelPurchaseChecks, InOrder) {
         {[](FuelPurchaseEntry& e) { e.purchase.fuel = -1; }, FuelPurchaseField::Fuel,
          QStringLiteral("Fuel amount is not valid Please make correction.")},
     };
-    for (const Case& c : cases) {
-        FuelPurchaseEntry e = good;
-        c.change(e);
-        const auto problem = CheckFuelPurchase(e, Today);
-        ASSERT_TRUE(problem) << qPrintable(c.message);
-        EXPECT_EQ(problem->field, c.field);
-        EXPECT_EQ(problem->message, c.message);
-    }
+    ExpectEntryProblems(good, cases,
+                        [](const FuelPurchaseEntry& e) { return CheckFuelPurchase(e, Today); });
 }
 
 TEST_F(FuelPurchases, RangesDefaultToTheFirstPurchaseAndToday) {

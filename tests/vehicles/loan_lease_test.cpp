@@ -1,3 +1,4 @@
+#include "entry_checks.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
@@ -15,10 +16,6 @@ using namespace mobrivex::test;
 namespace {
 
 const QDate Today(2024, 3, 15);
-
-Money dollars(double amount) {
-    return Money::fromDouble(amount);
-}
 
 LoanEntry loanEntry() {
     LoanEntry e;
@@ -70,51 +67,34 @@ TEST(LoanChecks, ScheduleNeedsEveryTermInOrder) {
         QStringLiteral(" before calculating or printing loan amortization schedule.");
     const QString correction = QStringLiteral(
         "  Please make correction before calculating or printing loan amortization schedule.");
-    struct Case {
-        const char* name;
-        std::function<void(LoanEntry&)> change;
-        LoanField field;
-        QString message;
-    } cases[] = {
-        {"no amount", [](LoanEntry& e) { e.amountText = QStringLiteral("  "); }, LoanField::Amount,
+    const std::vector<EntryCase<LoanEntry, LoanField>> cases = {
+        {[](LoanEntry& e) { e.amountText = QStringLiteral("  "); }, LoanField::Amount,
          QStringLiteral("Please enter loan amount") + before},
-        {"zero amount", [](LoanEntry& e) { e.amount = Money(); }, LoanField::Amount,
+        {[](LoanEntry& e) { e.amount = Money(); }, LoanField::Amount,
          QStringLiteral("Loan amount is not valid.") + correction},
-        {"zero rate", [](LoanEntry& e) { e.rate = 0; }, LoanField::Rate,
+        {[](LoanEntry& e) { e.rate = 0; }, LoanField::Rate,
          QStringLiteral("Please enter interest rate") + before},
-        {"bad rate", [](LoanEntry& e) { e.rateValid = false; }, LoanField::Rate,
+        {[](LoanEntry& e) { e.rateValid = false; }, LoanField::Rate,
          QStringLiteral("Interest rate is not valid.") + correction},
-        {"no length", [](LoanEntry& e) { e.lengthText.clear(); }, LoanField::Length,
+        {[](LoanEntry& e) { e.lengthText.clear(); }, LoanField::Length,
          QStringLiteral("Please enter loan length") + before},
-        {"zero length", [](LoanEntry& e) { e.lengthText = QStringLiteral("0"); }, LoanField::Length,
+        {[](LoanEntry& e) { e.lengthText = QStringLiteral("0"); }, LoanField::Length,
          QStringLiteral("Loan length is not valid.") + correction},
-        {"no unit", [](LoanEntry& e) { e.unitIndex = -1; }, LoanField::Unit,
+        {[](LoanEntry& e) { e.unitIndex = -1; }, LoanField::Unit,
          QStringLiteral("Loan length is not valid.") + correction},
-        {"no date", [](LoanEntry& e) { e.firstPayment = QDate(); }, LoanField::FirstPayment,
+        {[](LoanEntry& e) { e.firstPayment = QDate(); }, LoanField::FirstPayment,
          QStringLiteral("Please enter first payment date") + before},
-        {"bad date", [](LoanEntry& e) { e.firstPaymentValid = false; }, LoanField::FirstPayment,
+        {[](LoanEntry& e) { e.firstPaymentValid = false; }, LoanField::FirstPayment,
          QStringLiteral("First payment date is not valid.") + correction},
     };
-    EXPECT_FALSE(CheckLoanInput(loanEntry()));
-    for (const Case& c : cases) {
-        LoanEntry e = loanEntry();
-        c.change(e);
-        const auto problem = CheckLoanInput(e);
-        ASSERT_TRUE(problem) << c.name;
-        EXPECT_EQ(problem->field, c.field) << c.name;
-        EXPECT_EQ(problem->message, c.message) << c.name;
-    }
+    ExpectEntryProblems(loanEntry(), cases, [](const LoanEntry& e) { return CheckLoanInput(e); });
 }
 
 TEST(LoanChecks, SaveLetsEmptyFieldsPass) {
     LoanEntry empty;
     empty.unitIndex = 1;
     EXPECT_FALSE(CheckLoanSave(empty));
-    struct Case {
-        std::function<void(LoanEntry&)> change;
-        LoanField field;
-        QString message;
-    } cases[] = {
+    const std::vector<EntryCase<LoanEntry, LoanField>> cases = {
         {[](LoanEntry& e) { e.amountText = QStringLiteral("0"); }, LoanField::Amount,
          QStringLiteral("Loan amount is not valid.  Please make correction.")},
         {[](LoanEntry& e) {
@@ -136,14 +116,7 @@ TEST(LoanChecks, SaveLetsEmptyFieldsPass) {
          LoanField::ReminderDays,
          QStringLiteral("Number of days for reminder is not valid.  Please make correction.")},
     };
-    for (const Case& c : cases) {
-        LoanEntry e = empty;
-        c.change(e);
-        const auto problem = CheckLoanSave(e);
-        ASSERT_TRUE(problem) << qPrintable(c.message);
-        EXPECT_EQ(problem->field, c.field);
-        EXPECT_EQ(problem->message, c.message);
-    }
+    ExpectEntryProblems(empty, cases, [](const LoanEntry& e) { return CheckLoanSave(e); });
 }
 
 TEST(LeaseChecks, SaveRefusesACentsTextThatIsNoWholeNumber) {
@@ -163,11 +136,7 @@ TEST(LeaseChecks, SaveRefusesACentsTextThatIsNoWholeNumber) {
 }
 
 TEST(LeaseChecks, SaveChecksInOrder) {
-    struct Case {
-        std::function<void(LeaseEntry&)> change;
-        LeaseField field;
-        QString message;
-    } cases[] = {
+    const std::vector<EntryCase<LeaseEntry, LeaseField>> cases = {
         {[](LeaseEntry& e) { e.monthsText = QStringLiteral("0"); }, LeaseField::Months,
          QStringLiteral("Length of lease is not valid.  Please make correction.")},
         {[](LeaseEntry& e) { e.startValid = false; }, LeaseField::StartDate,
@@ -182,22 +151,11 @@ TEST(LeaseChecks, SaveChecksInOrder) {
          QStringLiteral(
              "Capitalized cost reduction amount is not valid.  Please make correction.")},
     };
-    for (const Case& c : cases) {
-        LeaseEntry e = leaseEntry();
-        c.change(e);
-        const auto problem = CheckLeaseSave(e);
-        ASSERT_TRUE(problem) << qPrintable(c.message);
-        EXPECT_EQ(problem->field, c.field);
-        EXPECT_EQ(problem->message, c.message);
-    }
+    ExpectEntryProblems(leaseEntry(), cases, [](const LeaseEntry& e) { return CheckLeaseSave(e); });
 }
 
 TEST(LeaseChecks, CalculationNeedsTheTerms) {
-    struct Case {
-        std::function<void(LeaseEntry&)> change;
-        LeaseField field;
-        QString message;
-    } cases[] = {
+    const std::vector<EntryCase<LeaseEntry, LeaseField>> cases = {
         {[](LeaseEntry& e) { e.monthsText.clear(); }, LeaseField::Months,
          QStringLiteral("Please enter the length of the lease (months) first.")},
         {[](LeaseEntry& e) { e.start = QDate(); }, LeaseField::StartDate,
@@ -213,15 +171,8 @@ TEST(LeaseChecks, CalculationNeedsTheTerms) {
          QStringLiteral(
              "The capitalized cost reduction amount is not valid.  Please make correction.")},
     };
-    EXPECT_FALSE(CheckLeaseCalculation(leaseEntry()));
-    for (const Case& c : cases) {
-        LeaseEntry e = leaseEntry();
-        c.change(e);
-        const auto problem = CheckLeaseCalculation(e);
-        ASSERT_TRUE(problem) << qPrintable(c.message);
-        EXPECT_EQ(problem->field, c.field);
-        EXPECT_EQ(problem->message, c.message);
-    }
+    ExpectEntryProblems(leaseEntry(), cases,
+                        [](const LeaseEntry& e) { return CheckLeaseCalculation(e); });
     LeaseEntry zero = leaseEntry();
     zero.capCostReduction = Money();
     EXPECT_FALSE(CheckLeaseCalculation(zero));

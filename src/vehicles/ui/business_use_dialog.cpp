@@ -255,20 +255,11 @@ bool TDlgVehBussUse::eventFilter(QObject* watched, QEvent* event) {
 // ---- Records ------------------------------------------------------------------------------
 
 bool TDlgVehBussUse::openRecord(const RecordPage& page, const QString& mode, int key) {
-    if (isTrips(page)) {
-        std::unique_ptr<TDlgAddEditBussDistLog> dialog;
-        {
-            WaitCursor wait;
-            dialog = std::make_unique<TDlgAddEditBussDistLog>(db_, vehicleKey_, mode, key, this);
-        }
-        dialog->exec();
-        return dialog->Changed();
-    }
-    std::unique_ptr<TDlgAddEditBussExpRec> dialog;
-    {
-        WaitCursor wait;
-        dialog = std::make_unique<TDlgAddEditBussExpRec>(db_, vehicleKey_, mode, key, this);
-    }
+    std::unique_ptr<RecordEditDialog> dialog;
+    if (isTrips(page))
+        dialog = MakeDialog<TDlgAddEditBussDistLog>(db_, vehicleKey_, mode, key, this);
+    else
+        dialog = MakeDialog<TDlgAddEditBussExpRec>(db_, vehicleKey_, mode, key, this);
     dialog->exec();
     return dialog->Changed();
 }
@@ -334,12 +325,7 @@ void TDlgVehBussUse::ButtonBussPrintClick() {
 }
 
 void ExecuteBusinessUseDialog(Database& db, int vehicleKey, QWidget* parent) {
-    std::unique_ptr<TDlgVehBussUse> dialog;
-    {
-        WaitCursor wait;
-        dialog = std::make_unique<TDlgVehBussUse>(db, vehicleKey, parent);
-    }
-    dialog->exec();
+    MakeDialog<TDlgVehBussUse>(db, vehicleKey, parent)->exec();
 }
 
 } // namespace mobrivex

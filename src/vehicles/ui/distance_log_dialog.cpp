@@ -1,6 +1,5 @@
 #include "vehicles/ui/distance_log_dialog.h"
 
-#include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
@@ -12,16 +11,13 @@
 #include "vehicles/ui/record_dialog_parts.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace mobrivex {
 
@@ -48,10 +44,8 @@ QWidget* withButton(QWidget* parent, QWidget* field, QWidget* button) {
 
 TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, const QString& mode,
                                                int key, QWidget* parent)
-    : QDialog(parent), db_(db), vehicleKey_(vehicleKey), mode_(mode), key_(key) {
-    setObjectName(QStringLiteral("DlgAddEditBussDistLog"));
-    setWindowTitle(QStringLiteral("Adding/Editing Distance Log"));
-    new TFldController(this);
+    : RecordEditDialog(db, vehicleKey, mode, key, QStringLiteral("DlgAddEditBussDistLog"),
+                       QStringLiteral("Adding/Editing Distance Log"), parent) {
 
     FldPictureFieldTripDate = NewDateField(this, QStringLiteral("FldPictureFieldTripDate"));
     SpeedButtonTripDate =
@@ -99,30 +93,19 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
     form->addRow(QStringLiteral("Business Distance:"),
                  withButton(this, FldSimpleFieldBussDist, SpeedButtonCalcBussDist));
 
-    ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("&Cancel"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
-    connect(ButtonOK, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButtonCalcDist, &QToolButton::clicked, this,
             [this] { guardSlot(this, [this] { SpeedButtonCalcDistClick(); }); });
     connect(SpeedButtonCalcBussDist, &QToolButton::clicked, this,
             [this] { guardSlot(this, [this] { SpeedButtonCalcBussDistClick(); }); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    setForm(form);
     FormShow();
 }
 
 void TDlgAddEditBussDistLog::FormShow() {
     WaitCursor wait;
     FillPurposeCombo();
-    if (mode_ == QLatin1String("Add")) {
+    if (adding()) {
         setWindowTitle(QStringLiteral("Adding distance log record"));
         FldPictureFieldTripDate->SetAsDate(Clock::today());
         ShowNumber(*FldSimpleFieldOREnd, VehicleOdometer(db_, vehicleKey_).valueOr(0));
@@ -241,14 +224,7 @@ void TDlgAddEditBussDistLog::ButtonOKClick() {
     }
     entry.trip.business = check.business;
     WaitCursor wait;
-    const auto saved = SaveTrip(db_, vehicleKey_, key_, entry.trip);
-    if (!saved) {
-        showFailure(saved.failure());
-        return;
-    }
-    key_ = saved.value();
-    changed_ = true;
-    accept();
+    finishSave(SaveTrip(db_, vehicleKey_, key_, entry.trip));
 }
 
 } // namespace mobrivex

@@ -2,10 +2,9 @@
 
 #include "vehicles/data/distance_log.h"
 
-#include <QDialog>
+#include "vehicles/ui/record_edit_dialog.h"
 
 class QComboBox;
-class QPushButton;
 class QToolButton;
 
 namespace mobrivex {
@@ -17,20 +16,18 @@ class TFldSimpleField;
 // Adds a trip to the distance log, or edits one: its date and purpose, the
 // odometer at its beginning and end, and how much of it was commuting and
 // personal use; the rest is business.
-class TDlgAddEditBussDistLog : public QDialog {
+class TDlgAddEditBussDistLog : public RecordEditDialog {
     Q_OBJECT
 public:
     // Mode "Add" with key -1, or "Edit" with the trip's key.
     TDlgAddEditBussDistLog(Database& db, int vehicleKey, const QString& mode, int key,
                            QWidget* parent = nullptr);
 
-    bool Changed() const { return changed_; }
-
 private:
     void FormShow();
     void FillPurposeCombo();
     void LoadDistLog();
-    void ButtonOKClick();
+    void ButtonOKClick() override;
     void SpeedButtonCalcDistClick();
     void SpeedButtonCalcBussDistClick();
     // The distance from the readings, shown; 0 and the warning when they do
@@ -38,12 +35,6 @@ private:
     int showDistanceTraveled();
     TripEntry currentTrip();
     QWidget* fieldOf(TripField field) const;
-
-    Database& db_;
-    int vehicleKey_;
-    QString mode_;
-    int key_ = -1;
-    bool changed_ = false;
 
     TFldPictureField* FldPictureFieldTripDate = nullptr;
     QToolButton* SpeedButtonTripDate = nullptr;
@@ -56,8 +47,6 @@ private:
     TFldSimpleField* FldSimpleFieldPerDist = nullptr;
     TFldSimpleField* FldSimpleFieldBussDist = nullptr;
     QToolButton* SpeedButtonCalcBussDist = nullptr;
-    QPushButton* ButtonOK = nullptr;
-    QPushButton* ButtonCancel = nullptr;
 };
 
 } // namespace mobrivex

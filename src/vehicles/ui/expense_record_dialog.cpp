@@ -1,25 +1,20 @@
 #include "vehicles/ui/expense_record_dialog.h"
 
-#include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
-#include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/record_dialog_parts.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace mobrivex {
 
@@ -39,10 +34,8 @@ QComboBox* newEditableCombo(QWidget* parent, const QString& name, int maxLength)
 
 TDlgAddEditBussExpRec::TDlgAddEditBussExpRec(Database& db, int vehicleKey, const QString& mode,
                                              int key, QWidget* parent)
-    : QDialog(parent), db_(db), vehicleKey_(vehicleKey), mode_(mode), key_(key) {
-    setObjectName(QStringLiteral("DlgAddEditBussExpRec"));
-    setWindowTitle(QStringLiteral("Adding/Editing Expense Record"));
-    new TFldController(this);
+    : RecordEditDialog(db, vehicleKey, mode, key, QStringLiteral("DlgAddEditBussExpRec"),
+                       QStringLiteral("Adding/Editing Expense Record"), parent) {
 
     FldPictureFieldExpDate = NewDateField(this, QStringLiteral("FldPictureFieldExpDate"));
     SpeedButtonExpDate =
@@ -70,19 +63,7 @@ TDlgAddEditBussExpRec::TDlgAddEditBussExpRec(Database& db, int vehicleKey, const
     form->addRow(NewBuddyLabel(QStringLiteral("Amount:"), MoneyEditAmount), amount);
     form->addRow(NewBuddyLabel(QStringLiteral("Note:"), MemoExNote), MemoExNote);
 
-    ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("&Cancel"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
-    connect(ButtonOK, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    setForm(form);
     FormCreate();
     FormShow();
 }
@@ -94,7 +75,7 @@ void TDlgAddEditBussExpRec::FormCreate() {
 void TDlgAddEditBussExpRec::FormShow() {
     WaitCursor wait;
     FillExpenseDescCombo();
-    if (mode_ == QLatin1String("Add")) {
+    if (adding()) {
         setWindowTitle(QStringLiteral("Adding expense record"));
         FldPictureFieldExpDate->SetAsDate(Clock::today());
     } else {
@@ -167,14 +148,7 @@ void TDlgAddEditBussExpRec::ButtonOKClick() {
         return;
     }
     WaitCursor wait;
-    const auto saved = SaveExpense(db_, vehicleKey_, key_, entry, types_);
-    if (!saved) {
-        showFailure(saved.failure());
-        return;
-    }
-    key_ = saved.value();
-    changed_ = true;
-    accept();
+    finishSave(SaveExpense(db_, vehicleKey_, key_, entry, types_));
 }
 
 } // namespace mobrivex

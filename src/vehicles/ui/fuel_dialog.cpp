@@ -326,12 +326,7 @@ void TDlgVehFuel::SpeedButtonFuelCalcEffClick() {
 }
 
 void ExecuteFuelDialog(Database& db, int vehicleKey, QWidget* parent) {
-    std::unique_ptr<TDlgVehFuel> dialog;
-    {
-        WaitCursor wait;
-        dialog = std::make_unique<TDlgVehFuel>(db, vehicleKey, parent);
-    }
-    dialog->exec();
+    MakeDialog<TDlgVehFuel>(db, vehicleKey, parent)->exec();
 }
 
 } // namespace mobrivex

@@ -1,33 +1,26 @@
 #include "vehicles/ui/fuel_purchase_dialog.h"
 
-#include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
-#include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/fuel_purchases.h"
 #include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/record_dialog_parts.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace mobrivex {
 
 TDlgAddFuelCP::TDlgAddFuelCP(Database& db, int vehicleKey, const QString& mode, int key,
                              QWidget* parent)
-    : QDialog(parent), db_(db), vehicleKey_(vehicleKey), mode_(mode), key_(key) {
-    setObjectName(QStringLiteral("DlgAddFuelCP"));
-    setWindowTitle(QStringLiteral("Adding/Editing Fuel Info"));
-    new TFldController(this);
+    : RecordEditDialog(db, vehicleKey, mode, key, QStringLiteral("DlgAddFuelCP"),
+                       QStringLiteral("Adding/Editing Fuel Info"), parent) {
     FldPictureFieldDate = NewDateField(this, QStringLiteral("FldPictureFieldDate"));
     SpeedButtonDate =
         NewCalendarButton(this, QStringLiteral("SpeedButtonDate"), FldPictureFieldDate);
@@ -53,25 +46,13 @@ TDlgAddFuelCP::TDlgAddFuelCP(Database& db, int vehicleKey, const QString& mode, 
         NewBuddyLabel(QStringLiteral("Fuel Amount (optional):"), FldSimpleFieldFuelAmount), 3, 0);
     grid->addWidget(FldSimpleFieldFuelAmount, 3, 1, Qt::AlignLeft);
 
-    ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("&Cancel"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
-    connect(ButtonOK, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(buttons);
+    setForm(grid);
     FormShow();
 }
 
 void TDlgAddFuelCP::FormShow() {
     WaitCursor wait;
-    if (mode_ == QLatin1String("Add")) {
+    if (adding()) {
         setWindowTitle(QStringLiteral("Adding fuel record"));
         FldPictureFieldDate->SetAsDate(Clock::today());
     } else {
@@ -114,15 +95,7 @@ void TDlgAddFuelCP::ButtonOKClick() {
         return;
     }
     WaitCursor wait;
-    const auto saved = SaveFuelPurchase(db_, vehicleKey_, key_, entry.purchase);
-    if (!saved) {
-        // Nothing was written: the purchase stays on the screen.
-        showFailure(saved.failure());
-        return;
-    }
-    key_ = saved.value();
-    changed_ = true;
-    accept();
+    finishSave(SaveFuelPurchase(db_, vehicleKey_, key_, entry.purchase));
 }
 
 } // namespace mobrivex

@@ -733,12 +733,7 @@ void TDlgVehLoanLease::ComboBoxLessorExit() {
 }
 
 void ExecuteLoanLeaseDialog(Database& db, int vehicleKey, QWidget* parent) {
-    std::unique_ptr<TDlgVehLoanLease> dialog;
-    {
-        WaitCursor wait;
-        dialog = std::make_unique<TDlgVehLoanLease>(db, vehicleKey, parent);
-    }
-    dialog->exec();
+    MakeDialog<TDlgVehLoanLease>(db, vehicleKey, parent)->exec();
 }
 
 } // namespace mobrivex

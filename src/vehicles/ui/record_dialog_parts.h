@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/money.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -63,5 +65,11 @@ void RemoveSelectedRow(QTreeWidget* list);
 
 // Shows the warning and puts the focus on the field it is about.
 void RefuseEntry(QWidget* field, const QString& message);
+
+// A dialog made under the hour-glass: making it reads its records.
+template <typename Dialog, typename... Args> std::unique_ptr<Dialog> MakeDialog(Args&&... args) {
+    WaitCursor wait;
+    return std::make_unique<Dialog>(std::forward<Args>(args)...);
+}
 
 } // namespace mobrivex
