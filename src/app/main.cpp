@@ -1,4 +1,7 @@
 #include "entryfields/widgets/date_picker.h"
+#include "organizer/ui/email_dialog.h"
+#include "organizer/ui/internet_resources_page.h"
+#include "shell/data/navigation_history.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
@@ -10,10 +13,16 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Mobrivex"));
     QApplication::setOrganizationName(QStringLiteral("Ostrelle Software Corp"));
     return mobrivex::RunProgram(app, [] {
+        using namespace mobrivex;
         // The main window makes the one date picker; it asks the window to hide it.
-        mobrivex::mainHooks().createDatePicker = [] {
-            return new mobrivex::TFormDate(mobrivex::PostHidePicker,
-                                           mobrivex::shellWindows().formAutoMain);
+        mainHooks().createDatePicker = [] {
+            return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };
+        mainHooks().emailToDoList = [] {
+            ExecuteEMailTodoList(dataDatabase(), shellWindows().formAutoMain);
+        };
+        RegisterPage(PageId::InternetResources, [](TFormAutoMain&, const TNavigateHistory&) {
+            return new TFormInternetInfoResources(dataDatabase());
+        });
     });
 }
