@@ -2,59 +2,18 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
+#include "sample_resources.h"
 #include "test_support.h"
 
-#include <QFile>
 #include "../entryfields/qt_print.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
+using namespace mobrivex::test;
 
 namespace {
-
-TIIRNode* addNode(TIIRNode* parent, const QString& caption, bool folder, bool open = false,
-                  const QString& address = QString(), const QStringList& note = {}) {
-    auto node = std::make_unique<TIIRNode>();
-    node->caption = caption;
-    node->isFolder = folder;
-    node->expanded = open;
-    node->address = address;
-    node->note = note;
-    return parent->addChild(std::move(node));
-}
-
-// root
-//   Cars (open)
-//     Dealer
-//     Parts (closed)
-//       Tyres
-//   Empty (folder without anything in it)
-//   News
-struct SampleTree {
-    SampleTree() {
-        root.caption = QStringLiteral("Internet Vehicle Info Resources");
-        root.isFolder = true;
-        root.expanded = true;
-        cars = addNode(&root, QStringLiteral("Cars"), true, true);
-        dealer = addNode(cars, QStringLiteral("Dealer"), false, false,
-                         QStringLiteral("http://dealer.example.com"),
-                         {QStringLiteral("Opens at 9"), QStringLiteral("Ask for Sam")});
-        parts = addNode(cars, QStringLiteral("Parts"), true, false);
-        tyres = addNode(parts, QStringLiteral("Tyres"), false, false,
-                        QStringLiteral("https://tyres.example.com"));
-        empty = addNode(&root, QStringLiteral("Empty"), true, true);
-        news = addNode(&root, QStringLiteral("News"), false, false,
-                       QStringLiteral("ftp://news.example.com"));
-    }
-    TIIRNode root;
-    TIIRNode* cars;
-    TIIRNode* dealer;
-    TIIRNode* parts;
-    TIIRNode* tyres;
-    TIIRNode* empty;
-    TIIRNode* news;
-};
 
 class ResourcesTable : public ::testing::Test {
 protected:
@@ -80,7 +39,7 @@ TEST_F(ResourcesTable, FirstUseHasNoTableAndShowsTheRootAloneClosed) {
 }
 
 TEST_F(ResourcesTable, SavedTreeComesBackWithItsFoldersOpenAsTheyWere) {
-    const SampleTree tree;
+    const SampleResources tree;
     const std::vector<TIIRRow> rows = TreeRows(tree.root);
     ASSERT_TRUE(SaveTree(db(), IIRTable, rows).ok());
 
@@ -91,15 +50,22 @@ TEST_F(ResourcesTable, SavedTreeComesBackWithItsFoldersOpenAsTheyWere) {
     const auto root = BuildTree(QStringLiteral("Internet Vehicle Info Resources"), read.value());
     EXPECT_EQ(TreeRows(*root), rows);
     EXPECT_TRUE(root->expanded);
-    EXPECT_TRUE(root->child(0)->expanded);                 // Cars
-    EXPECT_FALSE(root->child(0)->child(1)->expanded);      // Parts
-    EXPECT_FALSE(root->child(1)->expanded);                // Empty: open, but with nothing to show
+    EXPECT_TRUE(root->child(0)->expanded);            // Cars
+    EXPECT_FALSE(root->child(0)->child(1)->expanded); // Parts
+    EXPECT_FALSE(root->child(1)->expanded);           // Empty: open, but with nothing to show
     EXPECT_EQ(root->child(0)->child(0)->note, tree.dealer->note);
 
     // What the rows hold, row by row.
     const std::vector<TIIRRow> expected = {
         {"Cars", FolderURL, true, true, 1, 1, 0, {}},
-        {"Dealer", "http://dealer.example.com", false, false, 2, 2, 0, {"Opens at 9", "Ask for Sam"}},
+        {"Dealer",
+         "http://dealer.example.com",
+         false,
+         false,
+         2,
+         2,
+         0,
+         {"Opens at 9", "Ask for Sam"}},
         {"Parts", FolderURL, true, false, 3, 2, 1, {}},
         {"Tyres", "https://tyres.example.com", false, false, 4, 3, 0, {}},
         {"Empty", FolderURL, true, false, 5, 1, 1, {}},
@@ -110,7 +76,7 @@ TEST_F(ResourcesTable, SavedTreeComesBackWithItsFoldersOpenAsTheyWere) {
 
 TEST_F(ResourcesTable, TheTableIsMadeFromTheTemplateAndRewrittenWhole) {
     ASSERT_FALSE(db().tableExists(IIRTable));
-    const SampleTree tree;
+    const SampleResources tree;
     ASSERT_TRUE(SaveTree(db(), IIRTable, TreeRows(tree.root)).ok());
     ASSERT_TRUE(SaveTree(db(), IIRTable, TreeRows(tree.root)).ok());
     EXPECT_EQ(rowCount(), 6);
@@ -132,13 +98,14 @@ TEST_F(ResourcesTable, TheTableIsMadeFromTheTemplateAndRewrittenWhole) {
 }
 
 TEST_F(ResourcesTable, AFailedSaveLeavesTheTableAsItWas) {
-    const SampleTree tree;
+    const SampleResources tree;
     ASSERT_TRUE(SaveTree(db(), IIRTable, TreeRows(tree.root)).ok());
-    db().executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON viir "
-                                      "WHEN NEW.NDesc = 'Boom' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    db().executeScript(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON viir "
+                       "WHEN NEW.NDesc = 'Boom' BEGIN SELECT RAISE(ABORT, 'no'); END"));
     TIIRNode other;
-    addNode(&other, QStringLiteral("Any"), true);
-    addNode(&other, QStringLiteral("Boom"), false);
+    addResource(&other, QStringLiteral("Any"), true);
+    addResource(&other, QStringLiteral("Boom"), false);
     const Result<> saved = SaveTree(db(), IIRTable, TreeRows(other));
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.failure().text,
@@ -152,7 +119,7 @@ TEST_F(ResourcesTable, AFailedSaveLeavesTheTableAsItWas) {
 
 TEST_F(ResourcesTable, WithoutItsTemplateNoTableIsMade) {
     db().executeScript(QStringLiteral("DROP TABLE iirtmpl"));
-    const SampleTree tree;
+    const SampleResources tree;
     EXPECT_FALSE(SaveTree(db(), IIRTable, TreeRows(tree.root)).ok());
     EXPECT_FALSE(db().tableExists(IIRTable));
 }
@@ -193,7 +160,7 @@ TEST(ResourcesTree, EachRowGoesUnderTheNearestFolderAboveItOfALowerLevel) {
 }
 
 TEST(ResourcesTree, DropRules) {
-    SampleTree t;
+    SampleResources t;
     TIIRNode loneRoot;
     struct Case {
         const char* name;
@@ -208,18 +175,21 @@ TEST(ResourcesTree, DropRules) {
         {"no target", t.news, nullptr, TDropVerdict::Refused,
          "Please drag it into an existing folder to move.", nullptr},
         {"the root", &t.root, t.cars, TDropVerdict::Refused, "Cannot move the root item.", nullptr},
-        {"onto itself", t.dealer, t.dealer, TDropVerdict::Refused, "Cannot move an item onto itself.",
-         nullptr},
+        {"onto itself", t.dealer, t.dealer, TDropVerdict::Refused,
+         "Cannot move an item onto itself.", nullptr},
         {"onto a target with no parent to stand for", t.news, &loneRoot, TDropVerdict::Refused,
          "Cannot move the selected item.", nullptr},
         {"onto its own folder", t.dealer, t.cars, TDropVerdict::Refused, sameFolder, nullptr},
-        {"onto a site of its own folder", t.parts, t.dealer, TDropVerdict::Refused, sameFolder, nullptr},
-        {"onto an empty folder of its own folder", t.news, t.empty, TDropVerdict::Refused, sameFolder,
+        {"onto a site of its own folder", t.parts, t.dealer, TDropVerdict::Refused, sameFolder,
          nullptr},
-        {"onto a site stands for the site's folder", t.news, t.dealer, TDropVerdict::Move, "", t.cars},
+        {"onto an empty folder of its own folder", t.news, t.empty, TDropVerdict::Refused,
+         sameFolder, nullptr},
+        {"onto a site stands for the site's folder", t.news, t.dealer, TDropVerdict::Move, "",
+         t.cars},
         {"onto a folder", t.dealer, t.parts, TDropVerdict::Move, "", t.parts},
         {"onto a site deeper down", t.dealer, t.tyres, TDropVerdict::Move, "", t.parts},
-        {"onto an empty folder goes to its parent", t.dealer, t.empty, TDropVerdict::Move, "", &t.root},
+        {"onto an empty folder goes to its parent", t.dealer, t.empty, TDropVerdict::Move, "",
+         &t.root},
         {"a folder into its own contents", t.cars, t.tyres, TDropVerdict::Unchanged, "", nullptr},
         {"a folder into its sub-folder", t.cars, t.parts, TDropVerdict::Unchanged, "", nullptr},
     };
@@ -253,7 +223,8 @@ TEST(ResourcesTree, OnlyWebAddressesGoToTheBrowser) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(BrowsableAddress(QString::fromLatin1(c.typed)).toString(), QString::fromLatin1(c.opened));
+        EXPECT_EQ(BrowsableAddress(QString::fromLatin1(c.typed)).toString(),
+                  QString::fromLatin1(c.opened));
     }
 }
 

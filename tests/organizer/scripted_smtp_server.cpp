@@ -68,10 +68,11 @@ void ScriptedSmtpServer::answer() {
     }
     inData_ = next.pieces.join().startsWith("354");
     for (int i = 0; i < next.pieces.size(); ++i) {
-        QTimer::singleShot(i * PauseBetweenPiecesMs, socket_, [socket = socket_, piece = next.pieces.at(i)] {
-            socket->write(piece);
-            socket->flush();
-        });
+        QTimer::singleShot(i * PauseBetweenPiecesMs, socket_,
+                           [socket = socket_, piece = next.pieces.at(i)] {
+                               socket->write(piece);
+                               socket->flush();
+                           });
     }
 }
 

@@ -41,15 +41,24 @@ TEST(SmtpReplyReader, HandsOutWholeReplies) {
         {"a line end alone", {"250 ok\n"}, {"250|250 ok"}, false},
         {"split everywhere", {"2", "50 o", "k\r", "\n"}, {"250|250 ok"}, false},
         {"not yet ended", {"250 ok"}, {}, false},
-        {"multi-line", {"250-first\r\n250-second\r\n250 last\r\n"}, {"250|250-first\n250-second\n250 last"}, false},
-        {"multi-line in pieces", {"250-first\r\n", "250 la", "st\r\n"}, {"250|250-first\n250 last"}, false},
+        {"multi-line",
+         {"250-first\r\n250-second\r\n250 last\r\n"},
+         {"250|250-first\n250-second\n250 last"},
+         false},
+        {"multi-line in pieces",
+         {"250-first\r\n", "250 la", "st\r\n"},
+         {"250|250-first\n250 last"},
+         false},
         {"two replies at once", {"250 one\r\n354 two\r\n"}, {"250|250 one", "354|354 two"}, false},
         {"no code", {"hello\r\n"}, {}, true},
         {"a code too short", {"25 ok\r\n"}, {}, true},
         {"a code run into its text", {"250ok\r\n"}, {}, true},
         {"a continuation with another code", {"250-first\r\n251 last\r\n"}, {}, true},
         {"an endless line", {QByteArray(TSmtpReplyReader::MaxLineBytes + 1, 'x')}, {}, true},
-        {"a long line of a reply not yet ended", {QByteArray("250-") + QByteArray(1000, 'x') + "\r\n"}, {}, false},
+        {"a long line of a reply not yet ended",
+         {QByteArray("250-") + QByteArray(1000, 'x') + "\r\n"},
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,20 +107,21 @@ TEST(SmtpBodyLines, NeverCutACharacterInTwo) {
 }
 
 TEST(MailLineText, TrimsAndLetsNoTextStartALineOfItsOwn) {
-    EXPECT_EQ(MailLineText(QStringLiteral("  you@example.com  ")), QStringLiteral("you@example.com"));
+    EXPECT_EQ(MailLineText(QStringLiteral("  you@example.com  ")),
+              QStringLiteral("you@example.com"));
     EXPECT_EQ(MailLineText(QStringLiteral("you@example.com>\r\nRCPT TO:<other@example.com")),
               QStringLiteral("you@example.com>  RCPT TO:<other@example.com"));
     EXPECT_EQ(MailLineText(QStringLiteral("a\tb\x7f")), QStringLiteral("a b"));
 }
 
 TEST(SmtpHeaderLines, NameRecipientSenderSubjectAndTheProgram) {
-    const TMailMessage message{QStringLiteral(" you@example.com"), QStringLiteral("copy@example.com"),
+    const TMailMessage message{QStringLiteral(" you@example.com"),
+                               QStringLiteral("copy@example.com"),
                                QStringLiteral("me@example.com "),
                                QStringLiteral("List\nBcc: other@example.com"), QString()};
-    EXPECT_EQ(SmtpHeaderLines(message),
-              (QStringList{"To: you@example.com", "From: me@example.com",
-                           "Subject: List Bcc: other@example.com", "X-Sender: ",
-                           "X-Mailer: Mobrivex 1.0", ""}));
+    EXPECT_EQ(SmtpHeaderLines(message), (QStringList{"To: you@example.com", "From: me@example.com",
+                                                     "Subject: List Bcc: other@example.com",
+                                                     "X-Sender: ", "X-Mailer: Mobrivex 1.0", ""}));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "organizer/data/smtp_session.h"
 #include "scripted_smtp_server.h"
 
+#include "../entryfields/qt_print.h"
 #include <QTcpServer>
 #include <QTest>
-#include "../entryfields/qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ const QString Processing =
     QStringLiteral("Cannot send email.  Processing error encountered.  Please try again.");
 const QString DiskSpace =
     QStringLiteral("Cannot send email.  There is not sufficient disk space to do so.");
-const QString Storage = QStringLiteral(
-    "Cannot send email.  Process aborted because of lack of storage allocation.");
+const QString Storage =
+    QStringLiteral("Cannot send email.  Process aborted because of lack of storage allocation.");
 const QString Later = QStringLiteral("Cannot send email.  Please again later.  You may need to "
                                      "contact your internet service provider if repeated "
                                      "attempts fail.");
@@ -79,7 +79,8 @@ struct Dialogue {
     MailStatus last() const { return mailStatuses.value(mailStatuses.size() - 1); }
 };
 
-Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail, int timeoutMs = 5000) {
+Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail,
+                    int timeoutMs = 5000) {
     Dialogue run;
     TSmtpSession session({host, port, QStringLiteral("client.test"), timeoutMs}, mail);
     QObject::connect(&session, &TSmtpSession::statusChanged,
@@ -154,7 +155,8 @@ TEST_P(ReplyCodes, EndTheDialogueWithTheirMessageAndSendNothingMore) {
         script << reply(s.goodReply);
     }
     ScriptedSmtpServer server(script);
-    const Dialogue run = runSession(server, message(withCopy ? QStringLiteral("copy@example.com") : QString()));
+    const Dialogue run =
+        runSession(server, message(withCopy ? QStringLiteral("copy@example.com") : QString()));
     EXPECT_FALSE(run.sent);
     EXPECT_EQ(run.last(), (MailStatus{c.expected, true, false}));
     EXPECT_EQ(server.received(), expectedCommands);
@@ -173,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{Step::Helo, 451, errorCode(451)},
 
         RefusalCase{Step::MailFrom, 500, errorCode(500)},
-        RefusalCase{Step::MailFrom, 501, errorCode(501)},
-        RefusalCase{Step::MailFrom, 421, Service}, RefusalCase{Step::MailFrom, 451, Processing},
-        RefusalCase{Step::MailFrom, 452, DiskSpace}, RefusalCase{Step::MailFrom, 552, Storage},
-        RefusalCase{Step::MailFrom, 550, errorCode(550)},
+        RefusalCase{Step::MailFrom, 501, errorCode(501)}, RefusalCase{Step::MailFrom, 421, Service},
+        RefusalCase{Step::MailFrom, 451, Processing}, RefusalCase{Step::MailFrom, 452, DiskSpace},
+        RefusalCase{Step::MailFrom, 552, Storage}, RefusalCase{Step::MailFrom, 550, errorCode(550)},
 
-        RefusalCase{Step::RcptTo, 500, errorCode(500)}, RefusalCase{Step::RcptTo, 501, errorCode(501)},
+        RefusalCase{Step::RcptTo, 500, errorCode(500)},
+        RefusalCase{Step::RcptTo, 501, errorCode(501)},
         RefusalCase{Step::RcptTo, 503, errorCode(503)}, RefusalCase{Step::RcptTo, 421, Service},
         RefusalCase{Step::RcptTo, 450, Recipients}, RefusalCase{Step::RcptTo, 550, Recipients},
         RefusalCase{Step::RcptTo, 551, Recipients}, RefusalCase{Step::RcptTo, 553, Recipients},
@@ -197,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 
         RefusalCase{Step::EndOfData, 554, Later}, RefusalCase{Step::EndOfData, 451, Processing},
         RefusalCase{Step::EndOfData, 452, DiskSpace}, RefusalCase{Step::EndOfData, 552, Storage},
-        RefusalCase{Step::EndOfData, 421, Service}, RefusalCase{Step::EndOfData, 354, errorCode(354)}));
+        RefusalCase{Step::EndOfData, 421, Service},
+        RefusalCase{Step::EndOfData, 354, errorCode(354)}));
 
 // ---- Whole dialogues ----------------------------------------------------------
 
@@ -225,18 +228,20 @@ TEST(SmtpSession, SendsTheMessageAndReportsItOnlyOnceTheServerTookIt) {
         SCOPED_TRACE(withCopy ? "with a copy" : "without a copy");
         ScriptedSmtpServer server(goodScript(withCopy));
         const Dialogue run =
-            runSession(server, message(withCopy ? QStringLiteral(" copy@example.com ") : QStringLiteral("  ")));
+            runSession(server, message(withCopy ? QStringLiteral(" copy@example.com ")
+                                                : QStringLiteral("  ")));
         EXPECT_TRUE(run.sent);
         EXPECT_EQ(server.received(), goodCommands(withCopy));
         EXPECT_EQ(run.mailStatuses,
                   (QList<MailStatus>{{QStringLiteral("Connecting To Host"), false, true},
                                      {QStringLiteral("Processing info from host ..."), false, true},
                                      {Sent, true, false}}));
-        EXPECT_EQ(run.statuses.mid(0, 5),
-                  (QStringList{QStringLiteral("Looking Up Host Address"),
-                               QStringLiteral("Connecting To Host"),
-                               QStringLiteral("Receiving Welcome From Host"),
-                               QStringLiteral("220 mail.test ready"), QStringLiteral("250 mail.test")}));
+        EXPECT_EQ(
+            run.statuses.mid(0, 5),
+            (QStringList{QStringLiteral("Looking Up Host Address"),
+                         QStringLiteral("Connecting To Host"),
+                         QStringLiteral("Receiving Welcome From Host"),
+                         QStringLiteral("220 mail.test ready"), QStringLiteral("250 mail.test")}));
     }
 }
 
@@ -254,7 +259,7 @@ TEST(SmtpSession, ReadsMultiLineRepliesWhole) {
 
 TEST(SmtpSession, ReadsRepliesSplitAcrossPackets) {
     QList<ScriptedReply> script = goodScript(false);
-    script[0] = splitReply("220 mail.test ready\r\n", {1, 4, 20});  // the line end itself split
+    script[0] = splitReply("220 mail.test ready\r\n", {1, 4, 20}); // the line end itself split
     script[1] = splitReply("250-mail.test\r\n250 ok\r\n", {8, 15, 17});
     script[2] = splitReply("250 sender ok\r\n", {2});
     script[5] = splitReply("250 queued\r\n", {3});
@@ -266,7 +271,8 @@ TEST(SmtpSession, ReadsRepliesSplitAcrossPackets) {
 
 TEST(SmtpSession, WritesTheBodyWithLineEndsCutLinesAndDoubledDots) {
     TMailMessage mail = message();
-    mail.body = QStringLiteral(".hidden\n") + QString(246, QLatin1Char('x')) + QStringLiteral("\n\nlast");
+    mail.body =
+        QStringLiteral(".hidden\n") + QString(246, QLatin1Char('x')) + QStringLiteral("\n\nlast");
     ScriptedSmtpServer server(goodScript(false));
     EXPECT_TRUE(runSession(server, mail).sent);
     EXPECT_EQ(server.dataLines().mid(6),
@@ -288,8 +294,8 @@ TEST(SmtpSession, ASilentServerEndsTheDialogueWhenItsTimeIsUp) {
         const char* name;
         int repliesGiven;
     };
-    for (const Case c : {Case{"no greeting", 0}, Case{"no answer to HELO", 1},
-                         Case{"no answer to the data", 5}}) {
+    for (const Case c :
+         {Case{"no greeting", 0}, Case{"no answer to HELO", 1}, Case{"no answer to the data", 5}}) {
         SCOPED_TRACE(c.name);
         ScriptedSmtpServer server(goodScript(false).mid(0, c.repliesGiven));
         const Dialogue run = runSession(server, message(), 300);

@@ -4,8 +4,8 @@
 #include "platform/core/settings_store.h"
 #include "test_support.h"
 
-#include <QFile>
 #include "../entryfields/qt_print.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ TEST_F(ToDoMailText, AnEmptyListSaysSo) {
 TEST_F(ToDoMailText, OneLinePerItemByDueDateDoneOnesIncluded) {
     folder.database().emptyTable(QStringLiteral("TODO01"));
     addItem(QDate(2025, 6, 30), {QStringLiteral("Tyres")}, true);
-    addItem(QDate(2025, 5, 1), {QStringLiteral(""), QStringLiteral("Oil change"), QStringLiteral("and filter")});
+    addItem(QDate(2025, 5, 1),
+            {QStringLiteral(""), QStringLiteral("Oil change"), QStringLiteral("and filter")});
     addItem(QDate(), {QStringLiteral("Wash the car")});
     addItem(QDate(2025, 5, 1), {}, false, QDate(2025, 4, 1));
     addItem(QDate(2025, 7, 1), {QString(300, QLatin1Char('a'))});
@@ -62,8 +63,9 @@ TEST(MailSettings, AreKeptUnderTheDialogsName) {
                                "mail.example.com"};
     WriteMailSettings(values);
     EXPECT_EQ(ReadMailSettings(), values);
-    EXPECT_EQ(FormSettings(QStringLiteral("DlgEMailTodoList")).readString(QStringLiteral("sleHost")),
-              QStringLiteral("mail.example.com"));
+    EXPECT_EQ(
+        FormSettings(QStringLiteral("DlgEMailTodoList")).readString(QStringLiteral("sleHost")),
+        QStringLiteral("mail.example.com"));
 }
 
 } // namespace

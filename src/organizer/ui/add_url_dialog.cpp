@@ -109,7 +109,7 @@ void TDlgAddURL::copyFolders(const QTreeWidget& mainTree) {
     SetFolderImages(top, false);
     TreeViewFolderTree->addTopLevelItem(top);
     copyFolder(mainTree, *root, *top);
-    top->sortChildren(0, Qt::AscendingOrder);
+    SortAll(top);
     top->setExpanded(root->isExpanded());
 }
 

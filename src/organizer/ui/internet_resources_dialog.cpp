@@ -217,8 +217,8 @@ void TDlgIIR::LoadTree() {
     const FlagRaised restoring(restoring_);
     root_ = MakeTreeItems(*nodes);
     TreeViewIIR->addTopLevelItem(root_);
-    root_->sortChildren(0, Qt::AscendingOrder);
     OpenAsNodes(root_, *nodes);
+    SortAll(root_);
     if (table.exists)
         TreeViewIIR->setCurrentItem(root_);
     if (!read)

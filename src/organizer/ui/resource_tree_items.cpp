@@ -74,6 +74,12 @@ QTreeWidgetItem* ItemAtAbsoluteIndex(const QTreeWidget& tree, int index) {
     return *it;
 }
 
+void SortAll(QTreeWidgetItem* item) {
+    item->sortChildren(0, Qt::AscendingOrder);
+    for (int i = 0; i < item->childCount(); ++i)
+        SortAll(item->child(i));
+}
+
 TIIRTreeItem* MakeTreeItems(const TIIRNode& node) {
     std::optional<TIIRNodeData> data;
     if (node.parent())

@@ -48,6 +48,9 @@ void ShowFolderState(QTreeWidgetItem* item);
 int AbsoluteIndex(const QTreeWidget& tree, const QTreeWidgetItem* item);
 QTreeWidgetItem* ItemAtAbsoluteIndex(const QTreeWidget& tree, int index);
 
+// Sorts the children of the item, and theirs, by caption.
+void SortAll(QTreeWidgetItem* item);
+
 // The items of a tree read from the table, and the tree to write back.
 TIIRTreeItem* MakeTreeItems(const TIIRNode& node);
 // Opens the items as the nodes were open; run once the items are in a view.
