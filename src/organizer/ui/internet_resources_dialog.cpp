@@ -192,6 +192,7 @@ void TDlgIIR::FormShow() {
     LabelPageTitle->setText(title_);
     LoadTree();
     LoadWindowSize();
+    TreeViewIIR->setFocus();
 }
 
 void TDlgIIR::done(int result) {
