@@ -1,6 +1,7 @@
 #include "entryfields/widgets/date_picker.h"
 #include "organizer/ui/email_dialog.h"
 #include "organizer/ui/internet_resources_page.h"
+#include "platform/ui/font_substitutes.h"
 #include "shell/data/navigation_history.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
@@ -12,6 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mobrivex"));
     QApplication::setOrganizationName(QStringLiteral("Ostrelle Software Corp"));
+    mobrivex::InstallFontSubstitutes();
+    for (const QString& line : mobrivex::MissingFontStandIns())
+        qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, [] {
         using namespace mobrivex;
         // The main window makes the one date picker; it asks the window to hide it.
