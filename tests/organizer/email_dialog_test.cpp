@@ -89,6 +89,18 @@ protected:
             });
     }
 
+    // Sends to the server at the port with the fields filled, and closes the
+    // progress dialog once the outcome is shown.
+    static Progress send(TDlgEMailTodoList& dialog, quint16 port, const QString& cc = QString()) {
+        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), 10000});
+        dialog.show();
+        fill(dialog, cc);
+        Progress progress;
+        closeProgressWhenDone(progress);
+        QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+        return progress;
+    }
+
     test::TempDataFolder folder;
     MessageRecorder messages;
 };
@@ -181,12 +193,7 @@ TEST_F(EMailDialog, SendsThroughTheProgressDialogAndClosesOnceItIsClosed) {
                                reply("250 ok"), reply("354 go on"), reply("250 queued"),
                                reply("221 bye")});
     TDlgEMailTodoList dialog(folder.database());
-    dialog.setSmtpEndpoint({QString(), server.port(), QStringLiteral("client.test"), 5000});
-    dialog.show();
-    fill(dialog);
-    Progress progress;
-    closeProgressWhenDone(progress);
-    QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+    const Progress progress = send(dialog, server.port());
     EXPECT_TRUE(progress.seen);
     EXPECT_EQ(progress.text, Sent);
     EXPECT_FALSE(progress.cancelEnabled);
@@ -203,12 +210,7 @@ TEST_F(EMailDialog, ARefusalIsShownInTheProgressDialog) {
     ScriptedSmtpServer server(
         {reply("220 ready"), reply("250 hello"), reply("250 ok"), reply("550 no such user")});
     TDlgEMailTodoList dialog(folder.database());
-    dialog.setSmtpEndpoint({QString(), server.port(), QStringLiteral("client.test"), 5000});
-    dialog.show();
-    fill(dialog);
-    Progress progress;
-    closeProgressWhenDone(progress);
-    QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+    const Progress progress = send(dialog, server.port());
     EXPECT_EQ(progress.text, QStringLiteral("Cannot send email.  Please verify the correctness of "
                                             "the recipients and try again."));
     EXPECT_FALSE(progress.cancelEnabled);
@@ -277,18 +279,14 @@ TEST_F(EMailDialog, TheToDoListReachesARealMailServer) {
     addItem(QDate(2025, 6, 30), QStringLiteral("Tyres"));
 
     TDlgEMailTodoList dialog(folder.database());
-    dialog.setSmtpEndpoint({QString(), sink.port(), QStringLiteral("client.test"), 10000});
     dialog.show();
-    fill(dialog, QStringLiteral("copy@example.com"));
     QPlainTextEdit* memo = child<QPlainTextEdit>(dialog, "MemoMessage");
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, QStringLiteral(".a line that starts with a dot"));
     QTest::keyClick(memo, Qt::Key_Return);
     memo->insertPlainText(QString(1200, QLatin1Char('w'))); // pasted: past the protocol's limit
-    Progress progress;
-    closeProgressWhenDone(progress);
-    QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+    const Progress progress = send(dialog, sink.port(), QStringLiteral("copy@example.com"));
     ASSERT_EQ(progress.text, Sent) << sink.errors().toStdString();
 
     const QJsonObject received = sink.message(1);

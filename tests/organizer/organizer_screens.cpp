@@ -13,6 +13,7 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/font_substitutes.h"
 #include "sample_resources.h"
 #include "shell/data/program_state.h"
 
@@ -38,8 +39,10 @@ void addToDo(Database& db, const QDate& due, const QString& description, bool do
 
 void fillFixture(Database& db) {
     db.emptyTable(QStringLiteral("TODO01"));
-    addToDo(db, QDate(2025, 5, 1), QStringLiteral("Maint. due for Family car: Oil and filter change"), false);
-    addToDo(db, QDate(2025, 6, 30), QStringLiteral("Renew the insurance policy of the camper"), true);
+    addToDo(db, QDate(2025, 5, 1),
+            QStringLiteral("Maint. due for Family car: Oil and filter change"), false);
+    addToDo(db, QDate(2025, 6, 30), QStringLiteral("Renew the insurance policy of the camper"),
+            true);
     addToDo(db, QDate(2025, 9, 15), QStringLiteral("Maint. due for Pick-up: Tyre rotation"), false);
     test::SampleResources sample;
     if (!SaveTree(db, IIRTable, TreeRows(sample.root)))
@@ -64,6 +67,7 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    InstallFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(us);
@@ -108,7 +112,8 @@ int main(int argc, char* argv[]) {
         auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("TreeViewIIR"));
         TDlgAddURL add(*tree, &dialog);
         ok &= save(add, out, QStringLiteral("add_url_dialog"));
-        TDlgEditURL site(true, QStringLiteral("Dealer"), QStringLiteral("http://dealer.example.com"),
+        TDlgEditURL site(true, QStringLiteral("Dealer"),
+                         QStringLiteral("http://dealer.example.com"),
                          {QStringLiteral("Opens at 9"), QStringLiteral("Ask for Sam")}, &dialog);
         ok &= save(site, out, QStringLiteral("edit_url_dialog_site"));
         TDlgEditURL folder(false, QStringLiteral("Parts"), QString(), {}, &dialog);

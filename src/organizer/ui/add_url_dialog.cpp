@@ -1,6 +1,6 @@
 #include "organizer/ui/add_url_dialog.h"
 
-#include "organizer/ui/resource_tree_items.h"
+#include "organizer/ui/resource_dialog_parts.h"
 #include "platform/core/scope_guard.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -73,19 +72,6 @@ void TDlgAddURL::buildForm() {
     MemoNote->setTabChangesFocus(true);
     MemoNote->setFixedHeight(MemoNote->fontMetrics().lineSpacing() * 4 + 12);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TDlgAddURL::ButtonOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(type);
     layout->addLayout(fields);
@@ -93,7 +79,7 @@ void TDlgAddURL::buildForm() {
     layout->addWidget(TreeViewFolderTree, 1);
     layout->addWidget(new QLabel(QStringLiteral("Note:")));
     layout->addWidget(MemoNote);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(*this, [this] { ButtonOKClick(); }));
     resize(420, 460);
 }
 

@@ -1,15 +1,13 @@
 #include "organizer/ui/edit_url_dialog.h"
 
-#include "organizer/ui/resource_tree_items.h"
+#include "organizer/ui/resource_dialog_parts.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/date_helpers.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -35,26 +33,13 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
     MemoNote->setObjectName(QStringLiteral("MemoNote"));
     MemoNote->setTabChangesFocus(true);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TDlgEditURL::ButtonOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Description:"), EditDesc);
     fields->addRow(LabelURL, EditURL);
     fields->addRow(QStringLiteral("Note:"), MemoNote);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(*this, [this] { ButtonOKClick(); }));
     resize(420, 260);
 }
 

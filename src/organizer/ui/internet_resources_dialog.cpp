@@ -3,7 +3,7 @@
 #include "organizer/data/internet_resources.h"
 #include "organizer/ui/add_url_dialog.h"
 #include "organizer/ui/edit_url_dialog.h"
-#include "organizer/ui/resource_tree_items.h"
+#include "organizer/ui/resource_dialog_parts.h"
 #include "platform/core/scope_guard.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"

@@ -1,10 +1,13 @@
-#include "organizer/ui/resource_tree_items.h"
+#include "organizer/ui/resource_dialog_parts.h"
 
 #include "shell/data/date_helpers.h"
 #include "shell/ui/artwork.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -121,6 +124,22 @@ QList<bool> OpenStates(const QTreeWidgetItem* item) {
 
 QStringList NoteOfMemo(const QPlainTextEdit& memo) {
     return CopyListToMemo(memo.toPlainText().split(QLatin1Char('\n')));
+}
+
+QHBoxLayout* OkCancelRow(QDialog& dialog, std::function<void()> onOk) {
+    auto* ok = new QPushButton(QStringLiteral("&OK"));
+    ok->setObjectName(QStringLiteral("ButtonOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, std::move(onOk));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void RestoreOpenStates(QTreeWidgetItem* item, const QList<bool>& states) {

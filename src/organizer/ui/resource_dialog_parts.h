@@ -1,12 +1,18 @@
 #pragma once
 
+// What the dialogs of the resources tree share: the tree items with their
+// data and pictures, the note memo and the row of OK and Cancel.
+
 #include "organizer/data/internet_resources.h"
 
 #include <QStringList>
 #include <QTreeWidgetItem>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QDialog;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QTreeWidget;
 
@@ -67,5 +73,8 @@ constexpr int MaxResourceTextLength = 200;
 
 // A note as typed: its lines from the first one that is not blank on.
 QStringList NoteOfMemo(const QPlainTextEdit& memo);
+
+// "&OK" (default; runs the check that may accept) and "&Cancel" at the right.
+QHBoxLayout* OkCancelRow(QDialog& dialog, std::function<void()> onOk);
 
 } // namespace mobrivex
