@@ -1,8 +1,6 @@
 #include "entryfields/widgets/date_picker.h"
-#include "organizer/ui/email_dialog.h"
-#include "organizer/ui/internet_resources_page.h"
+#include "organizer/ui/organizer_commands.h"
 #include "platform/ui/font_substitutes.h"
-#include "shell/data/navigation_history.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
@@ -22,11 +20,6 @@ int main(int argc, char* argv[]) {
         mainHooks().createDatePicker = [] {
             return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };
-        mainHooks().emailToDoList = [] {
-            ExecuteEMailTodoList(dataDatabase(), shellWindows().formAutoMain);
-        };
-        RegisterPage(PageId::InternetResources, [](TFormAutoMain&, const TNavigateHistory&) {
-            return new TFormInternetInfoResources(dataDatabase());
-        });
+        InstallOrganizerCommands(dataDatabase);
     });
 }
