@@ -325,8 +325,8 @@ TEST(SmtpSession, ARefusedConnectionEndsWithItsMessage) {
     EXPECT_EQ(run.last(), (MailStatus{UnableToConnect, true, false}));
 }
 
-TEST(SmtpSession, AHostWithoutAddressEndsWithItsMessage) {
-    const Dialogue run = runSession(QStringLiteral("no-such-host.invalid"), 25, message(), 3000);
+TEST(SmtpSession, AServerNameThatCannotBeFoundEndsWithItsMessage) {
+    const Dialogue run = runSession(QStringLiteral("mail server"), 25, message(), 3000);
     EXPECT_FALSE(run.sent);
     EXPECT_EQ(run.last(), (MailStatus{QStringLiteral("Cannot Find Host Address"), true, false}));
     EXPECT_TRUE(run.statuses.contains(QStringLiteral("Cannot Find Host Address")));

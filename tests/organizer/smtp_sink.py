@@ -33,7 +33,7 @@ class SaveMessages:
 async def main(folder):
     handler = SaveMessages(folder)
     loop = asyncio.get_running_loop()
-    server = await loop.create_server(lambda: SMTP(handler), "127.0.0.1", 0)
+    server = await loop.create_server(lambda: SMTP(handler, hostname="localhost"), "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     await asyncio.sleep(LIFETIME_SECONDS)
     server.close()
