@@ -168,23 +168,14 @@ void TDlgEMailTodoList::runDialogue(const QString& server) {
     TSmtpSession session(endpoint, {sleTo->text(), sleCC->text(), sleLogin->text(),
                                     sleSubject->text(), MemoMessage->toPlainText()});
     connect(&session, &TSmtpSession::statusChanged, stStatus, &QLabel::setText);
-    connect(&session, &TSmtpSession::mailStatus, this, &TDlgEMailTodoList::ShowMailStatus);
 
     TDlgEMProg progress(this);
-    progress_ = &progress;
+    connect(&session, &TSmtpSession::mailStatus, &progress, &TDlgEMProg::ShowMailStatus);
     progress.ShowMailStatus(QStringLiteral("Connecting to ") + server + QStringLiteral("..."),
                             false, true);
     session.start();
     progress.exec();
-    progress_ = nullptr;
     session.abort();
-}
-
-void TDlgEMailTodoList::ShowMailStatus(const QString& text, bool okEnabled, bool cancelEnabled) {
-    if (progress_)
-        progress_->ShowMailStatus(text, okEnabled, cancelEnabled);
-    else
-        showWarning(text);
 }
 
 void ExecuteEMailTodoList(Database& db, QWidget* parent) {

@@ -3,7 +3,6 @@
 #include "organizer/data/smtp_session.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +12,6 @@ class QPushButton;
 namespace mobrivex {
 
 class Database;
-class TDlgEMProg;
 
 // Sends the to-do list by e-mail: fills the message with the to-do items,
 // remembers the addresses and runs the SMTP dialogue while a progress dialog
@@ -37,12 +35,10 @@ private:
     void FormClose();
     void cbSendClick();
     bool checkFilled(QLineEdit* edit, const QString& message);
-    void ShowMailStatus(const QString& text, bool okEnabled, bool cancelEnabled);
     void runDialogue(const QString& server);
 
     Database& db_;
     TSmtpEndpoint endpoint_;
-    QPointer<TDlgEMProg> progress_;
     bool shown_ = false;
     bool closed_ = false;
 
