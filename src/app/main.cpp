@@ -2,8 +2,10 @@
 #include "organizer/ui/organizer_commands.h"
 #include "platform/ui/font_substitutes.h"
 #include "shell/data/program_state.h"
+#include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
+#include "shell/ui/restore_dialog.h"
 
 #include <QApplication>
 
@@ -19,6 +21,10 @@ int main(int argc, char* argv[]) {
         // The main window makes the one date picker; it asks the window to hide it.
         mainHooks().createDatePicker = [] {
             return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
+        };
+        mainHooks().backup = [] { ShowBackupDialog(dataDatabase(), shellWindows().formAutoMain); };
+        mainHooks().restore = [] {
+            ShowRestoreDialog(dataDatabase(), shellWindows().formAutoMain);
         };
         InstallOrganizerCommands(dataDatabase);
     });
