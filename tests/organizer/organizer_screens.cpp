@@ -15,7 +15,6 @@
 #include "platform/core/settings_store.h"
 #include "platform/ui/font_substitutes.h"
 #include "sample_resources.h"
-#include "shell/data/program_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,8 +83,7 @@ int main(int argc, char* argv[]) {
     const QDir source(QStringLiteral(MOBRIVEX_SOURCE_DB_DIR));
     Database::createFromScripts(data, {source.filePath(QStringLiteral("schema.sql")),
                                        source.filePath(QStringLiteral("rows.sql"))});
-    setDataDir(data);
-    Database& db = dataDatabase();
+    Database db(data);
     fillFixture(db);
 
     bool ok = true;
@@ -125,6 +123,5 @@ int main(int argc, char* argv[]) {
         page.resize(800, 540);
         ok &= save(page, out, QStringLiteral("internet_resources_page"));
     }
-    closeDataDatabase();
     return ok ? 0 : 1;
 }
