@@ -1,7 +1,6 @@
 #include "entryfields/widgets/date_picker.h"
 #include "organizer/ui/organizer_commands.h"
 #include "platform/ui/font_substitutes.h"
-#include "shell/data/program_state.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
@@ -22,10 +21,15 @@ int main(int argc, char* argv[]) {
         mainHooks().createDatePicker = [] {
             return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };
-        mainHooks().backup = [] { ShowBackupDialog(dataDatabase(), shellWindows().formAutoMain); };
-        mainHooks().restore = [] {
-            ShowRestoreDialog(dataDatabase(), shellWindows().formAutoMain);
+        // Backup and restore close and reopen the main window's own connection.
+        mainHooks().backup = [] {
+            TFormAutoMain* main = shellWindows().formAutoMain;
+            ShowBackupDialog(main->database(), main);
         };
-        InstallOrganizerCommands(dataDatabase);
+        mainHooks().restore = [] {
+            TFormAutoMain* main = shellWindows().formAutoMain;
+            ShowRestoreDialog(main->database(), main);
+        };
+        InstallOrganizerCommands();
     });
 }

@@ -24,9 +24,9 @@ TEST(OrganizerCommands, TheMainWindowMailsTheListAndOpensTheResourcesPage) {
     QFile::remove(SettingsStore::filePath());
     TempDataFolder folder;
     MessageRecorder messages;
-    InstallOrganizerCommands([&folder]() -> Database& { return folder.database(); });
+    InstallOrganizerCommands();
     {
-        TFormAutoMain main;
+        TFormAutoMain main(folder.database());
         ASSERT_TRUE(main.startedAlone());
         main.show();
         for (const char* name : {"MenuEmailToDoList", "MenuHomeEmail"}) {

@@ -7,12 +7,13 @@
 
 namespace mobrivex {
 
-void InstallOrganizerCommands(std::function<Database&()> database) {
-    mainHooks().emailToDoList = [database] {
-        ExecuteEMailTodoList(database(), shellWindows().formAutoMain);
+void InstallOrganizerCommands() {
+    mainHooks().emailToDoList = [] {
+        if (TFormAutoMain* main = shellWindows().formAutoMain)
+            ExecuteEMailTodoList(main->database(), main);
     };
-    RegisterPage(PageId::InternetResources, [database](TFormAutoMain&, const TNavigateHistory&) {
-        return new TFormInternetInfoResources(database());
+    RegisterPage(PageId::InternetResources, [](TFormAutoMain& owner, const TNavigateHistory&) {
+        return new TFormInternetInfoResources(owner.database());
     });
 }
 
