@@ -213,7 +213,7 @@ void TDlgIIR::LoadTree() {
     TreeViewIIR->clear();
     const Result<TIIRTable> read = mobrivex::LoadTree(db_, table_);
     loaded_ = read.ok();
-    const TIIRTable table = read ? read.value() : TIIRTable{};
+    const TIIRTable table = read.valueOr({});
     const std::unique_ptr<TIIRNode> nodes = BuildTree(rootCaption_, table);
     const FlagRaised restoring(restoring_);
     root_ = MakeTreeItems(*nodes);
@@ -222,17 +222,14 @@ void TDlgIIR::LoadTree() {
     SortAll(root_);
     if (table.exists)
         TreeViewIIR->setCurrentItem(root_);
-    if (!read)
-        showFailure(read.failure());
+    showOutcome(read);
 }
 
 // A tree that could not be read is never written over the table.
 void TDlgIIR::SaveTree() {
     if (!loaded_ || !root_)
         return;
-    const Result<> saved = mobrivex::SaveTree(db_, table_, TreeRows(*NodesOfItems(*root_)));
-    if (!saved)
-        showFailure(saved.failure());
+    showOutcome(mobrivex::SaveTree(db_, table_, TreeRows(*NodesOfItems(*root_))));
 }
 
 void TDlgIIR::LoadWindowSize() {
