@@ -5,6 +5,7 @@
 #include "reports/preview/preview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
