@@ -23,7 +23,8 @@ template <typename Record> struct TextAsLines { QString Record::*member; };
 template <typename Record> struct Column {
     const char* name;
     std::variant<QString Record::*, int Record::*, bool Record::*, QStringList Record::*,
-                 QDateTime Record::*, QTime Record::*, DateAtMidnight<Record>, TextAsLines<Record>>
+                 QDateTime Record::*, QTime Record::*, DateAtMidnight<Record>, TextAsLines<Record>,
+                 QDate Record::*, double Record::*, Money Record::*>
         member;
 };
 
@@ -49,6 +50,12 @@ void readColumns(Query& query, const Columns& columns, Record& record) {
                     record.*member = field.asTime();
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     record.*(member.member) = field.asDate();
+                else if constexpr (std::is_same_v<Member, QDate Record::*>)
+                    record.*member = field.asDate();
+                else if constexpr (std::is_same_v<Member, double Record::*>)
+                    record.*member = field.asFloat();
+                else if constexpr (std::is_same_v<Member, Money Record::*>)
+                    record.*member = field.asMoney();
                 else
                     record.*(member.member) = field.asLines().join(QLatin1Char(' '));
             },
@@ -78,6 +85,12 @@ void writeColumns(LiveQuery& query, const Columns& columns, const Record& record
                     field.setTime(record.*member);
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     field.setDateTime((record.*(member.member)).startOfDay());
+                else if constexpr (std::is_same_v<Member, QDate Record::*>)
+                    field.setDate(record.*member);
+                else if constexpr (std::is_same_v<Member, double Record::*>)
+                    field.setFloat(record.*member);
+                else if constexpr (std::is_same_v<Member, Money Record::*>)
+                    field.setMoney(record.*member);
                 else
                     field.setLines(memoToLines(record.*(member.member)));
             },

@@ -1,5 +1,6 @@
 #include "vehicles/data/distance_log.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
@@ -11,15 +12,19 @@ namespace {
 const QString VehicleParam = QStringLiteral("VRecKey");
 const QString TripParam = QStringLiteral("DistLogRecID");
 
+constexpr Column<Trip> TripColumns[] = {
+    {"TripDate", &Trip::date},
+    {"BussPurpose", &Trip::purpose},
+    {"OdomReadingBegin", &Trip::begin},
+    {"OdomReadingEnd", &Trip::end},
+    {"BussDistance", &Trip::business},
+    {"CommDistance", &Trip::commuter},
+    {"PersonalDistance", &Trip::personal},
+};
+
 Trip tripOf(Query& q) {
     Trip t;
-    t.date = q.field(QStringLiteral("TripDate")).asDate();
-    t.purpose = q.field(QStringLiteral("BussPurpose")).asString();
-    t.begin = q.field(QStringLiteral("OdomReadingBegin")).asInt();
-    t.end = q.field(QStringLiteral("OdomReadingEnd")).asInt();
-    t.business = q.field(QStringLiteral("BussDistance")).asInt();
-    t.commuter = q.field(QStringLiteral("CommDistance")).asInt();
-    t.personal = q.field(QStringLiteral("PersonalDistance")).asInt();
+    readColumns(q, TripColumns, t);
     return t;
 }
 
@@ -145,14 +150,10 @@ Result<int> SaveTrip(Database& db, int vehicleKey, int tripKey, const Trip& trip
             q.append();
         else
             q.edit();
+        Trip stored = trip;
+        stored.purpose = trip.purpose.trimmed();
         q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);
-        q.field(QStringLiteral("TripDate")).setDate(trip.date);
-        q.field(QStringLiteral("BussPurpose")).setString(trip.purpose.trimmed());
-        q.field(QStringLiteral("OdomReadingBegin")).setInteger(trip.begin);
-        q.field(QStringLiteral("OdomReadingEnd")).setInteger(trip.end);
-        q.field(QStringLiteral("BussDistance")).setInteger(trip.business);
-        q.field(QStringLiteral("CommDistance")).setInteger(trip.commuter);
-        q.field(QStringLiteral("PersonalDistance")).setInteger(trip.personal);
+        writeColumns(q, TripColumns, stored);
         q.post();
         const int key = q.field(QStringLiteral("DistLogRecID")).asInt();
         transaction.commit();

@@ -1,5 +1,6 @@
 #include "vehicles/data/expense_records.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
@@ -12,13 +13,14 @@ const QString VehicleParam = QStringLiteral("VRecKey");
 const QString ExpenseParam = QStringLiteral("ERRecID");
 const QString TypeParam = QStringLiteral("ETRecID");
 
+constexpr Column<Expense> ExpenseColumns[] = {
+    {"ERDate", &Expense::date},     {"ERDesc", &Expense::description}, {"ERType", &Expense::type},
+    {"ERAmount", &Expense::amount}, {"ERNote", &Expense::note},
+};
+
 Expense expenseOf(Query& q) {
     Expense e;
-    e.date = q.field(QStringLiteral("ERDate")).asDate();
-    e.description = q.field(QStringLiteral("ERDesc")).asString();
-    e.type = q.field(QStringLiteral("ERType")).asString();
-    e.amount = q.field(QStringLiteral("ERAmount")).asMoney();
-    e.note = q.field(QStringLiteral("ERNote")).asLines();
+    readColumns(q, ExpenseColumns, e);
     return e;
 }
 
@@ -62,7 +64,10 @@ int typeKeyFor(Database& db, const ExpenseEntry& entry, const QList<ExpenseType>
 
 int writeExpense(Database& db, int vehicleKey, int expenseKey, const ExpenseEntry& entry,
                  int typeKey) {
-    const Expense& e = entry.expense;
+    Expense e = entry.expense;
+    e.description = e.description.trimmed();
+    e.type = e.type.trimmed();
+    e.note = CopyListToMemo(e.note);
     LiveQuery q(db, QStringLiteral("vbexrec"), QStringLiteral("WHERE ERRecID = :ERRecID"));
     q.setInteger(ExpenseParam, expenseKey);
     q.open();
@@ -71,16 +76,10 @@ int writeExpense(Database& db, int vehicleKey, int expenseKey, const ExpenseEntr
     else
         q.edit();
     q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);
-    q.field(QStringLiteral("ERDate")).setDate(e.date);
-    q.field(QStringLiteral("ERDesc")).setString(e.description.trimmed());
-    q.field(QStringLiteral("ERType")).setString(e.type.trimmed());
     q.field(QStringLiteral("ERTypeRecID")).setInteger(typeKey);
-    q.field(QStringLiteral("ERAmount")).setMoney(e.amount);
-    const QStringList note = CopyListToMemo(e.note);
-    if (note.isEmpty())
+    writeColumns(q, ExpenseColumns, e);
+    if (e.note.isEmpty())
         q.field(QStringLiteral("ERNote")).clear();
-    else
-        q.field(QStringLiteral("ERNote")).setLines(note);
     q.post();
     return q.field(QStringLiteral("ERRecID")).asInt();
 }

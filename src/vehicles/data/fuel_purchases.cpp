@@ -1,5 +1,6 @@
 #include "vehicles/data/fuel_purchases.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
@@ -11,6 +12,13 @@ namespace mobrivex {
 namespace {
 
 const QString VehicleParam = QStringLiteral("VRecKey");
+
+constexpr Column<FuelPurchase> PurchaseColumns[] = {
+    {"PurchaseDate", &FuelPurchase::date},
+    {"Cost", &FuelPurchase::cost},
+    {"OdomReading", &FuelPurchase::odometer},
+    {"FuelAmount", &FuelPurchase::fuel},
+};
 const QString PurchaseParam = QStringLiteral("FCPRecID");
 
 // An amount of fuel as it was typed: as many decimals as it has.
@@ -154,11 +162,10 @@ Result<std::optional<FuelPurchase>> LoadFuelPurchase(Database& db, int vehicleKe
         if (q.eof())
             return std::optional<FuelPurchase>();
         FuelPurchase p;
-        p.date = q.field(QStringLiteral("PurchaseDate")).asDate();
-        p.cost = q.field(QStringLiteral("Cost")).asMoney();
-        p.odometer = std::max(0, q.field(QStringLiteral("OdomReading")).asInt());
+        readColumns(q, PurchaseColumns, p);
+        p.odometer = std::max(0, p.odometer);
         // Any amount above 0 is loaded, half a gallon included.
-        p.fuel = std::max(0.0, q.field(QStringLiteral("FuelAmount")).asFloat());
+        p.fuel = std::max(0.0, p.fuel);
         return std::optional<FuelPurchase>(p);
     });
 }
@@ -176,10 +183,7 @@ Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,
         else
             q.edit();
         q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);
-        q.field(QStringLiteral("PurchaseDate")).setDate(purchase.date);
-        q.field(QStringLiteral("Cost")).setMoney(purchase.cost);
-        q.field(QStringLiteral("OdomReading")).setInteger(purchase.odometer);
-        q.field(QStringLiteral("FuelAmount")).setFloat(purchase.fuel);
+        writeColumns(q, PurchaseColumns, purchase);
         q.post();
         const int key = q.field(QStringLiteral("FCPRecID")).asInt();
         transaction.commit();
