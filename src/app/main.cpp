@@ -2,6 +2,7 @@
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
+#include "vehicles/ui/page_registration.h"
 
 #include <QApplication>
 
@@ -15,5 +16,6 @@ int main(int argc, char* argv[]) {
             return new mobrivex::TFormDate(mobrivex::PostHidePicker,
                                            mobrivex::shellWindows().formAutoMain);
         };
+        mobrivex::RegisterVehiclePages();
     });
 }

@@ -52,11 +52,10 @@ private:
 // <folder>." for a database failure while doing the action.
 QString databaseFailureText(const QString& action, const QString& folder);
 
-// Runs the work; a database failure becomes the action's failure, keeping the
-// database's own words. The work returns the value (or nothing).
+// Runs the work; a database failure becomes a failure with the given text,
+// keeping the database's own words. The work returns the value (or nothing).
 template <typename Fn>
-auto guardDatabase(const Database& db, const QString& action, Fn&& work)
-    -> Result<std::invoke_result_t<Fn>> {
+auto guardDatabaseWith(const QString& failureText, Fn&& work) -> Result<std::invoke_result_t<Fn>> {
     try {
         if constexpr (std::is_void_v<std::invoke_result_t<Fn>>) {
             std::forward<Fn>(work)();
@@ -65,8 +64,15 @@ auto guardDatabase(const Database& db, const QString& action, Fn&& work)
             return std::forward<Fn>(work)();
         }
     } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(action, db.folder()), error.message()};
+        return Failure{failureText, error.message()};
     }
+}
+
+// As above, with the text of the action's failure in the folder's database.
+template <typename Fn>
+auto guardDatabase(const Database& db, const QString& action, Fn&& work)
+    -> Result<std::invoke_result_t<Fn>> {
+    return guardDatabaseWith(databaseFailureText(action, db.folder()), std::forward<Fn>(work));
 }
 
 } // namespace mobrivex
