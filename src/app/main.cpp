@@ -1,4 +1,5 @@
 #include "entryfields/widgets/date_picker.h"
+#include "platform/ui/font_substitutes.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
@@ -10,6 +11,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mobrivex"));
     QApplication::setOrganizationName(QStringLiteral("Ostrelle Software Corp"));
+    mobrivex::InstallFontSubstitutes();
+    for (const QString& line : mobrivex::MissingFontStandIns())
+        qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, [] {
         // The main window makes the one date picker; it asks the window to hide it.
         mobrivex::mainHooks().createDatePicker = [] {

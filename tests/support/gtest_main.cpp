@@ -1,12 +1,16 @@
 // Test main: one offscreen application per test process, with settings, the
-// lock folder and the locale of its own, so tests run side by side.
+// lock folder and the locale of its own, so tests run side by side, and with
+// only the fonts that scripts/setup installs, so text measures alike on every
+// machine.
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/font_substitutes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -18,8 +22,12 @@ int main(int argc, char** argv) {
     QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    // Read by fontconfig when the application starts; it replaces the
+    // machine's configuration, its font folders and the user's own.
+    qputenv("FONTCONFIG_FILE", MOBRIVEX_TEST_FONTS_CONF);
 
     QApplication app(argc, argv);
+    mobrivex::InstallFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     mobrivex::LocaleProvider::setOverride(
@@ -28,5 +36,13 @@ int main(int argc, char** argv) {
         QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
 
     ::testing::InitGoogleTest(&argc, argv);
+    // Without the fonts the tests measure text with, the report tests would
+    // only show positions that differ: run nothing and name the package. (A
+    // failed global set-up would count as skipped tests under ctest.)
+    const QStringList missing = mobrivex::MissingFontStandIns();
+    if (!missing.isEmpty() && !GTEST_FLAG_GET(list_tests)) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing.join(QLatin1Char('\n'))));
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }
