@@ -5,6 +5,7 @@
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
+#include "qt_print.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
 #include "vehicle_fixture.h"

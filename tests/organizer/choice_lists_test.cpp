@@ -1,6 +1,7 @@
 #include "organizer/data/business_address.h"
 #include "organizer/data/choice_lists.h"
 #include "platform/core/database.h"
+#include "qt_print.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
 #include "vehicle_fixture.h"
@@ -70,7 +71,8 @@ TEST_F(ChoiceLists, ACategoryEntryIsTrimmedAndMatchedBeforeAnythingIsAdded) {
         {-1, QStringLiteral("  Food "), food},
         // A chosen item whose text was edited to another item's name is that item.
         {0, QStringLiteral("Food"), food},
-        {static_cast<int>(namesOf(items).indexOf(QStringLiteral("Food"))), QStringLiteral("Food"), food},
+        {static_cast<int>(namesOf(items).indexOf(QStringLiteral("Food"))), QStringLiteral("Food"),
+         food},
     };
     for (const Case& c : cases) {
         const Result<int> id =
@@ -176,10 +178,10 @@ TEST_F(ChoiceLists, TheCallersKeyHoldsOnlyForItsNameAndCategory) {
     const QList<Case> cases{
         {{QString(), -1, key}, key, 0},
         {{QStringLiteral("Main St Garage"), 0, key}, key, 0},
-        {{QStringLiteral("Main St Garage"), 3, key}, otherKey, 3},      // found by name there
-        {{QStringLiteral("Another"), 0, key}, 0, 0},                   // a new entry
-        {{QStringLiteral("Main St Garage"), -1, 0}, key, 0},           // found in any category
-        {{QStringLiteral("Main St Garage"), -1, 999}, key, 0},         // a key that is gone
+        {{QStringLiteral("Main St Garage"), 3, key}, otherKey, 3}, // found by name there
+        {{QStringLiteral("Another"), 0, key}, 0, 0},               // a new entry
+        {{QStringLiteral("Main St Garage"), -1, 0}, key, 0},       // found in any category
+        {{QStringLiteral("Main St Garage"), -1, 999}, key, 0},     // a key that is gone
         {{QString(), -1, 999}, 0, -1},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,14 @@ ModalDriver& ModalDriver::then(Step step) {
 
 void ModalDriver::poll() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || dialog == current_ || steps_.empty() || !dialog->isVisible())
+    if (!dialog || dialog == current_ || !dialog->isVisible())
         return;
+    if (steps_.empty()) {
+        // A dialog nobody expected: it fails the test and is closed, so the test goes on.
+        ADD_FAILURE() << "unexpected dialog " << dialog->metaObject()->className();
+        dialog->reject();
+        return;
+    }
     current_ = dialog;
     const Step step = steps_.front();
     steps_.erase(steps_.begin());

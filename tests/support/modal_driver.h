@@ -8,8 +8,9 @@ namespace mobrivex::test {
 
 // Drives the modal dialogs a call opens, as a user would: each step runs on
 // the next modal dialog that comes up, in order, while the call waits in the
-// dialog's own loop. A step must close its dialog (click a button). Steps left
-// over when the driver goes out of scope fail the test.
+// dialog's own loop. A step must close its dialog (click a button). A dialog
+// with no step left, and steps left over when the driver goes out of scope,
+// fail the test.
 class ModalDriver {
 public:
     using Step = std::function<void(QDialog& dialog)>;
