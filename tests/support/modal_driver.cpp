@@ -51,13 +51,21 @@ void clickButton(QWidget& parent, const QString& name) {
     auto* button = parent.findChild<QAbstractButton*>(name);
     ASSERT_NE(button, nullptr) << name.toStdString();
     ASSERT_TRUE(button->isEnabled()) << name.toStdString();
-    button->click();
+    ASSERT_TRUE(button->isVisible()) << name.toStdString();
+    // With the mouse, so the focus moves to the button and the field left checks itself.
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void typeInto(QWidget& parent, const QString& name, const QString& text) {
     auto* widget = parent.findChild<QWidget*>(name);
     ASSERT_NE(widget, nullptr) << name.toStdString();
-    widget->setFocus();
+    // As a user tabs into it: its window active, the field entered by the keyboard.
+    QWidget* window = widget->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    widget->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(widget, text);
 }
 

@@ -38,9 +38,10 @@ private:
 template <typename T> T* child(QWidget& parent, const QString& name) {
     return parent.findChild<T*>(name);
 }
-// Clicks the button of that object name.
+// Clicks the button of that object name with the mouse.
 void clickButton(QWidget& parent, const QString& name);
-// Types into the widget of that name, which takes the focus first.
+// Types into the widget of that name, which takes the focus first as though
+// the user tabbed into it (an entry field then selects its text).
 void typeInto(QWidget& parent, const QString& name, const QString& text);
 
 } // namespace mobrivex::test

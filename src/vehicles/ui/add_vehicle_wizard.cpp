@@ -98,7 +98,7 @@ std::optional<int> ExecuteAddVehicle(Database& db, QWidget* parent) {
 TDlgAddCar::TDlgAddCar(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName(QStringLiteral("DlgAddCar"));
     setWindowTitle(QStringLiteral("Adding Car"));
-    new TFldController(this);
+    controller_ = new TFldController(this);
 
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("ImageCar"));
@@ -151,7 +151,7 @@ QWidget* TDlgAddCar::buildMakePage() {
     CBMake->lineEdit()->setMaxLength(15);
     CBMake->setMinimumContentsLength(16);
     EditModel = lineEdit(QStringLiteral("EditModel"), 15);
-    EditYear = newDigitField(QStringLiteral("EditYear"), 5);
+    EditYear = newDigitField(controller_, QStringLiteral("EditYear"), 5);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Make:"), CBMake);
     form->addRow(QStringLiteral("M&odel:"), EditModel);
@@ -163,8 +163,8 @@ QWidget* TDlgAddCar::buildMakePage() {
 }
 
 QWidget* TDlgAddCar::buildReadingsPage() {
-    EditOdometer = newDigitField(QStringLiteral("EditOdometer"), 8);
-    EditMilesPerYear = newDigitField(QStringLiteral("EditMilesPerYear"), 8);
+    EditOdometer = newDigitField(controller_, QStringLiteral("EditOdometer"), 8);
+    EditMilesPerYear = newDigitField(controller_, QStringLiteral("EditMilesPerYear"), 8);
     EditMilesPerYear->SetAsInteger(DefaultMilesPerYear(usesMiles()));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Current &odometer reading:"), withUnit(EditOdometer));
@@ -226,7 +226,7 @@ void TDlgAddCar::showPage(int index) {
     ButtonBack->setEnabled(index != MakePage);
     ButtonNext->setText(index == OptionalPage ? FinishCaption : NextCaption);
     QWidget* firstInput[] = {CBMake, EditOdometer, ListBoxType, EditVID};
-    firstInput[index]->setFocus();
+    firstInput[index]->setFocus(Qt::TabFocusReason);
 }
 
 bool TDlgAddCar::refuse(const std::optional<InputProblem>& problem) {
@@ -235,7 +235,8 @@ bool TDlgAddCar::refuse(const std::optional<InputProblem>& problem) {
     showWarning(problem->message);
     QWidget* fields[] = {CBMake,           EditModel,      EditYear,   EditOdometer,
                          EditMilesPerYear, EditCustomName, ListBoxType};
-    fields[static_cast<int>(problem->input)]->setFocus();
+    // As though tabbed into: a field selects its text, so typing replaces it.
+    fields[static_cast<int>(problem->input)]->setFocus(Qt::TabFocusReason);
     return true;
 }
 
@@ -248,11 +249,17 @@ bool TDlgAddCar::checkPage(int index) {
         return !refuse(
             CheckReadingsPage(EditOdometer->GetAsInteger(), EditMilesPerYear->GetAsInteger()));
     case NamePage:
-        return !refuse(CheckNamePage(CheckBoxCustomName->isChecked(), EditCustomName->text(),
-                                     ListBoxType->currentRow()));
+        return !refuse(
+            CheckNamePage(CheckBoxCustomName->isChecked(), EditCustomName->text(), chosenType()));
     default:
         return true;
     }
+}
+
+int TDlgAddCar::chosenType() const {
+    // Chosen means selected: the list makes its first row current when it takes the focus.
+    const QList<QListWidgetItem*> chosen = ListBoxType->selectedItems();
+    return chosen.isEmpty() ? -1 : ListBoxType->row(chosen.first());
 }
 
 void TDlgAddCar::ButtonNextClick() {
@@ -286,7 +293,7 @@ NewVehicle TDlgAddCar::vehicleOfForm() const {
     v.year = EditYear->GetAsInteger();
     v.odometer = EditOdometer->GetAsInteger();
     v.milesPerYear = EditMilesPerYear->GetAsInteger();
-    v.type = VehicleTypeName(ListBoxType->currentRow());
+    v.type = VehicleTypeName(chosenType());
     // A name typed and then unticked still names the vehicle.
     v.customName = EditCustomName->text();
     v.vid = EditVID->text();

@@ -17,6 +17,7 @@ class QStackedWidget;
 namespace mobrivex {
 
 class Database;
+class TFldController;
 class TFldSimpleField;
 
 // The four-page wizard that adds a vehicle: make, model and year; odometer
@@ -38,6 +39,7 @@ private:
     bool refuse(const std::optional<InputProblem>& problem);
     bool checkPage(int index);
     NewVehicle vehicleOfForm() const;
+    int chosenType() const;
 
     void ButtonNextClick();
     void ButtonBackClick();
@@ -46,6 +48,7 @@ private:
 
     Database& db_;
     std::optional<int> addedKey_;
+    TFldController* controller_ = nullptr;
 
     QStackedWidget* Notebook = nullptr;
     QComboBox* CBMake = nullptr;

@@ -4,8 +4,9 @@
 
 namespace mobrivex {
 
-TFldSimpleField* newDigitField(const QString& name, int maxLength) {
+TFldSimpleField* newDigitField(TFldController* controller, const QString& name, int maxLength) {
     auto* field = new TFldSimpleField;
+    field->SetController(controller);
     field->setObjectName(name);
     field->SetDataType(sftLongInt);
     field->SetPictureMask(QLatin1Char('9'));

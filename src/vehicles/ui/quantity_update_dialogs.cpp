@@ -33,7 +33,7 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
                                        QWidget* parent)
     : QDialog(parent), db_(db), vehicleKey_(vehicleKey) {
     setWindowTitle(caption);
-    new TFldController(this);
+    auto* controller = new TFldController(this);
 
     const Result<RecordedQuantity> recorded = ReadRecordedQuantity(db, vehicleKey, quantity);
     if (!recorded)
@@ -48,11 +48,11 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     LabelVehicle->setFont(bold);
 
-    EditRecorded = newDigitField(QStringLiteral("EditRecorded"), QuantityDigits);
+    EditRecorded = newDigitField(controller, QStringLiteral("EditRecorded"), QuantityDigits);
     EditRecorded->SetAsInteger(recorded_);
     EditRecorded->SetReadOnly(true);
     EditRecorded->setFocusPolicy(Qt::NoFocus);
-    EditNewValue = newDigitField(QStringLiteral("EditNewValue"), QuantityDigits);
+    EditNewValue = newDigitField(controller, QStringLiteral("EditNewValue"), QuantityDigits);
 
     auto* fields = new QFormLayout;
     fields->addRow(recordedLabel, EditRecorded);
@@ -85,7 +85,8 @@ void TDlgQuantityUpdate::addOption(QWidget* option) {
 
 void TDlgQuantityUpdate::refuse(const QString& message) {
     showWarning(message);
-    EditNewValue->setFocus();
+    // As though tabbed into: the field selects its text, so typing replaces it.
+    EditNewValue->setFocus(Qt::TabFocusReason);
 }
 
 void TDlgQuantityUpdate::ButtonSaveClick() {

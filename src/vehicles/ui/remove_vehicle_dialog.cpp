@@ -44,7 +44,8 @@ TDlgVehRm::TDlgVehRm(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
 
     ListBoxCars = new QListWidget;
     ListBoxCars->setObjectName(QStringLiteral("ListBoxCars"));
-    connect(ListBoxCars, &QListWidget::currentRowChanged, this,
+    // Chosen means selected: the list makes its first row current when it takes the focus.
+    connect(ListBoxCars, &QListWidget::itemSelectionChanged, this,
             [this] { guardSlot(this, [this] { ListBoxCarsClick(); }); });
     auto* prompt = new QLabel(QStringLiteral("Please select car to be removed:"));
     prompt->setBuddy(ListBoxCars);
@@ -94,8 +95,13 @@ void TDlgVehRm::fillList() {
     ListBoxCars->setCurrentRow(-1);
 }
 
+QListWidgetItem* TDlgVehRm::chosenItem() const {
+    const QList<QListWidgetItem*> chosen = ListBoxCars->selectedItems();
+    return chosen.isEmpty() ? nullptr : chosen.first();
+}
+
 void TDlgVehRm::ListBoxCarsClick() {
-    const QListWidgetItem* item = ListBoxCars->currentItem();
+    const QListWidgetItem* item = chosenItem();
     if (!item)
         return;
     const int key = item->data(KeyRole).toInt();
@@ -112,7 +118,7 @@ void TDlgVehRm::ListBoxCarsClick() {
 }
 
 void TDlgVehRm::ButtonRemoveClick() {
-    if (!ListBoxCars->currentItem()) {
+    if (!chosenItem()) {
         showWarning(
             QStringLiteral("Please select a car to remove before cliking the Remove button."));
         return;

@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace mobrivex {
@@ -23,6 +24,7 @@ public:
 
 private:
     void fillList();
+    QListWidgetItem* chosenItem() const;
     void ListBoxCarsClick();
     void ButtonRemoveClick();
 
