@@ -37,7 +37,7 @@ int daysUntilToday(const QDate& date) {
     const QDate today = Clock::today();
     if (date.isValid() && date >= today)
         return 0;
-    return roundHalfEven(DaysBetween(date, today));
+    return roundToInt(DaysBetween(date, today));
 }
 
 Result<int> saveQuantity(Database& db, int vehicleKey, UpdatedQuantity quantity, int value) {
