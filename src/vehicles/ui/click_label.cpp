@@ -1,6 +1,8 @@
 #include "vehicles/ui/click_label.h"
 
+#include <QChildEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 
 namespace mobrivex {
@@ -9,6 +11,22 @@ TClickLabel::TClickLabel(const QString& name, QWidget* parent) : QLabel(parent) 
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+QSize TClickLabel::sizeHint() const {
+    return layout() ? layout()->sizeHint() : QLabel::sizeHint();
+}
+
+QSize TClickLabel::minimumSizeHint() const {
+    return layout() ? layout()->minimumSize() : QLabel::minimumSizeHint();
+}
+
+void TClickLabel::mousePressEvent(QMouseEvent* event) {
+    // Taken here, so the release comes here too when the press was on a part of the link.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QLabel::mousePressEvent(event);
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -24,6 +42,13 @@ void TClickLabel::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLabel::keyPressEvent(event);
+}
+
+void TClickLabel::childEvent(QChildEvent* event) {
+    // The pictures and texts inside a link let the mouse through to it.
+    if (event->added() && event->child()->isWidgetType())
+        static_cast<QWidget*>(event->child())->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLabel::childEvent(event);
 }
 
 void TClickLabel::changeEvent(QEvent* event) {
