@@ -1,4 +1,5 @@
 // What the vehicle pages and their dialogs compute and write, without a window.
+#include "household.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/settings_store.h"
@@ -369,4 +370,23 @@ TEST(VehicleTreeLayout, NodeStatesAreReplacedAsAWhole) {
     WriteNodeStates({{2, QStringLiteral("Saab, 900")}});
     EXPECT_EQ(ReadNodeStates(), (QList<NodeState>{{2, QStringLiteral("Saab, 900")}}));
     SettingsStore::setFilePath(QString());
+}
+
+// ---- The household of the benchmarks ---------------------------------------------------
+
+TEST_F(VehiclePagesData, TheStandardHouseholdHoldsWhatItPromisesAndAsksNothing) {
+    const HouseholdSize size;
+    const Household household = GenerateHousehold(db(), size, Today);
+    EXPECT_EQ(household.vehicleKeys.size(), 20);
+    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 20);
+    EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 2000);
+    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 5000);
+    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 300);
+    EXPECT_EQ(countRows(QStringLiteral("vins")), 50);
+    EXPECT_EQ(size.scaled(10).fuelPurchases, 50000);
+    for (int vehicle : household.vehicleKeys) {
+        for (UpdatedQuantity q : {UpdatedQuantity::Odometer, UpdatedQuantity::MilesPerYear})
+            EXPECT_FALSE(CheckUpdateReminder(db(), vehicle, q).value().due);
+    }
+    EXPECT_EQ(ListPolicies(db()).value().size(), 50);
 }

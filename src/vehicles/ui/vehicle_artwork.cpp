@@ -2,6 +2,7 @@
 
 #include "vehicles/data/vehicle_data.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -126,47 +127,18 @@ void drawBriefcase(QPainter& p, const QRectF& r) {
                       0.06 * w);
 }
 
-void drawPump(QPainter& p, const QRectF& r) {
-    const qreal w = r.width(), h = r.height();
-    p.setPen(QPen(Ink, w * 0.05));
-    p.setBrush(Leaf);
-    p.drawRect(QRectF(r.left() + 0.2 * w, r.top() + 0.15 * h, 0.42 * w, 0.72 * h));
-    p.setBrush(Paper);
-    p.drawRect(QRectF(r.left() + 0.27 * w, r.top() + 0.24 * h, 0.28 * w, 0.2 * h));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({QPointF(r.left() + 0.62 * w, r.top() + 0.3 * h),
-                              QPointF(r.left() + 0.8 * w, r.top() + 0.4 * h),
-                              QPointF(r.left() + 0.8 * w, r.top() + 0.7 * h)}));
+// Pictures are drawn once per kind and size: a tree shows the same few many times.
+template <typename Draw> QPixmap remembered(int kind, int size, Draw draw) {
+    static QHash<quint64, QPixmap> drawn;
+    const quint64 key =
+        (static_cast<quint64>(static_cast<quint32>(kind)) << 32) | static_cast<quint32>(size);
+    auto it = drawn.constFind(key);
+    if (it == drawn.constEnd())
+        it = drawn.insert(key, draw());
+    return *it;
 }
 
-void drawFolder(QPainter& p, const QRectF& r) {
-    const qreal w = r.width(), h = r.height();
-    p.setPen(QPen(Ink, w * 0.05));
-    p.setBrush(QColor(0xf0, 0xc8, 0x5a));
-    QPainterPath folder;
-    folder.moveTo(r.left() + 0.08 * w, r.top() + 0.82 * h);
-    folder.lineTo(r.left() + 0.08 * w, r.top() + 0.22 * h);
-    folder.lineTo(r.left() + 0.4 * w, r.top() + 0.22 * h);
-    folder.lineTo(r.left() + 0.48 * w, r.top() + 0.32 * h);
-    folder.lineTo(r.left() + 0.92 * w, r.top() + 0.32 * h);
-    folder.lineTo(r.left() + 0.92 * w, r.top() + 0.82 * h);
-    folder.closeSubpath();
-    p.drawPath(folder);
-}
-
-QPixmap canvas(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-} // namespace
-
-QPixmap drawVehicleArt(VehicleArt kind, int size) {
-    QPixmap pixmap = canvas(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, size, size);
+void paintArt(QPainter& p, VehicleArt kind, const QRectF& r) {
     switch (kind) {
     case VehicleArt::Maintenance:
         drawWrench(p, r);
@@ -180,23 +152,35 @@ QPixmap drawVehicleArt(VehicleArt kind, int size) {
     case VehicleArt::BusinessUse:
         drawBriefcase(p, r);
         break;
-    case VehicleArt::Fuel:
-        drawPump(p, r);
-        break;
-    case VehicleArt::Folder:
-        drawFolder(p, r);
-        break;
+    }
+}
+
+template <typename Paint> QPixmap painted(int size, Paint paint) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, QRectF(0, 0, size, size));
     }
     return pixmap;
 }
 
+} // namespace
+
+QPixmap drawVehicleArt(VehicleArt kind, int size) {
+    return remembered(static_cast<int>(kind), size, [kind, size] {
+        return painted(size, [kind](QPainter& p, const QRectF& r) { paintArt(p, kind, r); });
+    });
+}
+
 QPixmap drawVehicleType(int typeIndex, int size) {
-    QPixmap pixmap = canvas(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     const int index = typeIndex >= 0 && typeIndex < VehicleTypeCount ? typeIndex : VehicleTypeCount;
-    drawVehicle(p, QRectF(0, 0, size, size), Profiles[index]);
-    return pixmap;
+    // Types after the pictures of the other kinds.
+    return remembered(0x100 + index, size, [index, size] {
+        return painted(
+            size, [index](QPainter& p, const QRectF& r) { drawVehicle(p, r, Profiles[index]); });
+    });
 }
 
 } // namespace mobrivex

@@ -4,8 +4,9 @@
 
 namespace mobrivex {
 
-// The pictures of the vehicle pages and dialogs, drawn rather than shipped.
-enum class VehicleArt { Maintenance, Information, LoanLease, BusinessUse, Fuel, Folder };
+// The pictures of the vehicle pages and dialogs, drawn rather than shipped,
+// each once per size.
+enum class VehicleArt { Maintenance, Information, LoanLease, BusinessUse };
 
 QPixmap drawVehicleArt(VehicleArt kind, int size);
 // The picture of a vehicle type (VehicleTypeName's index); any other index

@@ -207,6 +207,7 @@ QTreeWidgetItem* TFormVehMainForm::addNode(QTreeWidgetItem* parent, const QStrin
 }
 
 void TFormVehMainForm::buildTree() {
+    policyImage_ = drawArtwork(Artwork::Insurance, NodeImageSize);
     vehiclesFolder_ = addNode(nullptr, QStringLiteral("Vehicles"), {NodeKind::VehiclesFolder},
                               drawArtwork(Artwork::Vehicles, NodeImageSize));
     policiesFolder_ =
@@ -255,8 +256,7 @@ void TFormVehMainForm::RebuildPolicyNodes() {
         return;
     }
     for (const PolicyListItem& policy : policies.value())
-        addNode(policiesFolder_, policy.caption, {NodeKind::Policy, policy.key},
-                drawArtwork(Artwork::Insurance, NodeImageSize));
+        addNode(policiesFolder_, policy.caption, {NodeKind::Policy, policy.key}, policyImage_);
 }
 
 void TFormVehMainForm::selectPolicy(int policyKey) {

@@ -4,6 +4,7 @@
 #include "vehicles/data/vehicle_tree_layout.h"
 #include "vehicles/ui/vehicle_commands.h"
 
+#include <QPixmap>
 #include <QSet>
 
 class QAction;
@@ -110,6 +111,7 @@ private:
     QTreeWidgetItem* policiesFolder_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QPixmap policyImage_;
 };
 
 } // namespace mobrivex
