@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -128,7 +129,7 @@ TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
                    {QStringLiteral("Done"), false}});
     TFormVehMainForm page(db());
     showPage(page);
-    const QStringList lines = page.findChild<QTextBrowser*>(QStringLiteral("RichEditMessage"))
+    const QStringList lines = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
                                   ->toPlainText()
                                   .split(QLatin1Char('\n'));
     const QString blanks(8, QLatin1Char(' '));

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -92,6 +93,8 @@ TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(pa
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
     TreeView->setIconSize(QSize(NodeImageSize, NodeImageSize));
+    // Every row holds one line beside a picture of one size: the view measures one row, not all.
+    TreeView->setUniformRowHeights(true);
     TreeView->installEventFilter(this);
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         guardSlot(this, [this, item] { TreeViewDblClick(item); });
@@ -100,8 +103,11 @@ TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(pa
         guardSlot(this, [this, item] { TreeViewExpanded(item); });
     });
 
-    RichEditMessage = new QTextBrowser;
+    // Laid out as far as it is seen: the expenses run one line per vehicle.
+    RichEditMessage = new QPlainTextEdit;
     RichEditMessage->setObjectName(QStringLiteral("RichEditMessage"));
+    RichEditMessage->setReadOnly(true);
+    RichEditMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEditHelp = new QTextBrowser;
     RichEditHelp->setObjectName(QStringLiteral("RichEditHelp"));
     RichEditHelp->setOpenLinks(false);

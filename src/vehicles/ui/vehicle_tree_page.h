@@ -10,6 +10,7 @@
 class QAction;
 class QSplitter;
 class QTabWidget;
+class QPlainTextEdit;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -105,7 +106,7 @@ private:
     QTreeWidget* TreeView = nullptr;
     QSplitter* Splitter = nullptr;
     QTabWidget* PageControl = nullptr;
-    QTextBrowser* RichEditMessage = nullptr;
+    QPlainTextEdit* RichEditMessage = nullptr;
     QTextBrowser* RichEditHelp = nullptr;
     QTreeWidgetItem* vehiclesFolder_ = nullptr;
     QTreeWidgetItem* policiesFolder_ = nullptr;
