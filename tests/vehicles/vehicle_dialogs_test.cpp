@@ -386,7 +386,8 @@ TEST_F(VehicleDialogs, AReminderShowsOnlyWhenBothDatesAreOld) {
     driver.then([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Odometer Reading"));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelDays"))->text(),
-                  QStringLiteral("It has been 40 days since you last updated the odometer"));
+                  QStringLiteral("It has been 40 days since you last updated the odometer "
+                                 "reading for the following car:"));
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelVehicle"))->text(),
                   QStringLiteral("Ford, Focus"));
         auto* yes = d.findChild<QCheckBox*>(QStringLiteral("CheckBoxYes"));

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -30,11 +31,15 @@ QLineEdit* lineEdit(const QString& name, int maxLength, int widthInChars = 30) {
     return edit;
 }
 
+// A few lines high: the three memos share one tab.
 QPlainTextEdit* memo(const QString& name) {
     auto* edit = new QPlainTextEdit;
     edit->setObjectName(name);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setTabChangesFocus(true);
+    edit->setFixedHeight(
+        edit->fontMetrics().lineSpacing() * 4 +
+        2 * (edit->frameWidth() + static_cast<int>(edit->document()->documentMargin())));
     return edit;
 }
 
@@ -105,6 +110,8 @@ void TDlgBusinessAddr::buildForm() {
     layout->addLayout(top);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
+    // Wide enough for every tab's caption to show.
+    tabs->setUsesScrollButtons(false);
 }
 
 QWidget* TDlgBusinessAddr::buildPhoneTab() {

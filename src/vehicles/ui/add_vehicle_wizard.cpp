@@ -47,6 +47,13 @@ const QStringList Makes{
     QStringLiteral("Toyota"),   QStringLiteral("Volkswagon"),  QStringLiteral("Volvo"),
 };
 
+// Fields keep the width their limits ask for rather than the page's.
+QFormLayout* pageForm() {
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    return form;
+}
+
 QWidget* page(const QString& name, const QString& intro, QLayout* body) {
     auto* widget = new QWidget;
     widget->setObjectName(name);
@@ -152,7 +159,7 @@ QWidget* TDlgAddCar::buildMakePage() {
     CBMake->setMinimumContentsLength(16);
     EditModel = lineEdit(QStringLiteral("EditModel"), 15);
     EditYear = newDigitField(controller_, QStringLiteral("EditYear"), 5);
-    auto* form = new QFormLayout;
+    auto* form = pageForm();
     form->addRow(QStringLiteral("&Make:"), CBMake);
     form->addRow(QStringLiteral("M&odel:"), EditModel);
     form->addRow(QStringLiteral("&Year:"), EditYear);
@@ -166,7 +173,8 @@ QWidget* TDlgAddCar::buildReadingsPage() {
     EditOdometer = newDigitField(controller_, QStringLiteral("EditOdometer"), 8);
     EditMilesPerYear = newDigitField(controller_, QStringLiteral("EditMilesPerYear"), 8);
     EditMilesPerYear->SetAsInteger(DefaultMilesPerYear(usesMiles()));
-    auto* form = new QFormLayout;
+    EditMilesPerYear->SetUninitialized(false);
+    auto* form = pageForm();
     form->addRow(QStringLiteral("Current &odometer reading:"), withUnit(EditOdometer));
     form->addRow(QStringLiteral("Estimated &distance driven per year:"),
                  withUnit(EditMilesPerYear));
@@ -196,7 +204,7 @@ QWidget* TDlgAddCar::buildNamePage() {
     LabelCustomName->hide();
     EditCustomName->hide();
 
-    auto* form = new QFormLayout;
+    auto* form = pageForm();
     form->addRow(QStringLiteral("Vehicle &type:"), ListBoxType);
     form->addRow(QStringLiteral("Name:"), EditDefaultName);
     form->addRow(QString(), CheckBoxCustomName);
@@ -213,7 +221,7 @@ QWidget* TDlgAddCar::buildOptionalPage() {
     MemoNotes = new QPlainTextEdit;
     MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
     MemoNotes->setTabChangesFocus(true);
-    auto* form = new QFormLayout;
+    auto* form = pageForm();
     form->addRow(QStringLiteral("Vehicle &identification number:"), EditVID);
     form->addRow(QStringLiteral("&License plate:"), EditLicensePlate);
     form->addRow(QStringLiteral("&Notes:"), MemoNotes);

@@ -10,7 +10,17 @@ namespace mobrivex {
 TClickLabel::TClickLabel(const QString& name, QWidget* parent) : QLabel(parent) {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+    showCursor();
+}
+
+void TClickLabel::setClickable(bool on) {
+    clickable_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    showCursor();
+}
+
+void TClickLabel::showCursor() {
+    setCursor(isEnabled() && clickable_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 QSize TClickLabel::sizeHint() const {
@@ -30,14 +40,15 @@ void TClickLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (clickable_ && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
 void TClickLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+    if (clickable_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
         emit clicked();
         return;
     }
@@ -53,7 +64,7 @@ void TClickLabel::childEvent(QChildEvent* event) {
 
 void TClickLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
-        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        showCursor();
     QLabel::changeEvent(event);
 }
 

@@ -132,12 +132,14 @@ QWidget* TFormAutoInsu::buildPolicyList() {
         icon->setFixedSize(IconWidth, IconHeight);
         auto* label = new TClickLabel(QStringLiteral("LabelPolicy%1").arg(key));
         label->setText(shown.at(i).caption);
-        label->setFont(QFont(QStringLiteral("Arial"), label->font().pointSize()));
+        QFont arial = label->font();
+        arial.setFamily(QStringLiteral("Arial"));
+        label->setFont(arial);
         label->setWordWrap(true);
         label->setMinimumWidth(LabelWidth);
         for (TClickLabel* part : {icon, label}) {
             part->setProperty("PolicyKey", key);
-            part->setEnabled(canOpen);
+            part->setClickable(canOpen);
             connect(part, &TClickLabel::clicked, this,
                     [this, key] { guardSlot(this, [this, key] { openPolicy(key); }); });
         }

@@ -50,6 +50,7 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
 
     EditRecorded = newDigitField(controller, QStringLiteral("EditRecorded"), QuantityDigits);
     EditRecorded->SetAsInteger(recorded_);
+    EditRecorded->SetUninitialized(false);
     EditRecorded->SetReadOnly(true);
     EditRecorded->setFocusPolicy(Qt::NoFocus);
     EditNewValue = newDigitField(controller, QStringLiteral("EditNewValue"), QuantityDigits);

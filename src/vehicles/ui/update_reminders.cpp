@@ -88,9 +88,10 @@ TDlgUpdateReminder::TDlgUpdateReminder(const Texts& texts, UpdatedQuantity quant
     connect(ok, &QPushButton::clicked, this, &TDlgUpdateReminder::OKBtnClick);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(textLabel(QStringLiteral("It has been %1 ").arg(days) + texts.sinceLine,
+    // The two lines of the message run as one paragraph, wrapped to the dialog.
+    layout->addWidget(textLabel(QStringLiteral("It has been %1 ").arg(days) + texts.sinceLine +
+                                    QLatin1Char(' ') + texts.secondLine,
                                 QStringLiteral("LabelDays")));
-    layout->addWidget(textLabel(texts.secondLine));
     layout->addWidget(vehicle);
     layout->addWidget(textLabel(texts.advice, QStringLiteral("LabelAdvice")));
     layout->addSpacing(6);

@@ -41,7 +41,6 @@ constexpr int KindRole = Qt::UserRole;
 constexpr int KeyRole = Qt::UserRole + 1;
 constexpr int RemindersDoneRole = Qt::UserRole + 2;
 constexpr int NodeImageSize = 20;
-constexpr int DesignedTreeWidth = 260;
 const QString HelpFileName = QStringLiteral("mvhelpt.html");
 
 const QString NoPoliciesText =
@@ -301,7 +300,7 @@ void TFormVehMainForm::showEvent(QShowEvent* event) {
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    const TreeLayout layout = ReadTreeLayout(DesignedTreeWidth);
+    const TreeLayout layout = ReadTreeLayout(designedTreeWidth());
     if (layout.activePageIndex >= 0 && layout.activePageIndex < PageControl->count())
         PageControl->setCurrentIndex(layout.activePageIndex);
     const int width = std::max(layout.treeViewWidth, TreeView->minimumSizeHint().width());
@@ -310,6 +309,13 @@ void TFormVehMainForm::showEvent(QShowEvent* event) {
     // Expanding a vehicle may ask about its odometer: that waits until the
     // page is on screen and the navigation that made it is over.
     QTimer::singleShot(0, this, [this] { guardSlot(this, [this] { RestoreNodeStates(); }); });
+}
+
+int TFormVehMainForm::designedTreeWidth() const {
+    // Room for the longest fixed node beside its picture, and for the branches.
+    const int text = TreeView->fontMetrics().horizontalAdvance(
+        QStringLiteral("Internet Vehicle Information Resources"));
+    return text + NodeImageSize + TreeView->indentation() * 2 + 24;
 }
 
 void TFormVehMainForm::RestoreNodeStates() {

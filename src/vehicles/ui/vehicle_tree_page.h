@@ -84,6 +84,7 @@ private:
     void selectPolicy(int policyKey);
     void loadHelp();
     void saveLayout();
+    int designedTreeWidth() const;
     QList<NodeState> expandedNodes() const;
     VehicleCommandContext commandContext(int recordKey = 0);
     VehicleCommandOutcome runCommand(VehicleCommand command, int recordKey = 0);
