@@ -6,6 +6,7 @@
 #include "shell/ui/main_window.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/click_label.h"
+#include "vehicles/ui/page_parts.h"
 #include "vehicles/ui/vehicle_commands.h"
 
 #include <QFrame>
@@ -46,28 +47,10 @@ TFormAutoInsu::TFormAutoInsu(Database& db, QWidget* parent) : TPageForm(parent),
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setWidgetResizable(true);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildSidePanel());
+    layout->addWidget(newSidePanel(SidePanelText));
     layout->addWidget(ScrollBox, 1);
     buildMenu();
     BuildIcons();
-}
-
-QWidget* TFormAutoInsu::buildSidePanel() {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("PanelInformation"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedWidth(panel->fontMetrics().averageCharWidth() * 34);
-    auto* column = new QVBoxLayout(panel);
-    auto* heading = new QLabel(QStringLiteral("Information"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    auto* text = new QLabel(SidePanelText);
-    text->setWordWrap(true);
-    column->addWidget(heading);
-    column->addWidget(text);
-    column->addStretch();
-    return panel;
 }
 
 void TFormAutoInsu::buildMenu() {
@@ -75,11 +58,7 @@ void TFormAutoInsu::buildMenu() {
     fileMenu_->setObjectName(QStringLiteral("MenuInsuFile"));
     auto add = [this](const QString& name, const QString& text, bool available,
                       std::function<void()> run) {
-        QAction* action = fileMenu_->addAction(text);
-        action->setObjectName(name);
-        action->setEnabled(available);
-        connect(action, &QAction::triggered, this,
-                [this, run = std::move(run)] { guardSlot(this, run); });
+        addMenuCommand(fileMenu_, this, name, text, std::move(run), available);
     };
     add(QStringLiteral("NewInsurancePolicy"), QStringLiteral("New &Insurance Policy ..."),
         VehicleCommandAvailable(VehicleCommand::NewPolicy), [this] {

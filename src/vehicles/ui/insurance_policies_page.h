@@ -22,7 +22,6 @@ signals:
     void exitRequested();
 
 private:
-    QWidget* buildSidePanel();
     QWidget* buildPolicyList();
     void buildMenu();
     void openPolicy(int policyKey);

@@ -7,6 +7,7 @@
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/click_label.h"
+#include "vehicles/ui/page_parts.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
 #include "vehicles/ui/update_reminders.h"
 #include "vehicles/ui/vehicle_artwork.h"
@@ -70,7 +71,7 @@ TFormMaintIndex::TFormMaintIndex(Database& db, int vehicleKey, QWidget* parent)
     main->addStretch();
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(buildSidePanel());
+    layout->addWidget(newSidePanel(SidePanelText));
     layout->addSpacing(16);
     layout->addLayout(main, 1);
     ShowVehicle();
@@ -140,24 +141,6 @@ QWidget* TFormMaintIndex::buildLinks() {
                             QStringLiteral("Business Use"), VehicleCommand::BusinessUse),
                     1, 1);
     return box;
-}
-
-QWidget* TFormMaintIndex::buildSidePanel() {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("PanelInformation"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedWidth(panel->fontMetrics().averageCharWidth() * 34);
-    auto* column = new QVBoxLayout(panel);
-    auto* heading = new QLabel(QStringLiteral("Information"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    auto* text = new QLabel(SidePanelText);
-    text->setWordWrap(true);
-    column->addWidget(heading);
-    column->addWidget(text);
-    column->addStretch();
-    return panel;
 }
 
 void TFormMaintIndex::showEvent(QShowEvent* event) {

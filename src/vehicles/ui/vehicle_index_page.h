@@ -30,7 +30,6 @@ protected:
 private:
     QWidget* buildOdometerFrame();
     QWidget* buildLinks();
-    QWidget* buildSidePanel();
     // A link to a command's dialog; action runs instead of the plain command.
     TClickLabel* addLink(const QString& name, const QPixmap& image, const QString& caption,
                          VehicleCommand command, std::function<void()> action = {});

@@ -13,6 +13,7 @@
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/vehicle_summary.h"
 #include "vehicles/ui/add_vehicle_wizard.h"
+#include "vehicles/ui/page_parts.h"
 #include "vehicles/ui/remove_vehicle_dialog.h"
 #include "vehicles/ui/update_reminders.h"
 #include "vehicles/ui/vehicle_artwork.h"
@@ -149,51 +150,41 @@ QWidget* TFormVehMainForm::buildToolBar() {
     return bar;
 }
 
-QAction* TFormVehMainForm::addCommand(QMenu* menu, const QString& name, const QString& text,
-                                      std::function<void()> run, bool available) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    action->setEnabled(available);
-    connect(action, &QAction::triggered, this,
-            [this, run = std::move(run)] { guardSlot(this, run); });
-    return action;
-}
-
 void TFormVehMainForm::buildMenus() {
     fileMenu_ = new QMenu(QStringLiteral("&File"), this);
     fileMenu_->setObjectName(QStringLiteral("MenuTreeFile"));
-    addCommand(fileMenu_, QStringLiteral("NewVehicle"), QStringLiteral("New &Vehicle ..."),
-               [this] { NewVehicleClick(); });
-    addCommand(
-        fileMenu_, QStringLiteral("NewInsurancePolicy"),
+    addMenuCommand(fileMenu_, this, QStringLiteral("NewVehicle"),
+                   QStringLiteral("New &Vehicle ..."), [this] { NewVehicleClick(); });
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("NewInsurancePolicy"),
         QStringLiteral("New &Insurance Policy ..."), [this] { NewPolicyClick(); },
         VehicleCommandAvailable(VehicleCommand::NewPolicy));
     fileMenu_->addSeparator();
-    addCommand(fileMenu_, QStringLiteral("DeleteVehicle"), QStringLiteral("Delete V&ehicle"),
-               [this] { DeleteVehicleClick(); });
-    addCommand(
-        fileMenu_, QStringLiteral("DeleteInsurancePolicy"),
+    addMenuCommand(fileMenu_, this, QStringLiteral("DeleteVehicle"),
+                   QStringLiteral("Delete V&ehicle"), [this] { DeleteVehicleClick(); });
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("DeleteInsurancePolicy"),
         QStringLiteral("Delete I&nsurance Policy"), [this] { DeletePolicyClick(); },
         VehicleCommandAvailable(VehicleCommand::DeletePolicy));
     fileMenu_->addSeparator();
-    addCommand(
-        fileMenu_, QStringLiteral("EMailToDoList"), QStringLiteral("&EMail To-Do List ..."),
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("EMailToDoList"), QStringLiteral("&EMail To-Do List ..."),
         [] { mainHooks().emailToDoList(); }, static_cast<bool>(mainHooks().emailToDoList));
     fileMenu_->addSeparator();
-    addCommand(
-        fileMenu_, QStringLiteral("Backup"), QStringLiteral("&Backup..."),
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("Backup"), QStringLiteral("&Backup..."),
         [] { mainHooks().backup(); }, static_cast<bool>(mainHooks().backup));
-    addCommand(
-        fileMenu_, QStringLiteral("Restore"), QStringLiteral("&Restore..."),
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("Restore"), QStringLiteral("&Restore..."),
         [this] { RestoreClick(); }, static_cast<bool>(mainHooks().restore));
     fileMenu_->addSeparator();
-    addCommand(fileMenu_, QStringLiteral("Exit"), QStringLiteral("E&xit"),
-               [this] { emit exitRequested(); });
+    addMenuCommand(fileMenu_, this, QStringLiteral("Exit"), QStringLiteral("E&xit"),
+                   [this] { emit exitRequested(); });
 
     viewMenu_ = new QMenu(QStringLiteral("&View"), this);
     viewMenu_->setObjectName(QStringLiteral("MenuTreeView"));
-    addCommand(viewMenu_, QStringLiteral("GoToBrowserView"), QStringLiteral("Go To Browser View"),
-               [this] { emit homeRequested(); });
+    addMenuCommand(viewMenu_, this, QStringLiteral("GoToBrowserView"),
+                   QStringLiteral("Go To Browser View"), [this] { emit homeRequested(); });
 }
 
 QList<TMergedMenu> TFormVehMainForm::mergedMenus() const {

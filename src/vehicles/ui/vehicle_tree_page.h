@@ -76,8 +76,6 @@ private:
     void buildTree();
     QWidget* buildToolBar();
     void buildMenus();
-    QAction* addCommand(QMenu* menu, const QString& name, const QString& text,
-                        std::function<void()> run, bool available = true);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const TNodeData& data,
                              const QPixmap& image);
     void addVehicleNode(int key, const QString& caption, const QString& type);
