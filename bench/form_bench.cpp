@@ -1,7 +1,6 @@
 #include "form_bench.h"
 
 #include "platform/core/database.h"
-#include "shell/data/program_state.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +16,8 @@ namespace {
 
 struct Folder {
     QTemporaryDir dir;
+    std::unique_ptr<Database> db;
     test::Household household;
-    QString path() const { return dir.path() + QLatin1Char('/'); }
 };
 
 std::map<int, std::unique_ptr<Folder>>& folders() {
@@ -34,10 +33,10 @@ Folder& folderAt(int scale) {
         Database::createFromScripts(made->dir.path(),
                                     {source.filePath(QStringLiteral("schema.sql")),
                                      source.filePath(QStringLiteral("rows.sql"))});
-        setDataDir(made->path());
+        made->db = std::make_unique<Database>(made->dir.path() + QLatin1Char('/'));
         if (scale > 0)
             made->household =
-                test::GenerateHousehold(dataDatabase(), householdSizeAt(scale), benchToday());
+                test::GenerateHousehold(*made->db, householdSizeAt(scale), benchToday());
     }
     return *made;
 }
@@ -67,10 +66,7 @@ test::HouseholdSize householdSizeAt(int scale) {
 }
 
 Database& useHousehold(int scale) {
-    Folder& folder = folderAt(scale);
-    if (globals().dataDir != folder.path())
-        setDataDir(folder.path());
-    return dataDatabase();
+    return *folderAt(scale).db;
 }
 
 const test::Household& householdAt(int scale) {
@@ -91,19 +87,6 @@ void runRawQueries(Database& db, const std::vector<RawQuery>& queries) {
     }
 }
 
-double medianMs(int runs, const std::function<void()>& work) {
-    work();
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 namespace {
 
 double timedOpen(const FormOpen& form) {
@@ -118,36 +101,39 @@ double timedOpen(const FormOpen& form) {
     return ms;
 }
 
-double medianOpenMs(int runs, const FormOpen& form) {
-    timedOpen(form);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(timedOpen(form));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 void timeFormOpen(benchmark::State& state, int scale,
                   const std::function<FormOpen(int scale)>& formAt,
                   const std::function<std::vector<RawQuery>(Database&, int scale)>& queriesAt) {
-    constexpr int Runs = 7;
-    useHousehold(0);
-    const double emptyMs = medianOpenMs(Runs, formAt(0));
+    const FormOpen empty = formAt(0);
+    const FormOpen form = formAt(scale);
     Database& db = useHousehold(scale);
     const std::vector<RawQuery> queries = queriesAt(db, scale);
-    const double queriesMs = medianMs(Runs, [&] { runRawQueries(db, queries); });
-    const FormOpen form = formAt(scale);
+    const auto rawQueries = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        runRawQueries(db, queries);
+        return timer.nsecsElapsed() / 1e6;
+    };
+    // Warmed, then taken in turns, so the machine's drift falls on all three alike.
+    timedOpen(empty);
     timedOpen(form);
-    std::vector<double> opens;
+    rawQueries();
+    std::vector<double> opens, empties, raws;
     for (auto _ : state) {
-        const double ms = timedOpen(form);
-        opens.push_back(ms);
-        state.SetIterationTime(ms / 1000);
+        empties.push_back(timedOpen(empty));
+        raws.push_back(rawQueries());
+        opens.push_back(timedOpen(form));
+        state.SetIterationTime(opens.back() / 1000);
     }
-    std::sort(opens.begin(), opens.end());
-    const double openMs = opens[opens.size() / 2];
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double openMs = median(opens);
+    const double emptyMs = median(empties);
+    const double queriesMs = median(raws);
     state.counters["open_ms"] = openMs;
     state.counters["empty_ms"] = emptyMs;
     state.counters["queries_ms"] = queriesMs;

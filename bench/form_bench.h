@@ -21,9 +21,9 @@ namespace mobrivex::bench {
 // The day every household is generated for and the clock reads.
 QDate benchToday();
 
-// The data folder with the household at that scale (0: the folder as shipped,
-// with no household; 1: test::HouseholdSize's standard household; 10: ten
-// times that), made once per run; it becomes the program's data folder.
+// The database of a data folder with the household at that scale (0: the
+// folder as shipped, with no household; 1: test::HouseholdSize's standard
+// household; 10: ten times that), made once per run and kept open.
 Database& useHousehold(int scale);
 const test::Household& householdAt(int scale);
 test::HouseholdSize householdSizeAt(int scale);
@@ -36,13 +36,11 @@ struct RawQuery {
 // Runs every statement straight on SQLite, reading each column of each row.
 void runRawQueries(Database& db, const std::vector<RawQuery>& queries);
 
-// The median milliseconds of runs of work, after one run not counted.
-double medianMs(int runs, const std::function<void()>& work);
-
-// Times a form at a scale: work opens it once (prepare and finish run around
-// it, untimed). The row shows the open's time (the benchmark's own, manual),
-// the same open over the empty data folder, the raw queries behind the open,
-// the data-dependent part (open - empty) and its ratio to the queries.
+// Times a form at a scale: open opens it once (prepare and finish run around
+// it, untimed). Each iteration opens it over the empty folder, runs its raw
+// queries and opens it at the scale, in turns; the row shows the medians of
+// the three, the data-dependent part (open - empty) and its ratio to the
+// queries. The benchmark's own time is the open's.
 struct FormOpen {
     std::function<void()> prepare;
     std::function<void()> open;

@@ -8,7 +8,6 @@
 #include "qt_print.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,8 +56,9 @@ TEST_F(BusinessAddrDialog, ANewBusinessIsWrittenWithItsSlotsAndNoCategory) {
     int bizId = 0;
     ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Tire Town"), -1, bizId));
     ASSERT_GT(bizId, 0);
-    BusinessRecord row;
-    ASSERT_TRUE(ReadBizAddr(bizId, row));
+    const auto read = ReadBizAddr(db(), bizId);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
     EXPECT_EQ(row.BusinessName, QStringLiteral("Tire Town"));
     EXPECT_EQ(row.CategoryNo, -1);
     EXPECT_EQ(row.Phone1, QStringLiteral("555-0100"));
@@ -68,7 +68,7 @@ TEST_F(BusinessAddrDialog, ANewBusinessIsWrittenWithItsSlotsAndNoCategory) {
 }
 
 TEST_F(BusinessAddrDialog, ATypedCategoryIsAddedOnceAndListedInNameOrderNextTime) {
-    const int before = countRows(QStringLiteral("Choices"));
+    const int before = folder.countRows(QStringLiteral("Choices"));
     ModalDriver driver;
     driver.then([](QDialog& d) {
         QComboBox* category = combo(d, QStringLiteral("CBCategory"));
@@ -90,9 +90,10 @@ TEST_F(BusinessAddrDialog, ATypedCategoryIsAddedOnceAndListedInNameOrderNextTime
     int second = first;
     ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QString(), -1, second));
     EXPECT_EQ(second, first);
-    EXPECT_EQ(countRows(QStringLiteral("Choices")), before + 1);
-    BusinessRecord row;
-    ASSERT_TRUE(ReadBizAddr(first, row));
+    EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before + 1);
+    const auto read = ReadBizAddr(db(), first);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
     EXPECT_EQ(row.CategoryNo, 12);
 }
 
@@ -118,15 +119,16 @@ TEST_F(BusinessAddrDialog, SlotsOfTheSameKindShowTheSameTextAndEmailTakesFifty) 
     });
     int bizId = 0;
     ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Lube Stop"), 0, bizId));
-    BusinessRecord row;
-    ASSERT_TRUE(ReadBizAddr(bizId, row));
+    const auto read = ReadBizAddr(db(), bizId);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
     EXPECT_EQ(row.Phone1, QStringLiteral("555-0123"));
     EXPECT_EQ(row.Email, QString(45, QLatin1Char('e')));
     EXPECT_EQ(row.CategoryNo, 0);
 }
 
 TEST_F(BusinessAddrDialog, CancelWritesNothingAndKeepsTheCallersKey) {
-    const int before = countRows(QStringLiteral("Choices"));
+    const int before = folder.countRows(QStringLiteral("Choices"));
     ModalDriver driver;
     driver.then([](QDialog& d) {
         EXPECT_FALSE(combo(d, QStringLiteral("CBCategory"))->isEnabled()); // category given
@@ -137,14 +139,14 @@ TEST_F(BusinessAddrDialog, CancelWritesNothingAndKeepsTheCallersKey) {
     int bizId = 77;
     EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Never Saved"), 0, bizId));
     EXPECT_EQ(bizId, 77);
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("Choices")), before);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before);
 }
 
 TEST_F(BusinessAddrDialog, AnEmptyNameOrAFailedWriteKeepsTheDialogOpen) {
-    const int before = countRows(QStringLiteral("Choices"));
-    runSql(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON BizAddr"
-                          " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    const int before = folder.countRows(QStringLiteral("Choices"));
+    folder.runSql(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON BizAddr"
+                                 " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
     ModalDriver driver;
     driver.then([this](QDialog& d) {
         clickButton(d, QStringLiteral("OKBtn"));
@@ -165,7 +167,7 @@ TEST_F(BusinessAddrDialog, AnEmptyNameOrAFailedWriteKeepsTheDialogOpen) {
     EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QString(), -1, bizId));
     EXPECT_EQ(bizId, 5);
     // The category typed went with the failed write.
-    EXPECT_EQ(countRows(QStringLiteral("Choices")), before);
+    EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before);
 }
 
 TEST_F(BusinessAddrDialog, AnExistingBusinessIsEditedUnderItsKey) {
@@ -174,7 +176,7 @@ TEST_F(BusinessAddrDialog, AnExistingBusinessIsEditedUnderItsKey) {
     garage.CategoryNo = 0;
     garage.Phone1 = QStringLiteral("555-0001");
     garage.Note = {QStringLiteral("Closed Sundays"), QStringLiteral("Ask for Sam")};
-    const int key = AppendBizAddr(garage);
+    const int key = AppendBizAddr(db(), garage).value();
     ModalDriver driver;
     driver.then([](QDialog& d) {
         EXPECT_EQ(combo(d, QStringLiteral("CBCategory"))->currentText(),
@@ -186,9 +188,10 @@ TEST_F(BusinessAddrDialog, AnExistingBusinessIsEditedUnderItsKey) {
     int bizId = 0;
     ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Main St Garage"), 0, bizId));
     EXPECT_EQ(bizId, key);
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 1);
-    BusinessRecord row;
-    ASSERT_TRUE(ReadBizAddr(key, row));
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
+    const auto read = ReadBizAddr(db(), key);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
     EXPECT_EQ(row.Zip, QStringLiteral("12345"));
     EXPECT_EQ(row.Note, garage.Note);
 }
@@ -197,9 +200,9 @@ TEST_F(BusinessAddrDialog, NameCombosHoldTheKeysOfTheirItems) {
     BusinessRecord b;
     b.CategoryNo = 0;
     b.BusinessName = QStringLiteral("zeta Motors");
-    const int zeta = AppendBizAddr(b);
+    const int zeta = AppendBizAddr(db(), b).value();
     b.BusinessName = QStringLiteral("Alpha Auto");
-    const int alpha = AppendBizAddr(b);
+    const int alpha = AppendBizAddr(db(), b).value();
     QComboBox names;
     FillBusinessNameCombo(db(), &names, 0);
     EXPECT_EQ(names.currentIndex(), -1);

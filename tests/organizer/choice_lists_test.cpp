@@ -4,7 +4,6 @@
 #include "qt_print.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ class ChoiceLists : public ::testing::Test {
 protected:
     Database& db() { return folder.database(); }
 
-    int choiceCount() { return countRows(QStringLiteral("Choices")); }
+    int choiceCount() { return folder.countRows(QStringLiteral("Choices")); }
 
     TempDataFolder folder;
 };
@@ -35,7 +34,7 @@ TEST_F(ChoiceLists, UserItemsTakeTheNextIdOfTheirListAndSortByName) {
     const Result<int> added = AddUserChoice(db(), BusinessCategoryList, QStringLiteral("Bakery"));
     ASSERT_TRUE(added.ok());
     EXPECT_EQ(added.value(), 12); // the shipped list ends at 11
-    EXPECT_EQ(rowOf(QStringLiteral("Choices"), QStringLiteral("ChoiceID"), 12)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("Choices"), QStringLiteral("ChoiceID"), 12)
                   .value(QStringLiteral("UserDefined"))
                   .toInt(),
               1);
@@ -85,7 +84,7 @@ TEST_F(ChoiceLists, ACategoryEntryIsTrimmedAndMatchedBeforeAnythingIsAdded) {
     const Result<int> added =
         GetCategoryChoiceID(db(), BusinessCategoryList, {items, 0, QStringLiteral(" Garage  ")});
     ASSERT_TRUE(added.ok());
-    EXPECT_EQ(rowOf(QStringLiteral("Choices"), QStringLiteral("ChoiceID"), added.value())
+    EXPECT_EQ(folder.rowOf(QStringLiteral("Choices"), QStringLiteral("ChoiceID"), added.value())
                   .value(QStringLiteral("ItemName")),
               QStringLiteral("Garage"));
     EXPECT_EQ(choiceCount(), before + 1);
@@ -95,17 +94,17 @@ TEST_F(ChoiceLists, FindOrAddBusinessLooksInTheVehicleCategoryOnly) {
     BusinessRecord elsewhere;
     elsewhere.BusinessName = QStringLiteral("Quick Lube");
     elsewhere.CategoryNo = 4;
-    const int other = AppendBizAddr(elsewhere);
+    const int other = AppendBizAddr(db(), elsewhere).value();
 
     EXPECT_EQ(FindOrAddBusiness(db(), QString()).value(), 0);
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
 
     const Result<int> added = FindOrAddBusiness(db(), QStringLiteral("Quick Lube"));
     ASSERT_TRUE(added.ok());
     EXPECT_NE(added.value(), other);
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr"), QStringLiteral("CategoryNo"), 0), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr"), QStringLiteral("CategoryNo"), 0), 1);
     EXPECT_EQ(FindOrAddBusiness(db(), QStringLiteral("Quick Lube")).value(), added.value());
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 2);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 2);
 
     const auto names = ListBusinessNames(db(), VehicleBusinessCategory);
     ASSERT_TRUE(names.ok());
@@ -165,10 +164,10 @@ TEST_F(ChoiceLists, TheCallersKeyHoldsOnlyForItsNameAndCategory) {
     BusinessRecord garage;
     garage.BusinessName = QStringLiteral("Main St Garage");
     garage.CategoryNo = 0;
-    const int key = AppendBizAddr(garage);
+    const int key = AppendBizAddr(db(), garage).value();
     BusinessRecord other = garage;
     other.CategoryNo = 3;
-    const int otherKey = AppendBizAddr(other);
+    const int otherKey = AppendBizAddr(db(), other).value();
 
     struct Case {
         BusinessAddrRequest request;

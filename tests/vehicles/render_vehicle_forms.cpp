@@ -111,11 +111,11 @@ void renderDialogs(Database& db, int vehicle) {
         saveDialog(distance, QStringLiteral("distance_per_year_update"));
     }
     {
-        TDlgOdomUpdtRmndr reminder(41, VehicleCaption(vehicle));
+        TDlgOdomUpdtRmndr reminder(41, VehicleCaption(db, vehicle).valueOr(QString()));
         saveDialog(reminder, QStringLiteral("odometer_reminder"));
     }
     {
-        TDlgMDPYUpdtRmndr reminder(193, VehicleCaption(vehicle));
+        TDlgMDPYUpdtRmndr reminder(193, VehicleCaption(db, vehicle).valueOr(QString()));
         saveDialog(reminder, QStringLiteral("distance_per_year_reminder"));
     }
     BusinessRecord garage;
@@ -131,7 +131,7 @@ void renderDialogs(Database& db, int vehicle) {
     garage.Zip = QStringLiteral("62701");
     garage.Country = QStringLiteral("USA");
     garage.OpHours = {QStringLiteral("Mon-Fri 7:30-18:00"), QStringLiteral("Sat 8:00-12:00")};
-    const int bizId = AppendBizAddr(garage);
+    const int bizId = AppendBizAddr(db, garage).value();
     TDlgBusinessAddr business(db, {QString(), -1, bizId});
     const QStringList tabs{QStringLiteral("business_address_1_phone"),
                            QStringLiteral("business_address_2_address"),
@@ -143,9 +143,9 @@ void renderDialogs(Database& db, int vehicle) {
     business.close();
 }
 
-void renderPages(int vehicle) {
+void renderPages(Database& db, int vehicle) {
     RegisterVehiclePages();
-    TFormAutoMain main;
+    TFormAutoMain main(db);
     main.resize(1100, 720);
     main.show();
     PostNavigate(PageId::VehicleTree);
@@ -191,17 +191,17 @@ int main(int argc, char** argv) {
                                        source.filePath(QStringLiteral("rows.sql"))});
     QFile::copy(source.filePath(QStringLiteral("mvhelpt.html")),
                 QDir(data).filePath(QStringLiteral("mvhelpt.html")));
-    setDataDir(data + QLatin1Char('/'));
+    Database db(data + QLatin1Char('/'));
     test::HouseholdSize size;
     size.vehicles = 4;
     size.policies = 3;
     size.maintenanceRows = 80;
     size.fuelPurchases = 200;
     size.todos = 12;
-    const test::Household household = test::GenerateHousehold(dataDatabase(), size, today);
+    const test::Household household = test::GenerateHousehold(db, size, today);
     MessageRecorder messages;
-    renderDialogs(dataDatabase(), household.vehicleKeys.first());
-    renderPages(household.vehicleKeys.first());
+    renderDialogs(db, household.vehicleKeys.first());
+    renderPages(db, household.vehicleKeys.first());
     for (const QString& text : messages.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     return 0;

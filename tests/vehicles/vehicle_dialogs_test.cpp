@@ -9,7 +9,6 @@
 #include "qt_print.h"
 #include "shell/data/program_state.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/ui/add_vehicle_wizard.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
@@ -40,42 +39,42 @@ protected:
 
     // A vehicle whose readings were all typed on the day given.
     int addVehicle(int cor = 20000, int milesPerYear = 12000, const QDate& typed = TestDay) {
-        const int key = insertRow(QStringLiteral("vehicle"),
-                                  {{QStringLiteral("Make"), QStringLiteral("Ford")},
-                                   {QStringLiteral("Model"), QStringLiteral("Focus")},
-                                   {QStringLiteral("VYear"), 2015},
-                                   {QStringLiteral("COR"), cor},
-                                   {QStringLiteral("MilesDrivenPerYr"), milesPerYear},
-                                   {QStringLiteral("DateCORUpdated"), typed},
-                                   {QStringLiteral("DateCORUpdatedByUser"), typed},
-                                   {QStringLiteral("DateCORUpdtRmndr"), typed},
-                                   {QStringLiteral("DateMDPYUpdated"), typed},
-                                   {QStringLiteral("DateMDPYUpdtRmndr"), typed}});
+        const int key = folder.insertRow(QStringLiteral("vehicle"),
+                                         {{QStringLiteral("Make"), QStringLiteral("Ford")},
+                                          {QStringLiteral("Model"), QStringLiteral("Focus")},
+                                          {QStringLiteral("VYear"), 2015},
+                                          {QStringLiteral("COR"), cor},
+                                          {QStringLiteral("MilesDrivenPerYr"), milesPerYear},
+                                          {QStringLiteral("DateCORUpdated"), typed},
+                                          {QStringLiteral("DateCORUpdatedByUser"), typed},
+                                          {QStringLiteral("DateCORUpdtRmndr"), typed},
+                                          {QStringLiteral("DateMDPYUpdated"), typed},
+                                          {QStringLiteral("DateMDPYUpdtRmndr"), typed}});
         globals().currentVehicleKey = key;
         return key;
     }
 
     // One schedule row (the first shipped item) that recomputation moves.
     void addScheduleRow(int vehicle) {
-        insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), vehicle},
-                                              {QStringLiteral("MID"), 1},
-                                              {QStringLiteral("FreqMiles"), 3000},
-                                              {QStringLiteral("FreqMons"), 6},
-                                              {QStringLiteral("NextMDueMiles"), 1},
-                                              {QStringLiteral("NMDIsUserEntered"), false},
-                                              {QStringLiteral("Activated"), true}});
+        folder.insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), vehicle},
+                                                     {QStringLiteral("MID"), 1},
+                                                     {QStringLiteral("FreqMiles"), 3000},
+                                                     {QStringLiteral("FreqMons"), 6},
+                                                     {QStringLiteral("NextMDueMiles"), 1},
+                                                     {QStringLiteral("NMDIsUserEntered"), false},
+                                                     {QStringLiteral("Activated"), true}});
     }
 
     int nextDue(int vehicle) {
-        return countRows(QStringLiteral("vehmsch")) == 0
+        return folder.countRows(QStringLiteral("vehmsch")) == 0
                    ? 0
-                   : rowOf(QStringLiteral("vehmsch"), QStringLiteral("VRecKey"), vehicle)
+                   : folder.rowOf(QStringLiteral("vehmsch"), QStringLiteral("VRecKey"), vehicle)
                          .value(QStringLiteral("NextMDueMiles"))
                          .toInt();
     }
 
     QVariantMap vehicle(int key) {
-        return rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
+        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
     }
 
     static TFldSimpleField* field(QWidget& d, const QString& name) {
@@ -204,7 +203,7 @@ TEST_F(VehicleDialogs, ACustomNameTypedIsKeptAndCancelAddsNothing) {
     EXPECT_EQ(row.value(QStringLiteral("VNotes")), QStringLiteral("Inherited"));
 
     EXPECT_FALSE(ExecuteAddVehicle(db()));
-    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -213,11 +212,11 @@ TEST_F(VehicleDialogs, ACustomNameTypedIsKeptAndCancelAddsNothing) {
 TEST_F(VehicleDialogs, RemovingAVehicleTakesEveryRecordOfIt) {
     const int kept = addVehicle();
     const int gone = addVehicle(5000);
-    runSql(QStringLiteral("UPDATE vehicle SET Make = 'Saab', Model = '900', VYear = 1991"
-                          " WHERE VRecKey = %1")
-               .arg(gone));
+    folder.runSql(QStringLiteral("UPDATE vehicle SET Make = 'Saab', Model = '900', VYear = 1991"
+                                 " WHERE VRecKey = %1")
+                      .arg(gone));
     for (const char* table : {"vehmhist", "vehrfee", "vfuelcp", "vbdislog", "vbexrec"})
-        insertRow(QLatin1String(table), {{QStringLiteral("VRecKey"), gone}});
+        folder.insertRow(QLatin1String(table), {{QStringLiteral("VRecKey"), gone}});
     addScheduleRow(gone);
     ModalDriver driver;
     driver.then([&](QDialog& d) {
@@ -239,17 +238,17 @@ TEST_F(VehicleDialogs, RemovingAVehicleTakesEveryRecordOfIt) {
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(
                   "Please select a car to remove before cliking the Remove button.")});
-    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
     for (const char* table : {"vehmhist", "vehrfee", "vfuelcp", "vbdislog", "vbexrec", "vehmsch"})
-        EXPECT_EQ(countRows(QLatin1String(table)), 0) << table;
+        EXPECT_EQ(folder.countRows(QLatin1String(table)), 0) << table;
     EXPECT_FALSE(vehicle(kept).isEmpty());
 }
 
 TEST_F(VehicleDialogs, ARemovalThatFailsSaysSoAndReportsNothingRemoved) {
     const int car = addVehicle();
-    insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), car}});
-    runSql(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON vfuelcp"
-                          " BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), car}});
+    folder.runSql(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON vfuelcp"
+                                 " BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     ModalDriver driver;
     driver.then([](QDialog& d) {
         d.findChild<QListWidget*>(QStringLiteral("ListBoxCars"))->setCurrentRow(0);
@@ -263,7 +262,7 @@ TEST_F(VehicleDialogs, ARemovalThatFailsSaysSoAndReportsNothingRemoved) {
                              "corruption in ") +
                   folder.path() + QStringLiteral("."));
     EXPECT_FALSE(vehicle(car).isEmpty());
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
 }
 
 // ---- The odometer ------------------------------------------------------------------
@@ -309,13 +308,13 @@ TEST_F(VehicleDialogs, NoDistancePerYearOrAFailedSaveLeavesTheScheduleAlone) {
     for (const Case& c :
          {Case{"distance per year 0", 0, false}, Case{"write fails", 12000, true}}) {
         SCOPED_TRACE(c.name);
-        runSql(QStringLiteral(
+        folder.runSql(QStringLiteral(
             "DELETE FROM vehicle; DELETE FROM vehmsch; DROP TRIGGER IF EXISTS full;"));
         const int car = addVehicle(20000, c.milesPerYear);
         addScheduleRow(car);
         if (c.failWrite)
-            runSql(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON vehicle"
-                                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+            folder.runSql(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON vehicle"
+                                         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
         messages.clear();
         ModalDriver driver;
         driver.then([](QDialog& d) {
@@ -376,12 +375,12 @@ TEST_F(VehicleDialogs, TheDistancePerYearIsCheckedAndMovesTheScheduleWhenAsked) 
 
 TEST_F(VehicleDialogs, AReminderShowsOnlyWhenBothDatesAreOld) {
     const int car = addVehicle(20000, 12000, TestDay.addDays(-40));
-    runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-03-01'"));
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-03-01'"));
     {
         ModalDriver none; // a dialog would fail the test
         CheckOdometerReminder(db());
     }
-    runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-01-01'"));
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-01-01'"));
     ModalDriver driver;
     driver.then([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Odometer Reading"));

@@ -6,7 +6,6 @@
 #include "platform/ui/message_dialogs.h"
 #include "qt_print.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/vehicle_summary.h"
@@ -27,22 +26,23 @@ protected:
     Database& db() { return folder.database(); }
 
     int addVehicle(const QString& make, const QString& model, int cor = 1000) {
-        return insertRow(QStringLiteral("vehicle"),
-                         {{QStringLiteral("Make"), make},
-                          {QStringLiteral("Model"), model},
-                          {QStringLiteral("COR"), cor},
-                          {QStringLiteral("MilesDrivenPerYr"), 12000},
-                          {QStringLiteral("DateCORUpdated"), Today},
-                          {QStringLiteral("DateCORUpdatedByUser"), Today},
-                          {QStringLiteral("DateCORUpdtRmndr"), Today},
-                          {QStringLiteral("DateMDPYUpdated"), Today},
-                          {QStringLiteral("DateMDPYUpdtRmndr"), Today}});
+        return folder.insertRow(QStringLiteral("vehicle"),
+                                {{QStringLiteral("Make"), make},
+                                 {QStringLiteral("Model"), model},
+                                 {QStringLiteral("COR"), cor},
+                                 {QStringLiteral("MilesDrivenPerYr"), 12000},
+                                 {QStringLiteral("DateCORUpdated"), Today},
+                                 {QStringLiteral("DateCORUpdatedByUser"), Today},
+                                 {QStringLiteral("DateCORUpdtRmndr"), Today},
+                                 {QStringLiteral("DateMDPYUpdated"), Today},
+                                 {QStringLiteral("DateMDPYUpdtRmndr"), Today}});
     }
 
     int addTodo(const QString& text, const QDate& due, bool done = false) {
-        return insertRow(QStringLiteral("TODO01"), {{QStringLiteral("Description"), text},
-                                                    {QStringLiteral("Due"), due.startOfDay()},
-                                                    {QStringLiteral("Done"), done}});
+        return folder.insertRow(QStringLiteral("TODO01"),
+                                {{QStringLiteral("Description"), text},
+                                 {QStringLiteral("Due"), due.startOfDay()},
+                                 {QStringLiteral("Done"), done}});
     }
 
     static QStringList texts(const QList<SummaryLine>& lines) {
@@ -120,7 +120,7 @@ TEST_F(VehiclePagesData, AnAddedVehicleIsDatedTodayWithItsNotesFromTheFirstLine)
     const Result<int> key = AddVehicle(db(), v);
     ASSERT_TRUE(key.ok());
     const QVariantMap row =
-        rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key.value());
+        folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key.value());
     EXPECT_EQ(row.value(QStringLiteral("VNum")).toInt(), 1);
     EXPECT_EQ(row.value(QStringLiteral("VYear")).toInt(), 2019);
     EXPECT_EQ(row.value(QStringLiteral("Type")), QStringLiteral("Coupe"));
@@ -132,7 +132,7 @@ TEST_F(VehiclePagesData, AnAddedVehicleIsDatedTodayWithItsNotesFromTheFirstLine)
     EXPECT_EQ(row.value(QStringLiteral("VehName")), QString());
     EXPECT_TRUE(row.value(QStringLiteral("LiExpDate")).isNull());
     EXPECT_EQ(row.value(QStringLiteral("VNotes")), QStringLiteral("Bought used\n"));
-    EXPECT_EQ(countRows(QStringLiteral("vehmsch")), 0); // built by the maintenance dialog
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehmsch")), 0); // built by the maintenance dialog
 
     const auto header = ReadVehicleHeader(db(), key.value());
     ASSERT_TRUE(header.ok() && header.value());
@@ -144,39 +144,40 @@ TEST_F(VehiclePagesData, AnAddedVehicleIsDatedTodayWithItsNotesFromTheFirstLine)
 TEST_F(VehiclePagesData, RemovingAVehicleTakesItsRecordsAndKeepsItsPolicy) {
     const int gone = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
     const int kept = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
-    const int policy =
-        insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("Acme")}});
+    const int policy = folder.insertRow(QStringLiteral("vins"),
+                                        {{QStringLiteral("Company"), QStringLiteral("Acme")}});
     for (int v : {gone, kept}) {
-        insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), v}});
-        insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), v}});
-        insertRow(QStringLiteral("vloan"), {{QStringLiteral("VehRecKey"), v}});
-        insertRow(QStringLiteral("vpolnum"),
-                  {{QStringLiteral("VehRecID"), v}, {QStringLiteral("InsRecID"), policy}});
+        folder.insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), v}});
+        folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), v}});
+        folder.insertRow(QStringLiteral("vloan"), {{QStringLiteral("VehRecKey"), v}});
+        folder.insertRow(QStringLiteral("vpolnum"),
+                         {{QStringLiteral("VehRecID"), v}, {QStringLiteral("InsRecID"), policy}});
     }
     ASSERT_TRUE(RemoveVehicle(db(), gone).ok());
-    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
     for (const char* table : {"vehmhist", "vfuelcp"})
-        EXPECT_EQ(countRows(QLatin1String(table), QStringLiteral("VRecKey"), gone), 0) << table;
-    EXPECT_EQ(countRows(QStringLiteral("vloan")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vpolnum")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 1);
+        EXPECT_EQ(folder.countRows(QLatin1String(table), QStringLiteral("VRecKey"), gone), 0)
+            << table;
+    EXPECT_EQ(folder.countRows(QStringLiteral("vloan")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vpolnum")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 1);
 }
 
 TEST_F(VehiclePagesData, ARemovalThatFailsIsReportedAndRemovesNothing) {
     const int vehicle = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
-    insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), vehicle}});
-    insertRow(QStringLiteral("vehrfee"), {{QStringLiteral("VRecKey"), vehicle}});
-    runSql(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON vehmhist"
-                          " BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    folder.insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), vehicle}});
+    folder.insertRow(QStringLiteral("vehrfee"), {{QStringLiteral("VRecKey"), vehicle}});
+    folder.runSql(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON vehmhist"
+                                 " BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     const Result<> removed = RemoveVehicle(db(), vehicle);
     ASSERT_FALSE(removed.ok());
     EXPECT_EQ(removed.failure().text,
               QStringLiteral("Attempt to remove vehicle failed.  Likely cause of problem:  Files "
                              "corruption in ") +
                   folder.path() + QStringLiteral("."));
-    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vehrfee")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehrfee")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehmhist")), 1);
 }
 
 // ---- Lists -------------------------------------------------------------------------
@@ -184,7 +185,8 @@ TEST_F(VehiclePagesData, ARemovalThatFailsIsReportedAndRemovesNothing) {
 TEST_F(VehiclePagesData, VehiclesAndPoliciesAreListedByName) {
     const int saab = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
     const int audi = addVehicle(QStringLiteral("audi"), QStringLiteral("A4"));
-    runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Rusty' WHERE VRecKey = %1").arg(saab));
+    folder.runSql(
+        QStringLiteral("UPDATE vehicle SET VehName = 'Rusty' WHERE VRecKey = %1").arg(saab));
     const auto byMake = ListVehicles(db(), VehicleOrder::ByMake);
     ASSERT_TRUE(byMake.ok());
     ASSERT_EQ(byMake.value().size(), 2);
@@ -192,10 +194,11 @@ TEST_F(VehiclePagesData, VehiclesAndPoliciesAreListedByName) {
     EXPECT_EQ(byMake.value().at(1).caption, QStringLiteral("Rusty"));
     EXPECT_EQ(ListVehicles(db(), VehicleOrder::ByKey).value().at(0).key, saab);
 
-    insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("Zed Mutual")},
-                                       {QStringLiteral("PolNum"), QStringLiteral("Z-1")}});
-    insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("acme")},
-                                       {QStringLiteral("PolNum"), QStringLiteral("A-9")}});
+    folder.insertRow(QStringLiteral("vins"),
+                     {{QStringLiteral("Company"), QStringLiteral("Zed Mutual")},
+                      {QStringLiteral("PolNum"), QStringLiteral("Z-1")}});
+    folder.insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("acme")},
+                                              {QStringLiteral("PolNum"), QStringLiteral("A-9")}});
     const auto policies = ListPolicies(db());
     ASSERT_TRUE(policies.ok());
     ASSERT_EQ(policies.value().size(), 2);
@@ -231,11 +234,11 @@ TEST_F(VehiclePagesData, AReminderIsDueOnlyWhenBothDatesAreAPeriodOld) {
     };
     for (const Case& c : cases) {
         const bool odometer = c.quantity == UpdatedQuantity::Odometer;
-        runSql(QStringLiteral("UPDATE vehicle SET %1 = '%2', %3 = '%4'")
-                   .arg(odometer ? "DateCORUpdtRmndr" : "DateMDPYUpdtRmndr",
-                        Today.addDays(-c.reminderAge).toString(Qt::ISODate),
-                        odometer ? "DateCORUpdatedByUser" : "DateMDPYUpdated",
-                        Today.addDays(-c.updateAge).toString(Qt::ISODate)));
+        folder.runSql(QStringLiteral("UPDATE vehicle SET %1 = '%2', %3 = '%4'")
+                          .arg(odometer ? "DateCORUpdtRmndr" : "DateMDPYUpdtRmndr",
+                               Today.addDays(-c.reminderAge).toString(Qt::ISODate),
+                               odometer ? "DateCORUpdatedByUser" : "DateMDPYUpdated",
+                               Today.addDays(-c.updateAge).toString(Qt::ISODate)));
         const Result<UpdateReminder> r = CheckUpdateReminder(db(), vehicle, c.quantity);
         ASSERT_TRUE(r.ok());
         EXPECT_EQ(r.value().due, c.due) << c.reminderAge << " " << c.updateAge;
@@ -243,8 +246,8 @@ TEST_F(VehiclePagesData, AReminderIsDueOnlyWhenBothDatesAreAPeriodOld) {
         EXPECT_EQ(r.value().caption, QStringLiteral("Ford, Focus"));
     }
     // Dates ahead of today count as no days.
-    runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2030-01-01',"
-                          " DateCORUpdatedByUser = '2030-01-01'"));
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2030-01-01',"
+                                 " DateCORUpdatedByUser = '2030-01-01'"));
     EXPECT_FALSE(CheckUpdateReminder(db(), vehicle, UpdatedQuantity::Odometer).value().due);
     EXPECT_FALSE(CheckUpdateReminder(db(), 999, UpdatedQuantity::Odometer).value().due);
 }
@@ -263,13 +266,14 @@ TEST_F(VehiclePagesData, UpdateEntriesAreChecked) {
 
 TEST_F(VehiclePagesData, SavingAQuantityDatesItTodayAndRestartsItsReminder) {
     const int vehicle = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"), 5000);
-    runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdated = '2024-01-01',"
-                          " DateCORUpdatedByUser = '2024-01-01', DateCORUpdtRmndr = '2024-01-01',"
-                          " DateMDPYUpdated = '2023-01-01', DateMDPYUpdtRmndr = '2023-01-01'"));
+    folder.runSql(
+        QStringLiteral("UPDATE vehicle SET DateCORUpdated = '2024-01-01',"
+                       " DateCORUpdatedByUser = '2024-01-01', DateCORUpdtRmndr = '2024-01-01',"
+                       " DateMDPYUpdated = '2023-01-01', DateMDPYUpdtRmndr = '2023-01-01'"));
     const Result<int> mdpy = SaveOdometerReading(db(), vehicle, 4800);
     ASSERT_TRUE(mdpy.ok());
     EXPECT_EQ(mdpy.value(), 12000);
-    QVariantMap row = rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
+    QVariantMap row = folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
     EXPECT_EQ(row.value(QStringLiteral("COR")).toInt(), 4800);
     EXPECT_EQ(row.value(QStringLiteral("DateCORUpdatedByUser")), QStringLiteral("2024-03-15"));
     EXPECT_EQ(row.value(QStringLiteral("DateCORUpdtRmndr")), QStringLiteral("2024-03-15"));
@@ -278,7 +282,7 @@ TEST_F(VehiclePagesData, SavingAQuantityDatesItTodayAndRestartsItsReminder) {
     const Result<int> cor = SaveMilesPerYear(db(), vehicle, 9000);
     ASSERT_TRUE(cor.ok());
     EXPECT_EQ(cor.value(), 4800);
-    row = rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
+    row = folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
     EXPECT_EQ(row.value(QStringLiteral("MilesDrivenPerYr")).toInt(), 9000);
     EXPECT_EQ(row.value(QStringLiteral("DateMDPYUpdated")), QStringLiteral("2024-03-15"));
     EXPECT_EQ(row.value(QStringLiteral("DateMDPYUpdtRmndr")), QStringLiteral("2024-03-15"));
@@ -296,8 +300,8 @@ TEST_F(VehiclePagesData, SavingAQuantityDatesItTodayAndRestartsItsReminder) {
 TEST_F(VehiclePagesData, OnlyAScheduleWithADistancePerYearFollowsAReading) {
     const int vehicle = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
     EXPECT_FALSE(ScheduleFollowsReading(db(), vehicle, 12000).value());
-    insertRow(QStringLiteral("vehmsch"),
-              {{QStringLiteral("VRecKey"), vehicle}, {QStringLiteral("MID"), 1}});
+    folder.insertRow(QStringLiteral("vehmsch"),
+                     {{QStringLiteral("VRecKey"), vehicle}, {QStringLiteral("MID"), 1}});
     EXPECT_TRUE(ScheduleFollowsReading(db(), vehicle, 12000).value());
     EXPECT_FALSE(ScheduleFollowsReading(db(), vehicle, 0).value());
 }
@@ -320,9 +324,9 @@ TEST_F(VehiclePagesData, NineOpenTasksShowSevenLinesAndAMark) {
 TEST_F(VehiclePagesData, TaskLinesCutLongTextsAndLeaveOutWhatIsEmpty) {
     EXPECT_EQ(texts(summary()).at(1), Blanks + QStringLiteral("none"));
     addTodo(QString(60, QLatin1Char('x')), Today);
-    insertRow(QStringLiteral("TODO01"),
-              {{QStringLiteral("Description"), QStringLiteral("first\nsecond")},
-               {QStringLiteral("Done"), false}});
+    folder.insertRow(QStringLiteral("TODO01"),
+                     {{QStringLiteral("Description"), QStringLiteral("first\nsecond")},
+                      {QStringLiteral("Done"), false}});
     const QStringList lines = texts(summary());
     EXPECT_EQ(lines.at(1), Blanks + QStringLiteral(" first second")); // no due date sorts first
     EXPECT_EQ(lines.at(2), Blanks + QStringLiteral(" 3/15/24 ") + QString(50, QLatin1Char('x')) +
@@ -333,9 +337,9 @@ TEST_F(VehiclePagesData, ExpensesAreListedPerVehicleWithTheLastUse) {
     EXPECT_EQ(texts(summary()).mid(3, 1),
               QStringList{QStringLiteral("There are no vehicles registered in Mobrivex.")});
     const int ford = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
-    insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), ford},
-                                          {QStringLiteral("PurchaseDate"), Today},
-                                          {QStringLiteral("Cost"), 31.5}});
+    folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), ford},
+                                                 {QStringLiteral("PurchaseDate"), Today},
+                                                 {QStringLiteral("Cost"), 31.5}});
     const QList<SummaryLine> lines = summary(QDate(2024, 3, 1));
     EXPECT_EQ(texts(lines).mid(3),
               (QStringList{Blanks + QStringLiteral("Ford, Focus $31.50"),
@@ -378,11 +382,11 @@ TEST_F(VehiclePagesData, TheStandardHouseholdHoldsWhatItPromisesAndAsksNothing) 
     const HouseholdSize size;
     const Household household = GenerateHousehold(db(), size, Today);
     EXPECT_EQ(household.vehicleKeys.size(), 20);
-    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 20);
-    EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 2000);
-    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 5000);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 300);
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 50);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 20);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehmhist")), 2000);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 5000);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 300);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 50);
     EXPECT_EQ(size.scaled(10).fuelPurchases, 50000);
     for (int vehicle : household.vehicleKeys) {
         for (UpdatedQuantity q : {UpdatedQuantity::Odometer, UpdatedQuantity::MilesPerYear})

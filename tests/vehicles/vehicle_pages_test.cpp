@@ -9,7 +9,6 @@
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/ui/insurance_policies_page.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/vehicle_index_page.h"
@@ -49,22 +48,22 @@ protected:
 
     int addVehicle(const QString& make, const QString& model, int cor = 1000,
                    const QDate& typed = TestDay) {
-        return insertRow(QStringLiteral("vehicle"),
-                         {{QStringLiteral("Make"), make},
-                          {QStringLiteral("Model"), model},
-                          {QStringLiteral("Type"), QStringLiteral("Van")},
-                          {QStringLiteral("COR"), cor},
-                          {QStringLiteral("MilesDrivenPerYr"), 36500},
-                          {QStringLiteral("DateCORUpdated"), typed},
-                          {QStringLiteral("DateCORUpdatedByUser"), typed},
-                          {QStringLiteral("DateCORUpdtRmndr"), typed},
-                          {QStringLiteral("DateMDPYUpdated"), TestDay},
-                          {QStringLiteral("DateMDPYUpdtRmndr"), TestDay}});
+        return folder.insertRow(QStringLiteral("vehicle"),
+                                {{QStringLiteral("Make"), make},
+                                 {QStringLiteral("Model"), model},
+                                 {QStringLiteral("Type"), QStringLiteral("Van")},
+                                 {QStringLiteral("COR"), cor},
+                                 {QStringLiteral("MilesDrivenPerYr"), 36500},
+                                 {QStringLiteral("DateCORUpdated"), typed},
+                                 {QStringLiteral("DateCORUpdatedByUser"), typed},
+                                 {QStringLiteral("DateCORUpdtRmndr"), typed},
+                                 {QStringLiteral("DateMDPYUpdated"), TestDay},
+                                 {QStringLiteral("DateMDPYUpdtRmndr"), TestDay}});
     }
 
     int addPolicy(const QString& company, const QString& number) {
-        return insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), company},
-                                                  {QStringLiteral("PolNum"), number}});
+        return folder.insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), company},
+                                                         {QStringLiteral("PolNum"), number}});
     }
 
     static QTreeWidgetItem* node(TFormVehMainForm& page, const QStringList& path) {
@@ -123,10 +122,10 @@ protected:
 
 TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
     for (int i = 1; i <= 9; ++i)
-        insertRow(QStringLiteral("TODO01"),
-                  {{QStringLiteral("Description"), QStringLiteral("Task %1").arg(i)},
-                   {QStringLiteral("Due"), TestDay.addDays(i).startOfDay()},
-                   {QStringLiteral("Done"), false}});
+        folder.insertRow(QStringLiteral("TODO01"),
+                         {{QStringLiteral("Description"), QStringLiteral("Task %1").arg(i)},
+                          {QStringLiteral("Due"), TestDay.addDays(i).startOfDay()},
+                          {QStringLiteral("Done"), false}});
     TFormVehMainForm page(db());
     showPage(page);
     const QStringList lines = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
@@ -236,16 +235,16 @@ TEST_F(VehiclePages, ExpandingAVehicleTwiceRunsItsRemindersOnce) {
     EXPECT_EQ(globals().currentVehicleKey, car);
     EXPECT_TRUE(nodeData(vehicle).remindersDone);
     // 40 days at 100 a day, once.
-    EXPECT_EQ(rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
                   .value(QStringLiteral("COR"))
                   .toInt(),
               5000);
-    runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2023-01-01',"
-                          " DateCORUpdated = '2023-01-01'"));
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2023-01-01',"
+                                 " DateCORUpdated = '2023-01-01'"));
     vehicle->setExpanded(false);
     ModalDriver none; // a second reminder would fail the test
     vehicle->setExpanded(true);
-    EXPECT_EQ(rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
                   .value(QStringLiteral("COR"))
                   .toInt(),
               5000);
@@ -344,7 +343,7 @@ TEST_F(VehiclePages, PoliciesAreListedByCompanyAndOpenWhenConnected) {
 TEST_F(VehiclePages, TheTreeTakesOverTheMenusAndANewVehicleReachesTheGoToList) {
     RegisterVehiclePages();
     addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
-    TFormAutoMain main;
+    TFormAutoMain main(db());
     ASSERT_TRUE(main.startedAlone());
     main.show();
     PostNavigate(PageId::VehicleTree);

@@ -21,23 +21,16 @@ bool validKind(int kind) {
     return kind >= 0 && kind < ContactSlots::KindCount;
 }
 
-std::optional<BusinessRecord> readBusiness(int bizId) {
-    try {
-        BusinessRecord row;
-        if (ReadBizAddr(bizId, row))
-            return row;
-    } catch (const EDatabaseError&) {
-        // A business that cannot be read is opened as a new entry.
-    }
-    return std::nullopt;
+// A business that cannot be read is opened as a new entry.
+std::optional<BusinessRecord> readBusiness(Database& db, int bizId) {
+    return ReadBizAddr(db, bizId).valueOr(std::nullopt);
 }
 
-int findBusiness(const QString& name, int category) {
-    try {
-        return FindBizId(name, category);
-    } catch (const EDatabaseError&) {
-        return 0;
-    }
+// Raises EDatabaseError with the store's words, for the guard around the save.
+template <typename T> T orRaise(const Result<T>& result) {
+    if (!result)
+        throw EDatabaseError(result.failure().detail);
+    return result.value();
 }
 
 // The caller's own key holds only while the row carries the caller's name and
@@ -96,18 +89,18 @@ void ContactSlots::setDefaultKinds() {
 }
 
 BusinessAddrStart OpenBusinessAddr(Database& db, const BusinessAddrRequest& request) {
-    Q_UNUSED(db) // the business store still works on the data folder's database
     BusinessAddrStart start{request.bizId, request.category, std::nullopt};
     if (start.bizId != 0) {
-        start.row = readBusiness(start.bizId);
+        start.row = readBusiness(db, start.bizId);
         if (!start.row || !keepsCallersKey(*start.row, request)) {
             start.bizId = 0;
             start.row.reset();
         }
     }
     if (start.bizId == 0 && !request.name.isEmpty()) {
-        if (const int found = findBusiness(request.name, request.category); found != 0) {
-            start.row = readBusiness(found);
+        if (const int found = FindBizId(db, request.name, request.category).valueOr(0);
+            found != 0) {
+            start.row = readBusiness(db, found);
             if (start.row)
                 start.bizId = found;
         }
@@ -132,8 +125,8 @@ Result<int> SaveBusinessAddr(Database& db, int bizId, BusinessRecord business,
         business.CategoryNo = categoryNo.value();
         int key = bizId;
         if (bizId == 0)
-            key = AppendBizAddr(business);
-        else if (!UpdateBizAddr(bizId, business))
+            key = orRaise(AppendBizAddr(db, business));
+        else if (!orRaise(UpdateBizAddr(db, bizId, business)))
             throw EDatabaseError(QStringLiteral("The business is no longer in the address book."));
         transaction.commit();
         return key;

@@ -89,15 +89,16 @@ Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEnt
 Result<int> FindOrAddBusiness(Database& db, const QString& name) {
     if (name.isEmpty())
         return 0;
-    Q_UNUSED(db) // the business store still works on the data folder's database
-    return guardDatabaseWith(AddBusinessFailure, [&] {
-        if (const int found = FindBizId(name, VehicleBusinessCategory); found >= 1)
-            return found;
-        BusinessRecord business;
-        business.BusinessName = name;
-        business.CategoryNo = VehicleBusinessCategory;
-        return AppendBizAddr(business);
-    });
+    const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);
+    if (found && found.value() >= 1)
+        return found;
+    BusinessRecord business;
+    business.BusinessName = name;
+    business.CategoryNo = VehicleBusinessCategory;
+    const Result<int> added = AppendBizAddr(db, business);
+    if (!added)
+        return Failure{AddBusinessFailure, added.failure().detail};
+    return added;
 }
 
 } // namespace mobrivex

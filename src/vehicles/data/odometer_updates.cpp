@@ -6,6 +6,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
+#include "vehicles/data/vehicle_data.h"
 
 #include <cmath>
 
@@ -136,8 +137,7 @@ Result<int> SaveMilesPerYear(Database& db, int vehicleKey, int milesPerYear) {
 Result<bool> ScheduleFollowsReading(Database& db, int vehicleKey, int milesPerYear) {
     if (IsNearZero(milesPerYear))
         return false;
-    return guardDatabase(db, QStringLiteral("read the maintenance schedule"),
-                         [&] { return VehicleHasSchedule(vehicleKey); });
+    return VehicleHasSchedule(db, vehicleKey);
 }
 
 } // namespace mobrivex

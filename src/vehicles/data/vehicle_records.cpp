@@ -143,9 +143,14 @@ Result<int> AddVehicle(Database& db, const NewVehicle& v) {
 }
 
 Result<> RemoveVehicle(Database& db, int vehicleKey) {
-    if (!DeleteVehicleCascade(vehicleKey))
-        return Failure{databaseFailureText(QStringLiteral("remove vehicle"), db.folder()), {}};
-    return {};
+    const Result<> deleted = DeleteVehicleCascade(db, vehicleKey);
+    if (deleted)
+        return deleted;
+    // Told as the removal the user asked for, with the database's own words.
+    Result<> removal = Failure{databaseFailureText(QStringLiteral("remove vehicle"), db.folder()),
+                               deleted.failure().detail};
+    removal.addNotices(deleted.notices());
+    return removal;
 }
 
 } // namespace mobrivex

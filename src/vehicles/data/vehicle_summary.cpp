@@ -4,7 +4,7 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/program_state.h"
+#include "shell/data/program_state.h" // ProductName
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_records.h"
 
@@ -64,9 +64,9 @@ QList<SummaryLine> yearToDateExpenses(Database& db, const CurrencyFormatter& cur
                       QStringLiteral("."))};
     QList<SummaryLine> lines;
     for (const VehicleHeader& vehicle : vehicles.value()) {
-        const std::optional<Money> costs = YearToDateCosts(vehicle.key);
+        const Result<Money> costs = YearToDateCosts(db, vehicle.key);
         lines.append(plain(Indent + vehicle.caption +
-                           (costs ? QLatin1Char(' ') + currency(*costs)
+                           (costs ? QLatin1Char(' ') + currency(costs.value())
                                   : QStringLiteral(" expense info not available"))));
     }
     return lines;

@@ -1,7 +1,6 @@
 #include "vehicles/ui/page_registration.h"
 
 #include "shell/data/navigation_history.h"
-#include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "vehicles/ui/insurance_policies_page.h"
 #include "vehicles/ui/vehicle_index_page.h"
@@ -11,7 +10,7 @@ namespace mobrivex {
 
 void RegisterVehiclePages() {
     RegisterPage(PageId::VehicleTree, [](TFormAutoMain& owner, const TNavigateHistory&) {
-        auto* page = new TFormVehMainForm(dataDatabase());
+        auto* page = new TFormVehMainForm(owner.database());
         QObject::connect(page, &TFormVehMainForm::vehiclesChanged, &owner, [&owner] {
             if (owner.isVisible())
                 owner.FillGoToCombo();
@@ -24,11 +23,11 @@ void RegisterVehiclePages() {
                          Qt::QueuedConnection);
         return page;
     });
-    RegisterPage(PageId::VehicleIndex, [](TFormAutoMain&, const TNavigateHistory& request) {
-        return new TFormMaintIndex(dataDatabase(), request.p2);
+    RegisterPage(PageId::VehicleIndex, [](TFormAutoMain& owner, const TNavigateHistory& request) {
+        return new TFormMaintIndex(owner.database(), request.p2);
     });
     RegisterPage(PageId::InsurancePolicies, [](TFormAutoMain& owner, const TNavigateHistory&) {
-        auto* page = new TFormAutoInsu(dataDatabase());
+        auto* page = new TFormAutoInsu(owner.database());
         QObject::connect(page, &TFormAutoInsu::exitRequested, &owner, &QWidget::close,
                          Qt::QueuedConnection);
         return page;

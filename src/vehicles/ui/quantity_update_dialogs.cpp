@@ -21,9 +21,13 @@ namespace {
 constexpr int QuantityDigits = 7;
 
 // Recomputes the vehicle's schedule from a saved value, under the hour-glass.
-void recomputeSchedule(int milesPerYear, int reading, int vehicleKey) {
-    WaitCursor wait;
-    RecomputeMaintenanceDue(milesPerYear, reading, vehicleKey);
+void recomputeSchedule(Database& db, int milesPerYear, int reading, int vehicleKey) {
+    Result<> recomputed;
+    {
+        WaitCursor wait;
+        recomputed = RecomputeMaintenanceDue(db, milesPerYear, reading, vehicleKey);
+    }
+    showOutcome(recomputed);
 }
 
 } // namespace
@@ -119,7 +123,7 @@ bool TDlgOdomUpdate::Save() {
     if (!follows)
         showFailure(follows.failure());
     else if (follows.value())
-        recomputeSchedule(milesPerYear.value(), reading, vehicleKey_);
+        recomputeSchedule(db_, milesPerYear.value(), reading, vehicleKey_);
     return true;
 }
 
@@ -151,7 +155,7 @@ bool TDlgMDPYUpdate::Save() {
     }
     saved_ = true;
     if (CheckBoxUpdateSchedule->isChecked())
-        recomputeSchedule(milesPerYear, reading.value(), vehicleKey_);
+        recomputeSchedule(db_, milesPerYear, reading.value(), vehicleKey_);
     return true;
 }
 

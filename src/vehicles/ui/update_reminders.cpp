@@ -1,6 +1,7 @@
 #include "vehicles/ui/update_reminders.h"
 
 #include "platform/core/clock.h"
+#include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
@@ -47,9 +48,9 @@ void checkReminder(Database& db, QWidget* parent, UpdatedQuantity quantity) {
         else
             ExecuteMDPYUpdate(db, vehicleKey, parent);
     } else if (odometer) {
-        SetOdometerReminderDate(vehicleKey, Clock::today());
+        showOutcome(SetOdometerReminderDate(db, vehicleKey, Clock::today()));
     } else {
-        SetMDPYReminderDate(vehicleKey, Clock::today());
+        showOutcome(SetMDPYReminderDate(db, vehicleKey, Clock::today()));
     }
 }
 

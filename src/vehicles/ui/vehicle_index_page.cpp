@@ -155,7 +155,7 @@ void TFormMaintIndex::showEvent(QShowEvent* event) {
 
 void TFormMaintIndex::RunVehicleChecks() {
     globals().currentVehicleKey = vehicleKey_;
-    AutoUpdateOdometer(vehicleKey_);
+    showOutcome(AutoUpdateOdometer(db_, vehicleKey_));
     CheckOdometerReminder(db_, this);
     CheckMDPYReminder(db_, this);
     ShowVehicle();
@@ -189,9 +189,9 @@ void TFormMaintIndex::LabelInformationClick() {
     const VehicleCommandOutcome outcome = runCommand(VehicleCommand::VehicleInformation);
     ShowVehicle();
     if (outcome.identityChanged) {
-        RefreshMaintTodos(vehicleKey_);
-        UpdateRegistrationReminder(vehicleKey_);
-        UpdateWarrantyReminders(vehicleKey_);
+        showOutcome(RefreshMaintTodos(db_, vehicleKey_));
+        showOutcome(UpdateRegistrationReminder(db_, vehicleKey_));
+        showOutcome(UpdateWarrantyReminders(db_, vehicleKey_));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "vehicles/ui/vehicle_artwork.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -276,7 +277,7 @@ void TFormVehMainForm::FillSummary() {
 }
 
 void TFormVehMainForm::loadHelp() {
-    QFile help(globals().dataDir + HelpFileName);
+    QFile help(QDir(db_.folder()).filePath(HelpFileName));
     if (help.open(QIODevice::ReadOnly))
         RichEditHelp->setHtml(QString::fromUtf8(help.readAll()));
     else
@@ -422,13 +423,13 @@ void TFormVehMainForm::openInformation(QTreeWidgetItem* item) {
     const VehicleCommandOutcome outcome = runCommand(VehicleCommand::VehicleInformation);
     QTreeWidgetItem* vehicle = item->parent();
     if (outcome.identityChanged) {
-        vehicle->setText(0, VehicleCaption(key));
-        RefreshMaintTodos(key);
-        UpdateRegistrationReminder(key);
+        vehicle->setText(0, VehicleCaption(db_, key).valueOr(vehicle->text(0)));
+        showOutcome(RefreshMaintTodos(db_, key));
+        showOutcome(UpdateRegistrationReminder(db_, key));
         emit vehiclesChanged();
     }
     if (outcome.typeChanged)
-        vehicle->setIcon(0, vehicleImage(VehicleTypeText(key)));
+        vehicle->setIcon(0, vehicleImage(VehicleTypeText(db_, key).valueOr(QString())));
     if (outcome.policyKey > 0) {
         RebuildPolicyNodes();
         selectPolicy(outcome.policyKey);
@@ -448,7 +449,7 @@ void TFormVehMainForm::runVehicleReminders(QTreeWidgetItem* item) {
     const int key = nodeData(item).key;
     item->setData(0, RemindersDoneRole, true);
     remindersDone_.insert(key);
-    AutoUpdateOdometer(key);
+    showOutcome(AutoUpdateOdometer(db_, key));
     CheckOdometerReminder(db_, this);
     CheckMDPYReminder(db_, this);
 }
