@@ -34,19 +34,20 @@ const QString SidePanelText = QStringLiteral(
     "vehicle's details, registration and insurance. Loan/Lease and Business Use keep "
     "what their names say.");
 
-QLabel* digitBox(int position) {
+// White on black in a fixed-width face, like a car's odometer.
+QLabel* digitBox(int position, const QFont& face) {
     auto* digit = new QLabel(QStringLiteral("0"));
     digit->setObjectName(QStringLiteral("LabelDigit%1").arg(position));
     digit->setAlignment(Qt::AlignCenter);
     digit->setToolTip(OdometerHint);
-    digit->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; "
-                                        "border: 1px solid #606060; padding: 2px 4px; }"));
-    QFont f = digit->font();
-    f.setFamily(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.8);
-    digit->setFont(f);
+    digit->setFont(face);
+    digit->setAutoFillBackground(true);
+    QPalette colours = digit->palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    digit->setPalette(colours);
+    digit->setFrameShape(QFrame::Box);
+    digit->setMargin(2);
     return digit;
 }
 
@@ -86,9 +87,14 @@ QWidget* TFormMaintIndex::buildOdometerFrame() {
     auto* caption = new QLabel(QStringLiteral("Odometer:"));
     caption->setToolTip(OdometerHint);
     row->addWidget(caption);
+    QFont face = font();
+    face.setFamily(QStringLiteral("Courier New"));
+    face.setStyleHint(QFont::Monospace);
+    face.setBold(true);
+    face.setPointSizeF(face.pointSizeF() * 1.8);
     // Hundred-thousands on the left, units on the right.
     for (int i = 0; i < OdometerDigitCount; ++i) {
-        digits_[i] = digitBox(OdometerDigitCount - i);
+        digits_[i] = digitBox(OdometerDigitCount - i, face);
         row->addWidget(digits_[i]);
     }
     connect(frame, &TClickLabel::clicked, this,
