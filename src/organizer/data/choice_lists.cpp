@@ -89,16 +89,21 @@ Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEnt
 Result<int> FindOrAddBusiness(Database& db, const QString& name) {
     if (name.isEmpty())
         return 0;
-    const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);
-    if (found && found.value() >= 1)
-        return found;
-    BusinessRecord business;
-    business.BusinessName = name;
-    business.CategoryNo = VehicleBusinessCategory;
-    const Result<int> added = AppendBizAddr(db, business);
-    if (!added)
-        return Failure{AddBusinessFailure, added.failure().detail};
-    return added;
+    // The row and its key read back stand or fall together.
+    return guardDatabaseWith(AddBusinessFailure, [&]() -> Result<int> {
+        Transaction transaction(db);
+        const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);
+        if (found && found.value() >= 1)
+            return found;
+        BusinessRecord business;
+        business.BusinessName = name;
+        business.CategoryNo = VehicleBusinessCategory;
+        const Result<int> added = AppendBizAddr(db, business);
+        if (!added)
+            return Failure{AddBusinessFailure, added.failure().detail};
+        transaction.commit();
+        return added;
+    });
 }
 
 } // namespace mobrivex
