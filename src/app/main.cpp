@@ -1,10 +1,13 @@
 #include "entryfields/widgets/date_picker.h"
+#include "organizer/ui/internet_resources_dialog.h"
+#include "organizer/ui/organizer_commands.h"
 #include "platform/ui/font_substitutes.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/restore_dialog.h"
 #include "vehicles/ui/page_registration.h"
+#include "vehicles/ui/vehicle_commands.h"
 
 #include <QApplication>
 
@@ -16,20 +19,27 @@ int main(int argc, char* argv[]) {
     for (const QString& line : mobrivex::MissingFontStandIns())
         qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, [] {
+        using namespace mobrivex;
         // The main window makes the one date picker; it asks the window to hide it.
-        mobrivex::mainHooks().createDatePicker = [] {
-            return new mobrivex::TFormDate(mobrivex::PostHidePicker,
-                                           mobrivex::shellWindows().formAutoMain);
+        mainHooks().createDatePicker = [] {
+            return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };
         // Backup and restore close and reopen the main window's own connection.
-        mobrivex::mainHooks().backup = [] {
-            mobrivex::TFormAutoMain* main = mobrivex::shellWindows().formAutoMain;
-            mobrivex::ShowBackupDialog(main->database(), main);
+        mainHooks().backup = [] {
+            TFormAutoMain* main = shellWindows().formAutoMain;
+            ShowBackupDialog(main->database(), main);
         };
-        mobrivex::mainHooks().restore = [] {
-            mobrivex::TFormAutoMain* main = mobrivex::shellWindows().formAutoMain;
-            mobrivex::ShowRestoreDialog(main->database(), main);
+        mainHooks().restore = [] {
+            TFormAutoMain* main = shellWindows().formAutoMain;
+            ShowRestoreDialog(main->database(), main);
         };
-        mobrivex::RegisterVehiclePages();
+        InstallOrganizerCommands();
+        RegisterVehiclePages();
+        // The vehicle pages' commands whose dialogs other modules own, one line each.
+        RegisterVehicleCommand(VehicleCommand::InternetResources,
+                               [](const VehicleCommandContext& c) {
+                                   OpenInternetResources(c.db, c.parent);
+                                   return VehicleCommandOutcome{};
+                               });
     });
 }
