@@ -7,6 +7,7 @@
 #include "shell/ui/program_start.h"
 #include "shell/ui/restore_dialog.h"
 #include "vehicles/ui/page_registration.h"
+#include "vehicles/ui/record_dialog_commands.h"
 #include "vehicles/ui/vehicle_commands.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
         };
         InstallOrganizerCommands();
         RegisterVehiclePages();
+        RegisterRecordDialogCommands();
         // The vehicle pages' commands whose dialogs other modules own, one line each.
         RegisterVehicleCommand(VehicleCommand::InternetResources,
                                [](const VehicleCommandContext& c) {

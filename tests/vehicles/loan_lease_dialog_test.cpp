@@ -285,3 +285,69 @@ TEST_F(LoanLeaseDialog, PrintsAnEmptyLease) {
     EXPECT_TRUE(printer.printed().first().contains(QStringLiteral("Lease Length:")));
     EXPECT_TRUE(printer.printed().first().contains(QStringLiteral("Blue car")));
 }
+
+// A lessor typed on the lease is in the address book after OK, once.
+TEST_F(LoanLeaseDialog, OkAddsANewLessorToTheAddressBook) {
+    open();
+    page(1);
+    type("ComboBoxLeaseMons", QStringLiteral("24"));
+    type("ComboBoxLessor", QStringLiteral("Lease Co"));
+    click("ButtonOK");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
+    open();
+    page(1);
+    EXPECT_EQ(find<QComboBox>("ComboBoxLessor")->findText(QStringLiteral("Lease Co")), 0);
+    click("ButtonOK");
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
+}
+
+// The lender chosen from the list links the loan to its business.
+TEST_F(LoanLeaseDialog, TheLenderChosenIsLinked) {
+    const int bank = folder.insertRow(
+        QStringLiteral("BizAddr"), {{QStringLiteral("BusinessName"), QStringLiteral("First Bank")},
+                                    {QStringLiteral("CategoryNo"), 0}});
+    folder.insertRow(QStringLiteral("BizAddr"),
+                     {{QStringLiteral("BusinessName"), QStringLiteral("Elsewhere")},
+                      {QStringLiteral("CategoryNo"), 3}});
+    open();
+    auto* lender = find<QComboBox>("ComboBoxLenderCompany");
+    EXPECT_EQ(lender->count(), 1); // the vehicle businesses only
+    lender->setFocus();
+    lender->setCurrentIndex(0);
+    click("ButtonOK");
+    EXPECT_EQ(loanRow().value(QStringLiteral("LenderCompany")).toString(),
+              QStringLiteral("First Bank"));
+    EXPECT_EQ(loanRow().value(QStringLiteral("LenderCompanyAddrID")).toInt(), bank);
+}
+
+// The address button opens the business of the lender's name; its key becomes
+// the link, and a cancelled address dialog leaves the link alone.
+TEST_F(LoanLeaseDialog, TheAddressButtonOpensTheLendersEntry) {
+    open();
+    type("ComboBoxLenderCompany", QStringLiteral("Credit Union"));
+    {
+        ModalDriver driver;
+        driver.then([](QDialog& address) {
+            EXPECT_EQ(address.findChild<QLineEdit*>(QStringLiteral("EditBizName"))->text(),
+                      QStringLiteral("Credit Union"));
+            typeInto(address, QStringLiteral("EditCity"), QStringLiteral("Springfield"));
+            clickButton(address, QStringLiteral("OKBtn"));
+        });
+        click("SpeedButtonCompanyAddr");
+    }
+    EXPECT_EQ(find<QComboBox>("ComboBoxLenderCompany")->currentText(),
+              QStringLiteral("Credit Union"));
+    {
+        ModalDriver driver;
+        driver.then([](QDialog& address) { clickButton(address, QStringLiteral("CancelBtn")); });
+        click("SpeedButtonCompanyAddr");
+    }
+    click("ButtonOK");
+    const int key = loanRow().value(QStringLiteral("LenderCompanyAddrID")).toInt();
+    EXPECT_GE(key, 1);
+    EXPECT_EQ(folder.rowOf(QStringLiteral("BizAddr"), QStringLiteral("BizId"), key)
+                  .value(QStringLiteral("City"))
+                  .toString(),
+              QStringLiteral("Springfield"));
+}

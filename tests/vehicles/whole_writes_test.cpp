@@ -145,6 +145,7 @@ LeaseEntry leaseEntry() {
     e.start = QDate(2024, 1, 1);
     e.centsText = QStringLiteral("20");
     e.monthly = Money::fromCents(35000);
+    e.lessor = QStringLiteral("Lease Co"); // added to the address book with the lease
     return e;
 }
 

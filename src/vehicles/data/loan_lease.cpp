@@ -1,5 +1,6 @@
 #include "vehicles/data/loan_lease.h"
 
+#include "organizer/data/choice_lists.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/rounding.h"
@@ -336,13 +337,17 @@ Result<> SaveLoanLease(Database& db, int vehicleKey, const LoanEntry& loan,
     // The failure names the part being written: the guard reads the action
     // only when a failure is caught.
     QString action = QStringLiteral("update loan info");
-    return guardDatabase(db, action, [&] {
+    return guardDatabase(db, action, [&]() -> Result<> {
         Transaction transaction(db);
         writeLoan(db, vehicleKey, loan);
         action = QStringLiteral("update lease info");
         if (!LeaseIsBlank(lease))
             writeLease(db, vehicleKey, lease);
+        // The lessor typed is in the address book afterwards.
+        if (auto lessor = FindOrAddBusiness(db, lease.lessor.trimmed()); !lessor)
+            return Result<>(lessor.failure());
         transaction.commit();
+        return Result<>();
     });
 }
 

@@ -137,8 +137,9 @@ Result<std::optional<LeaseRecord>> LoadLease(Database& db, int vehicleKey);
 // ---- Saving -------------------------------------------------------------------
 
 // Writes the loan row and, unless the lease is blank, the lease row of the
-// vehicle, all or nothing. A value the page leaves empty keeps what the row
-// held. The failure names the loan or the lease, whichever failed.
+// vehicle, and adds the lessor to the address book when it is not there, all
+// or nothing. A value the page leaves empty keeps what the row held. The
+// failure names the loan, the lease or the address book, whichever failed.
 Result<> SaveLoanLease(Database& db, int vehicleKey, const LoanEntry& loan,
                        const LeaseEntry& lease);
 

@@ -5,6 +5,9 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "organizer/data/choice_lists.h"
+#include "organizer/ui/business_address_dialog.h"
+#include "organizer/ui/choice_combos.h"
 #include "platform/core/clock.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
@@ -400,6 +403,7 @@ void TDlgVehLoanLease::SaveActivePage() {
 }
 
 void TDlgVehLoanLease::LoadLoan() {
+    ReloadBusinessNameCombo(db_, ComboBoxLenderCompany, VehicleBusinessCategory);
     const auto loaded = mobrivex::LoadLoan(db_, vehicleKey_);
     if (!loaded) {
         showFailure(loaded.failure());
@@ -437,6 +441,7 @@ void TDlgVehLoanLease::LoadLoan() {
 }
 
 void TDlgVehLoanLease::LoadLease() {
+    ReloadBusinessNameCombo(db_, ComboBoxLessor, VehicleBusinessCategory);
     const auto loaded = mobrivex::LoadLease(db_, vehicleKey_);
     if (!loaded) {
         showFailure(loaded.failure());
@@ -711,9 +716,25 @@ void TDlgVehLoanLease::ButtonPrintClick() {
     PrintLeaseInfo();
 }
 
-void TDlgVehLoanLease::SpeedButtonCompanyAddrClick() {}
+// The address book's entry of the business the combo names. The key the
+// dialog gives back becomes the link; a cancelled dialog leaves it as it was.
+void TDlgVehLoanLease::openBusiness(QComboBox* combo, int& addrId, QString& lookedUp) {
+    int bizId = addrId;
+    if (!ExecuteBusinessAddrDialog(db_, combo->currentText(), VehicleBusinessCategory, bizId, this))
+        return;
+    addrId = bizId;
+    ReloadBusinessNameCombo(db_, combo, VehicleBusinessCategory);
+    SelectBusinessInCombo(combo, bizId);
+    lookedUp = combo->currentText();
+}
 
-void TDlgVehLoanLease::SpeedButtonLessorAddrClick() {}
+void TDlgVehLoanLease::SpeedButtonCompanyAddrClick() {
+    openBusiness(ComboBoxLenderCompany, LenderAddrID, lenderLookedUp_);
+}
+
+void TDlgVehLoanLease::SpeedButtonLessorAddrClick() {
+    openBusiness(ComboBoxLessor, LessorAddrID, lessorLookedUp_);
+}
 
 // The address key follows the name typed; a name left as it was keeps its key.
 void TDlgVehLoanLease::ComboBoxLenderCompanyExit() {
@@ -721,7 +742,7 @@ void TDlgVehLoanLease::ComboBoxLenderCompanyExit() {
     if (name == lenderLookedUp_)
         return;
     lenderLookedUp_ = name;
-    LenderAddrID = FindBizId(db_, name, 0).valueOr(0);
+    LenderAddrID = FindBizId(db_, name, VehicleBusinessCategory).valueOr(0);
 }
 
 void TDlgVehLoanLease::ComboBoxLessorExit() {
@@ -729,7 +750,7 @@ void TDlgVehLoanLease::ComboBoxLessorExit() {
     if (name == lessorLookedUp_)
         return;
     lessorLookedUp_ = name;
-    LessorAddrID = FindBizId(db_, name, 0).valueOr(0);
+    LessorAddrID = FindBizId(db_, name, VehicleBusinessCategory).valueOr(0);
 }
 
 void ExecuteLoanLeaseDialog(Database& db, int vehicleKey, QWidget* parent) {

@@ -55,6 +55,7 @@ private:
     void SpeedButtonCompanyAddrClick();
     void SpeedButtonLessorAddrClick();
     void ComboBoxLenderCompanyExit();
+    void openBusiness(QComboBox* combo, int& addrId, QString& lookedUp);
     void ComboBoxLessorExit();
 
     bool ValidateLoanInput(bool withMessages);

@@ -146,6 +146,11 @@ QWidget* TFormMaintIndex::buildLinks() {
                             drawVehicleArt(VehicleArt::BusinessUse, LinkImageSize),
                             QStringLiteral("Business Use"), VehicleCommand::BusinessUse),
                     1, 1);
+    // The fuel records have no node on the tree: this link is their way in.
+    grid->addWidget(addLink(QStringLiteral("LabelFuel"),
+                            drawVehicleArt(VehicleArt::Fuel, LinkImageSize), QStringLiteral("Fuel"),
+                            VehicleCommand::Fuel),
+                    2, 0, 1, 2, Qt::AlignHCenter);
     return box;
 }
 
