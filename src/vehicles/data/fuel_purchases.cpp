@@ -106,7 +106,8 @@ ListSortOrder& FuelListSort() {
 Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
                                              const ListSortOrder& order) {
     return guardDatabase(db, QStringLiteral("access expense record"), [&] {
-        Query q(db, QStringLiteral("SELECT * FROM vfuelcp WHERE VRecKey = :VRecKey ") +
+        Query q(db, QStringLiteral("SELECT FCPRecID, PurchaseDate, OdomReading, FuelAmount, Cost "
+                                   "FROM vfuelcp WHERE VRecKey = :VRecKey ") +
                         order.orderBy(QStringLiteral("FCPRecID")));
         q.setInteger(VehicleParam, vehicleKey);
         q.open();

@@ -154,13 +154,16 @@ void TDlgVehBussUse::done(int result) {
 }
 
 void TDlgVehBussUse::LoadActivePage() {
-    const int index = FormSettings(FormName).readInteger(ActivePageKey, 0);
-    PageControlBussUse->setCurrentIndex(index >= 0 && index < PageControlBussUse->count() ? index
-                                                                                          : 0);
+    storedPage_ = FormSettings(FormName).readInteger(ActivePageKey, 0);
+    PageControlBussUse->setCurrentIndex(
+        storedPage_ >= 0 && storedPage_ < PageControlBussUse->count() ? storedPage_ : 0);
 }
 
+// Written only when another page was left open: writing the settings costs a
+// file write at every closing.
 void TDlgVehBussUse::SaveActivePage() {
-    FormSettings(FormName).writeInteger(ActivePageKey, PageControlBussUse->currentIndex());
+    if (PageControlBussUse->currentIndex() != storedPage_)
+        FormSettings(FormName).writeInteger(ActivePageKey, PageControlBussUse->currentIndex());
 }
 
 // ---- The lists ----------------------------------------------------------------------------
@@ -168,38 +171,40 @@ void TDlgVehBussUse::SaveActivePage() {
 // The totals are shown whatever they are, 0 included, so a total never
 // stays behind after its records went.
 void TDlgVehBussUse::FillDistLogList() {
-    trips_.list->clear();
     const auto log = ListDistanceLog(db_, vehicleKey_, DistanceLogSort());
     if (!log) {
+        trips_.list->clear();
         showFailure(log.failure());
         return;
     }
+    QList<RecordRowTexts> rows;
     for (const TripRow& row : log.value().rows) {
         const Trip& t = row.trip;
-        AddRecordRow(trips_.list, row.key,
+        rows.append({row.key,
                      {ShortDateText(t.date), t.purpose, QString::number(t.begin),
                       QString::number(t.end), QString::number(t.business),
-                      QString::number(t.commuter), QString::number(t.personal)});
+                      QString::number(t.commuter), QString::number(t.personal)}});
     }
-    FitColumns(trips_.list);
+    ShowRecordRows(trips_.list, rows);
     trips_.total->SetAsInteger(static_cast<std::int32_t>(log.value().totalBusiness));
     trips_.total->SetUninitialized(false);
 }
 
 void TDlgVehBussUse::FillExpenseList() {
-    expenses_.list->clear();
     const auto list = ListExpenses(db_, vehicleKey_, ExpenseListSort());
     if (!list) {
+        expenses_.list->clear();
         showFailure(list.failure());
         return;
     }
+    QList<RecordRowTexts> rows;
     for (const ExpenseRow& row : list.value().rows) {
         const Expense& e = row.expense;
-        AddRecordRow(expenses_.list, row.key,
+        rows.append({row.key,
                      {ShortDateText(e.date), e.description, e.type, CurrencyText(e.amount),
-                      row.noteSummary});
+                      row.noteSummary}});
     }
-    FitColumns(expenses_.list);
+    ShowRecordRows(expenses_.list, rows);
     expenses_.total->SetAsFloat(list.value().total.toDouble());
     expenses_.total->SetUninitialized(false);
 }

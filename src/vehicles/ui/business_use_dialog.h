@@ -58,6 +58,7 @@ private:
 
     Database& db_;
     int vehicleKey_;
+    int storedPage_ = 0; // the page the settings hold
 
     QLabel* LabelPageTitle = nullptr;
     QTabWidget* PageControlBussUse = nullptr;

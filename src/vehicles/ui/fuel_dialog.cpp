@@ -191,16 +191,17 @@ void TDlgVehFuel::LoadFuelRanges() {
 // ---- The list -----------------------------------------------------------------------------
 
 void TDlgVehFuel::FillFuelList() {
-    ListViewFuel->clear();
-    const auto rows = ListFuelPurchases(db_, vehicleKey_, FuelListSort());
-    if (!rows) {
-        showFailure(rows.failure());
+    const auto purchases = ListFuelPurchases(db_, vehicleKey_, FuelListSort());
+    if (!purchases) {
+        ListViewFuel->clear();
+        showFailure(purchases.failure());
         return;
     }
-    for (const FuelListRow& row : rows.value()) {
-        AddRecordRow(ListViewFuel, row.key, {row.date, row.odometer, row.fuel, row.cost});
-    }
-    FitColumns(ListViewFuel);
+    QList<RecordRowTexts> rows;
+    rows.reserve(purchases.value().size());
+    for (const FuelListRow& row : purchases.value())
+        rows.append({row.key, {row.date, row.odometer, row.fuel, row.cost}});
+    ShowRecordRows(ListViewFuel, rows);
 }
 
 void TDlgVehFuel::UpdateFuelButtons() {

@@ -391,15 +391,16 @@ void TDlgVehLoanLease::done(int result) {
 }
 
 void TDlgVehLoanLease::LoadActivePage() {
-    const FormSettings settings(FormName);
-    const int index = settings.readInteger(ActivePageKey, 0);
+    storedPage_ = FormSettings(FormName).readInteger(ActivePageKey, 0);
     PageControlLoanLease->setCurrentIndex(
-        index >= 0 && index < PageControlLoanLease->count() ? index : 0);
+        storedPage_ >= 0 && storedPage_ < PageControlLoanLease->count() ? storedPage_ : 0);
 }
 
+// Written only when another page was left open: writing the settings costs a
+// file write at every closing.
 void TDlgVehLoanLease::SaveActivePage() {
-    FormSettings settings(FormName);
-    settings.writeInteger(ActivePageKey, PageControlLoanLease->currentIndex());
+    if (PageControlLoanLease->currentIndex() != storedPage_)
+        FormSettings(FormName).writeInteger(ActivePageKey, PageControlLoanLease->currentIndex());
 }
 
 void TDlgVehLoanLease::LoadLoan() {
@@ -572,14 +573,14 @@ bool TDlgVehLoanLease::ValidateLoanInput(bool withMessages) {
 
 void TDlgVehLoanLease::ShowLoanSchedule() {
     const LoanSchedule schedule = BuildLoanSchedule(LoanTermsOf(CurrentLoan()));
-    ListViewAmTab->clear();
+    QList<RecordRowTexts> rows;
     for (const ScheduleRow& row : schedule.rows) {
         const ScheduleRowTexts t = ScheduleTexts(row, ScheduleTarget::List);
-        AddRecordRow(ListViewAmTab, 0,
+        rows.append({0,
                      {QStringLiteral(" "), t.dueDate, t.number, t.amount, t.principal, t.interest,
-                      t.balance});
+                      t.balance}});
     }
-    FitColumns(ListViewAmTab);
+    ShowRecordRows(ListViewAmTab, rows);
     ShowMoney(*MoneyEditTotalInterest, schedule.totalInterest);
     FldPictureFieldLastPayDate->SetAsDate(schedule.lastPaymentDate);
 }

@@ -71,6 +71,7 @@ private:
     Database& db_;
     int vehicleKey_;
     QString caption_;
+    int storedPage_ = 0; // the page the settings hold
     int LenderAddrID = 0;
     int LessorAddrID = 0;
     // The combo texts the address keys above were found for.

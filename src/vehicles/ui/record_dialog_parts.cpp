@@ -138,19 +138,44 @@ void AlignColumnsRight(QTreeWidget* list, const QList<int>& columns) {
     list->setProperty(RightColumns, kept);
 }
 
-QTreeWidgetItem* AddRecordRow(QTreeWidget* list, int key, const QStringList& texts) {
-    auto* item = new QTreeWidgetItem(list, texts);
-    item->setData(0, KeyRole, key);
-    for (const QVariant& column : list->property(RightColumns).toList())
-        item->setTextAlignment(column.toInt(), Right);
-    return item;
+namespace {
+
+// The width a column needs: its heading's, or its widest text's, measured
+// straight from the fonts (asking the view would lay out every row's text).
+void fitColumns(QTreeWidget* list, const QList<RecordRowTexts>& rows) {
+    const QFontMetrics itemFont = list->fontMetrics();
+    const QFontMetrics headerFont = list->header()->fontMetrics();
+    const int itemMargin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int headerMargin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column))
+            continue;
+        int width = headerFont.horizontalAdvance(list->headerItem()->text(column)) + headerMargin;
+        for (const RecordRowTexts& row : rows) {
+            if (column < row.texts.size())
+                width =
+                    std::max(width, itemFont.horizontalAdvance(row.texts.at(column)) + itemMargin);
+        }
+        list->setColumnWidth(column, width);
+    }
 }
 
-void FitColumns(QTreeWidget* list) {
-    for (int column = 0; column < list->columnCount(); ++column) {
-        if (!list->isColumnHidden(column))
-            list->resizeColumnToContents(column);
+} // namespace
+
+void ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows) {
+    list->clear();
+    const QVariantList right = list->property(RightColumns).toList();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const RecordRowTexts& row : rows) {
+        auto* item = new QTreeWidgetItem(row.texts);
+        item->setData(0, KeyRole, row.key);
+        for (const QVariant& column : right)
+            item->setTextAlignment(column.toInt(), Right);
+        items << item;
     }
+    list->addTopLevelItems(items);
+    fitColumns(list, rows);
 }
 
 int SelectedRecordKey(const QTreeWidget* list) {

@@ -54,10 +54,14 @@ QTreeWidget* NewRecordList(QWidget* parent, const QString& name, const QStringLi
                            std::function<void(int column)> onHeaderClick);
 // Numbers and amounts: their column and its heading aligned right.
 void AlignColumnsRight(QTreeWidget* list, const QList<int>& columns);
-// A row holding the record's key, in the list's alignment.
-QTreeWidgetItem* AddRecordRow(QTreeWidget* list, int key, const QStringList& texts);
-// Every column as wide as its heading and its texts.
-void FitColumns(QTreeWidget* list);
+// One row of a record list: the record's key and its column texts.
+struct RecordRowTexts {
+    int key = 0;
+    QStringList texts;
+};
+// The rows in place of the list's, each column as wide as its heading and
+// its texts. The rows go in at once, a long list in one step.
+void ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows);
 // The key of the selected row; -1 with none.
 int SelectedRecordKey(const QTreeWidget* list);
 // Removes the selected row.
