@@ -91,7 +91,8 @@ QWidget* TDlgVehBussUse::buildPage(const QString& name, const QString& prefix,
     page.list = NewRecordList(sheet, QString(), columns, [this, self](int column) {
         guardSlot(this, [this, self, column] { ColumnClick(*self, column); });
     });
-    page.list->setMinimumWidth(page.list->fontMetrics().averageCharWidth() * 100);
+    // Room for the distance log's seven columns side by side.
+    page.list->setMinimumWidth(page.list->fontMetrics().averageCharWidth() * 150);
     page.list->installEventFilter(this);
     page.list->viewport()->installEventFilter(this);
     page.add =

@@ -655,8 +655,9 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
     LeaseReportTexts texts;
     texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
     texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
-    texts.startDate =
-        FldPictureFieldStartDate->IsEmpty() ? QString() : FldPictureFieldStartDate->Text();
+    texts.startDate = FldPictureFieldStartDate->IsEmpty()
+                          ? QString()
+                          : FldPictureFieldStartDate->Text().trimmed();
     texts.excessCharge =
         SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);
