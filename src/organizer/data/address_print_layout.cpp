@@ -83,8 +83,8 @@ int ListLayout::rowTop(int row) const {
 }
 
 QRect ListLayout::headingCell(int column) const {
-    return between(cellLeft(column, 1.0), frame_.top() + share(0.65L * m_.gap()),
-                   cellRight(column), frame_.top() + m_.headingHeight + m_.gap());
+    return between(cellLeft(column, 1.0), frame_.top() + share(0.65L * m_.gap()), cellRight(column),
+                   frame_.top() + m_.headingHeight + m_.gap());
 }
 
 QRect ListLayout::singleLineCell(int row, int column) const {
@@ -94,14 +94,12 @@ QRect ListLayout::singleLineCell(int row, int column) const {
 
 QRect ListLayout::firstLineCell(int row, int column) const {
     const int top = rowTop(row) + share(0.5L * m_.gap());
-    return between(cellLeft(column, 0.9), top, cellRight(column),
-                   top + m_.bodyHeight + m_.gap());
+    return between(cellLeft(column, 0.9), top, cellRight(column), top + m_.bodyHeight + m_.gap());
 }
 
 QRect ListLayout::secondLineCell(int row, int column) const {
     const int top = rowTop(row) + m_.gap() + m_.bodyHeight;
-    return between(cellLeft(column, 0.9), top, cellRight(column),
-                   top + m_.bodyHeight + m_.gap());
+    return between(cellLeft(column, 0.9), top, cellRight(column), top + m_.bodyHeight + m_.gap());
 }
 
 QList<int> ListLayout::ruleTops() const {
@@ -128,8 +126,7 @@ QRect ListLayout::footer() const {
 CardLayout::CardLayout(const PrintRect& area, const PrintMeasures& measures,
                        const QList<int>& bodyLineCounts, CardSections sections)
     : area_(area), m_(measures) {
-    const int usable =
-        std::max(0, area.height - m_.footerHeight - share(0.5L * m_.gap()));
+    const int usable = std::max(0, area.height - m_.footerHeight - share(0.5L * m_.gap()));
     card_ = QRect(area.left, area.top, area.width, usable);
     const int headingLine = m_.headingHeight + m_.gap();
     const int bodyLine = m_.bodyHeight + m_.cardGap();
@@ -199,9 +196,7 @@ QString FitTextToWidth(const QString& text, int width,
     while (next < words.size() &&
            measure(fitted + QLatin1Char(' ') + words.at(next) + more) < width)
         fitted += QLatin1Char(' ') + words.at(next++);
-    if (next == words.size() - 1 && measure(fitted + QLatin1Char(' ') + words.last()) < width)
-        return fitted + QLatin1Char(' ') + words.last();
-    return fitted + more;
+    return next < words.size() ? fitted + more : fitted;
 }
 
 QString PrintedOnText(const QDateTime& moment) {

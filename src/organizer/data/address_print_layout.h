@@ -23,9 +23,9 @@ struct PrintMeasures {
     int bodyHeight = 0;    // B
     int footerHeight = 0;  // F
 
-    int gap() const;      // G, 3/32 inch
-    int inset() const;    // I, the list frame's inset
-    int cardGap() const;  // g, 1/16 inch between card lines
+    int gap() const;     // G, 3/32 inch
+    int inset() const;   // I, the list frame's inset
+    int cardGap() const; // g, 1/16 inch between card lines
 };
 
 // ---- List report ------------------------------------------------------------
@@ -46,10 +46,10 @@ public:
     ListLayout(const PrintRect& area, const PrintMeasures& measures, int fieldCount,
                int recordCount);
 
-    int columnWidth() const { return columnWidth_; }     // C
-    int rowHeight() const { return rowHeight_; }         // R
-    int sheetsPerGroup() const { return sheets_; }       // S
-    int rowsPerPage() const { return rowsPerPage_; }     // N
+    int columnWidth() const { return columnWidth_; } // C
+    int rowHeight() const { return rowHeight_; }     // R
+    int sheetsPerGroup() const { return sheets_; }   // S
+    int rowsPerPage() const { return rowsPerPage_; } // N
     int pageCount() const { return pageCount_; }
     ListPage page(int index) const;
 
@@ -135,9 +135,8 @@ private:
 
 // ---- Texts --------------------------------------------------------------------
 
-// The words of the text that fit in the width, ending with " ..." when some
-// are left over; a last word that fits is taken instead of the " ...". The
-// first word is always taken (the cell clips it).
+// The text when it fits in the width; else the words that fit with " ..."
+// after them. The first word is always taken (the cell clips it).
 QString FitTextToWidth(const QString& text, int width,
                        const std::function<int(const QString&)>& measure);
 

@@ -73,7 +73,9 @@ class RecordBuilder {
 public:
     explicit RecordBuilder(AddressPrintRecord& record) : record_(record) {}
 
-    void value(const QString& name, const QStringList& lines) { record_.values.insert(name, lines); }
+    void value(const QString& name, const QStringList& lines) {
+        record_.values.insert(name, lines);
+    }
     void value(const QString& name, const QString& line) { value(name, QStringList{line}); }
     void memoValue(const QString& name, const QStringList& lines) {
         value(name, lines.mid(0, 2).isEmpty() ? QStringList{QString()} : lines.mid(0, 2));
@@ -220,8 +222,7 @@ std::unique_ptr<Query> businessQuery(Database& db, const AddressPrintSettings& s
     return q;
 }
 
-std::unique_ptr<Query> personalQuery(Database& db, const AddressPrintSettings& s,
-                                     bool indexRange) {
+std::unique_ptr<Query> personalQuery(Database& db, const AddressPrintSettings& s, bool indexRange) {
     QString sql = QStringLiteral(
         "SELECT * FROM ResAddr WHERE (CategoryNo = 0 OR CategoryNo = 3 OR CategoryNo = 4)");
     const bool current = s.range == AddressPrintRange::CurrentName;
@@ -246,9 +247,8 @@ std::unique_ptr<Query> personalQuery(Database& db, const AddressPrintSettings& s
 
 } // namespace
 
-Result<QList<AddressPrintRecord>> ReadAddressPrintRecords(Database& db,
-                                                          const AddressPrintSettings& settings,
-                                                          bool indexRange) {
+Result<QList<AddressPrintRecord>>
+ReadAddressPrintRecords(Database& db, const AddressPrintSettings& settings, bool indexRange) {
     return guardDatabase(db, QStringLiteral("read the address book"), [&] {
         const bool business = settings.printType == AddressPrintType::Business;
         auto q = business ? businessQuery(db, settings) : personalQuery(db, settings, indexRange);

@@ -3,6 +3,7 @@
 #include "organizer/data/address_print_settings.h"
 #include "platform/core/result.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -33,9 +34,8 @@ struct AddressPrintRecord {
 // The addresses a printout covers, in name order: businesses from BizAddr or
 // personal addresses from ResAddr, as the settings choose (the current one,
 // all, a category, or a range of initial letters of the last name).
-Result<QList<AddressPrintRecord>> ReadAddressPrintRecords(Database& db,
-                                                          const AddressPrintSettings& settings,
-                                                          bool indexRange);
+Result<QList<AddressPrintRecord>>
+ReadAddressPrintRecords(Database& db, const AddressPrintSettings& settings, bool indexRange);
 
 // The letters of an index range as the personal query takes them: each end
 // in upper and in lower case, the upper end widened to take whole names.

@@ -52,31 +52,30 @@ bool PrintFieldList::moveDown(int index) {
 }
 
 PrintFieldList BusinessPrintFields() {
-    return PrintFieldList(
-        {QStringLiteral("Business Name"), QStringLiteral("Contact Person"),
-         QStringLiteral("Phone 1"), QStringLiteral("Phone 2"), QStringLiteral("Mobile"),
-         QStringLiteral("Pager"), QStringLiteral("Fax"), QStringLiteral("Email"),
-         QStringLiteral("Web URL"), QStringLiteral("Address"), QStringLiteral("Hours of Operation"),
-         QStringLiteral("Map Direction"), QStringLiteral("Notes")},
-        {QStringLiteral("Business Name"), QStringLiteral("Phone 1"), QStringLiteral("Fax"),
-         QStringLiteral("Address")});
+    return PrintFieldList({QStringLiteral("Business Name"), QStringLiteral("Contact Person"),
+                           QStringLiteral("Phone 1"), QStringLiteral("Phone 2"),
+                           QStringLiteral("Mobile"), QStringLiteral("Pager"), QStringLiteral("Fax"),
+                           QStringLiteral("Email"), QStringLiteral("Web URL"),
+                           QStringLiteral("Address"), QStringLiteral("Hours of Operation"),
+                           QStringLiteral("Map Direction"), QStringLiteral("Notes")},
+                          {QStringLiteral("Business Name"), QStringLiteral("Phone 1"),
+                           QStringLiteral("Fax"), QStringLiteral("Address")});
 }
 
 PrintFieldList PersonalPrintFields() {
-    return PrintFieldList(
-        {QStringLiteral("Last Name"),    QStringLiteral("First Name"),
-         QStringLiteral("Home Phone 1"), QStringLiteral("Home Phone 2"),
-         QStringLiteral("Work Phone 1"), QStringLiteral("Work Phone 2"),
-         QStringLiteral("Home Mobile"),  QStringLiteral("Work Mobile"),
-         QStringLiteral("Home Pager"),   QStringLiteral("Work Pager"),
-         QStringLiteral("Home Fax"),     QStringLiteral("Work Fax"),
-         QStringLiteral("Home Email"),   QStringLiteral("Work Email"),
-         QStringLiteral("Company"),      QStringLiteral("Home Address"),
-         QStringLiteral("Work Address"), QStringLiteral("Birthday"),
-         QStringLiteral("Marriage Day"), QStringLiteral("Spouse"),
-         QStringLiteral("Children"),     QStringLiteral("Notes")},
-        {QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Home Phone 1"),
-         QStringLiteral("Home Address")});
+    return PrintFieldList({QStringLiteral("Last Name"),    QStringLiteral("First Name"),
+                           QStringLiteral("Home Phone 1"), QStringLiteral("Home Phone 2"),
+                           QStringLiteral("Work Phone 1"), QStringLiteral("Work Phone 2"),
+                           QStringLiteral("Home Mobile"),  QStringLiteral("Work Mobile"),
+                           QStringLiteral("Home Pager"),   QStringLiteral("Work Pager"),
+                           QStringLiteral("Home Fax"),     QStringLiteral("Work Fax"),
+                           QStringLiteral("Home Email"),   QStringLiteral("Work Email"),
+                           QStringLiteral("Company"),      QStringLiteral("Home Address"),
+                           QStringLiteral("Work Address"), QStringLiteral("Birthday"),
+                           QStringLiteral("Marriage Day"), QStringLiteral("Spouse"),
+                           QStringLiteral("Children"),     QStringLiteral("Notes")},
+                          {QStringLiteral("Last Name"), QStringLiteral("First Name"),
+                           QStringLiteral("Home Phone 1"), QStringLiteral("Home Address")});
 }
 
 AddressPrintSettings& ReportStyleSettings() {

@@ -85,8 +85,7 @@ PrintRect CardPrintRect(const PrinterMetrics& printer, const Margins& margins, i
     PrintRect rect;
     rect.left = intoPrintable(margins.left, printer.offsetX);
     rect.top = intoPrintable(margins.top, printer.offsetY);
-    rect.width =
-        cardExtent(cardWidth, rect.left, printer.horzRes, margins.right, printer.offsetX);
+    rect.width = cardExtent(cardWidth, rect.left, printer.horzRes, margins.right, printer.offsetX);
     rect.height =
         cardExtent(cardHeight, rect.top, printer.vertRes, margins.bottom, printer.offsetY);
     return rect;
