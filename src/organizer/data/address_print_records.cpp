@@ -38,7 +38,8 @@ QString text(Query& q, const char* column) {
     return q.field(QString::fromLatin1(column)).asString();
 }
 
-// "City, State Zip": the second line of an address.
+// "City, State Zip": the second line of an address, without a comma or
+// blank left hanging at its end.
 QString cityLine(const QString& city, const QString& state, const QString& zip) {
     QString line = city;
     if (!city.isEmpty())
@@ -46,7 +47,9 @@ QString cityLine(const QString& city, const QString& state, const QString& zip) 
     if (!state.isEmpty())
         line += state + QLatin1Char(' ');
     line += zip;
-    return line.trimmed();
+    while (line.endsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char(',')))
+        line.chop(1);
+    return line;
 }
 
 QStringList addressLines(const QString& street, const QString& second) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "test_support.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace mobrivex::test {
+
+// A scratch database with the shipped starting rows and small helpers to
+// add the organizer's records.
+class OrganizerData {
+public:
+    OrganizerData();
+    Database& db() { return folder_.database(); }
+
+    int insertRow(const QString& table, const QVariantMap& values);
+    int countRows(const QString& table);
+
+    int addBusiness(const QString& name, int category = -1, const QVariantMap& more = {});
+    int addTodo(const QDate& due, const QString& description, int category = -1, bool done = false);
+    int addPerson(const QString& last, const QString& first, int category = 0,
+                  const QVariantMap& more = {});
+
+private:
+    TempDataFolder folder_;
+};
+
+// The category names of the shipped choice list 11.
+QHash<int, QString> shippedCategoryNames();
+
+} // namespace mobrivex::test
