@@ -64,6 +64,13 @@ TEST(AddressPrintSettings, DefaultsAndFontPanels) {
     EXPECT_EQ(&settings.fieldList(), &settings.businessFields);
 }
 
+TEST(AddressPrintSettings, FontSizesWithinTheStylesLimits) {
+    EXPECT_EQ(FontSizeWithin(9, 10, 12), 10);
+    EXPECT_EQ(FontSizeWithin(14, 10, 12), 12);
+    EXPECT_EQ(FontSizeWithin(11, 8, 12), 11);
+    EXPECT_EQ(FontSizeWithin(36, 0, 0), 36);
+}
+
 TEST(AddressPrintSettings, MarginWarningsOfEachStyle) {
     EXPECT_EQ(ReportMarginWarning(MarginFit::TooWide),
               QStringLiteral("Left/right Margins too wide.  Please make it narrower."));

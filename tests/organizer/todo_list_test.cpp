@@ -176,6 +176,20 @@ TEST_F(TodoListData, APastItemIsPrintedAsOverdueFromEveryRange) {
     }
 }
 
+TEST(TodoGrid, GrowsByTwelveRowsAndNeverShrinks) {
+    const struct {
+        int rows, items, grown;
+    } cases[] = {{37, 0, 37}, {37, 36, 37}, {37, 37, 49}, {37, 48, 49}, {37, 49, 61}, {61, 3, 61}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TaskGridRowCount(c.rows, c.items), c.grown) << c.rows << " rows, " << c.items;
+}
+
+TEST(TodoGrid, ColumnWidthsFollowTheGridsWidth) {
+    EXPECT_EQ(TaskGridColumnWidths(800, 1), (TaskColumnWidths{56, 140, 440, 140}));
+    // 0.07 x 650 = 45.5 and 0.175 x 650 = 113.75: halves go to the even pixel.
+    EXPECT_EQ(TaskGridColumnWidths(650, 1), (TaskColumnWidths{46, 114, 352, 114}));
+}
+
 TEST(TodoReport, RangeCaptions) {
     EXPECT_EQ(ReportRangeCaption(RangeToday, today),
               QStringLiteral("To-Do List due before or on 1/31/25"));

@@ -6,6 +6,14 @@ QString FontPanelText(const FontChoice& font) {
     return QString::number(font.pointSize) + QStringLiteral(" pt.  ") + font.family;
 }
 
+int FontSizeWithin(int size, int minimum, int maximum) {
+    if (minimum > 0 && size < minimum)
+        return minimum;
+    if (maximum > 0 && size > maximum)
+        return maximum;
+    return size;
+}
+
 PrintFieldList::PrintFieldList(QStringList fields, QStringList chosen)
     : fields_(std::move(fields)) {
     for (const QString& field : chosen)

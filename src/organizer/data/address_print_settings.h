@@ -32,6 +32,9 @@ struct FontChoice {
 // "12 pt.  Arial": how a font panel names the font.
 QString FontPanelText(const FontChoice& font);
 
+// A font size kept within the sizes a style allows; 0 is no limit.
+int FontSizeWithin(int size, int minimum, int maximum);
+
 // The fields a list report can print, in table order, and the ones chosen in
 // the order they print.
 class PrintFieldList {

@@ -3,6 +3,7 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
 
@@ -90,6 +91,22 @@ Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId
         }
         return rows;
     });
+}
+
+int TaskGridRowCount(int rowCount, int itemCount) {
+    while (itemCount >= rowCount)
+        rowCount += 12;
+    return rowCount;
+}
+
+TaskColumnWidths TaskGridColumnWidths(int gridWidth, int lineWidth) {
+    TaskColumnWidths widths;
+    widths.done = roundToInt(gridWidth * 0.07L);
+    widths.due = roundToInt(gridWidth * 0.175L);
+    widths.category = widths.due;
+    widths.description =
+        gridWidth - widths.done - widths.due - widths.category - 2 * lineWidth - 22;
+    return widths;
 }
 
 Result<> ToggleTodoDone(Database& db, int todoId) {

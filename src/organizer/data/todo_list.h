@@ -60,6 +60,23 @@ Result<> DeleteTodo(Database& db, int todoId);
 // with the blank at the cut kept.
 QString TaskDescriptionText(const QStringList& lines, int width);
 
+// The grid keeps the rows it has had: it starts with 37 (its heading row
+// among them) and grows by 12 whenever the next item's row would reach its
+// row count.
+inline constexpr int TaskGridStartRows = 37;
+int TaskGridRowCount(int rowCount, int itemCount);
+// The widths of the grid's four columns for its width: 7, 17.5 and 17.5
+// hundredths to the done, due date and category columns, the rest to the
+// description.
+struct TaskColumnWidths {
+    int done = 0;
+    int due = 0;
+    int description = 0;
+    int category = 0;
+    bool operator==(const TaskColumnWidths&) const = default;
+};
+TaskColumnWidths TaskGridColumnWidths(int gridWidth, int lineWidth);
+
 // ---- The to-do dialog -------------------------------------------------------
 
 struct TodoItem {
