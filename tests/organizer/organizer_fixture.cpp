@@ -1,7 +1,6 @@
 #include "organizer_fixture.h"
 
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 
 namespace mobrivex::test {
 
@@ -10,42 +9,11 @@ OrganizerData::OrganizerData() {
     db().emptyTable(QStringLiteral("TODO01"));
 }
 
-int OrganizerData::insertRow(const QString& table, const QVariantMap& values) {
-    QStringList columns;
-    QStringList params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns << quotedIdentifier(it.key());
-        params << QLatin1Char(':') + it.key();
-    }
-    Query insert(db(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quotedIdentifier(table), columns.join(QLatin1Char(',')),
-                                params.join(QLatin1Char(','))));
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QVariant& v = it.value();
-        if (v.typeId() == QMetaType::QDate)
-            insert.setDateTime(it.key(), v.toDate().startOfDay());
-        else if (v.typeId() == QMetaType::Bool)
-            insert.setBoolean(it.key(), v.toBool());
-        else if (v.typeId() == QMetaType::Int)
-            insert.setInteger(it.key(), v.toInt());
-        else
-            insert.setString(it.key(), v.toString());
-    }
-    insert.execute();
-    return static_cast<int>(db().lastInsertRowId());
-}
-
-int OrganizerData::countRows(const QString& table) {
-    Query q(db(), QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(quotedIdentifier(table)));
-    q.open();
-    return q.field(QStringLiteral("N")).asInt();
-}
-
 int OrganizerData::addBusiness(const QString& name, int category, const QVariantMap& more) {
     QVariantMap values = more;
     values.insert(QStringLiteral("BusinessName"), name);
     values.insert(QStringLiteral("CategoryNo"), category);
-    return insertRow(QStringLiteral("BizAddr"), values);
+    return folder_.insertRow(QStringLiteral("BizAddr"), values);
 }
 
 int OrganizerData::addTodo(const QDate& due, const QString& description, int category, bool done) {
@@ -54,9 +22,10 @@ int OrganizerData::addTodo(const QDate& due, const QString& description, int cat
                        {QStringLiteral("Done"), done},
                        {QStringLiteral("ModType"), 132},
                        {QStringLiteral("EditType"), 1}};
+    // Due dates are stored as moments, as the program writes them.
     if (due.isValid())
-        values.insert(QStringLiteral("Due"), due);
-    return insertRow(QStringLiteral("TODO01"), values);
+        values.insert(QStringLiteral("Due"), due.startOfDay());
+    return folder_.insertRow(QStringLiteral("TODO01"), values);
 }
 
 int OrganizerData::addPerson(const QString& last, const QString& first, int category,
@@ -65,7 +34,7 @@ int OrganizerData::addPerson(const QString& last, const QString& first, int cate
     values.insert(QStringLiteral("LastName"), last);
     values.insert(QStringLiteral("FirstName"), first);
     values.insert(QStringLiteral("CategoryNo"), category);
-    return insertRow(QStringLiteral("ResAddr"), values);
+    return folder_.insertRow(QStringLiteral("ResAddr"), values);
 }
 
 QHash<int, QString> shippedCategoryNames() {

@@ -21,9 +21,7 @@ class OrganizerData {
 public:
     OrganizerData();
     Database& db() { return folder_.database(); }
-
-    int insertRow(const QString& table, const QVariantMap& values);
-    int countRows(const QString& table);
+    TempDataFolder& folder() { return folder_; }
 
     int addBusiness(const QString& name, int category = -1, const QVariantMap& more = {});
     int addTodo(const QDate& due, const QString& description, int category = -1, bool done = false);
