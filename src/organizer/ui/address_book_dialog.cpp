@@ -364,13 +364,14 @@ void TDlgBizAddrBook::BtnEditClick() {
         showWarning(QStringLiteral("Please select one record to edit."));
         return;
     }
-    BusinessRecord business;
-    if (!ReadBizAddr(bizId, business)) {
-        refreshAll();
+    const auto business = ReadBizAddr(db_, bizId);
+    if (!business) {
+        showFailure(business.failure());
         return;
     }
-    ExecuteBusinessAddrDialog(db_, business.BusinessName.left(BusinessNameLength),
-                              business.CategoryNo, bizId, this);
+    if (business.value())
+        ExecuteBusinessAddrDialog(db_, business.value()->BusinessName.left(BusinessNameLength),
+                                  business.value()->CategoryNo, bizId, this);
     refreshAll();
 }
 

@@ -7,12 +7,12 @@
 
 namespace mobrivex {
 
-void InstallOrganizerCommands(std::function<Database&()> database) {
-    RegisterPage(PageId::ToDoList, [database](TFormAutoMain&, const TNavigateHistory&) {
-        return new TFormToDoList(database());
+void InstallOrganizerCommands() {
+    RegisterPage(PageId::ToDoList, [](TFormAutoMain& owner, const TNavigateHistory&) {
+        return new TFormToDoList(owner.database());
     });
-    RegisterPage(PageId::AddressBook, [database](TFormAutoMain&, const TNavigateHistory&) {
-        return new TFormAddrBook(database());
+    RegisterPage(PageId::AddressBook, [](TFormAutoMain& owner, const TNavigateHistory&) {
+        return new TFormAddrBook(owner.database());
     });
 }
 

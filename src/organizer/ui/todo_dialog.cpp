@@ -176,8 +176,12 @@ void TDlgATodoForm::OKBtnClick() {
         CBCategory->currentText().isEmpty() ? -1 : GetCategoryChoiceID(db_, CBCategory);
     const QString description =
         JoinedDescription(MemoDescription->toPlainText().split(QLatin1Char('\n')));
-    if (!SaveToDo(todoId_, category, description, due))
+    const Result<int> saved = SaveToDo(db_, todoId_, category, description, due);
+    if (!saved) {
+        showFailure(saved.failure());
         return;
+    }
+    todoId_ = saved.value();
     accept();
 }
 
