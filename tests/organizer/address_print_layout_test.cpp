@@ -1,4 +1,5 @@
 #include "organizer/data/address_print_layout.h"
+#include "organizer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,9 @@ TEST(FitTextToWidth, CutsAtAWordAndSaysSo) {
         {"123 Main Street Springfield", 100, "123 ..."},
         {"Supercalifragilistic", 50, "Supercalifragilistic"},
         {"Supercalifragilistic word", 50, "Supercalifragilistic ..."},
-        {"  two   blanks  ", 200, "two blanks"},
+        {"two   blanks  ", 200, "two blanks"},
+        {"     Sat 9-12", 200, "     Sat 9-12"},
+        {"     Sat 9-12 and Sun 10-11", 180, "     Sat 9-12 ..."},
         {"", 100, ""},
     };
     for (const auto& c : cases) {

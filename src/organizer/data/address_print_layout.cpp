@@ -184,14 +184,19 @@ QRect CardLayout::footer() const {
 
 QString FitTextToWidth(const QString& text, int width,
                        const std::function<int(const QString&)>& measure) {
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Leading blanks indent the text (a memo's later lines) and are kept.
+    qsizetype indentLength = 0;
+    while (indentLength < text.size() && text.at(indentLength) == QLatin1Char(' '))
+        ++indentLength;
+    const QString indent = text.left(indentLength);
+    const QStringList words = text.mid(indentLength).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return QString();
-    const QString whole = words.join(QLatin1Char(' '));
+    const QString whole = indent + words.join(QLatin1Char(' '));
     if (measure(whole) < width)
         return whole;
     const QString more = QStringLiteral(" ...");
-    QString fitted = words.first();
+    QString fitted = indent + words.first();
     int next = 1;
     while (next < words.size() &&
            measure(fitted + QLatin1Char(' ') + words.at(next) + more) < width)

@@ -19,12 +19,15 @@ TRpLabel& label(TRpCustomBand& band, const QString& caption, long double left, l
     return text;
 }
 
-// A horizontal rule from left to right, top millimetres below the band's top.
-void rule(TRpCustomBand& band, long double left, long double right, long double top) {
+// A horizontal rule from left to right. A line shape draws across the middle
+// of its height: the shape starts at top and is high enough for the rule to
+// run at ruleAt, beneath the texts, not through them.
+void rule(TRpCustomBand& band, long double left, long double right, long double top,
+          long double ruleAt) {
     auto& line = place<TRpShape>(band, left, top);
     line.Shape = TRpShapeType::rpsHorLine;
     line.Size.SetWidth(right - left);
-    line.Size.SetHeight(0.5);
+    line.Size.SetHeight(2 * (ruleAt - top));
 }
 
 TRpBand& addBand(TRpReport& report, TRpBandType type, long double height) {
@@ -68,10 +71,10 @@ void TTodoReptForm::buildTitle() {
     label(title, QStringLiteral("Due Date"), 29.6, 14.8);
     label(title, QStringLiteral("Description"), 82.6, 14.8);
     label(title, QStringLiteral("Category"), 163.0, 14.8);
-    rule(title, 4.2, 25.6, 12.7);
-    rule(title, 29.6, 46.8, 12.7);
-    rule(title, 52.9, 152.7, 12.7);
-    rule(title, 154.5, 186.5, 12.7);
+    rule(title, 4.2, 25.6, 12.7, 19.6);
+    rule(title, 29.6, 46.8, 12.7, 19.6);
+    rule(title, 52.9, 152.7, 12.7, 19.6);
+    rule(title, 154.5, 186.5, 12.7, 19.6);
 }
 
 void TTodoReptForm::buildPageHeader() {
@@ -101,10 +104,10 @@ void TTodoReptForm::buildDetail() {
     field(QStringLiteral("Column3"), 52.9, 2.1, 97.7, 4.3);
     field(QStringLiteral("Column4"), 52.9, 6.4, 97.7, 4.3);
     field(QStringLiteral("Column5"), 156.6, 2.1, 33.9, 8.6);
-    rule(detail, 6.4, 25.7, 2.4);
-    rule(detail, 29.6, 46.8, 2.4);
-    rule(detail, 50.8, 150.6, 2.4);
-    rule(detail, 154.5, 186.5, 2.4);
+    rule(detail, 6.4, 25.7, 2.4, 11.6);
+    rule(detail, 29.6, 46.8, 2.4, 11.6);
+    rule(detail, 50.8, 150.6, 2.4, 11.6);
+    rule(detail, 154.5, 186.5, 2.4, 11.6);
 }
 
 void TTodoReptForm::buildPageFooter() {

@@ -49,12 +49,16 @@ class TTickDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+    }
+
+public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, QModelIndex());
+        QStyledItemDelegate::paint(painter, option, index);
         if (index.data().toString() == DoneText(true)) {
             static const QPixmap tick = tickImage();
             const QRect cell = option.rect;
@@ -146,6 +150,8 @@ void TTodoListForm::buildForm() {
     SGTasks->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGTasks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGTasks->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    SGTasks->verticalHeader()->setDefaultSectionSize(
+        std::max(20, QFontMetrics(SGTasks->font()).height() + 8));
     SGTasks->setItemDelegateForColumn(DoneColumn, new TTickDelegate(SGTasks));
     SGTasks->installEventFilter(this);
     SGTasks->setColumnWidth(DoneColumn, 40);

@@ -1,0 +1,205 @@
+// Renders each to-do list and address book form over a small fixture database
+// to PNG files, with the printouts as PDF files beside them, to look at them
+// as a user would:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/address_todo_screens <folder>
+#include "organizer/data/address_print_records.h"
+#include "organizer/data/todo_list.h"
+#include "organizer/printouts/address_printout.h"
+#include "organizer/printouts/print_address_form.h"
+#include "organizer/printouts/todo_report.h"
+#include "organizer/ui/address_book_dialog.h"
+#include "organizer/ui/address_book_page.h"
+#include "organizer/ui/address_search_dialog.h"
+#include "organizer/ui/card_style_dialog.h"
+#include "organizer/ui/report_style_dialog.h"
+#include "organizer/ui/select_fields_dialog.h"
+#include "organizer/ui/todo_dialog.h"
+#include "organizer/ui/todo_list_page.h"
+#include "organizer/ui/todo_list_window.h"
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/font_substitutes.h"
+#include "reports/output/report_printer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+using namespace mobrivex;
+
+namespace {
+
+const char* const FixtureRows = R"sql(
+INSERT INTO Choices (ChoiceID, ComponentID, ItemName, UserDefined) VALUES (12, 11, 'Boat club', 1);
+INSERT INTO TODO01 (CategoryNo, Description, Due, ModType, Eventid, Alarmid, Done, EditType) VALUES
+ (0, 'Maint. due for Family car: Oil and filter change', '2025-05-28 00:00:00', 120, 0, 0, 0, 0),
+ (0, 'Maint. due for Family car: Tyre rotation', '2025-06-07 00:00:00', 120, 0, 0, 1, 0),
+ (3, 'Safe Ins, P-77 insurance premium due 6/30/2025.', '2025-06-30 00:00:00', 120, 0, 0, 0, 0),
+ (12, 'Paint the hull of the boat before the season starts and book the crane at the harbour', '2025-06-20 00:00:00', 132, 0, 0, 0, 1),
+ (-1, 'Renew the driving licence', '2025-06-12 00:00:00', 132, 0, 0, 0, 1);
+INSERT INTO BizAddr (BusinessName, CategoryNo, Contacts, Addr, City, State, Zip, Country, Phone1,
+    Fax, Email, WebURL, OpHours, Note) VALUES
+ ('Corner Garage', 0, 'Ann Miller', '12 Elm Street', 'Springfield', 'IL', '62701', 'USA',
+  '555-0100', '555-0101', 'service@garage.example', 'garage.example', 'Mon-Fri 8-5
+Sat 9-12', 'Ask for Sam'),
+ ('Safe Insurance', 3, 'Bea Jones', '400 Main Street, Suite 12', 'Springfield', 'IL', '62704', '',
+  '555-0200', '', 'bea@safe.example', '', '', ''),
+ ('Harbour Marina', 12, '', '1 Quay Road', 'Port Town', 'ME', '04101', '', '555-0300', '', '', '',
+  '', 'Crane bookings in spring'),
+ ('carwash express', 0, '', '7 Oak Avenue', 'Springfield', 'IL', '62702', '', '555-0400', '', '',
+  '', '', ''),
+ ('Nina''s Bakery', 4, '', '3 Market Square', 'Springfield', 'IL', '62701', '', '555-0500', '', '',
+  '', 'Daily 6-14', '');
+)sql";
+
+bool save(QWidget& widget, const QDir& folder, const QString& name) {
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        std::fprintf(stderr, "%s was not shown\n", qPrintable(name));
+    QTest::qWait(100);
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    widget.hide();
+    return ok;
+}
+
+AddressPrintJob previewJob(QPrinter& printer, AddressPrintJob::Style style) {
+    AddressPrintJob job;
+    job.style = style;
+    job.printer = ReadPrinterMetrics(printer);
+    const Margins margins = ReadMargins(job.settings, job.printer.logPixelsY).margins;
+    const CardPrintoutSize& size = CardPrintoutSizeAt(1);
+    job.area = style == AddressPrintJob::Style::List
+                   ? ReportPrintRect(job.printer, margins)
+                   : CardPrintRect(job.printer, margins,
+                                   InchesToPixels(size.widthInches, job.printer.logPixelsY),
+                                   InchesToPixels(size.heightInches, job.printer.logPixelsY));
+    job.settings.businessFields.choose(QStringLiteral("Email"));
+    job.preview = true;
+    return job;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(us);
+    LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: address_todo_screens <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    QTemporaryDir scratch;
+    SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
+    const QString data = scratch.path() + QStringLiteral("/db/");
+    const QDir source(QStringLiteral(MOBRIVEX_SOURCE_DB_DIR));
+    Database::createFromScripts(data, {source.filePath(QStringLiteral("schema.sql")),
+                                       source.filePath(QStringLiteral("rows.sql"))});
+    Database db(data);
+    db.executeScript(QString::fromUtf8(FixtureRows));
+    FixedClock clock(QDateTime(QDate(2025, 6, 7), QTime(14, 30)));
+    RpPdfFileRequest() = [&out](const QString& suggested) { return out.filePath(suggested); };
+
+    bool ok = true;
+    {
+        TFormToDoList page(db);
+        page.resize(800, 540);
+        ok &= save(page, out, QStringLiteral("todo_list_page"));
+    }
+    {
+        TTodoListForm list(db, 0);
+        list.show();
+        auto* category = list.findChild<QComboBox*>(QStringLiteral("CBCategory"));
+        category->setCurrentIndex(0);
+        emit category->activated(0);
+        ok &= save(list, out, QStringLiteral("todo_list_window"));
+    }
+    {
+        TDlgATodoForm add(db, 0);
+        ok &= save(add, out, QStringLiteral("todo_dialog_add"));
+        TDlgATodoForm edit(db, 4);
+        ok &= save(edit, out, QStringLiteral("todo_dialog_edit"));
+    }
+    {
+        TFormAddrBook page(db);
+        page.resize(800, 540);
+        ok &= save(page, out, QStringLiteral("address_book_page"));
+    }
+    {
+        TDlgBizAddrBook book(db);
+        book.SetProductMode(0);
+        ok &= save(book, out, QStringLiteral("address_book_dialog"));
+        book.show();
+        auto* category = book.findChild<QComboBox*>(QStringLiteral("CBCategory"));
+        category->setCurrentIndex(category->findText(QStringLiteral("All Categories")));
+        emit category->activated(category->currentIndex());
+        ok &= save(book, out, QStringLiteral("address_book_dialog_all"));
+    }
+    {
+        TDlgSelectFields fields(db);
+        ok &= save(fields, out, QStringLiteral("select_fields_dialog"));
+    }
+    {
+        TDlgBizAddrSearch search(db);
+        search.show();
+        auto* field = search.findChild<QComboBox*>(QStringLiteral("CBField"));
+        field->setCurrentIndex(field->findText(QStringLiteral("Street Address")));
+        search.findChild<QLineEdit*>(QStringLiteral("ContainEdit"))
+            ->setText(QStringLiteral("street"));
+        search.FindNowClick();
+        ok &= save(search, out, QStringLiteral("address_search_dialog"));
+    }
+    {
+        TAddrRptStyleDlg report(db, {AddressPrintType::Business, 0, 12, 1, 0});
+        ok &= save(report, out, QStringLiteral("report_style_dialog"));
+        TAddrCardStyleDlg card(db, {AddressPrintType::Business, 0, -1, 1, 0});
+        ok &= save(card, out, QStringLiteral("card_style_dialog"));
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    for (const auto style : {AddressPrintJob::Style::List, AddressPrintJob::Style::Cards}) {
+        const bool list = style == AddressPrintJob::Style::List;
+        const AddressPrintJob job = previewJob(printer, style);
+        const AddressPrintout printout(job,
+                                       ReadAddressPrintRecords(db, job.settings, false).value());
+        TPrintAddressForm form(printout, printer);
+        form.resize(1000, 800);
+        ok &= save(form, out,
+                   list ? QStringLiteral("address_preview_list")
+                        : QStringLiteral("address_preview_cards"));
+        printer.setOutputFileName(out.filePath(list ? QStringLiteral("address_list.pdf")
+                                                    : QStringLiteral("address_cards.pdf")));
+        QList<int> pages;
+        for (int p = 0; p < printout.PageCount(); ++p)
+            pages << p;
+        RpPrinterChoice().OutputFileName = printer.outputFileName();
+        ok &= PrintAddressPages(printout, printer, pages);
+    }
+    {
+        const QDate today = Clock::today();
+        RpPrinterChoice().OutputFileName = out.filePath(QStringLiteral("todo_report.pdf"));
+        ok &= FillSvRept(db, RangeAll, -1, today,
+                         {{0, QStringLiteral("Automobile")},
+                          {3, QStringLiteral("Financial & business")},
+                          {12, QStringLiteral("Boat club")}})
+                  .ok();
+        ok &= ShowTodoReport(db, ReportRangeCaption(RangeAll, today), false).ok();
+        std::printf("wrote %s\n", qPrintable(RpPrinterChoice().OutputFileName));
+    }
+    return ok ? 0 : 1;
+}
