@@ -2,8 +2,9 @@
 
 namespace mobrivex {
 
-// Gives the main window what the organizer offers it: the to-do list and
-// address book pages, on the main window's database.
+// Gives the main window what the organizer offers it: the command that mails
+// the to-do list and the internet resources page, both on the main window's
+// database.
 void InstallOrganizerCommands();
 
 } // namespace mobrivex
