@@ -1,3 +1,4 @@
+#include "form_steps.h"
 #include "modal_dialogs.h"
 #include "organizer/ui/address_book_dialog.h"
 #include "organizer/ui/address_search_dialog.h"
@@ -18,18 +19,6 @@ using namespace mobrivex;
 using namespace mobrivex::test;
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name) {
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void choose(QWidget& form, const char* combo, const QString& text) {
-    auto* box = child<QComboBox>(form, combo);
-    box->setCurrentIndex(box->findText(text));
-    emit box->activated(box->currentIndex());
-}
 
 QStringList column(QTreeWidget* list, int index) {
     QStringList cells;
@@ -144,6 +133,20 @@ TEST_F(AddressBookDialog, EditAndDeleteWithoutASelection) {
                                              "Please select one record to delete."}));
 }
 
+TEST_F(AddressBookDialog, AClickBesideTheLinesAsksForALine) {
+    auto book = open();
+    const QPoint below = list->visualItemRect(list->topLevelItem(2)).bottomLeft() + QPoint(5, 40);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Please first select a line in the first column of the "
+                           "address table to edit or delete it."}));
+    messages.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(1)).center());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
+}
+
 TEST_F(AddressBookDialog, DeletingAsksFirst) {
     auto book = open();
     select(1);
@@ -156,6 +159,40 @@ TEST_F(AddressBookDialog, DeletingAsksFirst) {
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "Bob's Tyres"}));
     EXPECT_EQ(data.folder().countRows("BizAddr"), 4);
+}
+
+TEST_F(AddressBookDialog, AddingABusinessThroughTheBusinessDialog) {
+    auto book = open();
+    whenModal(QStringLiteral("DlgBusinessAddr"), [](QWidget* dialog) {
+        // The address book leaves the category to the user.
+        EXPECT_TRUE(child<QComboBox>(*dialog, "CBCategory")->isEnabled());
+        auto* name = child<QLineEdit>(*dialog, "EditBizName");
+        QTest::keyClicks(name, QStringLiteral("Mobile Mechanic"));
+        auto* category = child<QComboBox>(*dialog, "CBCategory");
+        category->setCurrentIndex(category->findText(QStringLiteral("Automobile")));
+        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
+    EXPECT_TRUE(column(list, 0).contains(QStringLiteral("Mobile Mechanic")));
+    EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", 0), 4);
+}
+
+TEST_F(AddressBookDialog, EditingKeepsTheBusinessInItsCategory) {
+    auto book = open();
+    select(0);
+    bool categoryFixed = false;
+    whenModal(QStringLiteral("DlgBusinessAddr"), [&categoryFixed](QWidget* dialog) {
+        auto* name = child<QLineEdit>(*dialog, "EditBizName");
+        EXPECT_EQ(name->text(), QStringLiteral("Mike's Garage"));
+        categoryFixed = !child<QComboBox>(*dialog, "CBCategory")->isEnabled();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Mike's Auto Repair"));
+        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(*book, "BtnEdit"), Qt::LeftButton);
+    EXPECT_TRUE(categoryFixed);
+    EXPECT_EQ(column(list, 0).first(), QStringLiteral("Mike's Auto Repair"));
+    EXPECT_EQ(data.folder().countRows("BizAddr"), 5);
 }
 
 TEST_F(AddressBookDialog, SelectingFieldsKeepsTheNameFirst) {

@@ -1,4 +1,5 @@
 #include "entryfields/widgets/picture_field.h"
+#include "form_steps.h"
 #include "modal_dialogs.h"
 #include "organizer/ui/card_style_dialog.h"
 #include "organizer/ui/report_style_dialog.h"
@@ -20,16 +21,6 @@ using namespace mobrivex;
 using namespace mobrivex::test;
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name) {
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void click(QWidget& parent, const char* name) {
-    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
-}
 
 class AddressStyleDialogs : public ::testing::Test {
 protected:
@@ -80,6 +71,14 @@ TEST_F(AddressStyleDialogs, TheReportStyleShowsItsSettings) {
     EXPECT_EQ(dialog.focusWidget(), child<QPushButton>(dialog, "OKBtn"));
     child<QRadioButton>(dialog, "RBSelection")->click();
     EXPECT_TRUE(category->isEnabled());
+}
+
+TEST_F(AddressStyleDialogs, TheMarginsTabInReadingOrder) {
+    TAddrCardStyleDlg dialog(data.db(), opening());
+    dialog.show();
+    EXPECT_EQ(tabOrder(child<QWidget>(dialog, "FldTop"), 4),
+              (QStringList{"FldTop", "FldRight", "FldLeft", "FldBottom"}));
+    EXPECT_TRUE(child<QPushButton>(dialog, "OKBtn")->isDefault());
 }
 
 TEST_F(AddressStyleDialogs, TheFieldListButtons) {

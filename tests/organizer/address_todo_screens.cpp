@@ -1,7 +1,5 @@
-// Renders each to-do list and address book form over a small fixture database
-// to PNG files, with the printouts as PDF files beside them, to look at them
-// as a user would:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/address_todo_screens <folder>
+#include "address_todo_screens.h"
+
 #include "organizer/data/address_print_records.h"
 #include "organizer/data/todo_list.h"
 #include "organizer/printouts/address_printout.h"
@@ -18,22 +16,17 @@
 #include "organizer/ui/todo_list_window.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/locale_provider.h"
-#include "platform/core/settings_store.h"
-#include "platform/ui/font_substitutes.h"
 #include "reports/output/report_printer.h"
+#include "screen_shots.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 #include <cstdio>
 
-using namespace mobrivex;
+namespace mobrivex::test {
 
 namespace {
 
@@ -60,18 +53,6 @@ Sat 9-12', 'Ask for Sam'),
   '', 'Daily 6-14', '');
 )sql";
 
-bool save(QWidget& widget, const QDir& folder, const QString& name) {
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        std::fprintf(stderr, "%s was not shown\n", qPrintable(name));
-    QTest::qWait(100);
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    widget.hide();
-    return ok;
-}
-
 AddressPrintJob previewJob(QPrinter& printer, AddressPrintJob::Style style) {
     AddressPrintJob job;
     job.style = style;
@@ -90,26 +71,7 @@ AddressPrintJob previewJob(QPrinter& printer, AddressPrintJob::Style style) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    InstallFontSubstitutes();
-    QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    QLocale::setDefault(us);
-    LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: address_todo_screens <output folder>\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.path());
-    QTemporaryDir scratch;
-    SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
-    const QString data = scratch.path() + QStringLiteral("/db/");
-    const QDir source(QStringLiteral(MOBRIVEX_SOURCE_DB_DIR));
-    Database::createFromScripts(data, {source.filePath(QStringLiteral("schema.sql")),
-                                       source.filePath(QStringLiteral("rows.sql"))});
-    Database db(data);
+bool SaveAddressAndTodoScreens(Database& db, const QDir& out) {
     db.executeScript(QString::fromUtf8(FixtureRows));
     FixedClock clock(QDateTime(QDate(2025, 6, 7), QTime(14, 30)));
     RpPdfFileRequest() = [&out](const QString& suggested) { return out.filePath(suggested); };
@@ -118,7 +80,7 @@ int main(int argc, char* argv[]) {
     {
         TFormToDoList page(db);
         page.resize(800, 540);
-        ok &= save(page, out, QStringLiteral("todo_list_page"));
+        ok &= SaveScreenShot(page, out, QStringLiteral("todo_list_page"));
     }
     {
         TTodoListForm list(db, 0);
@@ -126,32 +88,32 @@ int main(int argc, char* argv[]) {
         auto* category = list.findChild<QComboBox*>(QStringLiteral("CBCategory"));
         category->setCurrentIndex(0);
         emit category->activated(0);
-        ok &= save(list, out, QStringLiteral("todo_list_window"));
+        ok &= SaveScreenShot(list, out, QStringLiteral("todo_list_window"));
     }
     {
         TDlgATodoForm add(db, 0);
-        ok &= save(add, out, QStringLiteral("todo_dialog_add"));
+        ok &= SaveScreenShot(add, out, QStringLiteral("todo_dialog_add"));
         TDlgATodoForm edit(db, 4);
-        ok &= save(edit, out, QStringLiteral("todo_dialog_edit"));
+        ok &= SaveScreenShot(edit, out, QStringLiteral("todo_dialog_edit"));
     }
     {
         TFormAddrBook page(db);
         page.resize(800, 540);
-        ok &= save(page, out, QStringLiteral("address_book_page"));
+        ok &= SaveScreenShot(page, out, QStringLiteral("address_book_page"));
     }
     {
         TDlgBizAddrBook book(db);
         book.SetProductMode(0);
-        ok &= save(book, out, QStringLiteral("address_book_dialog"));
+        ok &= SaveScreenShot(book, out, QStringLiteral("address_book_dialog"));
         book.show();
         auto* category = book.findChild<QComboBox*>(QStringLiteral("CBCategory"));
         category->setCurrentIndex(category->findText(QStringLiteral("All Categories")));
         emit category->activated(category->currentIndex());
-        ok &= save(book, out, QStringLiteral("address_book_dialog_all"));
+        ok &= SaveScreenShot(book, out, QStringLiteral("address_book_dialog_all"));
     }
     {
         TDlgSelectFields fields(db);
-        ok &= save(fields, out, QStringLiteral("select_fields_dialog"));
+        ok &= SaveScreenShot(fields, out, QStringLiteral("select_fields_dialog"));
     }
     {
         TDlgBizAddrSearch search(db);
@@ -161,13 +123,13 @@ int main(int argc, char* argv[]) {
         search.findChild<QLineEdit*>(QStringLiteral("ContainEdit"))
             ->setText(QStringLiteral("street"));
         search.FindNowClick();
-        ok &= save(search, out, QStringLiteral("address_search_dialog"));
+        ok &= SaveScreenShot(search, out, QStringLiteral("address_search_dialog"));
     }
     {
         TAddrRptStyleDlg report(db, {AddressPrintType::Business, 0, 12, 1, 0});
-        ok &= save(report, out, QStringLiteral("report_style_dialog"));
+        ok &= SaveScreenShot(report, out, QStringLiteral("report_style_dialog"));
         TAddrCardStyleDlg card(db, {AddressPrintType::Business, 0, -1, 1, 0});
-        ok &= save(card, out, QStringLiteral("card_style_dialog"));
+        ok &= SaveScreenShot(card, out, QStringLiteral("card_style_dialog"));
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -179,9 +141,9 @@ int main(int argc, char* argv[]) {
                                        ReadAddressPrintRecords(db, job.settings, false).value());
         TPrintAddressForm form(printout, printer);
         form.resize(1000, 800);
-        ok &= save(form, out,
-                   list ? QStringLiteral("address_preview_list")
-                        : QStringLiteral("address_preview_cards"));
+        ok &= SaveScreenShot(form, out,
+                             list ? QStringLiteral("address_preview_list")
+                                  : QStringLiteral("address_preview_cards"));
         printer.setOutputFileName(out.filePath(list ? QStringLiteral("address_list.pdf")
                                                     : QStringLiteral("address_cards.pdf")));
         QList<int> pages;
@@ -201,5 +163,7 @@ int main(int argc, char* argv[]) {
         ok &= ShowTodoReport(db, ReportRangeCaption(RangeAll, today), false).ok();
         std::printf("wrote %s\n", qPrintable(RpPrinterChoice().OutputFileName));
     }
-    return ok ? 0 : 1;
+    return ok;
 }
+
+} // namespace mobrivex::test

@@ -1,4 +1,5 @@
 #include "entryfields/widgets/picture_field.h"
+#include "form_steps.h"
 #include "modal_dialogs.h"
 #include "organizer/ui/todo_dialog.h"
 #include "organizer/ui/todo_list_window.h"
@@ -22,12 +23,6 @@ namespace {
 const QDate today(2025, 1, 31);
 const QString Reminder =
     QStringLiteral("Please remember to update your latest data from the related dialog box.");
-
-template <typename T> T* child(QWidget& parent, const char* name) {
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 class TodoListWindow : public ::testing::Test {
 protected:
@@ -57,12 +52,6 @@ protected:
     void clickCell(int row, int column) {
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
-    void choose(QWidget& form, const char* combo, const QString& text) {
-        auto* box = child<QComboBox>(form, combo);
-        box->setCurrentIndex(box->findText(text));
-        emit box->activated(box->currentIndex());
     }
 
     OrganizerData data;
@@ -235,6 +224,15 @@ TEST_F(TodoDialog, ChecksOnOk) {
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(data.folder().countRows("TODO01"), 5);
+}
+
+TEST_F(TodoDialog, TabOrderAndDefaultButton) {
+    TDlgATodoForm dialog(data.db(), 0);
+    dialog.show();
+    EXPECT_EQ(tabOrder(child<QWidget>(dialog, "CBCategory"), 6),
+              (QStringList{"CBCategory", "MemoDescription", "FldPFDate", "ButtonCalendar", "OKBtn",
+                           "CancelBtn"}));
+    EXPECT_TRUE(child<QPushButton>(dialog, "OKBtn")->isDefault());
 }
 
 TEST_F(TodoDialog, CancelWritesNothing) {

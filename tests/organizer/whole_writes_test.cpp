@@ -56,6 +56,12 @@ const std::vector<SweptWrite>& SweptWrites() {
               [](Database& db) {
                   return FillSvRept(db, RangeAll, -1, Today, shippedCategoryNames());
               }),
+        // A typed category is added to the list with the item.
+        write("SaveTodoItem",
+              [](Database& db) {
+                  return SaveTodoItem(db, 0, {{}, -1, QStringLiteral("Boat club")},
+                                      QStringLiteral("Paint the hull"), Today);
+              }),
         write("SaveFieldSelection",
               [](Database& db) {
                   return SaveFieldSelection(db, {15, 1, 5, 8});

@@ -139,6 +139,26 @@ Result<std::optional<TodoItem>> ReadTodoItem(Database& db, int todoId) {
     });
 }
 
+Result<int> SaveTodoItem(Database& db, int todoId, const CategoryEntry& category,
+                         const QString& description, const QDate& due) {
+    const auto saved = guardDatabase(db, QStringLiteral("save the to-do item"),
+                                     [&]() -> Result<int> {
+                                         Transaction transaction(db);
+                                         const Result<int> categoryNo = GetCategoryChoiceID(
+                                             db, BusinessCategoryList, category);
+                                         if (!categoryNo)
+                                             return categoryNo.failure();
+                                         Result<int> key = SaveToDo(db, todoId, categoryNo.value(),
+                                                                    description, due);
+                                         if (key)
+                                             transaction.commit();
+                                         return key;
+                                     });
+    if (!saved)
+        return saved.failure();
+    return saved.value();
+}
+
 QString JoinedDescription(const QStringList& lines) {
     return lines.join(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "organizer/data/category_names.h"
+#include "organizer/data/choice_lists.h"
 #include "platform/core/result.h"
 
 #include <QDate>
@@ -86,6 +87,11 @@ struct TodoItem {
 };
 // None when the item is gone.
 Result<std::optional<TodoItem>> ReadTodoItem(Database& db, int todoId);
+
+// Saves the dialog's item (a new one for todoId 0) and gives its key; a
+// category typed into the list is added to it with the item, all or nothing.
+Result<int> SaveTodoItem(Database& db, int todoId, const CategoryEntry& category,
+                         const QString& description, const QDate& due);
 
 // The memo's lines run together into the one line that is saved.
 QString JoinedDescription(const QStringList& lines);

@@ -12,7 +12,6 @@
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/shared_stores.h"
-#include "shell/ui/artwork.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,7 +43,7 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy) {
 
 } // namespace
 
-TDlgBizAddrBook::TDlgBizAddrBook(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
+TDlgBizAddrBook::TDlgBizAddrBook(Database& db, QWidget* parent) : TFormDialog(parent), db_(db) {
     setObjectName(QStringLiteral("DlgBizAddrBook"));
     setWindowTitle(QStringLiteral("Address Book"));
     buildForm();
@@ -69,10 +68,8 @@ void TDlgBizAddrBook::buildForm() {
     FieldEdit = new QLineEdit;
     FieldEdit->setObjectName(QStringLiteral("FieldEdit"));
     FieldEdit->setToolTip(QStringLiteral("After editing, click \"Enter\" to get the result."));
-    BtnReset = new QPushButton(QStringLiteral("Reset"));
-    BtnReset->setObjectName(QStringLiteral("BtnReset"));
+    BtnReset = NamedButton(QStringLiteral("BtnReset"), QStringLiteral("Reset"));
     BtnReset->setToolTip(QStringLiteral("Reset the name order"));
-    BtnReset->setAutoDefault(false);
 
     auto* filter = new QGroupBox(QStringLiteral(" Filter "));
     filter->setObjectName(QStringLiteral("GroupFilter"));
@@ -90,37 +87,19 @@ void TDlgBizAddrBook::buildForm() {
     grid->addWidget(FieldEdit, 1, 6);
     grid->setColumnStretch(7, 1);
 
-    const auto button = [](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BtnAdd = button(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
-    BtnEdit = button(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
-    BtnDelete = button(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
+    BtnAdd = NamedButton(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
+    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
+    BtnDelete = NamedButton(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(BtnAdd);
     buttons->addWidget(BtnEdit);
     buttons->addWidget(BtnDelete);
     buttons->addStretch();
 
-    auto* picture = new QLabel;
-    picture->setObjectName(QStringLiteral("ImageHeading"));
-    QImage heading;
-    BrushCopyImage(heading, drawArtwork(Artwork::AddressBook, 48).toImage(),
-                   palette().color(QPalette::Window), QColor(0xFF, 0x00, 0xFF));
-    picture->setPixmap(QPixmap::fromImage(heading));
-    auto* title = new QLabel(QStringLiteral("Address Book"));
-    title->setObjectName(QStringLiteral("LabelHeading"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    title->setFont(titleFont);
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(picture);
-    titles->addWidget(title);
+    titles->addWidget(HeadingPicture(Artwork::AddressBook, palette().color(QPalette::Window)));
+    titles->addWidget(HeadingTitle(QStringLiteral("Address Book")));
     top->addLayout(titles);
     top->addWidget(filter, 1);
     top->addLayout(buttons);
@@ -138,9 +117,7 @@ void TDlgBizAddrBook::buildForm() {
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("&Close"));
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
+    Button1 = NamedButton(QStringLiteral("Button1"), QStringLiteral("&Close"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(Button1);
@@ -164,14 +141,14 @@ void TDlgBizAddrBook::buildForm() {
             }));
     connect(FieldEdit, &QLineEdit::editingFinished, this, guarded([this] { FillList(); }));
     connect(FieldEdit, &QLineEdit::returnPressed, this, [this] { ListView1->setFocus(); });
-    connect(BtnReset, &QPushButton::clicked, this, guarded([this] {
-                CBNameFrom->setCurrentIndex(-1);
-                CBNameTo->setCurrentIndex(-1);
-                FillList();
-            }));
-    connect(BtnAdd, &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
-    connect(BtnEdit, &QPushButton::clicked, this, guarded([this] { BtnEditClick(); }));
-    connect(BtnDelete, &QPushButton::clicked, this, guarded([this] { BtnDeleteClick(); }));
+    OnClick(BtnReset, this, [this] {
+        CBNameFrom->setCurrentIndex(-1);
+        CBNameTo->setCurrentIndex(-1);
+        FillList();
+    });
+    OnClick(BtnAdd, this, [this] { BtnAddClick(); });
+    OnClick(BtnEdit, this, [this] { BtnEditClick(); });
+    OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, guarded([this] { BtnEditClick(); }));
@@ -193,59 +170,38 @@ void TDlgBizAddrBook::buildForm() {
 QMenuBar* TDlgBizAddrBook::buildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu"));
-    const auto action = [this](QMenu* menu, const QString& name, const QString& text,
-                               void (TDlgBizAddrBook::*slot)()) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this,
-                [this, slot] { guardSlot(this, [this, slot] { (this->*slot)(); }); });
-        return a;
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     QMenu* print = file->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("MenuPrint"));
-    action(print, QStringLiteral("MenuReportStyle"), QStringLiteral("&Repoer Style"),
-           &TDlgBizAddrBook::PrintReportStyleClick);
-    action(print, QStringLiteral("MenuCardStyle"), QStringLiteral("&Card Style"),
-           &TDlgBizAddrBook::PrintCardStyleClick);
+    AddMenuAction(print, QStringLiteral("MenuReportStyle"), QStringLiteral("&Repoer Style"), this,
+                  [this] { PrintReportStyleClick(); });
+    AddMenuAction(print, QStringLiteral("MenuCardStyle"), QStringLiteral("&Card Style"), this,
+                  [this] { PrintCardStyleClick(); });
     file->addSeparator();
-    QAction* close = file->addAction(QStringLiteral("&Close"));
-    close->setObjectName(QStringLiteral("MenuClose"));
-    connect(close, &QAction::triggered, this, &QDialog::accept);
+    AddMenuAction(file, QStringLiteral("MenuClose"), QStringLiteral("&Close"), this,
+                  [this] { accept(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    action(edit, QStringLiteral("MenuAdd"), QStringLiteral("&Add..."),
-           &TDlgBizAddrBook::BtnAddClick);
-    MenuEdit = action(edit, QStringLiteral("MenuEdit"), QStringLiteral("E&dit..."),
-                      &TDlgBizAddrBook::BtnEditClick);
-    MenuDelete = action(edit, QStringLiteral("MenuDelete"), QStringLiteral("D&elete"),
-                        &TDlgBizAddrBook::BtnDeleteClick);
+    AddMenuAction(edit, QStringLiteral("MenuAdd"), QStringLiteral("&Add..."), this,
+                  [this] { BtnAddClick(); });
+    MenuEdit = AddMenuAction(edit, QStringLiteral("MenuEdit"), QStringLiteral("E&dit..."), this,
+                             [this] { BtnEditClick(); });
+    MenuDelete = AddMenuAction(edit, QStringLiteral("MenuDelete"), QStringLiteral("D&elete"), this,
+                               [this] { BtnDeleteClick(); });
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    action(view, QStringLiteral("MenuSearch"), QStringLiteral("&Search"),
-           &TDlgBizAddrBook::SearchClick);
-    action(view, QStringLiteral("MenuSelectFields"), QStringLiteral("Select Fields to D&isplay"),
-           &TDlgBizAddrBook::SelectFieldsClick);
+    AddMenuAction(view, QStringLiteral("MenuSearch"), QStringLiteral("&Search"), this,
+                  [this] { SearchClick(); });
+    AddMenuAction(view, QStringLiteral("MenuSelectFields"),
+                  QStringLiteral("Select Fields to D&isplay"), this,
+                  [this] { SelectFieldsClick(); });
     return bar;
-}
-
-void TDlgBizAddrBook::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        guardSlot(this, [this] { FormShow(); });
-    }
 }
 
 void TDlgBizAddrBook::FormShow() {
     FillCategoryFilterCombo();
-    if (productMode_ != -1) {
-        CBCategory->setCurrentIndex(IndexOfComboID(CBCategory, productMode_));
-        if (productMode_ == 0)
-            setWindowTitle(QStringLiteral("Mobrivex Address Book"));
-        else if (productMode_ == 5)
-            setWindowTitle(QStringLiteral("Sanovex Address Book"));
-    }
+    ApplyProductMode(*this, CBCategory, productMode_, QStringLiteral("Mobrivex Address Book"),
+                     QStringLiteral("Sanovex Address Book"));
     LoadColumns();
     FillList();
     CBField->setCurrentIndex(CBField->findText(QStringLiteral("None")));

@@ -2,7 +2,7 @@
 
 #include "organizer/data/address_book.h"
 
-#include <QDialog>
+#include "organizer/ui/form_parts.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +17,7 @@ class Database;
 // The address book: the businesses in the columns the user chose, filtered
 // by category, a range of initial letters and one field's value, sorted by a
 // clicked column; adding, editing, deleting, searching and printing them.
-class TDlgBizAddrBook : public QDialog {
+class TDlgBizAddrBook : public TFormDialog {
     Q_OBJECT
 public:
     explicit TDlgBizAddrBook(Database& db, QWidget* parent = nullptr);
@@ -42,13 +42,12 @@ public:
     void PrintCardStyleClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     QMenuBar* buildMenus();
-    void FormShow();
     void FillCategoryFilterCombo();
     int categoryFilter() const;
     void showRows(const QList<AddressRow>& rows);
@@ -59,7 +58,6 @@ private:
     Database& db_;
     int productMode_ = -1;
     int sortClicks_ = 0;
-    bool shown_ = false;
     QList<AddressColumn> columns_;
     QTreeWidget* ListView1 = nullptr;
     QComboBox* CBCategory = nullptr;

@@ -1,6 +1,7 @@
 #include "organizer/ui/address_search_dialog.h"
 
 #include "organizer/data/address_book.h"
+#include "organizer/ui/form_parts.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -37,15 +38,10 @@ void TDlgBizAddrSearch::buildForm() {
     ContainEdit = new QLineEdit;
     ContainEdit->setObjectName(QStringLiteral("ContainEdit"));
     ContainEdit->setMinimumWidth(ContainEdit->fontMetrics().averageCharWidth() * 30);
-    const auto button = [](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* find = button(QStringLiteral("BtnFindNow"), QStringLiteral("&Find Now"));
-    QPushButton* fresh = button(QStringLiteral("BtnNewSearch"), QStringLiteral("&New Search"));
-    QPushButton* close = button(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
+
+    QPushButton* find = NamedButton(QStringLiteral("BtnFindNow"), QStringLiteral("&Find Now"));
+    QPushButton* fresh = NamedButton(QStringLiteral("BtnNewSearch"), QStringLiteral("&New Search"));
+    QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
     find->setDefault(true);
     ListFound = new QTreeWidget;
     ListFound->setObjectName(QStringLiteral("ListFound"));
@@ -78,10 +74,8 @@ void TDlgBizAddrSearch::buildForm() {
     layout->addWidget(foundLabel);
     layout->addWidget(ListFound, 1);
 
-    connect(find, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { FindNowClick(); }); });
-    connect(fresh, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { NewSearchClick(); }); });
+    OnClick(find, this, [this] { FindNowClick(); });
+    OnClick(fresh, this, [this] { NewSearchClick(); });
     connect(close, &QPushButton::clicked, this, [this] {
         ListFound->clear();
         accept();

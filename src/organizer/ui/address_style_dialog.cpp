@@ -57,7 +57,7 @@ QString* marginText(AddressPrintSettings& settings, int side) {
 
 TAddrStyleDlg::TAddrStyleDlg(Database& db, AddressPrintSettings& settings, const Opening& opening,
                              QWidget* parent)
-    : QDialog(parent), db_(db), settings_(settings), work_(settings),
+    : TFormDialog(parent), db_(db), settings_(settings), work_(settings),
       productMode_(opening.productMode) {
     work_.printType = opening.printType;
     work_.currentBusinessKey = opening.businessKey;
@@ -155,15 +155,13 @@ QGroupBox* TAddrStyleDlg::fontGroup() {
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(panel->fontMetrics().averageCharWidth() * 26);
-        auto* button = new QPushButton(QStringLiteral("Font ..."));
-        button->setObjectName(heading ? QStringLiteral("BtnHeadingFont")
-                                      : QStringLiteral("BtnBodyFont"));
-        button->setAutoDefault(false);
+        auto* button =
+            NamedButton(heading ? QStringLiteral("BtnHeadingFont") : QStringLiteral("BtnBodyFont"),
+                        QStringLiteral("Font ..."));
         grid->addWidget(new QLabel(caption), at, 0);
         grid->addWidget(panel, at, 1);
         grid->addWidget(button, at, 2);
-        connect(button, &QPushButton::clicked, this,
-                [this, heading] { guardSlot(this, [this, heading] { FontClick(heading); }); });
+        OnClick(button, this, [this, heading] { FontClick(heading); });
         return panel;
     };
     PanelHeadingFont = row(0, true, QStringLiteral("Heading:"));
@@ -208,39 +206,23 @@ QGroupBox* TAddrStyleDlg::marginGroup() {
 }
 
 QLayout* TAddrStyleDlg::buttonRow() {
-    const auto button = [](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    OKBtn = button(QStringLiteral("OKBtn"), QStringLiteral("OK"));
+
+    OKBtn = NamedButton(QStringLiteral("OKBtn"), QStringLiteral("OK"));
     OKBtn->setDefault(true);
-    QPushButton* preview = button(QStringLiteral("BtnPreview"), QStringLiteral("Pre&view"));
-    QPushButton* setup = button(QStringLiteral("BtnSetup"), QStringLiteral("Setup ..."));
-    QPushButton* cancel = button(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
+    QPushButton* preview = NamedButton(QStringLiteral("BtnPreview"), QStringLiteral("Pre&view"));
+    QPushButton* setup = NamedButton(QStringLiteral("BtnSetup"), QStringLiteral("Setup ..."));
+    QPushButton* cancel = NamedButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
     if (auto* controller = findChild<TFldController*>())
         controller->SetBtnCancel(cancel);
-    connect(OKBtn, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { PrintClick(false); }); });
-    connect(preview, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { PrintClick(true); }); });
-    connect(setup, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { SetupClick(); }); });
+    OnClick(OKBtn, this, [this] { PrintClick(false); });
+    OnClick(preview, this, [this] { PrintClick(true); });
+    OnClick(setup, this, [this] { SetupClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton* b : {OKBtn, preview, setup, cancel})
         row->addWidget(b);
     return row;
-}
-
-void TAddrStyleDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        guardSlot(this, [this] { FormShow(); });
-    }
 }
 
 void TAddrStyleDlg::FormShow() {

@@ -3,7 +3,7 @@
 #include "organizer/data/address_print_settings.h"
 #include "reports/output/report_printer.h"
 
-#include <QDialog>
+#include "organizer/ui/form_parts.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -27,7 +27,7 @@ class TFldPictureField;
 // and its setup. A dialog works on a copy of its style's settings: printing
 // or previewing and then closing keeps the copy for the next opening in this
 // run; Cancel drops it.
-class TAddrStyleDlg : public QDialog {
+class TAddrStyleDlg : public TFormDialog {
     Q_OBJECT
 public:
     struct Opening {
@@ -71,7 +71,7 @@ protected:
     // Shows the settings in the style's own controls.
     virtual void showOwnSettings() {}
 
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void done(int result) override;
@@ -82,7 +82,6 @@ protected:
     int productMode_;
 
 private:
-    void FormShow();
     void showSettings();
     void showFonts();
     void enableSelection();
@@ -95,7 +94,7 @@ private:
     PrinterMetrics printer_;
     bool printed_ = false;
     bool cancelled_ = false;
-    bool shown_ = false;
+
     QButtonGroup* rangeButtons_ = nullptr;
     QRadioButton* RBSelection = nullptr;
     QComboBox* ComboBoxSelCat = nullptr;

@@ -79,10 +79,15 @@ TInformationPage::TInformationPage(const Content& content, std::function<void()>
     for (int i = 0; i < content.paragraphs.size(); ++i) {
         auto* text = new QLabel(content.paragraphs.at(i));
         text->setObjectName(QStringLiteral("LabelInfo%1").arg(i + 1));
-        text->setWordWrap(true);
-        text->setMaximumWidth(text->fontMetrics().averageCharWidth() * 60);
+        text->setWordWrap(content.wrap);
+        if (content.wrap)
+            text->setMaximumWidth(text->fontMetrics().averageCharWidth() * 60);
+        else
+            text->setMinimumHeight(text->fontMetrics().lineSpacing());
         information->addWidget(text);
     }
+    if (!content.wrap)
+        information->setSpacing(0);
     information->addStretch();
 
     auto* body = new QHBoxLayout;

@@ -21,6 +21,9 @@ public:
         QString pictureName; // objectName of the picture
         QString captionName; // objectName of its caption
         QStringList paragraphs;
+        // Paragraphs wrap to the panel; lines written out as they are keep
+        // their breaks.
+        bool wrap = true;
     };
     TInformationPage(const Content& content, std::function<void()> open, QWidget* parent = nullptr);
 };

@@ -44,18 +44,13 @@ QWidget* TAddrRptStyleDlg::fieldGroup() {
     };
     ListSrc = list(QStringLiteral("ListSrc"));
     ListDst = list(QStringLiteral("ListDst"));
-    const auto button = [](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BtnChoose = button(QStringLiteral("BtnChoose"), QStringLiteral(">>"));
-    BtnUnchoose = button(QStringLiteral("BtnUnchoose"), QStringLiteral("<<"));
-    BtnChooseAll = button(QStringLiteral("BtnChooseAll"), QStringLiteral("All -->"));
-    BtnUnchooseAll = button(QStringLiteral("BtnUnchooseAll"), QStringLiteral("<-- All"));
-    BtnUp = button(QStringLiteral("BtnUp"), QStringLiteral("&Up"));
-    BtnDown = button(QStringLiteral("BtnDown"), QStringLiteral("&Down"));
+
+    BtnChoose = NamedButton(QStringLiteral("BtnChoose"), QStringLiteral(">>"));
+    BtnUnchoose = NamedButton(QStringLiteral("BtnUnchoose"), QStringLiteral("<<"));
+    BtnChooseAll = NamedButton(QStringLiteral("BtnChooseAll"), QStringLiteral("All -->"));
+    BtnUnchooseAll = NamedButton(QStringLiteral("BtnUnchooseAll"), QStringLiteral("<-- All"));
+    BtnUp = NamedButton(QStringLiteral("BtnUp"), QStringLiteral("&Up"));
+    BtnDown = NamedButton(QStringLiteral("BtnDown"), QStringLiteral("&Down"));
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     for (QPushButton* b : {BtnChoose, BtnUnchoose, BtnChooseAll, BtnUnchooseAll})
@@ -81,8 +76,8 @@ QWidget* TAddrRptStyleDlg::fieldGroup() {
     hint->setWordWrap(true);
     grid->addWidget(hint, 3, 0, 1, 3);
 
-    const auto act = [this](QPushButton* b, auto body) {
-        connect(b, &QPushButton::clicked, this, [this, body] { guardSlot(this, body); });
+    const auto act = [this](QPushButton* b, std::function<void()> body) {
+        OnClick(b, this, std::move(body));
     };
     act(BtnChoose, [this] {
         if (QListWidgetItem* item = ListSrc->currentItem(); item && item->isSelected())

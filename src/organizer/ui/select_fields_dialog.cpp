@@ -1,5 +1,6 @@
 #include "organizer/ui/select_fields_dialog.h"
 
+#include "organizer/ui/form_parts.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 
@@ -54,18 +55,13 @@ void TDlgSelectFields::buildForm() {
     };
     UnSelectedLB = list(QStringLiteral("UnSelectedLB"));
     SelectedLB = list(QStringLiteral("SelectedLB"));
-    const auto button = [](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* right = button(QStringLiteral("BtnMoveRight"), QStringLiteral(">>"));
-    QPushButton* left = button(QStringLiteral("BtnMoveLeft"), QStringLiteral("<<"));
-    QPushButton* up = button(QStringLiteral("BtnMoveUp"), QStringLiteral("Move &Up"));
-    QPushButton* down = button(QStringLiteral("BtnMoveDown"), QStringLiteral("Move &Down"));
-    QPushButton* ok = button(QStringLiteral("OKBtn"), QStringLiteral("OK"));
-    QPushButton* cancel = button(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
+
+    QPushButton* right = NamedButton(QStringLiteral("BtnMoveRight"), QStringLiteral(">>"));
+    QPushButton* left = NamedButton(QStringLiteral("BtnMoveLeft"), QStringLiteral("<<"));
+    QPushButton* up = NamedButton(QStringLiteral("BtnMoveUp"), QStringLiteral("Move &Up"));
+    QPushButton* down = NamedButton(QStringLiteral("BtnMoveDown"), QStringLiteral("Move &Down"));
+    QPushButton* ok = NamedButton(QStringLiteral("OKBtn"), QStringLiteral("OK"));
+    QPushButton* cancel = NamedButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
     ok->setDefault(true);
 
     auto* unselectedLabel = new QLabel(QStringLiteral("U&nselected fields:"));
@@ -97,14 +93,11 @@ void TDlgSelectFields::buildForm() {
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    const auto guarded = [this](void (TDlgSelectFields::*slot)()) {
-        return [this, slot] { guardSlot(this, [this, slot] { (this->*slot)(); }); };
-    };
-    connect(right, &QPushButton::clicked, this, guarded(&TDlgSelectFields::MoveRightClick));
-    connect(left, &QPushButton::clicked, this, guarded(&TDlgSelectFields::MoveLeftClick));
-    connect(up, &QPushButton::clicked, this, guarded(&TDlgSelectFields::MoveUpClick));
-    connect(down, &QPushButton::clicked, this, guarded(&TDlgSelectFields::MoveDownClick));
-    connect(ok, &QPushButton::clicked, this, guarded(&TDlgSelectFields::OKBtnClick));
+    OnClick(right, this, [this] { MoveRightClick(); });
+    OnClick(left, this, [this] { MoveLeftClick(); });
+    OnClick(up, this, [this] { MoveUpClick(); });
+    OnClick(down, this, [this] { MoveDownClick(); });
+    OnClick(ok, this, [this] { OKBtnClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(UnSelectedLB, right);
     setTabOrder(right, left);

@@ -41,7 +41,7 @@ TFormDate* datePicker(QWidget* owner) {
 } // namespace
 
 TDlgATodoForm::TDlgATodoForm(Database& db, int todoId, QWidget* parent)
-    : QDialog(parent), db_(db), todoId_(todoId) {
+    : TFormDialog(parent), db_(db), todoId_(todoId) {
     setObjectName(QStringLiteral("DlgATodoForm"));
     buildForm();
 }
@@ -105,21 +105,12 @@ void TDlgATodoForm::buildForm() {
     connect(OKBtn, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonCalendar, &QToolButton::clicked, this,
-            [this] { guardSlot(this, [this] { ButtonCalendarClick(); }); });
+    OnClick(ButtonCalendar, this, [this] { ButtonCalendarClick(); });
     setTabOrder(CBCategory, MemoDescription);
     setTabOrder(MemoDescription, FldPFDate);
     setTabOrder(FldPFDate, ButtonCalendar);
     setTabOrder(ButtonCalendar, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
-}
-
-void TDlgATodoForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        guardSlot(this, [this] { FormShow(); });
-    }
 }
 
 void TDlgATodoForm::FormShow() {
@@ -172,11 +163,10 @@ void TDlgATodoForm::OKBtnClick() {
                                    QStringLiteral("The due date is past date, record it anyway?"),
                                    MsgButtons::YesNo) != MsgReply::Yes)
         return;
-    const int category =
-        CBCategory->currentText().isEmpty() ? -1 : GetCategoryChoiceID(db_, CBCategory);
     const QString description =
         JoinedDescription(MemoDescription->toPlainText().split(QLatin1Char('\n')));
-    const Result<int> saved = SaveToDo(db_, todoId_, category, description, due);
+    const Result<int> saved =
+        SaveTodoItem(db_, todoId_, CategoryEntryOf(CBCategory), description, due);
     if (!saved) {
         showFailure(saved.failure());
         return;

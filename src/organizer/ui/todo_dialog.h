@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "organizer/ui/form_parts.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -14,7 +14,7 @@ class TFldPictureField;
 
 // Adds a to-do item (todoId 0) or edits one: its category, description and
 // due date.
-class TDlgATodoForm : public QDialog {
+class TDlgATodoForm : public TFormDialog {
     Q_OBJECT
 public:
     TDlgATodoForm(Database& db, int todoId, QWidget* parent = nullptr);
@@ -26,19 +26,17 @@ public:
     bool Cancelled() const { return cancelled_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void reject() override;
 
 private:
     void buildForm();
-    void FormShow();
     void ButtonCalendarClick();
     void OKBtnClick();
 
     Database& db_;
     int todoId_;
     bool cancelled_ = false;
-    bool shown_ = false;
     QComboBox* CBCategory = nullptr;
     QPlainTextEdit* MemoDescription = nullptr;
     TFldPictureField* FldPFDate = nullptr;

@@ -11,7 +11,6 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
-#include "shell/ui/artwork.h"
 #include "shell/ui/main_window.h"
 
 #include <QComboBox>
@@ -67,29 +66,10 @@ public:
     }
 };
 
-QLabel* heading(const QString& title, QWidget* parent) {
-    auto* label = new QLabel(title, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    label->setFont(font);
-    return label;
-}
-
-QLabel* headingPicture(Artwork art, const QColor& panel) {
-    QImage picture;
-    const QImage source = drawArtwork(art, 48).toImage();
-    BrushCopyImage(picture, source, panel, QColor(0xFF, 0x00, 0xFF));
-    auto* label = new QLabel;
-    label->setObjectName(QStringLiteral("ImageHeading"));
-    label->setPixmap(QPixmap::fromImage(picture));
-    return label;
-}
-
 } // namespace
 
 TTodoListForm::TTodoListForm(Database& db, int productMode, QWidget* parent)
-    : QDialog(parent), db_(db), productMode_(productMode) {
+    : TFormDialog(parent), db_(db), productMode_(productMode) {
     setObjectName(QStringLiteral("TodoListForm"));
     setWindowTitle(QStringLiteral("To-do's List"));
     buildForm();
@@ -99,8 +79,8 @@ void TTodoListForm::buildForm() {
     auto* top = new QWidget;
     top->setObjectName(QStringLiteral("PanelTop"));
     auto* topLayout = new QHBoxLayout(top);
-    topLayout->addWidget(headingPicture(Artwork::ToDoList, palette().color(QPalette::Window)));
-    topLayout->addWidget(heading(QStringLiteral("To-Do List"), top));
+    topLayout->addWidget(HeadingPicture(Artwork::ToDoList, palette().color(QPalette::Window)));
+    topLayout->addWidget(HeadingTitle(QStringLiteral("To-Do List")));
     topLayout->addSpacing(16);
 
     CBTime = new QComboBox;
@@ -121,16 +101,10 @@ void TTodoListForm::buildForm() {
     topLayout->addWidget(CBCategory);
     topLayout->addStretch();
 
-    const auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BtnAdd = button(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
-    BtnEdit = button(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
-    BtnDelete = button(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
-    BtnClose = button(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
+    BtnAdd = NamedButton(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
+    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
+    BtnDelete = NamedButton(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
+    BtnClose = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
     topLayout->addWidget(BtnAdd);
     topLayout->addWidget(BtnEdit);
     topLayout->addWidget(BtnDelete);
@@ -167,9 +141,9 @@ void TTodoListForm::buildForm() {
     const auto guarded = [this](auto body) { return [this, body] { guardSlot(this, body); }; };
     connect(CBTime, &QComboBox::currentIndexChanged, this, guarded([this] { FillTaskGrid(); }));
     connect(CBCategory, &QComboBox::activated, this, guarded([this] { FillTaskGrid(); }));
-    connect(BtnAdd, &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
-    connect(BtnEdit, &QPushButton::clicked, this, guarded([this] { BtnEditClick(); }));
-    connect(BtnDelete, &QPushButton::clicked, this, guarded([this] { BtnDeleteClick(); }));
+    OnClick(BtnAdd, this, [this] { BtnAddClick(); });
+    OnClick(BtnEdit, this, [this] { BtnEditClick(); });
+    OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(SGTasks, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { SGTasksSelectCell(row, column); });
@@ -192,47 +166,26 @@ QMenuBar* TTodoListForm::buildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    QAction* print = file->addAction(QStringLiteral("&Print"));
-    print->setObjectName(QStringLiteral("Print1"));
-    connect(print, &QAction::triggered, this,
-            [this] { guardSlot(this, [this] { Print1Click(); }); });
+    AddMenuAction(file, QStringLiteral("Print1"), QStringLiteral("&Print"), this,
+                  [this] { Print1Click(); });
     file->addSeparator();
-    QAction* close = file->addAction(QStringLiteral("&Close"));
-    close->setObjectName(QStringLiteral("MenuClose"));
-    connect(close, &QAction::triggered, this, &QDialog::accept);
+    AddMenuAction(file, QStringLiteral("MenuClose"), QStringLiteral("&Close"), this,
+                  [this] { accept(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    QAction* add = edit->addAction(QStringLiteral("&Add..."));
-    add->setObjectName(QStringLiteral("MenuAdd"));
-    connect(add, &QAction::triggered, this, [this] { guardSlot(this, [this] { BtnAddClick(); }); });
-    MenuEdit = edit->addAction(QStringLiteral("Ed&it..."));
-    MenuEdit->setObjectName(QStringLiteral("MenuEdit"));
-    connect(MenuEdit, &QAction::triggered, this,
-            [this] { guardSlot(this, [this] { BtnEditClick(); }); });
-    MenuDelete = edit->addAction(QStringLiteral("De&lete"));
-    MenuDelete->setObjectName(QStringLiteral("MenuDelete"));
-    connect(MenuDelete, &QAction::triggered, this,
-            [this] { guardSlot(this, [this] { BtnDeleteClick(); }); });
+    AddMenuAction(edit, QStringLiteral("MenuAdd"), QStringLiteral("&Add..."), this,
+                  [this] { BtnAddClick(); });
+    MenuEdit = AddMenuAction(edit, QStringLiteral("MenuEdit"), QStringLiteral("Ed&it..."), this,
+                             [this] { BtnEditClick(); });
+    MenuDelete = AddMenuAction(edit, QStringLiteral("MenuDelete"), QStringLiteral("De&lete"), this,
+                               [this] { BtnDeleteClick(); });
     return bar;
-}
-
-void TTodoListForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        guardSlot(this, [this] { FormShow(); });
-    }
 }
 
 void TTodoListForm::FormShow() {
     FillTodoCategoryCombo();
-    if (productMode_ != -1) {
-        CBCategory->setCurrentIndex(IndexOfComboID(CBCategory, productMode_));
-        if (productMode_ == 0)
-            setWindowTitle(QStringLiteral("Mobrivex To-do's List"));
-        else if (productMode_ == 5)
-            setWindowTitle(QStringLiteral("Sanovex To-do's List"));
-    }
+    ApplyProductMode(*this, CBCategory, productMode_, QStringLiteral("Mobrivex To-do's List"),
+                     QStringLiteral("Sanovex To-do's List"));
     FillTaskGrid();
     resizeColumns();
 }

@@ -2,7 +2,7 @@
 
 #include "organizer/data/todo_list.h"
 
-#include <QDialog>
+#include "organizer/ui/form_parts.h"
 #include <QStringList>
 
 class QComboBox;
@@ -17,7 +17,7 @@ class Database;
 
 // The to-do list: the items due within a range, in a category, ticked off,
 // added, edited, deleted and printed.
-class TTodoListForm : public QDialog {
+class TTodoListForm : public TFormDialog {
     Q_OBJECT
 public:
     // Product mode: 0 this program, 5 the sibling program, -1 none.
@@ -33,14 +33,13 @@ public:
     void Print1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     QMenuBar* buildMenus();
-    void FormShow();
     void FillTodoCategoryCombo();
     int categoryFilter() const;
     void resizeColumns();
@@ -55,7 +54,6 @@ private:
 
     Database& db_;
     int productMode_;
-    bool shown_ = false;
     QList<int> ids_;
     int rowCount_ = TaskGridStartRows;
     int selectedColumn_ = -1;

@@ -1,0 +1,65 @@
+#include "modal_dialogs.h"
+#include "organizer/ui/organizer_commands.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "shell/data/navigation_history.h"
+#include "shell/ui/main_window.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+// A click on the page's picture or caption opens its window; names the
+// window that came up.
+QString openFromPage(QWidget& page, const char* clicked, const char* window) {
+    QString seen;
+    whenModal(QString::fromLatin1(window), [&seen](QWidget* dialog) {
+        seen = dialog->objectName();
+        dialog->close();
+    });
+    auto* label = page.findChild<QLabel*>(QString::fromLatin1(clicked));
+    EXPECT_NE(label, nullptr) << clicked;
+    if (label)
+        QTest::mouseClick(label, Qt::LeftButton);
+    return seen;
+}
+
+TEST(OrganizerPages, TheMainWindowOpensTheToDoListAndAddressBookPages) {
+    QFile::remove(SettingsStore::filePath());
+    TempDataFolder folder;
+    MessageRecorder messages;
+    InstallOrganizerCommands();
+    {
+        TFormAutoMain main(folder.database());
+        ASSERT_TRUE(main.startedAlone());
+        main.show();
+        PostNavigate(PageId::ToDoList);
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(main.page());
+        EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormToDoList"));
+        EXPECT_EQ(openFromPage(*main.page(), "ImageToDoList", "TodoListForm"),
+                  QStringLiteral("TodoListForm"));
+
+        PostNavigate(PageId::AddressBook);
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(main.page());
+        EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAddrBook"));
+        EXPECT_EQ(openFromPage(*main.page(), "LabelAddrBook", "DlgBizAddrBook"),
+                  QStringLiteral("DlgBizAddrBook"));
+        main.close();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    UnregisterPage(PageId::ToDoList);
+    UnregisterPage(PageId::AddressBook);
+}
+
+} // namespace
