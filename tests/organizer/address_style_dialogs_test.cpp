@@ -88,23 +88,23 @@ TEST_F(AddressStyleDialogs, TheFieldListButtons) {
     auto* chosen = child<QListWidget>(dialog, "ListDst");
     EXPECT_FALSE(child<QPushButton>(dialog, "BtnChoose")->isEnabled());
     source->setCurrentItem(source->findItems(QStringLiteral("Email"), Qt::MatchExactly).first());
-    click(dialog, "BtnChoose");
+    clickButton(dialog, QStringLiteral("BtnChoose"));
     ASSERT_EQ(chosen->count(), 5);
     EXPECT_EQ(chosen->item(4)->text(), QStringLiteral("Email"));
     chosen->setCurrentRow(4);
     EXPECT_TRUE(child<QPushButton>(dialog, "BtnUp")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(dialog, "BtnDown")->isEnabled());
-    click(dialog, "BtnUp");
+    clickButton(dialog, QStringLiteral("BtnUp"));
     EXPECT_EQ(chosen->item(3)->text(), QStringLiteral("Email"));
     EXPECT_EQ(chosen->currentRow(), 3);
-    click(dialog, "BtnUnchooseAll");
+    clickButton(dialog, QStringLiteral("BtnUnchooseAll"));
     EXPECT_EQ(chosen->count(), 0);
     EXPECT_EQ(source->count(), 13);
-    click(dialog, "OKBtn");
-    click(dialog, "BtnPreview");
+    clickButton(dialog, QStringLiteral("OKBtn"));
+    clickButton(dialog, QStringLiteral("BtnPreview"));
     EXPECT_EQ(messages.texts(), (QStringList{"Please select the fields to print.",
                                              "Please select the fields to preview."}));
-    click(dialog, "BtnChooseAll");
+    clickButton(dialog, QStringLiteral("BtnChooseAll"));
     EXPECT_EQ(chosen->item(0)->text(), QStringLiteral("Business Name"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(AddressStyleDialogs, MarginsAreCheckedBeforePrinting) {
         child<TFldPictureField>(dialog, "FldBottom")->SetAsString(QStringLiteral("3"));
         child<TFldPictureField>(dialog, c.field)->SetAsString(QString::fromLatin1(c.text));
         messages.clear();
-        click(dialog, "OKBtn");
+        clickButton(dialog, QStringLiteral("OKBtn"));
         EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(c.warning)});
         EXPECT_TRUE(dialog.isVisible());
     }
@@ -153,7 +153,7 @@ TEST_F(AddressStyleDialogs, PrintingClosesTheDialogAndKeepsItsSettings) {
         TAddrRptStyleDlg dialog(data.db(), opening());
         dialog.show();
         child<TFldPictureField>(dialog, "FldTop")->SetAsString(QStringLiteral("1"));
-        click(dialog, "OKBtn");
+        clickButton(dialog, QStringLiteral("OKBtn"));
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_TRUE(dialog.Printed());
     }
@@ -166,8 +166,8 @@ TEST_F(AddressStyleDialogs, PrintingClosesTheDialogAndKeepsItsSettings) {
     again.show();
     EXPECT_EQ(child<TFldPictureField>(again, "FldTop")->GetAsString(), QStringLiteral("1"));
     child<TFldPictureField>(again, "FldTop")->SetAsString(QStringLiteral("2"));
-    click(again, "BtnUnchooseAll");
-    click(again, "CancelBtn");
+    clickButton(again, QStringLiteral("BtnUnchooseAll"));
+    clickButton(again, QStringLiteral("CancelBtn"));
     EXPECT_EQ(ReportStyleSettings().topMargin, QStringLiteral("1"));
     EXPECT_EQ(ReportStyleSettings().businessFields.chosen().size(), 4);
 }
@@ -176,7 +176,7 @@ TEST_F(AddressStyleDialogs, CurrentNameAndCategoryRanges) {
     TAddrRptStyleDlg dialog(data.db(), opening(12, garage));
     dialog.show();
     child<QRadioButton>(dialog, "RBCurrentName")->click();
-    click(dialog, "OKBtn");
+    clickButton(dialog, QStringLiteral("OKBtn"));
     ASSERT_EQ(pdf.pageCount(), 1);
     const QString text = pdf.text(1);
     EXPECT_TRUE(text.contains(QStringLiteral("Corner Garage")));
@@ -185,7 +185,7 @@ TEST_F(AddressStyleDialogs, CurrentNameAndCategoryRanges) {
     TAddrRptStyleDlg category(data.db(), opening(12));
     category.show();
     child<QRadioButton>(category, "RBSelection")->click();
-    click(category, "OKBtn");
+    clickButton(category, QStringLiteral("OKBtn"));
     const QString marina = pdf.text(1);
     EXPECT_TRUE(marina.contains(QStringLiteral("Harbour Marina")));
     EXPECT_FALSE(marina.contains(QStringLiteral("Corner Garage")));
@@ -199,7 +199,7 @@ TEST_F(AddressStyleDialogs, CardsOnALetterPagePassThroughTheAllowance) {
     auto* size = child<QComboBox>(dialog, "ComboBoxSize");
     EXPECT_EQ(size->currentText(), QStringLiteral("Letter (8.5X11)"));
     child<QRadioButton>(dialog, "RBNewPage")->click();
-    click(dialog, "OKBtn");
+    clickButton(dialog, QStringLiteral("OKBtn"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     ASSERT_EQ(pdf.pageCount(), 3);
     EXPECT_TRUE(pdf.text(3).contains(QStringLiteral("Phone1: 555-0200")));
@@ -212,9 +212,9 @@ TEST_F(AddressStyleDialogs, ThePreviewLeavesTheDialogOpen) {
     QString shown;
     whenModal(QStringLiteral("PrintAddressForm"), [&shown](QWidget* form) {
         shown = child<QLabel>(*form, "DateShown")->text();
-        click(*form, "BtnExit");
+        clickButton(*form, QStringLiteral("BtnExit"));
     });
-    click(dialog, "BtnPreview");
+    clickButton(dialog, QStringLiteral("BtnPreview"));
     EXPECT_EQ(shown, QStringLiteral("page 1 of 1"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(QFile::exists(pdf.file()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modal_driver.h"
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QString>
@@ -9,17 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace mobrivex::test {
-
-// A control of a form by its component name; a missing one fails the test.
-template <typename T> T* child(QWidget& parent, const char* name) {
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-inline void click(QWidget& parent, const char* name) {
-    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
-}
 
 // Chooses an item of a drop-down list as the user does.
 inline void choose(QWidget& parent, const char* combo, const QString& text) {

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "qt_print.h"
 #include "test_support.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <ostream>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace mobrivex::test {
 
