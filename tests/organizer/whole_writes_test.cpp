@@ -35,14 +35,7 @@ INSERT INTO BizAddr (BizId, BusinessName, CategoryNo) VALUES (1, 'Corner Garage'
 
 const QString& fixtureFolder() {
     static QTemporaryDir dir;
-    static const QString folder = [] {
-        const QDir source(sourceDbFolder());
-        Database::createFromScripts(dir.path(), {source.filePath(QStringLiteral("schema.sql")),
-                                                 source.filePath(QStringLiteral("rows.sql"))});
-        Database db(dir.path());
-        db.executeScript(QString::fromUtf8(FixtureRows));
-        return dir.path();
-    }();
+    static const QString folder = makeSweepFixture(dir.path(), QString::fromUtf8(FixtureRows));
     return folder;
 }
 
