@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
 #include "printed_pdf.h"
+#include "reports/output/report_printer.h"
 
 #include "entryfields/widgets/date_picker.h"
 
@@ -24,8 +25,7 @@ const QDateTime printedAt(QDate(2025, 6, 7), QTime(14, 30));
 class AddressPrintoutTest : public ::testing::Test {
 protected:
     AddressPrintoutTest() {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.PrinterDevice().setPageSize(QPageSize(QPageSize::Letter));
         data.addBusiness(QStringLiteral("Corner Garage"), 0,
                          {{"Contacts", "Ann"},
                           {"Phone1", "555-0100"},
@@ -43,7 +43,7 @@ protected:
     AddressPrintJob job(AddressPrintJob::Style style) {
         AddressPrintJob job;
         job.style = style;
-        job.printer = ReadPrinterMetrics(printer);
+        job.printer = ReadPrinterMetrics(printer.PrinterDevice());
         const Margins margins = ReadMargins(job.settings, job.printer.logPixelsY).margins;
         job.area =
             style == AddressPrintJob::Style::List
@@ -54,14 +54,14 @@ protected:
     }
 
     OrganizerData data;
-    QPrinter printer{QPrinter::HighResolution};
+    TRpPrinter printer;
     PdfFile pdf;
     FixedClock clock{printedAt};
     MessageRecorder messages;
 };
 
 TEST_F(AddressPrintoutTest, PdfPrinterMetrics) {
-    const PrinterMetrics metrics = ReadPrinterMetrics(printer);
+    const PrinterMetrics metrics = ReadPrinterMetrics(printer.PrinterDevice());
     EXPECT_EQ(metrics.logPixelsY, 1200);
     EXPECT_EQ(metrics.physicalWidth(), 10200);
     EXPECT_EQ(metrics.physicalHeight(), 13200);

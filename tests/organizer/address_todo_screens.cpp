@@ -53,10 +53,10 @@ Sat 9-12', 'Ask for Sam'),
   '', 'Daily 6-14', '');
 )sql";
 
-AddressPrintJob previewJob(QPrinter& printer, AddressPrintJob::Style style) {
+AddressPrintJob previewJob(TRpPrinter& printer, AddressPrintJob::Style style) {
     AddressPrintJob job;
     job.style = style;
-    job.printer = ReadPrinterMetrics(printer);
+    job.printer = ReadPrinterMetrics(printer.PrinterDevice());
     const Margins margins = ReadMargins(job.settings, job.printer.logPixelsY).margins;
     const CardPrintoutSize& size = CardPrintoutSizeAt(1);
     job.area = style == AddressPrintJob::Style::List
@@ -74,7 +74,6 @@ AddressPrintJob previewJob(QPrinter& printer, AddressPrintJob::Style style) {
 bool SaveAddressAndTodoScreens(Database& db, const QDir& out) {
     db.executeScript(QString::fromUtf8(FixtureRows));
     FixedClock clock(QDateTime(QDate(2025, 6, 7), QTime(14, 30)));
-    RpPdfFileRequest() = [&out](const QString& suggested) { return out.filePath(suggested); };
 
     bool ok = true;
     {
@@ -131,9 +130,8 @@ bool SaveAddressAndTodoScreens(Database& db, const QDir& out) {
         TAddrCardStyleDlg card(db, {AddressPrintType::Business, 0, -1, 1, 0});
         ok &= SaveScreenShot(card, out, QStringLiteral("card_style_dialog"));
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
+    TRpPrinter printer;
+    printer.PrinterDevice().setPageSize(QPageSize(QPageSize::Letter));
     for (const auto style : {AddressPrintJob::Style::List, AddressPrintJob::Style::Cards}) {
         const bool list = style == AddressPrintJob::Style::List;
         const AddressPrintJob job = previewJob(printer, style);
@@ -144,24 +142,25 @@ bool SaveAddressAndTodoScreens(Database& db, const QDir& out) {
         ok &= SaveScreenShot(form, out,
                              list ? QStringLiteral("address_preview_list")
                                   : QStringLiteral("address_preview_cards"));
-        printer.setOutputFileName(out.filePath(list ? QStringLiteral("address_list.pdf")
-                                                    : QStringLiteral("address_cards.pdf")));
+        const QString file = out.filePath(list ? QStringLiteral("address_list.pdf")
+                                               : QStringLiteral("address_cards.pdf"));
+        RpPdfFileRequest() = [file](const QString&) { return file; };
         QList<int> pages;
         for (int p = 0; p < printout.PageCount(); ++p)
             pages << p;
-        RpPrinterChoice().OutputFileName = printer.outputFileName();
         ok &= PrintAddressPages(printout, printer, pages);
     }
     {
         const QDate today = Clock::today();
-        RpPrinterChoice().OutputFileName = out.filePath(QStringLiteral("todo_report.pdf"));
+        const QString file = out.filePath(QStringLiteral("todo_report.pdf"));
+        RpPdfFileRequest() = [file](const QString&) { return file; };
         ok &= FillSvRept(db, RangeAll, -1, today,
                          {{0, QStringLiteral("Automobile")},
                           {3, QStringLiteral("Financial & business")},
                           {12, QStringLiteral("Boat club")}})
                   .ok();
         ok &= ShowTodoReport(db, ReportRangeCaption(RangeAll, today), false).ok();
-        std::printf("wrote %s\n", qPrintable(RpPrinterChoice().OutputFileName));
+        std::printf("wrote %s\n", qPrintable(file));
     }
     return ok;
 }

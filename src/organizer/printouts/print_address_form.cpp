@@ -36,21 +36,6 @@ namespace {
 const QString PrinterError = QStringLiteral(
     "Error in printer. Please check if there is a printer correctly connected to your printer.");
 
-// Asks for the PDF file when the output is PDF and no file is named yet.
-bool outputChosen(QPrinter& printer) {
-    if (printer.outputFormat() != QPrinter::PdfFormat)
-        return true;
-    QString suggested = RpPrinterChoice().OutputFileName;
-    if (suggested.isEmpty())
-        suggested = QStringLiteral("Quilvane Zentor.pdf");
-    const QString file = RpPdfFileRequest()(suggested);
-    if (file.isEmpty())
-        return false;
-    RpPrinterChoice().OutputFileName = file;
-    printer.setOutputFileName(file);
-    return true;
-}
-
 QString nothingText(const AddressPrintJob& job) {
     QString text = job.preview ? QStringLiteral("Sorry!  There is nothing to preview.")
                                : QStringLiteral("Sorry!  There is nothing to print.");
@@ -62,12 +47,14 @@ QString nothingText(const AddressPrintJob& job) {
 
 } // namespace
 
-bool PrintAddressPages(const AddressPrintout& printout, QPrinter& printer, const QList<int>& pages,
+bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, const QList<int>& pages,
                        QWidget* parent) {
-    if (!outputChosen(printer))
+    device.Title = QStringLiteral("Quilvane Zentor");
+    if (!device.ChooseOutputFile())
         return false;
     WaitCursor wait;
-    printer.setDocName(QStringLiteral("Quilvane Zentor"));
+    QPrinter& printer = device.PrinterDevice();
+    printer.setDocName(device.Title);
     QPainter painter;
     if (!painter.begin(&printer)) {
         showWarning(PrinterError);
@@ -92,7 +79,7 @@ bool PrintAddressPages(const AddressPrintout& printout, QPrinter& printer, const
     return painter.end();
 }
 
-TPrintAddressForm::TPrintAddressForm(const AddressPrintout& printout, QPrinter& printer,
+TPrintAddressForm::TPrintAddressForm(const AddressPrintout& printout, TRpPrinter& printer,
                                      QWidget* parent)
     : QDialog(parent), printout_(printout), printer_(printer), printedAt_(Clock::now()) {
     setObjectName(QStringLiteral("PrintAddressForm"));
@@ -188,7 +175,7 @@ void TPrintAddressForm::printPages(const QList<int>& pages) {
         printed_ = true;
 }
 
-bool PrintAddressBook(Database& db, const AddressPrintJob& job, QPrinter& printer,
+bool PrintAddressBook(Database& db, const AddressPrintJob& job, TRpPrinter& printer,
                       QWidget* parent) {
     const bool indexRange = job.settings.range == AddressPrintRange::Selection &&
                             job.settings.printType == AddressPrintType::Personal;

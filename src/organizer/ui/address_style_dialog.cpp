@@ -342,7 +342,7 @@ void TAddrStyleDlg::PrintClick(bool preview) {
     job.area = printRect(reading.margins);
     job.preview = preview;
     printed_ = false;
-    if (PrintAddressBook(db_, job, device_.PrinterDevice(), this))
+    if (PrintAddressBook(db_, job, device_, this))
         printed_ = true;
     if (printed_ && !preview)
         accept();
