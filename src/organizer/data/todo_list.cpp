@@ -1,5 +1,6 @@
 #include "organizer/data/todo_list.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
@@ -141,19 +142,17 @@ Result<std::optional<TodoItem>> ReadTodoItem(Database& db, int todoId) {
 
 Result<int> SaveTodoItem(Database& db, int todoId, const CategoryEntry& category,
                          const QString& description, const QDate& due) {
-    const auto saved = guardDatabase(db, QStringLiteral("save the to-do item"),
-                                     [&]() -> Result<int> {
-                                         Transaction transaction(db);
-                                         const Result<int> categoryNo = GetCategoryChoiceID(
-                                             db, BusinessCategoryList, category);
-                                         if (!categoryNo)
-                                             return categoryNo.failure();
-                                         Result<int> key = SaveToDo(db, todoId, categoryNo.value(),
-                                                                    description, due);
-                                         if (key)
-                                             transaction.commit();
-                                         return key;
-                                     });
+    const auto saved =
+        guardDatabase(db, QStringLiteral("save the to-do item"), [&]() -> Result<int> {
+            Transaction transaction(db);
+            const Result<int> categoryNo = GetCategoryChoiceID(db, BusinessCategoryList, category);
+            if (!categoryNo)
+                return categoryNo.failure();
+            Result<int> key = SaveToDo(db, todoId, categoryNo.value(), description, due);
+            if (key)
+                transaction.commit();
+            return key;
+        });
     if (!saved)
         return saved.failure();
     return saved.value();
@@ -185,18 +184,12 @@ SvReptRow SvReptRowFor(int number, bool done, const QDate& due, const QStringLis
 
 namespace {
 
-void appendSvReptRow(Database& db, const SvReptRow& row) {
-    Query insert(db, QStringLiteral("INSERT INTO SvRept (Category, Column1, Column2, Column3, "
-                                    "Column4, Column5) VALUES (:Category, :Column1, :Column2, "
-                                    ":Column3, :Column4, :Column5)"));
-    insert.setString(QStringLiteral("Category"), row.Category);
-    insert.setString(QStringLiteral("Column1"), row.Column1);
-    insert.setString(QStringLiteral("Column2"), row.Column2);
-    insert.setString(QStringLiteral("Column3"), row.Column3);
-    insert.setString(QStringLiteral("Column4"), row.Column4);
-    insert.setString(QStringLiteral("Column5"), row.Column5);
-    insert.execute();
-}
+// The columns of SvRept, for writing the printed rows and reading them back.
+const Column<SvReptRow> SvReptColumns[] = {
+    {"Category", &SvReptRow::Category}, {"Column1", &SvReptRow::Column1},
+    {"Column2", &SvReptRow::Column2},   {"Column3", &SvReptRow::Column3},
+    {"Column4", &SvReptRow::Column4},   {"Column5", &SvReptRow::Column5},
+};
 
 } // namespace
 
@@ -220,15 +213,18 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
 
         Transaction transaction(db);
         db.emptyTable(QStringLiteral("SvRept"));
+        LiveQuery rows(db, QStringLiteral("SvRept"));
+        rows.open();
         int number = 0;
         for (; !q.eof(); q.next()) {
-            appendSvReptRow(
-                db,
-                SvReptRowFor(++number, q.field(QStringLiteral("Done")).asBoolean(),
-                             q.field(QStringLiteral("Due")).asDate(),
-                             q.field(QStringLiteral("Description")).asLines(),
-                             CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()),
-                             today));
+            const SvReptRow row = SvReptRowFor(
+                ++number, q.field(QStringLiteral("Done")).asBoolean(),
+                q.field(QStringLiteral("Due")).asDate(),
+                q.field(QStringLiteral("Description")).asLines(),
+                CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()), today);
+            rows.append();
+            writeColumns(rows, SvReptColumns, row);
+            rows.post();
         }
         transaction.commit();
         return number;
@@ -241,12 +237,9 @@ Result<QList<SvReptRow>> ReadSvRept(Database& db) {
         q.open();
         QList<SvReptRow> rows;
         for (; !q.eof(); q.next()) {
-            rows << SvReptRow{q.field(QStringLiteral("Category")).asString(),
-                              q.field(QStringLiteral("Column1")).asString(),
-                              q.field(QStringLiteral("Column2")).asString(),
-                              q.field(QStringLiteral("Column3")).asString(),
-                              q.field(QStringLiteral("Column4")).asString(),
-                              q.field(QStringLiteral("Column5")).asString()};
+            SvReptRow row;
+            readColumns(q, SvReptColumns, row);
+            rows << row;
         }
         return rows;
     });
