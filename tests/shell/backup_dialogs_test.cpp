@@ -126,8 +126,11 @@ TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnl
     type(backup, "EditPassword1", QStringLiteral("abcdefghijKLM"));
     EXPECT_EQ(first->text(), QStringLiteral("abcdefghij"));
     EXPECT_EQ(first->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(first->displayText(), QStringLiteral("**********"));
     TDlgNPRestore restore(data.database(), system);
     EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->maxLength(), 10);
+    type(restore, "EditPassword2", QStringLiteral("Van7"));
+    EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->displayText(), QStringLiteral("****"));
     EXPECT_TRUE(child<QPushButton>(restore, "OKBtn")->isDefault());
     EXPECT_TRUE(child<QPushButton>(backup, "OKBtn")->isDefault());
 }
