@@ -172,11 +172,81 @@ TEST_F(RestoreRunTest, SourceOfAnotherVersionIsRefusedBeforeAnythingChanges) {
     }
 }
 
+TEST_F(RestoreRunTest, VersionComesBeforeTheLog) {
+    QFile::remove(source() + QStringLiteral("Backup.log"));
+    {
+        Database copy(source());
+        copy.executeScript(
+            QStringLiteral("UPDATE GENERIC SET StrProperty = '2' WHERE PropertyType = 5"));
+    }
+    const Result<> done = restore(source());
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(dialogue.messages,
+              QStringList({Question, QStringLiteral("warn: Your database source is from a new "
+                                                    "version of the software. It cannot be used "
+                                                    "by this version of the software.")}));
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Failed to restore database. Wrong source to restore."));
+    expectUnchanged("no log");
+}
+
+TEST_F(RestoreRunTest, DiskSetWithItsDatabaseOnALaterDiskIsCheckedOnceCopied) {
+    const QString drive = program.root() + QStringLiteral("media/STICK/");
+    system.diskFolder = drive;
+    system.diskBytes = 1 << 30;
+    const QString oldVersion =
+        QStringLiteral("warn: Your database source is from an old version of the software. "
+                       "Please use the \"import\" menu item to convert it for the new software.");
+    const QString newVersion =
+        QStringLiteral("warn: Your database source is from a new version of the software. It "
+                       "cannot be used by this version of the software.");
+    struct Case {
+        const char* what;
+        const char* version; // of the database on disk 2; none when null
+        QString message;
+    } cases[] = {
+        {"a newer database", "2", newVersion},
+        {"no database at all", nullptr, oldVersion},
+    };
+    for (const Case& c : cases) {
+        QDir(drive).removeRecursively();
+        QDir().mkpath(drive);
+        writeFile(drive + QStringLiteral("help.rtf"), backedUp.value(QStringLiteral("help.rtf")));
+        writeFile(drive + QStringLiteral("Backup.log"),
+                  c.version ? QByteArray("group 1\nhelp.rtf\ngroup 2\nmobrivex.db\n")
+                            : QByteArray("group 1\nhelp.rtf\n"));
+        dialogue.onInform = [&](const QString& text) {
+            if (!text.contains(QStringLiteral("(disk 2)")))
+                return;
+            QDir(drive).removeRecursively();
+            QDir().mkpath(drive);
+            writeFile(drive + QStringLiteral("mobrivex.db"),
+                      backedUp.value(QStringLiteral("mobrivex.db")));
+            Database disk(drive);
+            disk.executeScript(
+                QStringLiteral("UPDATE GENERIC SET StrProperty = '%1' WHERE PropertyType = 5")
+                    .arg(QString::fromUtf8(c.version)));
+        };
+        dialogue.messages.clear();
+        const Result<> done = restore(drive);
+        ASSERT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(dialogue.messages.mid(dialogue.messages.size() - 2),
+                  QStringList({c.message, QStringLiteral("warn: Failed to restore database. "
+                                                         "Wrong source to restore.")}))
+            << c.what;
+        EXPECT_EQ(done.failure().text, OriginalKept) << c.what;
+        expectUnchanged(c.what);
+    }
+}
+
 TEST_F(RestoreRunTest, SourceChecksInOrder) {
     const QString data = program.folders().dataDir;
     const QString exe = program.folders().exeDir;
     const QString empty = program.root() + QStringLiteral("empty");
     QDir().mkpath(empty);
+    const QString noLog = program.root() + QStringLiteral("nolog/");
+    QDir().mkpath(noLog);
+    writeFile(noLog + QStringLiteral("mobrivex.db"), backedUp.value(QStringLiteral("mobrivex.db")));
     struct Case {
         QString source;
         QString p1, p2;
@@ -208,7 +278,8 @@ TEST_F(RestoreRunTest, SourceChecksInOrder) {
          {},
          QStringLiteral("You cannot use a directory under ") + data +
              QStringLiteral(" to restore database backup.")},
-        {empty,
+        {empty, {}, {}, QStringLiteral("Failed to restore database. Wrong source to restore.")},
+        {noLog,
          {},
          {},
          QStringLiteral("Failed to restore database. Please make sure the restoration directory "

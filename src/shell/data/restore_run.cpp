@@ -26,6 +26,20 @@ Failure fail(const QString& text) {
     return Failure{text, {}};
 }
 
+// A version must be "1"; one that cannot be read counts as an old one, as a
+// missing version row does.
+Result<> versionIsOurs(const Result<QString>& version) {
+    const int order = QString::compare(version.valueOr(QString()), QStringLiteral("1"));
+    if (order < 0)
+        return fail(QStringLiteral(
+            "Your database source is from an old version of the software. Please use the "
+            "\"import\" menu item to convert it for the new software."));
+    if (order > 0)
+        return fail(QStringLiteral("Your database source is from a new version of the software. "
+                                   "It cannot be used by this version of the software."));
+    return {};
+}
+
 // A source that passed the checks: its folder, its groups of files, and
 // whether it is a set of removable disks.
 struct RestorePlan {
@@ -48,20 +62,28 @@ Result<BackupGroups> readBackupLog(const QString& source, bool disks) {
     return ParseBackupLog(QString::fromUtf8(text));
 }
 
-// The version of a source, then its log; the version of a disk set whose
-// database is on a later disk is checked once it is copied.
+// A source must hold a database of version "1"; the message says why not,
+// then the run fails as a wrong source.
+Result<> checkVersion(TransferContext& c, const Result<QString>& version) {
+    if (Result<> checked = versionIsOurs(version); !checked) {
+        c.dialogue.warn(checked.failure());
+        return fail(WrongSourceText);
+    }
+    return {};
+}
+
+// The version of a source, then its log. A disk set whose first disk holds
+// no database has its version checked once the database is copied.
 Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool disks) {
     RestorePlan plan{WithTrailingSeparator(folder), {}, disks};
+    if (!disks || Database::existsIn(plan.source)) {
+        if (Result<> version = checkVersion(c, ReadGenericString(plan.source)); !version)
+            return version.failure();
+    }
     Result<BackupGroups> groups = readBackupLog(plan.source, disks);
     if (!groups)
         return groups.failure();
     plan.groups = groups.value();
-    if (!disks || Database::existsIn(plan.source)) {
-        if (Result<> version = CheckSourceVersion(plan.source); !version) {
-            c.dialogue.warn(version.failure());
-            return fail(WrongSourceText);
-        }
-    }
     return plan;
 }
 
@@ -152,13 +174,13 @@ Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan) {
 // Opens the program's connection on the restored files: their version must
 // be "1" and the typed password theirs.
 Result<> checkRestored(TransferContext& c, const QString& password) {
+    const Result<> opened = ReopenDatabase(c.db);
+    const Result<QString> version =
+        opened ? ReadGenericString(c.db) : Result<QString>(opened.failure());
+    if (Result<> checked = checkVersion(c, version); !checked)
+        return checked;
     const Failure wrongPassword = fail(
         QStringLiteral("The password you entered is not correct. Database restoration failed."));
-    if (Result<> opened = ReopenDatabase(c.db); !opened)
-        return Failure{wrongPassword.text, opened.failure().detail};
-    const Result<QString> version = ReadGenericString(c.db);
-    if (!version || version.value() != QLatin1String("1"))
-        return fail(WrongSourceText);
     const Result<bool> matches = CheckBackupPassword(c.db, password);
     if (!matches)
         return Failure{wrongPassword.text, matches.failure().detail};
@@ -221,17 +243,7 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 } // namespace
 
 Result<> CheckSourceVersion(const QString& source) {
-    // An unreadable source counts as an old one, as a missing version row does.
-    const QString version = ReadGenericString(source).valueOr(QString());
-    const int order = QString::compare(version, QStringLiteral("1"));
-    if (order < 0)
-        return fail(QStringLiteral(
-            "Your database source is from an old version of the software. Please use the "
-            "\"import\" menu item to convert it for the new software."));
-    if (order > 0)
-        return fail(QStringLiteral("Your database source is from a new version of the software. "
-                                   "It cannot be used by this version of the software."));
-    return {};
+    return versionIsOurs(ReadGenericString(source));
 }
 
 QString ChooseTmpFolder(const QString& rootDir) {
