@@ -238,3 +238,33 @@ TEST_F(BackupRunTest, ARemovableDriveWithoutADisk) {
     // Nothing was made where the disk should be.
     EXPECT_FALSE(QFileInfo::exists(drive));
 }
+
+TEST_F(BackupRunTest, ProgramOnARemovableMediumKeepsItsFoldersOutOfTheBackup) {
+    system.diskFolder = program.root();
+    system.diskBytes = 1 << 30;
+    const QString data = program.folders().dataDir;
+    const QString exe = program.folders().exeDir;
+    struct Case {
+        QString target;
+        QString message;
+    } cases[] = {
+        {exe + QStringLiteral("backup"),
+         QStringLiteral("You cannot use the executable directory or its subdirectory to back up "
+                        "database.")},
+        {data, QStringLiteral("You cannot use a directory under ") + data +
+                   QStringLiteral(" to make backup.")},
+    };
+    const auto before = program.dataFiles();
+    for (const Case& c : cases) {
+        dialogue.messages.clear();
+        const Result<> done = runInto(c.target);
+        ASSERT_FALSE(done.ok()) << c.target.toStdString();
+        EXPECT_EQ(done.failure().text, c.message) << c.target.toStdString();
+        // Refused before the person is asked for a disk.
+        EXPECT_TRUE(dialogue.messages.isEmpty()) << c.target.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(exe + QStringLiteral("backup")));
+    EXPECT_EQ(program.dataFiles(), before);
+    // Elsewhere on the medium it backs up.
+    EXPECT_TRUE(runInto(program.root() + QStringLiteral("backup")).ok());
+}

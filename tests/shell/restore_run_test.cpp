@@ -244,6 +244,8 @@ TEST_F(RestoreRunTest, SourceChecksInOrder) {
     const QString exe = program.folders().exeDir;
     const QString empty = program.root() + QStringLiteral("empty");
     QDir().mkpath(empty);
+    const QString below = data + QStringLiteral("old");
+    QDir().mkpath(below);
     const QString noLog = program.root() + QStringLiteral("nolog/");
     QDir().mkpath(noLog);
     writeFile(noLog + QStringLiteral("mobrivex.db"), backedUp.value(QStringLiteral("mobrivex.db")));
@@ -274,6 +276,11 @@ TEST_F(RestoreRunTest, SourceChecksInOrder) {
          QStringLiteral("There is no such directory ") + program.root() +
              QStringLiteral("missing.")},
         {data,
+         {},
+         {},
+         QStringLiteral("You cannot use a directory under ") + data +
+             QStringLiteral(" to restore database backup.")},
+        {below,
          {},
          {},
          QStringLiteral("You cannot use a directory under ") + data +
@@ -406,4 +413,28 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
                            Progress, diskOfTheBackup(2), diskOfTheBackup(3), Completed}));
     EXPECT_EQ(program.dataFiles(), current);
     EXPECT_EQ(vehicleNames(program.db()).size(), 2);
+}
+
+TEST_F(RestoreRunTest, ProgramOnARemovableMediumIsNoSource) {
+    system.diskFolder = program.root();
+    system.diskBytes = 1 << 30;
+    const QString data = program.folders().dataDir;
+    const QString exe = program.folders().exeDir;
+    struct Case {
+        QString source;
+        QString message;
+    } cases[] = {
+        {exe, QStringLiteral("You cannot restore database from the executable directory or its "
+                             "subdirectory.")},
+        {data, QStringLiteral("You cannot use a directory under ") + data +
+                   QStringLiteral(" to restore database backup.")},
+    };
+    for (const Case& c : cases) {
+        dialogue.messages.clear();
+        const Result<> done = restore(c.source);
+        ASSERT_FALSE(done.ok()) << c.source.toStdString();
+        EXPECT_EQ(done.failure().text, c.message) << c.source.toStdString();
+        EXPECT_EQ(dialogue.messages, QStringList({Question})) << c.source.toStdString();
+        expectUnchanged("the program's own folder");
+    }
 }

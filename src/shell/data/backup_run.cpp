@@ -39,6 +39,22 @@ Result<> makeFolder(const QString& path) {
     return fail(QStringLiteral("Cannot create directory ") + path + QStringLiteral("."));
 }
 
+// The program's and the data folder's own files are no place for a backup;
+// a removable medium can hold them too (the program run from a USB stick).
+Result<> notInProgramFolder(TransferContext& c, const QString& target) {
+    if (IsInsideFolder(target, c.folders.exeDir))
+        return fail(QStringLiteral(
+            "You cannot use the executable directory or its subdirectory to back up database."));
+    return {};
+}
+
+Result<> notInDataFolder(TransferContext& c, const QString& target) {
+    if (IsInsideFolder(target, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
+                    QStringLiteral(" to make backup."));
+    return {};
+}
+
 // The next disk of a set is in and has the target folder.
 Result<> diskReady(TransferContext& c, const QString& target) {
     if (!c.system.mediumOf(target).mounted)
@@ -98,6 +114,10 @@ Result<> copyWithDatabaseClosed(TransferContext& c, const QString& target, qint6
 }
 
 Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& medium) {
+    if (Result<> outside = notInProgramFolder(c, target); !outside)
+        return outside;
+    if (Result<> outside = notInDataFolder(c, target); !outside)
+        return outside;
     c.dialogue.inform(QStringLiteral("Please insert an empty formatted disk into drive ") +
                       medium.root + QStringLiteral(" and click OK button."));
     const Medium inserted = c.system.mediumOf(target);
@@ -109,15 +129,13 @@ Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& 
 }
 
 Result<> backUpToFolder(TransferContext& c, const QString& target, const Medium& medium) {
-    if (IsInsideFolder(target, c.folders.exeDir))
-        return fail(QStringLiteral(
-            "You cannot use the executable directory or its subdirectory to back up database."));
+    if (Result<> outside = notInProgramFolder(c, target); !outside)
+        return outside;
     if (CanonicalPath(target) == CanonicalPath(medium.root))
         return fail(QStringLiteral(
             "Please do not use the hard drive's root directory to back up your database."));
-    if (IsInsideFolder(target, c.folders.dataDir))
-        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
-                    QStringLiteral(" to make backup."));
+    if (Result<> outside = notInDataFolder(c, target); !outside)
+        return outside;
     if (Result<> made = makeFolder(target); !made)
         return made;
     return copyWithDatabaseClosed(c, target, c.system.mediumOf(target).freeBytes,

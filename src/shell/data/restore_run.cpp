@@ -87,29 +87,53 @@ Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool 
     return plan;
 }
 
-Result<RestorePlan> checkDiskSource(TransferContext& c, const QString& source,
-                                    const Medium& medium) {
-    c.dialogue.inform(QStringLiteral("Please insert the database disk into drive ") + medium.root +
-                      QStringLiteral(" and click OK button."));
+// The program's and the data folder's own files are no backup; a removable
+// medium can hold them too (the program run from a USB stick).
+Result<> notInProgramFolder(TransferContext& c, const QString& source) {
+    if (IsInsideFolder(source, c.folders.exeDir))
+        return fail(QStringLiteral(
+            "You cannot restore database from the executable directory or its subdirectory."));
+    return {};
+}
+
+Result<> notInDataFolder(TransferContext& c, const QString& source) {
+    if (IsInsideFolder(source, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
+                    QStringLiteral(" to restore database backup."));
+    return {};
+}
+
+Result<> folderExists(const QString& source) {
     if (!QFileInfo(source).isDir())
         return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
+    return {};
+}
+
+Result<RestorePlan> checkDiskSource(TransferContext& c, const QString& source,
+                                    const Medium& medium) {
+    if (Result<> outside = notInProgramFolder(c, source); !outside)
+        return outside.failure();
+    if (Result<> outside = notInDataFolder(c, source); !outside)
+        return outside.failure();
+    c.dialogue.inform(QStringLiteral("Please insert the database disk into drive ") + medium.root +
+                      QStringLiteral(" and click OK button."));
+    if (Result<> exists = folderExists(source); !exists)
+        return exists.failure();
     return checkBackup(c, source, true);
 }
 
 Result<RestorePlan> checkFolderSource(TransferContext& c, const QString& source,
                                       const Medium& medium) {
-    if (IsInsideFolder(source, c.folders.exeDir))
-        return fail(QStringLiteral(
-            "You cannot restore database from the executable directory or its subdirectory."));
+    if (Result<> outside = notInProgramFolder(c, source); !outside)
+        return outside.failure();
     if (CanonicalPath(source) == CanonicalPath(medium.root))
         return fail(QStringLiteral(
             "The restoration process does not accept a database in a hard drive's root "
             "directory."));
-    if (!QFileInfo(source).isDir())
-        return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
-    if (IsInsideFolder(source, c.folders.dataDir))
-        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
-                    QStringLiteral(" to restore database backup."));
+    if (Result<> exists = folderExists(source); !exists)
+        return exists.failure();
+    if (Result<> outside = notInDataFolder(c, source); !outside)
+        return outside.failure();
     return checkBackup(c, source, false);
 }
 
