@@ -131,6 +131,62 @@ TEST_F(RestoreRunTest, CopyFailureAtEachFileLeavesTheDatabaseAsItWas) {
     }
 }
 
+TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonByName) {
+    const QString tmp = program.root() + QStringLiteral("TmpDB0/");
+    const QString data = program.folders().dataDir;
+    const QString failed = QStringLiteral("warn: Failed to restore database!");
+    struct Case {
+        const char* what;
+        int failCopyAt, failMoveAt, failRemoveAt;
+        QStringList messages;
+        QString failure;                    // "" when it restores
+        QMap<QString, QByteArray> dataNow;  // the data folder's files after
+        QMap<QString, QByteArray> leftOver; // the temporary folder's files after
+    } cases[] = {
+        // The two current files go aside with moves 1 and 2; the third is the
+        // first move back.
+        {"the current database cannot be put back",
+         1,
+         3,
+         0,
+         {Question, Progress, failed, QStringLiteral("warn: ") + OriginalKept},
+         QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") + data +
+             QStringLiteral(" to restore the current database."),
+         {},
+         current},
+        {"the temporary folder cannot be removed",
+         0,
+         0,
+         1,
+         {Question, Progress,
+          QStringLiteral("warn: Please delete the temporary directory ") + tmp +
+              QStringLiteral(" and all files under it."),
+          Completed},
+         {},
+         backedUp,
+         {{QStringLiteral("mobrivex.db"), current.value(QStringLiteral("mobrivex.db"))}}},
+    };
+    for (const Case& c : cases) {
+        QDir(tmp).removeRecursively();
+        for (auto [name, bytes] : current.asKeyValueRange())
+            writeFile(data + name, bytes);
+        program.db().reopen();
+        dialogue.messages.clear();
+        system.copies = system.moves = system.removes = 0;
+        system.failCopyAt = c.failCopyAt;
+        system.failMoveAt = c.failMoveAt;
+        system.failRemoveAt = c.failRemoveAt;
+        const Result<> done = restore(source());
+        EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
+        if (!done.ok()) {
+            EXPECT_EQ(done.failure().text, c.failure) << c.what;
+        }
+        EXPECT_EQ(dialogue.messages, c.messages) << c.what;
+        EXPECT_EQ(program.dataFiles(), c.dataNow) << c.what;
+        EXPECT_EQ(filesOf(tmp), c.leftOver) << c.what;
+    }
+}
+
 TEST_F(RestoreRunTest, MoveFailureWhileMovingAsidePutsBackWhatMoved) {
     system.failMoveAt = 2;
     const Result<> done = restore(source());

@@ -63,6 +63,12 @@ bool FaultySystem::moveFile(const QString& from, const QString& to) {
     return TransferSystem::moveFile(from, to);
 }
 
+bool FaultySystem::removeFile(const QString& path) {
+    if (++removes == failRemoveAt)
+        return false;
+    return TransferSystem::removeFile(path);
+}
+
 ProgramFolders::ProgramFolders() {
     QDir(dir_.path()).mkpath(QStringLiteral("bin"));
     const QString data = root() + QStringLiteral("db");

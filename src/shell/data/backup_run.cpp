@@ -63,27 +63,15 @@ Result<> diskReady(TransferContext& c, const QString& target) {
 }
 
 Result<> copyGroups(TransferContext& c, const QString& target, const BackupGroups& groups) {
-    qsizetype count = 0;
-    for (const QStringList& group : groups)
-        count += group.size();
-    CopyMeter meter(c.dialogue, count);
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        if (g > 0) {
-            c.dialogue.inform(QStringLiteral("Totally %1 disks are needed. ").arg(groups.size()) +
-                              QStringLiteral("Please insert another empty disk (disk %1) to the "
-                                             "floppy drive and click OK button.")
-                                  .arg(g + 1));
-            if (Result<> ready = diskReady(c, target); !ready)
-                return ready;
-        }
-        for (const QString& name : groups.at(g)) {
-            const QString from = c.folders.dataDir + name;
-            if (!c.system.copyFile(from, target + name, meter.next(QFileInfo(from).size())))
-                return fail(QStringLiteral("Failed to backup database."));
-            meter.fileDone();
-        }
-    }
-    return {};
+    const NextDisk nextDisk = [&](qsizetype disk) {
+        c.dialogue.inform(QStringLiteral("Totally %1 disks are needed. ").arg(groups.size()) +
+                          QStringLiteral("Please insert another empty disk (disk %1) to the "
+                                         "floppy drive and click OK button.")
+                              .arg(disk));
+        return diskReady(c, target);
+    };
+    return CopyGroups(c, groups, c.folders.dataDir, target, nextDisk,
+                      QStringLiteral("Failed to backup database."));
 }
 
 // Lists, groups and copies the data folder's files; the database is closed.

@@ -26,6 +26,18 @@ Failure fail(const QString& text) {
     return Failure{text, {}};
 }
 
+// When the current database could not be put back, or its temporary folder
+// not removed, the person is told what to do by hand.
+Failure renameByHand(const TransferContext& c, const QString& tmp) {
+    return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
+                c.folders.dataDir + QStringLiteral(" to restore the current database."));
+}
+
+Failure deleteByHand(const QString& tmp) {
+    return fail(QStringLiteral("Please delete the temporary directory ") + tmp +
+                QStringLiteral(" and all files under it."));
+}
+
 // A version must be "1"; one that cannot be read counts as an old one, as a
 // missing version row does.
 Result<> versionIsOurs(const Result<QString>& version) {
@@ -166,33 +178,23 @@ Result<QString> moveDatabaseToTmp(TransferContext& c) {
         return tmp;
     if (moveFiles(c.system, tmp, c.folders.dataDir) && QDir().rmdir(tmp))
         return fail(QString());
-    return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
-                c.folders.dataDir + QStringLiteral(" to restore the current database."));
+    return renameByHand(c, tmp);
 }
 
 Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan) {
     if (!QDir().mkpath(c.folders.dataDir))
         return fail(QString());
-    qsizetype count = 0;
-    for (const QStringList& group : plan.groups)
-        count += group.size();
     c.dialogue.showProgress(CopyingFilesLabel);
     ScopeExit hide([&c] { c.dialogue.hideProgress(); });
-    CopyMeter meter(c.dialogue, count);
-    for (qsizetype g = 0; g < plan.groups.size(); ++g) {
-        if (g > 0 && plan.disks)
-            c.dialogue.inform(
-                QStringLiteral("Please insert the disk of your database backup ") +
-                QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(g + 1));
-        for (const QString& name : plan.groups.at(g)) {
-            const QString from = plan.source + name;
-            if (!c.system.copyFile(from, c.folders.dataDir + name,
-                                   meter.next(QFileInfo(from).size())))
-                return fail(QStringLiteral("Failed to restore database!"));
-            meter.fileDone();
-        }
-    }
-    return {};
+    const NextDisk nextDisk = [&c](qsizetype disk) -> Result<> {
+        c.dialogue.inform(
+            QStringLiteral("Please insert the disk of your database backup ") +
+            QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(disk));
+        return {};
+    };
+    return CopyGroups(c, plan.groups, plan.source, c.folders.dataDir,
+                      plan.disks ? nextDisk : NextDisk(),
+                      QStringLiteral("Failed to restore database!"));
 }
 
 // Opens the program's connection on the restored files: their version must
@@ -224,13 +226,11 @@ Result<> rollBack(TransferContext& c, const QString& tmp, const Failure& failure
     const Result<> reopened = ReopenDatabase(c.db);
     if (!back) {
         c.dialogue.warn(fail(OriginalKeptText));
-        return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
-                    c.folders.dataDir + QStringLiteral(" to restore the current database."));
+        return renameByHand(c, tmp);
     }
     if (!tmpRemoved) {
         c.dialogue.warn(fail(OriginalKeptText));
-        return fail(QStringLiteral("Please delete the temporary directory ") + tmp +
-                    QStringLiteral(" and all files under it."));
+        return deleteByHand(tmp);
     }
     if (!reopened) {
         c.dialogue.warn(fail(OriginalKeptText));
@@ -258,8 +258,7 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
     if (!restored)
         return rollBack(c, tmp.value(), restored.failure());
     if (!removeTmpFolder(c.system, tmp.value()))
-        c.dialogue.warn(fail(QStringLiteral("Please delete the temporary directory ") +
-                             tmp.value() + QStringLiteral(" and all files under it.")));
+        c.dialogue.warn(deleteByHand(tmp.value()));
     c.dialogue.inform(QStringLiteral("Database restoration is completed."));
     return {};
 }
