@@ -52,6 +52,8 @@ Medium FaultySystem::mediumOf(const QString& path) const {
 }
 
 bool FaultySystem::copyFile(const QString& from, const QString& to, const CopyProgress& progress) {
+    if (onCopy)
+        onCopy();
     if (++copies == failCopyAt)
         return false;
     return TransferSystem::copyFile(from, to, progress);

@@ -40,6 +40,7 @@ public:
     bool moveFile(const QString& from, const QString& to) override;
     bool removeFile(const QString& path) override;
 
+    std::function<void()> onCopy; // before each copy: what else happens meanwhile
     int failCopyAt = 0;
     int failMoveAt = 0;
     int failRemoveAt = 0;
