@@ -63,7 +63,7 @@ TransferForm::TransferForm(Database& db, TransferSystem& system, QWidget* parent
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void TransferForm::LayOut(const QString& folderCaption, QGroupBox* passwordGroup) {
+void TransferForm::layOut(const QString& folderCaption, QGroupBox* passwordGroup) {
     auto* label = new QLabel(folderCaption);
     label->setObjectName(QStringLiteral("LabelStore"));
     auto* browse = new QPushButton(QStringLiteral("Browse ..."));
