@@ -87,12 +87,12 @@ void TTodoListForm::buildForm() {
     CBTime->setObjectName(QStringLiteral("CBTime"));
     CBTime->addItems(TimeRangeTexts());
     CBTime->setCurrentIndex(RangeOneMonth);
-    auto* timeLabel = new QLabel(QStringLiteral("D&ue date :"));
+    auto* timeLabel = new QLabel(QStringLiteral("Due date :"));
     timeLabel->setBuddy(CBTime);
     CBCategory = new QComboBox;
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     CBCategory->setMinimumContentsLength(20);
-    auto* categoryLabel = new QLabel(QStringLiteral("Ca&tegory :"));
+    auto* categoryLabel = new QLabel(QStringLiteral("Category :"));
     categoryLabel->setBuddy(CBCategory);
     topLayout->addWidget(timeLabel);
     topLayout->addWidget(CBTime);
