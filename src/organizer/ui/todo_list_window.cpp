@@ -356,6 +356,8 @@ void TTodoListForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TTodoListForm::resizeColumns() {
+    // The rule keeps 22 pixels of the grid for its scroll bar and frame; the
+    // viewport already leaves them out, so it counts as the grid less those.
     const TaskColumnWidths widths =
         TaskGridColumnWidths(SGTasks->viewport()->width() + 22, SGTasks->showGrid() ? 1 : 0);
     SGTasks->setColumnWidth(DoneColumn, widths.done);
