@@ -146,7 +146,7 @@ void TTodoListForm::buildForm() {
     OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(SGTasks, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { SGTasksSelectCell(row, column); });
+            [this](int, int column) { SGTasksSelectCell(column); });
     connect(SGTasks, &QTableWidget::cellClicked, this, [this](int row, int column) {
         guardSlot(this, [=, this] { SGTasksClick(row, column); });
     });
@@ -250,12 +250,10 @@ void TTodoListForm::updateButtons() {
     MenuDelete->setEnabled(onItem);
 }
 
-void TTodoListForm::SGTasksSelectCell(int row, int column) {
+void TTodoListForm::SGTasksSelectCell(int column) {
     // The tick cell is selected alone; any other cell selects its row.
     SGTasks->setSelectionBehavior(column == DoneColumn ? QAbstractItemView::SelectItems
                                                        : QAbstractItemView::SelectRows);
-    selectedColumn_ = column;
-    selectedRow_ = row;
     updateButtons();
 }
 
