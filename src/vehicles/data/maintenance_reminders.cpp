@@ -213,7 +213,7 @@ CalEvent warrantyEvent(bool alarmWanted, const QString& text, const QDate& event
     e.WhenStart = eventDate.startOfDay();
     e.WhenEnd = e.WhenStart;
     e.AlarmSet = alarmWanted;
-    e.AlarmQuantity = alarmWanted ? roundHalfEven(DaysBetween(alarmDate, eventDate)) : 0;
+    e.AlarmQuantity = alarmWanted ? roundToInt(DaysBetween(alarmDate, eventDate)) : 0;
     e.AlarmUnit = alarmWanted ? AlarmDays : 0;
     e.AlarmID = alarmId;
     return e;
@@ -414,7 +414,7 @@ int AlarmLeadDays(int alarmId) {
     AlarmRecord alarm;
     if (FindAlarm(alarmId, alarm) != StoreResult::qrSuccess || !(alarm.EventDate > alarm.AlarmDate))
         return 0;
-    return roundHalfEven(DaysBetween(alarm.AlarmDate, alarm.EventDate));
+    return roundToInt(DaysBetween(alarm.AlarmDate, alarm.EventDate));
 }
 
 // ---- Warranty reminders -----------------------------------------------------------------

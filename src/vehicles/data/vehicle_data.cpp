@@ -380,7 +380,7 @@ void AutoUpdateOdometer(int vehicleKey) {
                                    OneOverYear * reference.daysTo(today);
         row.edit();
         row.field(QStringLiteral("COR"))
-            .setInteger(row.field(QStringLiteral("COR")).asInteger() + roundHalfEven(driven));
+            .setInteger(row.field(QStringLiteral("COR")).asInteger() + roundToInt(driven));
         row.field(QStringLiteral("DateCORUpdated")).setDate(today);
         row.post();
     } catch (const EDatabaseError&) {
