@@ -5,7 +5,6 @@
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/insurance_policies.h"
 
 #include <QDate>
@@ -21,7 +20,7 @@ const QDate Today(2024, 3, 15);
 class InsurancePolicies : public ::testing::Test {
 protected:
     int addVehicle(const QString& make) {
-        return insertRow(
+        return folder.insertRow(
             QStringLiteral("vehicle"),
             {{QStringLiteral("Make"), make}, {QStringLiteral("Model"), QStringLiteral("M")}});
     }
@@ -30,18 +29,18 @@ protected:
         values.insert(QStringLiteral("PolNum"), number);
         if (!values.contains(QStringLiteral("Company")))
             values.insert(QStringLiteral("Company"), QStringLiteral("Acme"));
-        return insertRow(QStringLiteral("vins"), values);
+        return folder.insertRow(QStringLiteral("vins"), values);
     }
     void link(int vehicle, int policy, const QString& number) {
-        insertRow(QStringLiteral("vpolnum"), {{QStringLiteral("VehRecID"), vehicle},
-                                              {QStringLiteral("InsRecID"), policy},
-                                              {QStringLiteral("PolNum"), number}});
+        folder.insertRow(QStringLiteral("vpolnum"), {{QStringLiteral("VehRecID"), vehicle},
+                                                     {QStringLiteral("InsRecID"), policy},
+                                                     {QStringLiteral("PolNum"), number}});
     }
     QVariantMap policyRow(int key) {
-        return rowOf(QStringLiteral("vins"), QStringLiteral("InsRecID"), key);
+        return folder.rowOf(QStringLiteral("vins"), QStringLiteral("InsRecID"), key);
     }
     QVariantMap todoRow(int key) {
-        return rowOf(QStringLiteral("TODO01"), QStringLiteral("Todoid"), key);
+        return folder.rowOf(QStringLiteral("TODO01"), QStringLiteral("Todoid"), key);
     }
     // The link rows as "vehicle:policy:number", in table order.
     QStringList links() {
@@ -269,11 +268,11 @@ TEST_F(InsurancePolicies, ANewPolicyIsWrittenWithItsToDoLinksAndBusinesses) {
     // The company and the agent are in the address book now, and the policy names them.
     const int company = row.value(QStringLiteral("CmpyAddrID")).toInt();
     const int agent = row.value(QStringLiteral("AgentAddrID")).toInt();
-    EXPECT_EQ(rowOf(QStringLiteral("BizAddr"), QStringLiteral("BizId"), company)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("BizAddr"), QStringLiteral("BizId"), company)
                   .value(QStringLiteral("BusinessName"))
                   .toString(),
               QStringLiteral("Acme Insurance"));
-    EXPECT_EQ(rowOf(QStringLiteral("BizAddr"), QStringLiteral("BizId"), agent)
+    EXPECT_EQ(folder.rowOf(QStringLiteral("BizAddr"), QStringLiteral("BizId"), agent)
                   .value(QStringLiteral("CategoryNo"))
                   .toInt(),
               0);
@@ -293,8 +292,8 @@ TEST_F(InsurancePolicies, SavingAgainMovesTheSameToDo) {
     EXPECT_EQ(policyRow(save.insRecId).value(QStringLiteral("CmpyAddrID")).toInt(), 77);
     EXPECT_EQ(todoRow(todo).value(QStringLiteral("Description")).toString(),
               QStringLiteral("Acme Insurance, P-7 insurance premium due 1/2/2025."));
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 1);
 }
 
 TEST_F(InsurancePolicies, APassedExpiryKeepsTheToDoAsItIs) {
@@ -308,7 +307,7 @@ TEST_F(InsurancePolicies, APassedExpiryKeepsTheToDoAsItIs) {
     }
     EXPECT_EQ(policyRow(withTodo).value(QStringLiteral("TodoID")).toInt(), 41);
     EXPECT_EQ(policyRow(withNone).value(QStringLiteral("TodoID")).toInt(), 0);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 0);
 }
 
 TEST_F(InsurancePolicies, AToDoTheUserDeletedIsWrittenAnew) {
@@ -361,14 +360,16 @@ TEST_F(InsurancePolicies, EachVehicleKeepsOneLinkToThePolicyLastSavedForIt) {
         second.vehicles = {{car, covered}, {van, true}};
         ASSERT_TRUE(SavePolicy(database(), second).ok());
     }
-    EXPECT_EQ(countRows(QStringLiteral("vpolnum"), QStringLiteral("VehRecID"), car), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vpolnum"), QStringLiteral("VehRecID"), van), 1);
-    EXPECT_EQ(countRows(QStringLiteral("vpolnum"), QStringLiteral("InsRecID"), second.insRecId), 2);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vpolnum"), QStringLiteral("VehRecID"), car), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vpolnum"), QStringLiteral("VehRecID"), van), 1);
+    EXPECT_EQ(
+        folder.countRows(QStringLiteral("vpolnum"), QStringLiteral("InsRecID"), second.insRecId),
+        2);
 }
 
 TEST_F(InsurancePolicies, AFailedLinkWriteLeavesEverythingAsItWas) {
     const int car = addVehicle(QStringLiteral("Audi"));
-    runSql(QStringLiteral("DROP TABLE vpolnum"));
+    folder.runSql(QStringLiteral("DROP TABLE vpolnum"));
     const Result<int> saved =
         SavePolicy(database(), newPolicy(QStringLiteral("A"), QDate(2024, 8, 1), {{car, true}}));
     ASSERT_FALSE(saved.ok());
@@ -377,9 +378,9 @@ TEST_F(InsurancePolicies, AFailedLinkWriteLeavesEverythingAsItWas) {
                              "problem:  Files corruption in ") +
                   folder.path() + QStringLiteral("."));
     EXPECT_FALSE(saved.failure().detail.isEmpty());
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
 }
 
 TEST_F(InsurancePolicies, DeletingAPolicyTakesItsToDoAndLinks) {
@@ -399,13 +400,13 @@ TEST_F(InsurancePolicies, DeletingAPolicyTakesItsToDoAndLinks) {
 
     ASSERT_TRUE(DeletePolicy(database(), doomed).ok());
     EXPECT_TRUE(policyRow(doomed).isEmpty());
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 0);
     EXPECT_EQ(links(), (QStringList{QStringLiteral("%1:%2:B").arg(van).arg(kept)}));
 }
 
 TEST_F(InsurancePolicies, AFailedDeleteIsReportedAndDeletesNothing) {
     const int policy = addPolicy(QStringLiteral("A"));
-    runSql(QStringLiteral("DROP TABLE vpolnum"));
+    folder.runSql(QStringLiteral("DROP TABLE vpolnum"));
     const Result<> deleted = DeletePolicy(database(), policy);
     ASSERT_FALSE(deleted.ok());
     EXPECT_EQ(deleted.failure().text,

@@ -3,7 +3,6 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/ui/policy_deletion_dialog.h"
 
 #include <QAbstractButton>
@@ -35,14 +34,15 @@ void click(QWidget& parent, const QString& name) {
 class PolicyDialogs : public ::testing::Test {
 protected:
     int addPolicy(const QString& company, const QString& number, int todo = 0) {
-        return insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), company},
-                                                  {QStringLiteral("PolNum"), number},
-                                                  {QStringLiteral("ExpDate"), QDate(2024, 9, 30)},
-                                                  {QStringLiteral("TodoID"), todo}});
+        return folder.insertRow(QStringLiteral("vins"),
+                                {{QStringLiteral("Company"), company},
+                                 {QStringLiteral("PolNum"), number},
+                                 {QStringLiteral("ExpDate"), QDate(2024, 9, 30)},
+                                 {QStringLiteral("TodoID"), todo}});
     }
     void link(int vehicle, int policy) {
-        insertRow(QStringLiteral("vpolnum"),
-                  {{QStringLiteral("VehRecID"), vehicle}, {QStringLiteral("InsRecID"), policy}});
+        folder.insertRow(QStringLiteral("vpolnum"), {{QStringLiteral("VehRecID"), vehicle},
+                                                     {QStringLiteral("InsRecID"), policy}});
     }
     Database& database() { return folder.database(); }
 
@@ -65,14 +65,14 @@ TEST_F(PolicyDialogs, DeletionAsksForAPolicyFirst) {
                                                            "remove before cliking the Delete "
                                                            "button.")});
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(countRows(QStringLiteral("vins"), QStringLiteral("InsRecID"), policy), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins"), QStringLiteral("InsRecID"), policy), 1);
     click(dialog, QStringLiteral("ButtonCancel"));
     EXPECT_FALSE(dialog.Deleted());
 }
 
 TEST_F(PolicyDialogs, DeletionTakesThePolicyItsToDoAndLinks) {
-    const int todo = insertRow(QStringLiteral("TODO01"),
-                               {{QStringLiteral("Description"), QStringLiteral("premium")}});
+    const int todo = folder.insertRow(QStringLiteral("TODO01"),
+                                      {{QStringLiteral("Description"), QStringLiteral("premium")}});
     addPolicy(QStringLiteral("Acme"), QStringLiteral("A-1"));
     const int doomed = addPolicy(QStringLiteral("Best"), QStringLiteral("B-2"), todo);
     link(7, doomed);
@@ -91,14 +91,14 @@ TEST_F(PolicyDialogs, DeletionTakesThePolicyItsToDoAndLinks) {
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(dialog.Deleted());
     EXPECT_EQ(dialog.SelectedKey(), doomed);
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("vpolnum")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vpolnum")), 0);
 }
 
 TEST_F(PolicyDialogs, AFailedDeletionIsToldAsADatabaseFailure) {
     const int policy = addPolicy(QStringLiteral("Acme"), QStringLiteral("A-1"));
-    runSql(QStringLiteral("DROP TABLE vpolnum"));
+    folder.runSql(QStringLiteral("DROP TABLE vpolnum"));
     TDlgVDelInsPol dialog(database());
     dialog.show();
     dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxInsPolList"))->setCurrentIndex(0);
@@ -110,5 +110,5 @@ TEST_F(PolicyDialogs, AFailedDeletionIsToldAsADatabaseFailure) {
                              "problem:  Files corruption in ") +
                   folder.path() + QStringLiteral("."));
     EXPECT_FALSE(dialog.Deleted());
-    EXPECT_EQ(countRows(QStringLiteral("vins"), QStringLiteral("InsRecID"), policy), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins"), QStringLiteral("InsRecID"), policy), 1);
 }

@@ -5,7 +5,6 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
 #include "vehicles/ui/registration_fee_dialog.h"
 
@@ -59,13 +58,13 @@ protected:
         QVariantMap values = more;
         values.insert(QStringLiteral("Make"), QStringLiteral("Ford"));
         values.insert(QStringLiteral("Model"), QStringLiteral("Focus"));
-        return insertRow(QStringLiteral("vehicle"), values);
+        return folder.insertRow(QStringLiteral("vehicle"), values);
     }
     QVariantMap vehicleRow(int key) {
-        return rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
+        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
     }
     QVariantMap feeRow(int key) {
-        return rowOf(QStringLiteral("vehrfee"), QStringLiteral("FRecKey"), key);
+        return folder.rowOf(QStringLiteral("vehrfee"), QStringLiteral("FRecKey"), key);
     }
     Database& database() { return folder.database(); }
 
@@ -143,7 +142,7 @@ TEST_F(RegistrationDialogs, FeePortionsWithCentsSumExactly) {
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join(QLatin1Char('\n')));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.Changed());
-    ASSERT_EQ(countRows(QStringLiteral("vehrfee")), 1);
+    ASSERT_EQ(folder.countRows(QStringLiteral("vehrfee")), 1);
     const QVariantMap fee = feeRow(1);
     EXPECT_EQ(fee.value(QStringLiteral("VRecKey")).toInt(), vehicle);
     EXPECT_EQ(fee.value(QStringLiteral("DatePaid")).toString(), QStringLiteral("2024-03-01"));
@@ -174,7 +173,7 @@ TEST_F(RegistrationDialogs, LeavingAPortionFillsTheOtherAndASumShortIsRefused) {
                                          "than the total amount. Please make correction.")});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("MoneyEditPropTax"))->hasFocus());
-    EXPECT_EQ(countRows(QStringLiteral("vehrfee")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehrfee")), 0);
 }
 
 TEST_F(RegistrationDialogs, ApplyKeepsTheDialogOpenForTheNextFee) {
@@ -191,7 +190,7 @@ TEST_F(RegistrationDialogs, ApplyKeepsTheDialogOpenForTheNextFee) {
                                           "sure that is Okay?"),
                            QStringLiteral("You did not enter the license fee portion. Are you "
                                           "sure that is Okay?")}));
-    EXPECT_EQ(countRows(QStringLiteral("vehrfee")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehrfee")), 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.Changed());
     EXPECT_TRUE(
@@ -201,13 +200,13 @@ TEST_F(RegistrationDialogs, ApplyKeepsTheDialogOpenForTheNextFee) {
 
 TEST_F(RegistrationDialogs, EditingShowsTheFeeAndWritesItBack) {
     const int vehicle = addVehicle();
-    const int fee =
-        insertRow(QStringLiteral("vehrfee"), {{QStringLiteral("VRecKey"), vehicle},
-                                              {QStringLiteral("DatePaid"), QDate(2024, 2, 1)},
-                                              {QStringLiteral("TotalFee"), 50.0},
-                                              {QStringLiteral("PropTax"), 20.0},
-                                              {QStringLiteral("LiceFee"), 30.0},
-                                              {QStringLiteral("FNote"), QStringLiteral("x")}});
+    const int fee = folder.insertRow(QStringLiteral("vehrfee"),
+                                     {{QStringLiteral("VRecKey"), vehicle},
+                                      {QStringLiteral("DatePaid"), QDate(2024, 2, 1)},
+                                      {QStringLiteral("TotalFee"), 50.0},
+                                      {QStringLiteral("PropTax"), 20.0},
+                                      {QStringLiteral("LiceFee"), 30.0},
+                                      {QStringLiteral("FNote"), QStringLiteral("x")}});
     TDlgAddEditRegisFee dialog(database(), vehicle, QStringLiteral("Edit"), fee);
     showActive(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Editing Registration Fee Record"));
@@ -236,5 +235,5 @@ TEST_F(RegistrationDialogs, EditingShowsTheFeeAndWritesItBack) {
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(feeRow(fee).value(QStringLiteral("DatePaid")).toString(),
               QStringLiteral("2024-03-15"));
-    EXPECT_EQ(countRows(QStringLiteral("vehrfee")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehrfee")), 1);
 }

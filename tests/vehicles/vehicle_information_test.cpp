@@ -4,7 +4,6 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/vehicle_information.h"
 
 #include <QDate>
@@ -21,20 +20,20 @@ const QDate LongAgo(2023, 1, 2);
 class VehicleInformation : public ::testing::Test {
 protected:
     int addVehicle() {
-        return insertRow(QStringLiteral("vehicle"),
-                         {{QStringLiteral("Make"), QStringLiteral("Ford")},
-                          {QStringLiteral("Model"), QStringLiteral("Focus")},
-                          {QStringLiteral("VYear"), 2019},
-                          {QStringLiteral("Type"), QStringLiteral("Sedan")},
-                          {QStringLiteral("COR"), 12345},
-                          {QStringLiteral("MilesDrivenPerYr"), 12000},
-                          {QStringLiteral("DateCORUpdatedByUser"), LongAgo},
-                          {QStringLiteral("DateMDPYUpdated"), LongAgo},
-                          {QStringLiteral("DateMDPYUpdtRmndr"), LongAgo},
-                          {QStringLiteral("VNotes"), QStringLiteral("old")}});
+        return folder.insertRow(QStringLiteral("vehicle"),
+                                {{QStringLiteral("Make"), QStringLiteral("Ford")},
+                                 {QStringLiteral("Model"), QStringLiteral("Focus")},
+                                 {QStringLiteral("VYear"), 2019},
+                                 {QStringLiteral("Type"), QStringLiteral("Sedan")},
+                                 {QStringLiteral("COR"), 12345},
+                                 {QStringLiteral("MilesDrivenPerYr"), 12000},
+                                 {QStringLiteral("DateCORUpdatedByUser"), LongAgo},
+                                 {QStringLiteral("DateMDPYUpdated"), LongAgo},
+                                 {QStringLiteral("DateMDPYUpdtRmndr"), LongAgo},
+                                 {QStringLiteral("VNotes"), QStringLiteral("old")}});
     }
     QVariantMap vehicleRow(int key) {
-        return rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
+        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
     }
     VehicleInfoSave saveOf(int key) {
         VehicleInfoSave save;
@@ -140,7 +139,7 @@ TEST_F(VehicleInformation, NotesAloneLeaveTheReadingsAndTheirDates) {
               QStringLiteral("2023-01-02"));
     EXPECT_EQ(row.value(QStringLiteral("DateMDPYUpdated")).toString(),
               QStringLiteral("2023-01-02"));
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 0);
 }
 
 TEST_F(VehicleInformation, EditedReadingsAreDatedTodayAndChangesReported) {
@@ -178,9 +177,9 @@ TEST_F(VehicleInformation, APolicyIsSavedWithTheVehicle) {
     const Result<VehicleInfoSaved> saved = SaveVehicleInformation(database(), save);
     ASSERT_TRUE(saved.ok());
     EXPECT_GT(saved.value().insRecId, 0);
-    EXPECT_EQ(
-        countRows(QStringLiteral("vpolnum"), QStringLiteral("InsRecID"), saved.value().insRecId),
-        1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vpolnum"), QStringLiteral("InsRecID"),
+                               saved.value().insRecId),
+              1);
 }
 
 TEST_F(VehicleInformation, AFailedPolicyTakesTheIdentificationBackToo) {
@@ -193,7 +192,7 @@ TEST_F(VehicleInformation, AFailedPolicyTakesTheIdentificationBackToo) {
     policy.record.ExpDate = QDate(2024, 9, 1);
     policy.vehicles = {{key, true}};
     save.policy = policy;
-    runSql(QStringLiteral("DROP TABLE vpolnum"));
+    folder.runSql(QStringLiteral("DROP TABLE vpolnum"));
     const Result<VehicleInfoSaved> saved = SaveVehicleInformation(database(), save);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.failure().text,
@@ -201,7 +200,7 @@ TEST_F(VehicleInformation, AFailedPolicyTakesTheIdentificationBackToo) {
                              "problem:  Files corruption in ") +
                   folder.path() + QStringLiteral("."));
     EXPECT_EQ(vehicleRow(key).value(QStringLiteral("Make")).toString(), QStringLiteral("Ford"));
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 0);
 }
 
 TEST_F(VehicleInformation, AVehicleThatIsGoneIsAFailedIdentification) {

@@ -5,7 +5,6 @@
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/vehicle_registration.h"
 
 #include <QDate>
@@ -24,21 +23,22 @@ protected:
         QVariantMap values = more;
         values.insert(QStringLiteral("Make"), QStringLiteral("Ford"));
         values.insert(QStringLiteral("Model"), QStringLiteral("Focus"));
-        return insertRow(QStringLiteral("vehicle"), values);
+        return folder.insertRow(QStringLiteral("vehicle"), values);
     }
     QVariantMap vehicleRow(int key) {
-        return rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
+        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
     }
     CalEvent eventOf(int vehicle) {
-        CalEvent event;
-        EXPECT_EQ(GetEvent(vehicleRow(vehicle).value(QStringLiteral("EventID")).toInt(), event),
-                  StoreResult::qrSuccess);
-        return event;
+        const std::optional<CalEvent> event =
+            GetEvent(database(), vehicleRow(vehicle).value(QStringLiteral("EventID")).toInt())
+                .valueOr(std::nullopt);
+        EXPECT_TRUE(event);
+        return event.value_or(CalEvent());
     }
     int addFee(int vehicle, const QDate& paid, double total) {
-        return insertRow(QStringLiteral("vehrfee"), {{QStringLiteral("VRecKey"), vehicle},
-                                                     {QStringLiteral("DatePaid"), paid},
-                                                     {QStringLiteral("TotalFee"), total}});
+        return folder.insertRow(QStringLiteral("vehrfee"), {{QStringLiteral("VRecKey"), vehicle},
+                                                            {QStringLiteral("DatePaid"), paid},
+                                                            {QStringLiteral("TotalFee"), total}});
     }
     Database& database() { return folder.database(); }
 
@@ -120,35 +120,37 @@ TEST_F(Registration, SavingAnExpiryWritesItsRecurringEvent) {
     event = eventOf(vehicle);
     EXPECT_EQ(event.WhenStart.date(), QDate(2025, 1, 5)); // passed: a year on
     EXPECT_EQ(event.RecurringData1, 6);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 1);
 }
 
 TEST_F(Registration, AnAlarmGoesAndAMissingEventIsAddedAnew) {
-    int eventId = 0;
     CalEvent withAlarm;
     withAlarm.WhenStart = QDate(2024, 6, 1).startOfDay();
     withAlarm.WhenEnd = withAlarm.WhenStart;
     withAlarm.AlarmSet = true;
     withAlarm.AlarmQuantity = 3;
     withAlarm.AlarmUnit = 2;
-    ASSERT_EQ(AddEvent(eventId, withAlarm, {QStringLiteral("old")}), StoreResult::qrSuccess);
-    ASSERT_GT(withAlarm.AlarmID, 0);
-    const int alarmed = addVehicle(
-        {{QStringLiteral("EventID"), eventId}, {QStringLiteral("AlarmID"), withAlarm.AlarmID}});
+    withAlarm.WhenStart = QDate(2024, 6, 1).startOfDay();
+    const Result<SavedEvent> added = AddEvent(database(), 0, withAlarm, {QStringLiteral("old")});
+    ASSERT_TRUE(added.ok());
+    const int eventId = added.value().InfoID;
+    ASSERT_GT(added.value().event.AlarmID, 0);
+    const int alarmed = addVehicle({{QStringLiteral("EventID"), eventId},
+                                    {QStringLiteral("AlarmID"), added.value().event.AlarmID}});
     const int orphaned = addVehicle({{QStringLiteral("EventID"), 9999}});
 
     ASSERT_TRUE(
         SaveRegistrationExpiry(database(), alarmed, {QDate(2024, 6, 1), 1, RenewalUnitYears}).ok());
     EXPECT_EQ(vehicleRow(alarmed).value(QStringLiteral("EventID")).toInt(), eventId);
     EXPECT_EQ(vehicleRow(alarmed).value(QStringLiteral("AlarmID")).toInt(), 0);
-    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("ALARM")), 0);
 
     ASSERT_TRUE(
         SaveRegistrationExpiry(database(), orphaned, {QDate(2024, 6, 1), 0, RenewalUnitYears})
             .ok());
-    const int added = vehicleRow(orphaned).value(QStringLiteral("EventID")).toInt();
-    EXPECT_GT(added, 0);
-    EXPECT_NE(added, 9999);
+    const int renewed = vehicleRow(orphaned).value(QStringLiteral("EventID")).toInt();
+    EXPECT_GT(renewed, 0);
+    EXPECT_NE(renewed, 9999);
     EXPECT_EQ(vehicleRow(orphaned).value(QStringLiteral("LiRenewalFreq")).toInt(), 0);
     EXPECT_TRUE(messages.texts().isEmpty())
         << messages.texts().join(QLatin1Char('\n')).toStdString();
@@ -156,13 +158,13 @@ TEST_F(Registration, AnAlarmGoesAndAMissingEventIsAddedAnew) {
 
 TEST_F(Registration, NoVehicleNothingWritten) {
     ASSERT_TRUE(SaveRegistrationExpiry(database(), 999, {QDate(2024, 6, 1), 1, 12}).ok());
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 0);
     EXPECT_FALSE(ReadRegistrationExpiry(database(), 999).value());
 }
 
 TEST_F(Registration, AFailedEventWriteLeavesTheVehicleAsItWas) {
     const int vehicle = addVehicle();
-    runSql(QStringLiteral("DROP TABLE CalInfo"));
+    folder.runSql(QStringLiteral("DROP TABLE CalInfo"));
     const Result<> saved =
         SaveRegistrationExpiry(database(), vehicle, {QDate(2024, 6, 1), 1, RenewalUnitYears});
     ASSERT_FALSE(saved.ok());
@@ -179,8 +181,10 @@ TEST_F(Registration, FeesAreListedSortedAddedEditedAndDeleted) {
     addFee(other, QDate(2024, 2, 2), 999);
 
     auto keys = [&](const FeeOrder& order) {
+        const QList<RegistrationFee> fees =
+            ListRegistrationFees(database(), vehicle, order).value();
         QList<int> out;
-        for (const RegistrationFee& fee : ListRegistrationFees(database(), vehicle, order).value())
+        for (const RegistrationFee& fee : fees)
             out << fee.FRecKey;
         return out;
     };

@@ -7,6 +7,7 @@
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/write_steps.h"
 
 #include <array>
 
@@ -54,32 +55,29 @@ void writePolicyRecord(LiveQuery& row, const PolicyRecord& record, int vehicleKe
 
 // The business of that name in the address book, added when it is missing;
 // -1 for no name. A business the editor chose by its key is kept.
-int businessKey(const QString& name, int chosenKey) {
+int businessKey(Database& db, const QString& name, int chosenKey, Notices& notices) {
     if (name.isEmpty())
         return -1;
     if (chosenKey > 0)
         return chosenKey;
-    if (const int found = FindBizId(name, 0); found > 0)
+    if (const int found = stepOf(FindBizId(db, name, 0), notices); found > 0)
         return found;
     BusinessRecord business;
     business.BusinessName = name;
     business.CategoryNo = 0;
-    return AppendBizAddr(business);
+    return stepOf(AppendBizAddr(db, business), notices);
 }
 
 // The premium to-do of a policy due on an expiry of today or later: the old
 // one moved, or a new one when there is none (or it is gone). A passed expiry
 // keeps the old link.
-int premiumTodo(int oldTodo, const PolicyRecord& record) {
+int premiumTodo(Database& db, int oldTodo, const PolicyRecord& record, Notices& notices) {
     if (record.ExpDate < Clock::today())
         return oldTodo > 0 ? oldTodo : 0;
     const QString text = PolicyTodoText(record.Company, record.PolNum, record.ExpDate);
-    if (oldTodo > 0 && UpdateTodoItem(oldTodo, text, record.ExpDate) > 0)
+    if (oldTodo > 0 && stepOf(UpdateTodoItem(db, oldTodo, text, record.ExpDate), notices))
         return oldTodo;
-    const int added = AddTodoItem(text, record.ExpDate);
-    if (added <= 0)
-        throw EDatabaseError(QStringLiteral("The premium to-do could not be written."));
-    return added;
+    return stepOf(AddTodoItem(db, text, record.ExpDate), notices);
 }
 
 // Each vehicle keeps one link row: its first one is pointed at the policy,
@@ -239,11 +237,11 @@ QString PolicyTodoText(const QString& company, const QString& policyNumber, cons
            QStringLiteral(".");
 }
 
-int WritePolicy(Database& db, const PolicySave& save) {
+int WritePolicy(Database& db, const PolicySave& save, Notices& notices) {
     Transaction transaction(db);
     PolicyRecord record = trimmed(save.record);
-    record.CmpyAddrID = businessKey(record.Company, record.CmpyAddrID);
-    record.AgentAddrID = businessKey(record.Agent, record.AgentAddrID);
+    record.CmpyAddrID = businessKey(db, record.Company, record.CmpyAddrID, notices);
+    record.AgentAddrID = businessKey(db, record.Agent, record.AgentAddrID, notices);
 
     LiveQuery row(db, QStringLiteral("vins"), QStringLiteral("WHERE InsRecID = :InsRecID"));
     row.setInteger(InsRecIDColumn, save.insRecId);
@@ -255,7 +253,7 @@ int WritePolicy(Database& db, const PolicySave& save) {
     else
         row.append();
     writePolicyRecord(row, record, save.vehicleKey);
-    row.field(TodoIDColumn).setInteger(premiumTodo(oldTodo, record));
+    row.field(TodoIDColumn).setInteger(premiumTodo(db, oldTodo, record, notices));
     row.post();
     const int insRecId = row.field(InsRecIDColumn).asInt();
 
@@ -265,7 +263,8 @@ int WritePolicy(Database& db, const PolicySave& save) {
 }
 
 Result<int> SavePolicy(Database& db, const PolicySave& save) {
-    return guardDatabase(db, UpdateInsuranceAction, [&] { return WritePolicy(db, save); });
+    return writeSteps(db, UpdateInsuranceAction,
+                      [&](Notices& notices) { return WritePolicy(db, save, notices); });
 }
 
 // ---- Deleting ---------------------------------------------------------------------
@@ -286,11 +285,10 @@ Result<QList<PolicySummary>> ListPolicySummaries(Database& db) {
 }
 
 Result<> DeletePolicy(Database& db, int insRecId) {
-    return guardDatabase(db, DeleteInsuranceAction, [&] {
+    return writeSteps(db, DeleteInsuranceAction, [&](Notices& notices) {
         Transaction transaction(db);
-        if (!DeleteInsurancePolicy(insRecId) ||
-            !DeletePolicyLinks(insRecId, PolicyLinkKey::ByPolicy))
-            throw EDatabaseError(QStringLiteral("The policy could not be deleted."));
+        stepOf(DeleteInsurancePolicy(db, insRecId), notices);
+        stepOf(DeletePolicyLinks(db, insRecId, PolicyLinkKey::ByPolicy), notices);
         transaction.commit();
     });
 }

@@ -118,8 +118,9 @@ QString PolicyTodoText(const QString& company, const QString& policyNumber, cons
 // unchecked ones; the company and the agent are found in, or added to, the
 // address book. All in one transaction. Gives the policy's key.
 Result<int> SavePolicy(Database& db, const PolicySave& save);
-// The same inside the caller's transaction; raises EDatabaseError.
-int WritePolicy(Database& db, const PolicySave& save);
+// The same inside the caller's transaction, gathering the notices met;
+// raises EDatabaseError.
+int WritePolicy(Database& db, const PolicySave& save, Notices& notices);
 
 inline const QString UpdateInsuranceAction = QStringLiteral("update insurance information");
 inline const QString DeleteInsuranceAction = QStringLiteral("delete insurance policy");

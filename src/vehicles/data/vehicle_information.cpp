@@ -6,6 +6,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/write_steps.h"
 
 namespace mobrivex {
 
@@ -120,26 +121,32 @@ QString ScheduleUpdateQuestion() {
 Result<VehicleInfoSaved> SaveVehicleInformation(Database& db, const VehicleInfoSave& save) {
     // The failure names the step it stopped in; the steps before it go back too.
     QString action = IdentificationAction;
-    try {
-        Transaction transaction(db);
-        VehicleInfoSaved saved;
-        const IdentityChange change = writeIdentification(db, save);
-        saved.identityChanged = change.identity;
-        saved.typeChanged = change.type;
-        if (save.recomputeSchedule) {
-            action = ScheduleAction;
-            RecomputeMaintenanceDue(save.identification.MilesDrivenPerYr, save.identification.COR,
-                                    save.vehicleKey);
+    Notices notices;
+    Result<VehicleInfoSaved> result = [&]() -> Result<VehicleInfoSaved> {
+        try {
+            Transaction transaction(db);
+            VehicleInfoSaved saved;
+            const IdentityChange change = writeIdentification(db, save);
+            saved.identityChanged = change.identity;
+            saved.typeChanged = change.type;
+            if (save.recomputeSchedule) {
+                action = ScheduleAction;
+                stepOf(RecomputeMaintenanceDue(db, save.identification.MilesDrivenPerYr,
+                                               save.identification.COR, save.vehicleKey),
+                       notices);
+            }
+            if (save.policy) {
+                action = UpdateInsuranceAction;
+                saved.insRecId = WritePolicy(db, *save.policy, notices);
+            }
+            transaction.commit();
+            return saved;
+        } catch (const EDatabaseError& error) {
+            return databaseFailure(db, action, error);
         }
-        if (save.policy) {
-            action = UpdateInsuranceAction;
-            saved.insRecId = WritePolicy(db, *save.policy);
-        }
-        transaction.commit();
-        return saved;
-    } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(action, db.folder()), error.message()};
-    }
+    }();
+    result.addNotices(notices);
+    return result;
 }
 
 } // namespace mobrivex

@@ -7,8 +7,10 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/write_steps.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 
 namespace mobrivex {
@@ -25,32 +27,27 @@ QString shortMonthName(int month) {
                                  : QLocale::c().monthName(month, QLocale::ShortFormat);
 }
 
-struct EventLinks {
-    int eventId = 0;
-    int alarmId = 0;
-};
-
 // The vehicle's event moved to the new expiry, or a new one when it has none
 // or its own is gone. The reminder box of the dialog is never shown, so the
 // event rings no alarm.
-EventLinks writeRegistrationEvent(LiveQuery& vehicle, const RegistrationExpiry& expiry) {
-    EventLinks ids{vehicle.field(QStringLiteral("EventID")).asInt(),
-                   vehicle.field(QStringLiteral("AlarmID")).asInt()};
-    if (ids.eventId < 0)
-        ids.eventId = 0;
+ReminderLinks writeRegistrationEvent(Database& db, Query& vehicle, const RegistrationExpiry& expiry,
+                                     Notices& notices) {
+    ReminderLinks stored{vehicle.field(QStringLiteral("AlarmID")).asInt(),
+                         std::max(0, vehicle.field(QStringLiteral("EventID")).asInt())};
     const QString caption = VehicleCaptionText(vehicle.field(QStringLiteral("VehName")).asString(),
                                                vehicle.field(QStringLiteral("Make")).asString(),
                                                vehicle.field(QStringLiteral("Model")).asString());
     const int months = expiry.LiRenewalFreq * expiry.LiRenewalFreqUnit;
-    EventLinks written = ids;
-    if (SetRegistrationReminder(written.eventId, months, written.alarmId, caption, 0,
-                                expiry.LiExpDate))
-        return written;
-    written = {0, ids.alarmId};
-    if (ids.eventId > 0 && SetRegistrationReminder(written.eventId, months, written.alarmId,
-                                                   caption, 0, expiry.LiExpDate))
-        return written;
-    throw EDatabaseError(QStringLiteral("The registration event could not be written."));
+    const auto write = [&](const ReminderLinks& links) {
+        return stepOf(SetRegistrationReminder(db, links, months, caption, 0, expiry.LiExpDate),
+                      notices);
+    };
+    std::optional<ReminderLinks> written = write(stored);
+    if (!written && stored.EventID > 0)
+        written = write({stored.AlarmID, 0});
+    if (!written)
+        throw EDatabaseError(QStringLiteral("The registration event could not be written."));
+    return *written;
 }
 
 constexpr std::array<const char*, 4> FeeColumnNames{"DatePaid", "TotalFee", "PropTax", "LiceFee"};
@@ -132,7 +129,7 @@ ExpiryTextCheck CheckExpiryText(const QString& text) {
 }
 
 Result<> SaveRegistrationExpiry(Database& db, int vehicleKey, const RegistrationExpiry& expiry) {
-    return guardDatabase(db, UpdateExpiryAction, [&] {
+    return writeSteps(db, UpdateExpiryAction, [&](Notices& notices) {
         Transaction transaction(db);
         LiveQuery vehicle(db, QStringLiteral("vehicle"),
                           QStringLiteral("WHERE VRecKey = :VRecKey"));
@@ -140,13 +137,13 @@ Result<> SaveRegistrationExpiry(Database& db, int vehicleKey, const Registration
         vehicle.open();
         if (vehicle.eof())
             return;
-        const EventLinks ids = writeRegistrationEvent(vehicle, expiry);
+        const ReminderLinks links = writeRegistrationEvent(db, vehicle, expiry, notices);
         vehicle.edit();
         vehicle.field(QStringLiteral("LiExpDate")).setDate(expiry.LiExpDate);
         vehicle.field(QStringLiteral("LiRenewalFreq")).setInteger(expiry.LiRenewalFreq);
         vehicle.field(QStringLiteral("LiRenewalFreqUnit")).setInteger(expiry.LiRenewalFreqUnit);
-        vehicle.field(QStringLiteral("AlarmID")).setInteger(ids.alarmId > 0 ? ids.alarmId : 0);
-        vehicle.field(QStringLiteral("EventID")).setInteger(ids.eventId);
+        vehicle.field(QStringLiteral("AlarmID")).setInteger(std::max(0, links.AlarmID));
+        vehicle.field(QStringLiteral("EventID")).setInteger(links.EventID);
         vehicle.post();
         transaction.commit();
     });

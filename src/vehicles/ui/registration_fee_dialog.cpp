@@ -6,7 +6,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
-#include "shell/data/shared_stores.h"
+#include "shell/ui/shared_messages.h"
 #include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/date_field.h"
 
