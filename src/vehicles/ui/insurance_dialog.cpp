@@ -81,7 +81,7 @@ void TDlgVehIns::FormShow() {
     WaitCursor wait;
     LabelPageTitle->setText(policyMode_ ? QStringLiteral("Insurance Policy")
                                         : QStringLiteral("Insurance Information For ") +
-                                              VehicleCaption(vehicleKey_));
+                                              VehicleCaption(db_, vehicleKey_).valueOr(QString()));
     editor_->SetPolicyParams(key_, policyMode_, vehicleKey_);
     editor_->LoadPolicy();
 }

@@ -236,9 +236,7 @@ void TDlgVInfoTab::PageControlChange(int index) {
 }
 
 bool TDlgVInfoTab::RecomputeWanted(const VehicleIdentification& entry) {
-    const Result<bool> hasSchedule =
-        guardDatabase(db_, QStringLiteral("update maintenance schedule"),
-                      [&] { return VehicleHasSchedule(vehicleKey_); });
+    const Result<bool> hasSchedule = VehicleHasSchedule(db_, vehicleKey_);
     if (!hasSchedule)
         showFailure(hasSchedule.failure());
     switch (ScheduleUpdateAfter(opened_, entry, hasSchedule.valueOr(false))) {
