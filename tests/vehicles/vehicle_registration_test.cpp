@@ -4,6 +4,7 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
+#include "shell/data/shared_stores.h"
 #include "test_support.h"
 #include "vehicles/data/vehicle_registration.h"
 
@@ -279,7 +280,7 @@ TEST(RegistrationFeeChecks, InOrderWithTheirQuestions) {
              e.dateValid = false;
              e.date = QDate();
          },
-         {QString()}},
+         {DateEntryErrorText()}},
         {"a future date",
          [](FeeEntry& e) { e.date = Today.addDays(1); },
          {QStringLiteral("Date of payment is a furture date.  Is it okay?")}},

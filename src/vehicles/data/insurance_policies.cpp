@@ -206,8 +206,8 @@ bool PolicyInUse(const QStringList& policyNumbers, const PolicyEntry& entry) {
            !entry.note.isEmpty();
 }
 
-QList<PolicyProblem> CheckPolicy(const PolicyEntry& entry) {
-    QList<PolicyProblem> problems;
+InputChecks<PolicyInput> CheckPolicy(const PolicyEntry& entry) {
+    InputChecks<PolicyInput> problems;
     if (entry.policyNumber.trimmed().isEmpty())
         return {{PolicyInput::PolicyNumber, QStringLiteral("Please enter policy number.")}};
     if (entry.company.trimmed().isEmpty())

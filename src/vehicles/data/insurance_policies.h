@@ -2,6 +2,7 @@
 
 #include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "vehicles/data/input_checks.h"
 
 #include <QDate>
 #include <QList>
@@ -84,15 +85,10 @@ struct PolicyEntry {
 bool PolicyInUse(const QStringList& policyNumbers, const PolicyEntry& entry);
 
 enum class PolicyInput { PolicyNumber, Company, Expiry, Vehicles };
-// A check that stops the save, or a question the user may answer Yes to go on.
-struct PolicyProblem {
-    PolicyInput input;
-    QString message;
-    bool question = false;
-};
+using PolicyProblem = InputCheck<PolicyInput>;
 // The checks in order: the first problem that stops the save, after the
 // questions met before it; empty when the policy may be saved.
-QList<PolicyProblem> CheckPolicy(const PolicyEntry& entry);
+InputChecks<PolicyInput> CheckPolicy(const PolicyEntry& entry);
 
 // ---- Saving -----------------------------------------------------------------------
 

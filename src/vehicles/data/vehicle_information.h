@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/result.h"
+#include "vehicles/data/input_checks.h"
 #include "vehicles/data/insurance_policies.h"
 
 #include <QString>
@@ -32,10 +33,7 @@ Result<std::optional<VehicleIdentification>> ReadVehicleIdentification(Database&
                                                                        int vehicleKey);
 
 enum class IdentificationInput { Make, Model, Year, Odometer, MilesPerYear };
-struct IdentificationProblem {
-    IdentificationInput input;
-    QString message;
-};
+using IdentificationProblem = InputCheck<IdentificationInput>;
 // The first check that fails; none when the identification may be saved.
 std::optional<IdentificationProblem> CheckIdentification(const VehicleIdentification& entry);
 

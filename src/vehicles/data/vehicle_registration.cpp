@@ -5,6 +5,7 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
+#include "shell/data/shared_stores.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/write_steps.h"
@@ -235,12 +236,12 @@ std::optional<Money> OtherFeePortion(Money total, Money portion) {
     return std::nullopt;
 }
 
-QList<FeeProblem> CheckRegistrationFee(const FeeEntry& entry) {
-    QList<FeeProblem> problems;
+InputChecks<FeeInput> CheckRegistrationFee(const FeeEntry& entry) {
+    InputChecks<FeeInput> problems;
     if (entry.dateEmpty)
         return {{FeeInput::Date, QStringLiteral("Please enter date before saving record.")}};
     if (!entry.dateValid || !entry.date.isValid())
-        return {{FeeInput::Date, QString()}};
+        return {{FeeInput::Date, DateEntryErrorText()}};
     if (entry.date > Clock::today())
         problems.append({FeeInput::Date,
                          QStringLiteral("Date of payment is a furture date.  Is it okay?"), true});

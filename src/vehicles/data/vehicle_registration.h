@@ -2,6 +2,7 @@
 
 #include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "vehicles/data/input_checks.h"
 
 #include <QDate>
 #include <QList>
@@ -98,15 +99,10 @@ struct FeeEntry {
     Money liceFee;
 };
 enum class FeeInput { Date, Total, PropTax, LiceFee };
-// A check that stops the save, or a question the user may answer Yes to go on.
-struct FeeProblem {
-    FeeInput input;
-    QString message;
-    bool question = false;
-};
+using FeeProblem = InputCheck<FeeInput>;
 // The checks in order: the questions met and the first problem that stops
-// the save; empty when the fee may be saved. An unreal date is told by the
-// shared date entry message (an empty message here).
-QList<FeeProblem> CheckRegistrationFee(const FeeEntry& entry);
+// the save; empty when the fee may be saved. A date that is not real is told
+// by the shared date entry message.
+InputChecks<FeeInput> CheckRegistrationFee(const FeeEntry& entry);
 
 } // namespace mobrivex

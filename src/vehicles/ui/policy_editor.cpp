@@ -10,6 +10,7 @@
 #include "platform/ui/slot_guard.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/date_field.h"
+#include "vehicles/ui/input_check_messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -325,18 +326,8 @@ QWidget* TPolicyEditor::fieldOf(PolicyInput input) const {
 }
 
 bool TPolicyEditor::ValidatePolicy(const std::function<void()>& beforeMessage) {
-    const QList<PolicyProblem> problems = CheckPolicy(entry());
-    if (!problems.isEmpty() && beforeMessage)
-        beforeMessage();
-    for (const PolicyProblem& problem : problems) {
-        if (problem.question && askYesNo(problem.message))
-            continue;
-        if (!problem.question)
-            showWarning(problem.message);
-        fieldOf(problem.input)->setFocus();
-        return false;
-    }
-    return true;
+    return passChecks<PolicyInput>(
+        CheckPolicy(entry()), [this](PolicyInput input) { return fieldOf(input); }, beforeMessage);
 }
 
 PolicySave TPolicyEditor::policySave() const {

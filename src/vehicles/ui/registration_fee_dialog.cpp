@@ -6,9 +6,9 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
-#include "shell/ui/shared_messages.h"
 #include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/date_field.h"
+#include "vehicles/ui/input_check_messages.h"
 
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -140,22 +140,11 @@ bool TDlgAddEditRegisFee::CheckFee() {
     entry.total = MoneyEditTotalFee->GetMoney();
     entry.propTax = MoneyEditPropTax->GetMoney();
     entry.liceFee = MoneyEditLiceFee->GetMoney();
-    for (const FeeProblem& problem : CheckRegistrationFee(entry)) {
-        const bool goOn = problem.question && askYesNo(problem.message);
-        if (goOn)
-            continue;
-        if (!problem.question) {
-            if (problem.message.isEmpty())
-                ShowDateEntryError();
-            else
-                showWarning(problem.message);
-        }
-        QWidget* fields[] = {FldPictureFieldDatePaid, MoneyEditTotalFee, MoneyEditPropTax,
-                             MoneyEditLiceFee};
-        fields[static_cast<int>(problem.input)]->setFocus();
-        return false;
-    }
-    return true;
+    QWidget* const fields[] = {FldPictureFieldDatePaid, MoneyEditTotalFee, MoneyEditPropTax,
+                               MoneyEditLiceFee};
+    return passChecks<FeeInput>(CheckRegistrationFee(entry), [&fields](FeeInput input) {
+        return fields[static_cast<int>(input)];
+    });
 }
 
 TDlgAddEditRegisFee::SaveOutcome TDlgAddEditRegisFee::SaveFee() {

@@ -11,6 +11,7 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/digit_field.h"
+#include "vehicles/ui/input_check_messages.h"
 #include "vehicles/ui/policy_editor.h"
 #include "vehicles/ui/registration_tab.h"
 #include "vehicles/ui/vehicle_artwork.h"
@@ -201,14 +202,14 @@ QWidget* TDlgVInfoTab::identificationField(IdentificationInput input) const {
     return FldSimpleFieldMDPY;
 }
 
-bool TDlgVInfoTab::CheckIdentificationTab() {
-    const std::optional<IdentificationProblem> problem =
-        CheckIdentification(identificationOfForm());
-    if (!problem)
-        return true;
-    showWarning(problem->message);
-    identificationField(problem->input)->setFocus();
-    return false;
+bool TDlgVInfoTab::CheckIdentificationTab(const std::function<void()>& beforeMessage) {
+    InputChecks<IdentificationInput> checks;
+    if (const std::optional<IdentificationProblem> problem =
+            CheckIdentification(identificationOfForm()))
+        checks << *problem;
+    return passChecks<IdentificationInput>(
+        checks, [this](IdentificationInput input) { return identificationField(input); },
+        beforeMessage);
 }
 
 bool TDlgVInfoTab::CheckInsuranceTab() {
@@ -256,12 +257,9 @@ void TDlgVInfoTab::ButtonOKClick() {
         PageControl->setCurrentIndex(tab);
         shownTab_ = tab;
     };
-    const VehicleIdentification entry = identificationOfForm();
-    if (CheckIdentification(entry)) {
-        showTab(Identification);
-        CheckIdentificationTab();
+    if (!CheckIdentificationTab([&] { showTab(Identification); }))
         return;
-    }
+    const VehicleIdentification entry = identificationOfForm();
     const bool policyInUse = PolicyEditor->InUse();
     if (policyInUse && !PolicyEditor->ValidatePolicy([&] { showTab(Insurance); }))
         return;

@@ -3,6 +3,7 @@
 #include "vehicles/data/vehicle_information.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -45,7 +46,7 @@ private:
     QWidget* identificationField(IdentificationInput input) const;
 
     // The checks of leaving a tab; false (the focus on the field) when it must stay.
-    bool CheckIdentificationTab();
+    bool CheckIdentificationTab(const std::function<void()>& beforeMessage = {});
     bool CheckInsuranceTab();
     void PageControlChange(int index);
     void ButtonOKClick();
