@@ -187,10 +187,11 @@ TEST_F(VehicleInfoDialogs, TheDistanceAloneAsks) {
         retype(dialog, QStringLiteral("FldSimpleFieldMDPY"), QStringLiteral("30000"));
         clickButton(dialog, QStringLiteral("ButtonOK"));
         settle();
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral(
-                      "Your have updated the distance driven per year. The maintenance schedule "
-                      "for this vehicle may be out of date.  Do you want Mobrivex to update it? ")});
+        EXPECT_EQ(
+            messages.texts(),
+            QStringList{QStringLiteral(
+                "Your have updated the distance driven per year. The maintenance schedule "
+                "for this vehicle may be out of date.  Do you want Mobrivex to update it? ")});
         EXPECT_EQ(nextDue(car), yes ? expected : 1);
         EXPECT_EQ(row(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
                       .value(QStringLiteral("MilesDrivenPerYr"))
@@ -270,7 +271,8 @@ TEST_F(VehicleInfoDialogs, ChoosingAnotherPolicyLoadsItAndANewNumberStartsANewOn
     EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->isChecked());
 
     // A number typed that no policy has starts a new policy.
-    typeInto(dialog, QStringLiteral("ComboBoxInsPolNum"), QStringLiteral("9"));
+    numbers->lineEdit()->selectAll();
+    QTest::keyClicks(numbers->lineEdit(), QStringLiteral("9"));
     EXPECT_EQ(company->currentText(), QString());
     EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->isChecked());
     company->setEditText(QStringLiteral("Cover Co"));
@@ -354,8 +356,8 @@ TEST_F(VehicleInfoDialogs, ANewPolicyIsCheckedThenSavedWithItsToDo) {
     messages.answer(MsgReply::No);
     clickButton(dialog, QStringLiteral("ButtonInsOK"));
     settle();
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Policy expiration date has already past.  Is that okay?")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                    "Policy expiration date has already past.  Is that okay?")});
     EXPECT_TRUE(dialog.isVisible());
 
     messages.clear();
@@ -373,7 +375,8 @@ TEST_F(VehicleInfoDialogs, ANewPolicyIsCheckedThenSavedWithItsToDo) {
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
     EXPECT_TRUE(dialog.Changed());
     EXPECT_EQ(dialog.PolicyCaption(), QStringLiteral("Acme, P-9"));
-    const QVariantMap policy = row(QStringLiteral("vins"), QStringLiteral("InsRecID"), dialog.InsRecID());
+    const QVariantMap policy =
+        row(QStringLiteral("vins"), QStringLiteral("InsRecID"), dialog.InsRecID());
     EXPECT_DOUBLE_EQ(policy.value(QStringLiteral("Cost")).toDouble(), 450.10);
     EXPECT_EQ(policy.value(QStringLiteral("RenewalFreqMons")).toInt(), 6);
     EXPECT_EQ(row(QStringLiteral("TODO01"), QStringLiteral("Todoid"),
@@ -411,13 +414,20 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
     messages.clear();
 
     ModalDriver driver;
-    driver.then([](QDialog& d) {
-        typeInto(d, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
-        typeInto(d, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("80"));
-        typeInto(d, QStringLiteral("MoneyEditPropTax"), QStringLiteral("30"));
-        typeInto(d, QStringLiteral("MoneyEditLiceFee"), QStringLiteral("50"));
-        clickButton(d, QStringLiteral("ButtonOK"));
-    });
+    driver
+        .then([](QDialog& d) {
+            typeInto(d, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
+            typeInto(d, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("80"));
+            typeInto(d, QStringLiteral("MoneyEditPropTax"), QStringLiteral("30"));
+            typeInto(d, QStringLiteral("MoneyEditLiceFee"), QStringLiteral("50"));
+            clickButton(d, QStringLiteral("ButtonOK"));
+        })
+        .then([](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelPrompt"))->text(),
+                      QStringLiteral("Please update vehicle registration expiration date."));
+            typeInto(d, QStringLiteral("EditExpDate"), QStringLiteral("7/19"));
+            clickButton(d, QStringLiteral("ButtonSave"));
+        });
     clickButton(dialog, QStringLiteral("ButtonAddFee"));
     ASSERT_EQ(fees->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.findChild<TMoneyEdit*>(QStringLiteral("EditTotalFee"))->GetMoney(),
@@ -433,13 +443,6 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
     EXPECT_EQ(folder.countRows(QStringLiteral("vehrfee")), 1);
 
     // A click on the expiry opens its dialog with the prompt to update it.
-    ModalDriver expiry;
-    expiry.then([](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelPrompt"))->text(),
-                  QStringLiteral("Please update vehicle registration expiration date."));
-        typeInto(d, QStringLiteral("EditExpDate"), QStringLiteral("7/19"));
-        clickButton(d, QStringLiteral("ButtonSave"));
-    });
     QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("LabelExpDate")), Qt::LeftButton);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("LabelExpDate"))->text(),
               QStringLiteral("Jul 19"));

@@ -1,10 +1,10 @@
 #include "vehicles/data/insurance_policies.h"
 
+#include "organizer/data/choice_lists.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/shared_stores.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/write_steps.h"
@@ -58,14 +58,7 @@ void writePolicyRecord(LiveQuery& row, const PolicyRecord& record, int vehicleKe
 int businessKey(Database& db, const QString& name, int chosenKey, Notices& notices) {
     if (name.isEmpty())
         return -1;
-    if (chosenKey > 0)
-        return chosenKey;
-    if (const int found = stepOf(FindBizId(db, name, 0), notices); found > 0)
-        return found;
-    BusinessRecord business;
-    business.BusinessName = name;
-    business.CategoryNo = 0;
-    return stepOf(AppendBizAddr(db, business), notices);
+    return chosenKey > 0 ? chosenKey : stepOf(FindOrAddBusiness(db, name), notices);
 }
 
 // The premium to-do of a policy due on an expiry of today or later: the old

@@ -205,7 +205,6 @@ void TPolicyEditor::BuildVehicleCheckList() {
     for (const VehicleCheck& check : std::as_const(vehicleChecks_))
         delete check.box;
     vehicleChecks_.clear();
-    numberEntered_ = false;
     const Result<QList<VehicleHeader>> vehicles = ListVehicles(db_, VehicleOrder::ByMake);
     if (!vehicles) {
         showFailure(vehicles.failure());
@@ -375,8 +374,10 @@ void TPolicyEditor::ComboBoxInsPolNumChange(const QString& text) {
     insRecId_ = -1;
     ClearPolicyFields();
     companyKey_ = agentKey_ = -1;
-    if (numberEntered_)
+    if (numberEntered_) {
         BuildVehicleCheckList();
+        numberEntered_ = false;
+    }
 }
 
 void TPolicyEditor::ComboBoxInsPolNumSelect(int index) {

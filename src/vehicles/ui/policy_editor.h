@@ -87,7 +87,7 @@ private:
     int companyKey_ = -1;
     int agentKey_ = -1;
     bool loading_ = false;
-    bool numberEntered_ = false; // the number list had the focus since the last rebuild
+    bool numberEntered_ = false; // the number list had the focus since a new number cleared it
 
     struct VehicleCheck {
         int vehicleKey;
