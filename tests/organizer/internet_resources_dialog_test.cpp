@@ -316,7 +316,10 @@ TEST_F(ResourcesDialog, DeletesAfterAskingAndNeverTheRoot) {
                            "Are you sure you want to delete \"News\"?",
                            "Deleting \"Cars\" will also delete everything in the folder.  Are "
                            "you sure you want to do that?"}));
-    EXPECT_EQ(messages.messages().value(1).buttons, MsgButtons::YesNo);
+    for (int asked : {1, 2, 3}) {
+        EXPECT_EQ(messages.messages().value(asked).kind, MsgKind::Confirmation);
+        EXPECT_EQ(messages.messages().value(asked).buttons, MsgButtons::YesNo);
+    }
     EXPECT_EQ(outline(t), (QStringList{RootCaption + " +", "  Empty"}));
     click(*dialog, "ButtonClose");
     EXPECT_EQ(savedRows().size(), 1u);

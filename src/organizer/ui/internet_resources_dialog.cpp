@@ -297,14 +297,15 @@ void TDlgIIR::ButtonDeleteClick() {
     } else {
         const auto* item = dynamic_cast<const TIIRTreeItem*>(node);
         const QString caption = Quote + node->text(0) + Quote;
-        const bool confirmed =
+        const QString question =
             item && item->isFolder()
-                ? askYesNo(QStringLiteral("Deleting ") + caption +
-                           QStringLiteral(" will also delete everything in the folder.  Are you "
-                                          "sure you want to do that?"))
-                : askYesNo(QStringLiteral("Are you sure you want to delete ") + caption +
-                           QStringLiteral("?"));
-        if (confirmed)
+                ? QStringLiteral("Deleting ") + caption +
+                      QStringLiteral(" will also delete everything in the folder.  Are you sure "
+                                     "you want to do that?")
+                : QStringLiteral("Are you sure you want to delete ") + caption +
+                      QStringLiteral("?");
+        // Unlike the program's other delete questions, these carry the question icon.
+        if (showMessage(MsgKind::Confirmation, question, MsgButtons::YesNo) == MsgReply::Yes)
             delete node;
     }
     TreeViewIIR->setFocus();
