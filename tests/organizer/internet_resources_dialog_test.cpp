@@ -189,6 +189,40 @@ TEST_F(ResourcesDialog, AddsAFolderAndASiteIntoIt) {
     EXPECT_TRUE(rows.at(rows.size() - 2).Expanded);
 }
 
+TEST_F(ResourcesDialog, ANewFolderKeepsNoNoteAndASiteKeepsItsNote) {
+    seed();
+    auto dialog = open();
+    QTreeWidget& t = tree(*dialog);
+    for (const bool webSite : {false, true}) {
+        SCOPED_TRACE(webSite ? "a site" : "a folder");
+        const QString caption = webSite ? QStringLiteral("With a note") : QStringLiteral("Boxes");
+        whenModal(QStringLiteral("DlgAddURL"), [&](QWidget* add) {
+            if (!webSite)
+                add->findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
+            QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditDesc")), caption);
+            QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditURL")),
+                             QStringLiteral("example.com"));
+            add->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
+                ->setPlainText(QStringLiteral("Typed with it"));
+            auto* folders = add->findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
+            clickItem(*folders, folders->topLevelItem(0));
+            QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+                              Qt::LeftButton);
+        });
+        click(*dialog, "ButtonAdd");
+        clickItem(t, findItem(t, caption));
+        QString noteShown = QStringLiteral("not shown");
+        whenModal(QStringLiteral("DlgEditURL"), [&noteShown](QWidget* edit) {
+            noteShown = edit->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))->toPlainText();
+            QTest::mouseClick(edit->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                              Qt::LeftButton);
+        });
+        click(*dialog, "ButtonEdit");
+        EXPECT_EQ(noteShown, webSite ? QStringLiteral("Typed with it") : QString());
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
 TEST_F(ResourcesDialog, AddingChecksWhatWasTyped) {
     seed();
     auto dialog = open();

@@ -248,8 +248,10 @@ void TDlgIIR::ButtonAddClick() {
     QTreeWidgetItem* parent = ItemAtAbsoluteIndex(*TreeViewIIR, added.folderIndex);
     if (added.description.isEmpty() || !parent)
         return;
-    auto* item =
-        new TIIRTreeItem(added.description, TIIRNodeData{!added.isWebSite, added.url, added.note});
+    // Only a site keeps the note typed with it.
+    auto* item = new TIIRTreeItem(
+        added.description,
+        TIIRNodeData{!added.isWebSite, added.url, added.isWebSite ? added.note : QStringList()});
     parent->addChild(item);
     parent->setExpanded(true);
     parent->sortChildren(0, Qt::AscendingOrder);
