@@ -223,6 +223,25 @@ TEST_F(ResourcesDialog, ANewFolderKeepsNoNoteAndASiteKeepsItsNote) {
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
+TEST_F(ResourcesDialog, TheAddAndEditDialogsCannotBeResized) {
+    seed();
+    auto dialog = open();
+    QTreeWidget& t = tree(*dialog);
+    clickItem(t, findItem(t, QStringLiteral("Dealer")));
+    QStringList fixed;
+    auto checkSize = [&fixed](QWidget* w) {
+        if (w->minimumSize() == w->maximumSize() && w->size() == w->minimumSize())
+            fixed << w->objectName();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                          Qt::LeftButton);
+    };
+    whenModal(QStringLiteral("DlgAddURL"), checkSize);
+    click(*dialog, "ButtonAdd");
+    whenModal(QStringLiteral("DlgEditURL"), checkSize);
+    click(*dialog, "ButtonEdit");
+    EXPECT_EQ(fixed, (QStringList{"DlgAddURL", "DlgEditURL"}));
+}
+
 TEST_F(ResourcesDialog, AddingChecksWhatWasTyped) {
     seed();
     auto dialog = open();
