@@ -403,6 +403,32 @@ TEST_F(ResourcesDialog, MovesByDragAndDropAsTheRulesSay) {
     EXPECT_EQ(t.selectedItems().value(0)->text(0), QStringLiteral("News"));
 }
 
+TEST_F(ResourcesDialog, ADropIsAnsweredOnceTheDragIsOver) {
+    seed();
+    auto dialog = open();
+    auto& t = static_cast<TIIRTreeView&>(tree(*dialog));
+    auto dropOn = [&t](const QString& caption) {
+        t.dropAt(t.visualItemRect(findItem(t, caption)).center());
+    };
+
+    clickItem(t, findItem(t, QStringLiteral("News")));
+    dropOn(QStringLiteral("Empty"));
+    EXPECT_TRUE(messages.texts().isEmpty()); // not while the drag holds the mouse
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"Cannot move an item to the same folder."});
+
+    clickItem(t, findItem(t, QStringLiteral("Dealer")));
+    dropOn(QStringLiteral("Parts"));
+    EXPECT_EQ(findItem(t, QStringLiteral("Dealer"))->parent()->text(0), QStringLiteral("Cars"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(findItem(t, QStringLiteral("Dealer"))->parent()->text(0), QStringLiteral("Parts"));
+
+    t.dropAt(QPoint(t.viewport()->width() - 2, t.viewport()->height() - 2)); // below every node
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts().value(1),
+              QStringLiteral("Please drag it into an existing folder to move."));
+}
+
 TEST_F(ResourcesDialog, OpensOnlyWebAddressesInTheBrowser) {
     addResource(&sample.root, QStringLiteral("Local file"), false, false,
                 QStringLiteral("file:///etc/passwd"));

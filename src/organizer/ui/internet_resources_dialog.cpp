@@ -73,7 +73,15 @@ void TIIRTreeView::dropEvent(QDropEvent* event) {
     // removing the dragged row as well.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    emit dropped(itemAt(event->position().toPoint()));
+    dropAt(event->position().toPoint());
+}
+
+void TIIRTreeView::dropAt(const QPoint& point) {
+    // The answer may be a message box, which cannot be used while the drag
+    // still holds the mouse: it is given once the drag has ended.
+    const QPersistentModelIndex target(indexAt(point));
+    QMetaObject::invokeMethod(
+        this, [this, target] { emit dropped(itemFromIndex(target)); }, Qt::QueuedConnection);
 }
 
 void TIIRTreeView::keyPressEvent(QKeyEvent* event) {
