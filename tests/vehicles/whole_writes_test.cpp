@@ -110,14 +110,7 @@ VALUES ('Old folder', 'Not Applicable', 1, 1, 1, 1, 0, NULL),
 // The fixture's data folder, made once for the whole program.
 const QString& fixtureFolder() {
     static QTemporaryDir dir;
-    static const QString folder = [] {
-        const QDir source(sourceDbFolder());
-        Database::createFromScripts(dir.path(), {source.filePath(QStringLiteral("schema.sql")),
-                                                 source.filePath(QStringLiteral("rows.sql"))});
-        Database db(dir.path());
-        db.executeScript(QString::fromUtf8(FixtureRows));
-        return dir.path();
-    }();
+    static const QString folder = makeSweepFixture(dir.path(), QString::fromUtf8(FixtureRows));
     return folder;
 }
 
