@@ -1,4 +1,5 @@
 // The insurance policy dialogs, used as a user uses them.
+#include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
@@ -18,18 +19,6 @@ using namespace mobrivex::test;
 namespace {
 
 const QDate TestToday(2024, 3, 15);
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void click(QWidget& parent, const QString& name) {
-    auto* button = parent.findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << qPrintable(name);
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-}
 
 class PolicyDialogs : public ::testing::Test {
 protected:
@@ -60,13 +49,13 @@ TEST_F(PolicyDialogs, DeletionAsksForAPolicyFirst) {
     auto* list = dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxInsPolList"));
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentText(), QString());
-    click(dialog, QStringLiteral("ButtonDelete"));
+    clickButton(dialog, QStringLiteral("ButtonDelete"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please select an insurance policy to "
                                                            "remove before cliking the Delete "
                                                            "button.")});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(folder.countRows(QStringLiteral("vins"), QStringLiteral("InsRecID"), policy), 1);
-    click(dialog, QStringLiteral("ButtonCancel"));
+    clickButton(dialog, QStringLiteral("ButtonCancel"));
     EXPECT_FALSE(dialog.Deleted());
 }
 
@@ -87,7 +76,7 @@ TEST_F(PolicyDialogs, DeletionTakesThePolicyItsToDoAndLinks) {
               QStringLiteral("B-2"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("EditExpDate"))->text(),
               QStringLiteral("9/30/24"));
-    click(dialog, QStringLiteral("ButtonDelete"));
+    clickButton(dialog, QStringLiteral("ButtonDelete"));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(dialog.Deleted());
     EXPECT_EQ(dialog.SelectedKey(), doomed);
@@ -102,7 +91,7 @@ TEST_F(PolicyDialogs, AFailedDeletionIsToldAsADatabaseFailure) {
     TDlgVDelInsPol dialog(database());
     dialog.show();
     dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxInsPolList"))->setCurrentIndex(0);
-    click(dialog, QStringLiteral("ButtonDelete"));
+    clickButton(dialog, QStringLiteral("ButtonDelete"));
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
     EXPECT_EQ(messages.texts().first(),

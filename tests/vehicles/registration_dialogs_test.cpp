@@ -1,6 +1,7 @@
 // The registration expiry and fee dialogs, used as a user uses them.
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
+#include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
@@ -24,33 +25,6 @@ using namespace mobrivex::test;
 namespace {
 
 const QDate TestToday(2024, 3, 15);
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void showActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-void click(QWidget& parent, const QString& name) {
-    auto* button = parent.findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << qPrintable(name);
-    ASSERT_TRUE(button->isEnabled()) << qPrintable(name);
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-}
-
-void type(QWidget& parent, const QString& name, const QString& text) {
-    auto* widget = parent.findChild<QWidget*>(name);
-    ASSERT_NE(widget, nullptr) << qPrintable(name);
-    widget->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClicks(widget, text);
-}
 
 class RegistrationDialogs : public ::testing::Test {
 protected:
@@ -78,15 +52,15 @@ protected:
 TEST_F(RegistrationDialogs, MonthAndDayAreStoredInThisYearWithTheirEvent) {
     const int vehicle = addVehicle();
     TDlgRegExpDate dialog(database(), vehicle);
-    showActive(dialog);
+    dialog.show();
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("LabelPrompt"))->text(),
               QStringLiteral("Please enter vehicle registration expiration date."));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("EditExpDate"))->text(), QString());
     EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("SpinEditFreq"))->value(), 1);
-    type(dialog, QStringLiteral("EditExpDate"), QStringLiteral("7/19"));
+    typeInto(dialog, QStringLiteral("EditExpDate"), QStringLiteral("7/19"));
     dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxRegFreqUnit"))->setCurrentIndex(1);
     dialog.findChild<QSpinBox*>(QStringLiteral("SpinEditFreq"))->setValue(6);
-    click(dialog, QStringLiteral("ButtonSave"));
+    clickButton(dialog, QStringLiteral("ButtonSave"));
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.Saved());
@@ -110,9 +84,9 @@ TEST_F(RegistrationDialogs, MonthAndDayAreStoredInThisYearWithTheirEvent) {
 TEST_F(RegistrationDialogs, February29IsRefusedAndTheDialogStays) {
     const int vehicle = addVehicle();
     TDlgRegExpDate dialog(database(), vehicle);
-    showActive(dialog);
-    type(dialog, QStringLiteral("EditExpDate"), QStringLiteral("2/29"));
-    click(dialog, QStringLiteral("ButtonSave"));
+    dialog.show();
+    typeInto(dialog, QStringLiteral("EditExpDate"), QStringLiteral("2/29"));
+    clickButton(dialog, QStringLiteral("ButtonSave"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Date entered is incorrect.  Please enter it again in "
                                          "mm/dd format.  For example, July 19 is 7/19.")});
@@ -121,7 +95,7 @@ TEST_F(RegistrationDialogs, February29IsRefusedAndTheDialogStays) {
     EXPECT_TRUE(vehicleRow(vehicle).value(QStringLiteral("LiExpDate")).isNull());
 
     messages.clear();
-    click(dialog, QStringLiteral("ButtonCancel"));
+    clickButton(dialog, QStringLiteral("ButtonCancel"));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.Saved());
 }
@@ -129,15 +103,15 @@ TEST_F(RegistrationDialogs, February29IsRefusedAndTheDialogStays) {
 TEST_F(RegistrationDialogs, FeePortionsWithCentsSumExactly) {
     const int vehicle = addVehicle();
     TDlgAddEditRegisFee dialog(database(), vehicle, QStringLiteral("Add"), -1);
-    showActive(dialog);
+    dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Adding Registration Fee Record"));
-    type(dialog, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
+    typeInto(dialog, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
     // 0.10 + 0.20 is not 0.30 in binary floating point.
-    type(dialog, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("0.30"));
-    type(dialog, QStringLiteral("MoneyEditPropTax"), QStringLiteral("0.10"));
-    type(dialog, QStringLiteral("MoneyEditLiceFee"), QStringLiteral("0.20"));
-    type(dialog, QStringLiteral("MemoNote"), QStringLiteral("paid online"));
-    click(dialog, QStringLiteral("ButtonOK"));
+    typeInto(dialog, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("0.30"));
+    typeInto(dialog, QStringLiteral("MoneyEditPropTax"), QStringLiteral("0.10"));
+    typeInto(dialog, QStringLiteral("MoneyEditLiceFee"), QStringLiteral("0.20"));
+    typeInto(dialog, QStringLiteral("MemoNote"), QStringLiteral("paid online"));
+    clickButton(dialog, QStringLiteral("ButtonOK"));
 
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join(QLatin1Char('\n')));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -153,10 +127,10 @@ TEST_F(RegistrationDialogs, FeePortionsWithCentsSumExactly) {
 TEST_F(RegistrationDialogs, LeavingAPortionFillsTheOtherAndASumShortIsRefused) {
     const int vehicle = addVehicle();
     TDlgAddEditRegisFee dialog(database(), vehicle, QStringLiteral("Add"), -1);
-    showActive(dialog);
-    type(dialog, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
-    type(dialog, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("100"));
-    type(dialog, QStringLiteral("MoneyEditPropTax"), QStringLiteral("60"));
+    dialog.show();
+    typeInto(dialog, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
+    typeInto(dialog, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("100"));
+    typeInto(dialog, QStringLiteral("MoneyEditPropTax"), QStringLiteral("60"));
     QTest::keyClick(dialog.findChild<QWidget*>(QStringLiteral("MoneyEditPropTax")), Qt::Key_Tab);
     auto* license = dialog.findChild<TMoneyEdit*>(QStringLiteral("MoneyEditLiceFee"));
     EXPECT_EQ(license->GetMoney(), Money::fromCents(4000));
@@ -167,7 +141,7 @@ TEST_F(RegistrationDialogs, LeavingAPortionFillsTheOtherAndASumShortIsRefused) {
     license->selectAll();
     QTest::keyClicks(license, QStringLiteral("30"));
     QTest::keyClick(license, Qt::Key_Return);
-    settle();
+    QApplication::processEvents();
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Sum of property tax and license fee cannot be less "
                                          "than the total amount. Please make correction.")});
@@ -179,12 +153,12 @@ TEST_F(RegistrationDialogs, LeavingAPortionFillsTheOtherAndASumShortIsRefused) {
 TEST_F(RegistrationDialogs, ApplyKeepsTheDialogOpenForTheNextFee) {
     const int vehicle = addVehicle();
     TDlgAddEditRegisFee dialog(database(), vehicle, QStringLiteral("Add"), -1);
-    showActive(dialog);
-    type(dialog, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
-    type(dialog, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("100"));
+    dialog.show();
+    typeInto(dialog, QStringLiteral("FldPictureFieldDatePaid"), QStringLiteral("03012024"));
+    typeInto(dialog, QStringLiteral("MoneyEditTotalFee"), QStringLiteral("100"));
     messages.answer(MsgReply::Yes);
     messages.answer(MsgReply::Yes);
-    click(dialog, QStringLiteral("ButtonApply"));
+    clickButton(dialog, QStringLiteral("ButtonApply"));
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral("You did not enter the property tax portion. Are you "
                                           "sure that is Okay?"),
@@ -208,7 +182,7 @@ TEST_F(RegistrationDialogs, EditingShowsTheFeeAndWritesItBack) {
                                       {QStringLiteral("LiceFee"), 30.0},
                                       {QStringLiteral("FNote"), QStringLiteral("x")}});
     TDlgAddEditRegisFee dialog(database(), vehicle, QStringLiteral("Edit"), fee);
-    showActive(dialog);
+    dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Editing Registration Fee Record"));
     EXPECT_FALSE(dialog.findChild<QAbstractButton*>(QStringLiteral("ButtonApply"))->isEnabled());
     EXPECT_EQ(
@@ -223,15 +197,15 @@ TEST_F(RegistrationDialogs, EditingShowsTheFeeAndWritesItBack) {
     auto* date = dialog.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDatePaid"));
     date->SetAsDate(TestToday.addDays(3));
     messages.answer(MsgReply::No);
-    click(dialog, QStringLiteral("ButtonOK"));
+    clickButton(dialog, QStringLiteral("ButtonOK"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Date of payment is a furture date.  Is it okay?")});
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(dialog.focusWidget(), date);
 
     messages.clear();
     date->SetAsDate(TestToday);
-    click(dialog, QStringLiteral("ButtonOK"));
+    clickButton(dialog, QStringLiteral("ButtonOK"));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(feeRow(fee).value(QStringLiteral("DatePaid")).toString(),
               QStringLiteral("2024-03-15"));

@@ -390,6 +390,41 @@ TEST_F(VehicleInfoDialogs, ANewPolicyIsCheckedThenSavedWithItsToDo) {
               QStringLiteral("P-9"));
 }
 
+TEST_F(VehicleInfoDialogs, TheCompanyIsAddedThroughTheAddressFolderOnce) {
+    const int car = addVehicle(QStringLiteral("Ford"));
+    TDlgVehIns dialog(db());
+    dialog.SetPolicyParams(-1, true, car);
+    showActive(dialog);
+    typeInto(dialog, QStringLiteral("EditInsPolNum"), QStringLiteral("P-1"));
+    typeInto(dialog, QStringLiteral("ComboBoxInsCompany"), QStringLiteral("Acme Insurance"));
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditBizName"))->text(),
+                  QStringLiteral("Acme Insurance"));
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    clickButton(dialog, QStringLiteral("SpeedButtonInsCompanyAddr"));
+    ASSERT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
+    auto* company = dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxInsCompany"));
+    EXPECT_EQ(company->currentText(), QStringLiteral("Acme Insurance"));
+    EXPECT_EQ(company->currentIndex(), 0);
+
+    dialog.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldInsExpDate"))
+        ->SetAsDate(QDate(2024, 7, 19));
+    dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    clickButton(dialog, QStringLiteral("ButtonInsOK"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
+    const int bizId =
+        folder.rowOf(QStringLiteral("vins"), QStringLiteral("InsRecID"), dialog.InsRecID())
+            .value(QStringLiteral("CmpyAddrID"))
+            .toInt();
+    EXPECT_EQ(folder.rowOf(QStringLiteral("BizAddr"), QStringLiteral("BizId"), bizId)
+                  .value(QStringLiteral("BusinessName"))
+                  .toString(),
+              QStringLiteral("Acme Insurance"));
+}
+
 // ---- Registration tab -------------------------------------------------------------------
 
 TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
