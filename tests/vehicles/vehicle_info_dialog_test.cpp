@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -481,4 +482,32 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
     QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("LabelExpDate")), Qt::LeftButton);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("LabelExpDate"))->text(),
               QStringLiteral("Jul 19"));
+}
+
+TEST_F(VehicleInfoDialogs, TabWalksThePolicyFieldsInOrder) {
+    const int car = addVehicle(QStringLiteral("Ford"));
+    addVehicle(QStringLiteral("Volvo"));
+    TDlgVehIns dialog(db());
+    dialog.SetPolicyParams(-1, true, car);
+    showActive(dialog);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("ButtonInsOK"))->isDefault());
+    QStringList walked;
+    for (int i = 0; i < 14; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        // A combo's edit box stands for its combo.
+        QWidget* named = focus->objectName().isEmpty() ? focus->parentWidget() : focus;
+        walked << named->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(
+        walked,
+        (QStringList{
+            QStringLiteral("EditInsPolNum"), QStringLiteral("ComboBoxInsCompany"),
+            QStringLiteral("SpeedButtonInsCompanyAddr"), QStringLiteral("ComboBoxInsNameAgent"),
+            QStringLiteral("SpeedButtonInsAgentAddr"), QStringLiteral("FldPictureFieldInsExpDate"),
+            QStringLiteral("SpeedButtonInsExpDate"), QStringLiteral("MoneyEditInsCost"),
+            QStringLiteral("ComboBoxInsRFreq"), QStringLiteral("CheckBox1"),
+            QStringLiteral("CheckBox2"), QStringLiteral("MemoInsNote"),
+            QStringLiteral("ButtonInsOK"), QStringLiteral("ButtonInsCancel")}));
 }

@@ -34,9 +34,11 @@ TDlgVDelInsPol::TDlgVDelInsPol(Database& db, QWidget* parent) : QDialog(parent),
     EditExpDate = readOnlyEdit(QStringLiteral("EditExpDate"));
     ButtonDelete = new QPushButton(QStringLiteral("&Delete"));
     ButtonDelete->setObjectName(QStringLiteral("ButtonDelete"));
-    ButtonDelete->setDefault(true);
+    ButtonDelete->setAutoDefault(false);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    // Delete asks nothing first, so Enter does not delete.
+    ButtonCancel->setDefault(true);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Insurance policy to delete:"), ComboBoxInsPolList);

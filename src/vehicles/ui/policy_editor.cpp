@@ -111,6 +111,7 @@ void TPolicyEditor::buildForm(const QString& coveredCaption) {
     vehicleList_->addStretch();
     ScrollBoxVehsCovered->setWidget(vehicles);
     ScrollBoxVehsCovered->setMinimumWidth(200);
+    ScrollBoxVehsCovered->setFocusPolicy(Qt::NoFocus);
 
     MemoInsNote = new QPlainTextEdit;
     MemoInsNote->setObjectName(QStringLiteral("MemoInsNote"));
@@ -148,7 +149,6 @@ void TPolicyEditor::buildForm(const QString& coveredCaption) {
     auto* noteLayout = new QVBoxLayout(note);
     noteLayout->addWidget(MemoInsNote);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top, 2);
     layout->addWidget(note, 1);
 
@@ -210,12 +210,17 @@ void TPolicyEditor::BuildVehicleCheckList() {
         showFailure(vehicles.failure());
         return;
     }
+    // The boxes are reached by Tab after the renewal period, before the note.
+    QWidget* previous = ComboBoxInsRFreq;
     for (const VehicleHeader& vehicle : vehicles.value()) {
         auto* box = new QCheckBox(vehicle.caption);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(vehicleChecks_.size() + 1));
         vehicleList_->insertWidget(vehicleList_->count() - 1, box);
         vehicleChecks_.append({vehicle.key, box});
+        QWidget::setTabOrder(previous, box);
+        previous = box;
     }
+    QWidget::setTabOrder(previous, MemoInsNote);
 }
 
 void TPolicyEditor::FillPolicyCombo() {

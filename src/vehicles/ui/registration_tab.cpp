@@ -52,11 +52,15 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
     ListViewFees->setRootIsDecorated(false);
     ListViewFees->setAllColumnsShowFocus(true);
     ListViewFees->header()->setSectionsClickable(true);
-    ListViewFees->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListViewFees->header()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int column = 1; column < ListViewFees->columnCount(); ++column)
+        ListViewFees->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     EditTotalFee = new TMoneyEdit;
     EditTotalFee->setObjectName(QStringLiteral("EditTotalFee"));
     EditTotalFee->setReadOnly(true);
     EditTotalFee->setFocusPolicy(Qt::NoFocus);
+    EditTotalFee->setMaximumWidth(
+        EditTotalFee->fontMetrics().horizontalAdvance(QStringLiteral("$9,999,999,999.99")) + 16);
     ButtonAdd = new QPushButton(QStringLiteral("&Add ..."));
     ButtonAdd->setObjectName(QStringLiteral("ButtonAddFee"));
     ButtonEdit = new QPushButton(QStringLiteral("&Edit ..."));

@@ -35,6 +35,13 @@ namespace {
 const QString SettingsForm = QStringLiteral("DlgVInfoTab");
 const QString ActivePageKey = QStringLiteral("ActivePageIndex");
 
+// A digit field shows a number set by the program only once it is no longer
+// left blank.
+void showNumber(TFldSimpleField* field, int value) {
+    field->SetAsInteger(value);
+    field->SetUninitialized(false);
+}
+
 QLineEdit* textEdit(const QString& name, int maxLength) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -158,14 +165,14 @@ void TDlgVInfoTab::showIdentification() {
     LabelPageTitle->setText(VehicleCaptionText(opened_.VehName, opened_.Make, opened_.Model));
     EditMake->setText(opened_.Make);
     EditModel->setText(opened_.Model);
-    FldSimpleFieldYear->SetAsInteger(opened_.VYear);
+    showNumber(FldSimpleFieldYear, opened_.VYear);
     EditVID->setText(opened_.VID);
     EditLicensePlate->setText(opened_.LicensePlateID);
     EditVehName->setText(opened_.VehName);
     const int type = VehicleTypeIndex(opened_.Type);
     ComboBoxVehType->setCurrentIndex(type < VehicleTypeCount ? type : -1);
-    FldSimpleFieldOdometer->SetAsInteger(opened_.COR);
-    FldSimpleFieldMDPY->SetAsInteger(opened_.MilesDrivenPerYr);
+    showNumber(FldSimpleFieldOdometer, opened_.COR);
+    showNumber(FldSimpleFieldMDPY, opened_.MilesDrivenPerYr);
     MemoVNotes->setPlainText(linesToMemo(opened_.VNotes));
 }
 
