@@ -6,6 +6,7 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
 #include "vehicles/ui/registration_fee_dialog.h"
 
@@ -28,15 +29,8 @@ const QDate TestToday(2024, 3, 15);
 
 class RegistrationDialogs : public ::testing::Test {
 protected:
-    int addVehicle(const QVariantMap& more = {}) {
-        QVariantMap values = more;
-        values.insert(QStringLiteral("Make"), QStringLiteral("Ford"));
-        values.insert(QStringLiteral("Model"), QStringLiteral("Focus"));
-        return folder.insertRow(QStringLiteral("vehicle"), values);
-    }
-    QVariantMap vehicleRow(int key) {
-        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
-    }
+    int addVehicle(const QVariantMap& more = {}) { return addFordFocus(folder, more); }
+    QVariantMap vehicleRow(int key) { return test::vehicleRow(folder, key); }
     QVariantMap feeRow(int key) {
         return folder.rowOf(QStringLiteral("vehrfee"), QStringLiteral("FRecKey"), key);
     }

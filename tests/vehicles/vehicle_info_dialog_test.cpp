@@ -10,6 +10,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/ui/insurance_dialog.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
@@ -54,16 +55,7 @@ protected:
                                  {QStringLiteral("MilesDrivenPerYr"), milesPerYear},
                                  {QStringLiteral("DateCORUpdatedByUser"), QDate(2024, 1, 2)}});
     }
-    // One schedule row (the first shipped item) that recomputation moves.
-    void addScheduleRow(int vehicle) {
-        folder.insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), vehicle},
-                                                     {QStringLiteral("MID"), 1},
-                                                     {QStringLiteral("FreqMiles"), 3000},
-                                                     {QStringLiteral("FreqMons"), 6},
-                                                     {QStringLiteral("NextMDueMiles"), 1},
-                                                     {QStringLiteral("NMDIsUserEntered"), false},
-                                                     {QStringLiteral("Activated"), true}});
-    }
+    void addScheduleRow(int vehicle) { test::addScheduleRow(folder, vehicle); }
     int nextDue(int vehicle) {
         Query row(db(), QStringLiteral("SELECT NextMDueMiles FROM vehmsch WHERE VRecKey = :Key"));
         row.setInteger(QStringLiteral("Key"), vehicle);

@@ -6,6 +6,7 @@
 #include "shell/data/calendar_store.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/data/vehicle_registration.h"
 
 #include <QDate>
@@ -20,15 +21,8 @@ const QDate Today(2024, 3, 15);
 
 class Registration : public ::testing::Test {
 protected:
-    int addVehicle(const QVariantMap& more = {}) {
-        QVariantMap values = more;
-        values.insert(QStringLiteral("Make"), QStringLiteral("Ford"));
-        values.insert(QStringLiteral("Model"), QStringLiteral("Focus"));
-        return folder.insertRow(QStringLiteral("vehicle"), values);
-    }
-    QVariantMap vehicleRow(int key) {
-        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
-    }
+    int addVehicle(const QVariantMap& more = {}) { return addFordFocus(folder, more); }
+    QVariantMap vehicleRow(int key) { return test::vehicleRow(folder, key); }
     CalEvent eventOf(int vehicle) {
         const std::optional<CalEvent> event =
             GetEvent(database(), vehicleRow(vehicle).value(QStringLiteral("EventID")).toInt())
