@@ -7,6 +7,7 @@
 #include "shell/ui/artwork.h"
 #include "vehicles/data/insurance_policies.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/ui/page_parts.h"
 #include "vehicles/ui/policy_editor.h"
 
 #include <QDialogButtonBox>
@@ -24,27 +25,18 @@ TDlgVehIns::TDlgVehIns(Database& db, QWidget* parent) : QDialog(parent), db_(db)
 
     auto* icon = new QLabel;
     icon->setPixmap(drawArtwork(Artwork::Insurance, 32));
-    LabelPageTitle = new QLabel;
-    LabelPageTitle->setObjectName(QStringLiteral("LabelPageTitle"));
-    QFont title = LabelPageTitle->font();
-    title.setBold(true);
-    title.setPointSizeF(title.pointSizeF() * 1.4);
-    LabelPageTitle->setFont(title);
+    LabelPageTitle = newFormTitle();
     editor_ = new TPolicyEditor(
         db_, controller_, QStringLiteral("Vehicle(s) covered by this policy are checked below:"));
-    ButtonInsOK = new QPushButton(QStringLiteral("&OK"));
-    ButtonInsOK->setObjectName(QStringLiteral("ButtonInsOK"));
-    ButtonInsOK->setDefault(true);
-    ButtonInsCancel = new QPushButton(QStringLiteral("&Cancel"));
-    ButtonInsCancel->setObjectName(QStringLiteral("ButtonInsCancel"));
+    ButtonInsOK = newButton(QStringLiteral("&OK"), QStringLiteral("ButtonInsOK"));
+    ButtonInsCancel = newButton(QStringLiteral("&Cancel"), QStringLiteral("ButtonInsCancel"));
     controller_->SetBtnCancel(ButtonInsCancel);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(icon);
     heading->addWidget(LabelPageTitle, 1);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(ButtonInsOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonInsCancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = newButtonRow({{ButtonInsOK, QDialogButtonBox::AcceptRole},
+                                              {ButtonInsCancel, QDialogButtonBox::RejectRole}});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(heading);
     layout->addWidget(editor_, 1);

@@ -4,6 +4,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
+#include "vehicles/ui/page_parts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -32,22 +33,18 @@ TDlgVDelInsPol::TDlgVDelInsPol(Database& db, QWidget* parent) : QDialog(parent),
     EditCompany = readOnlyEdit(QStringLiteral("EditCompany"));
     EditPolNum = readOnlyEdit(QStringLiteral("EditPolNum"));
     EditExpDate = readOnlyEdit(QStringLiteral("EditExpDate"));
-    ButtonDelete = new QPushButton(QStringLiteral("&Delete"));
-    ButtonDelete->setObjectName(QStringLiteral("ButtonDelete"));
+    ButtonDelete = newButton(QStringLiteral("&Delete"), QStringLiteral("ButtonDelete"));
     ButtonDelete->setAutoDefault(false);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    // Delete asks nothing first, so Enter does not delete.
-    ButtonCancel->setDefault(true);
+    ButtonCancel = newButton(QStringLiteral("&Cancel"), QStringLiteral("ButtonCancel"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Insurance policy to delete:"), ComboBoxInsPolList);
     form->addRow(QStringLiteral("Insurance Company:"), EditCompany);
     form->addRow(QStringLiteral("Policy Number:"), EditPolNum);
     form->addRow(QStringLiteral("Expiration Date:"), EditExpDate);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(ButtonDelete, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    // Delete asks nothing first, so Enter does not delete: Cancel is the default.
+    QDialogButtonBox* buttons = newButtonRow({{ButtonCancel, QDialogButtonBox::RejectRole},
+                                              {ButtonDelete, QDialogButtonBox::AcceptRole}});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();

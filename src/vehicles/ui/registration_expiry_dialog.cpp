@@ -5,6 +5,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/date_helpers.h"
 #include "vehicles/data/vehicle_registration.h"
+#include "vehicles/ui/page_parts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -43,11 +44,8 @@ TDlgRegExpDate::TDlgRegExpDate(Database& db, int vehicleKey, QWidget* parent)
     ComboBoxRegFreqUnit = new QComboBox;
     ComboBoxRegFreqUnit->setObjectName(QStringLiteral("ComboBoxRegFreqUnit"));
     ComboBoxRegFreqUnit->addItems({YearsItem, MonthsItem});
-    ButtonSave = new QPushButton(QStringLiteral("&Save"));
-    ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
-    ButtonSave->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonSave = newButton(QStringLiteral("&Save"), QStringLiteral("ButtonSave"));
+    ButtonCancel = newButton(QStringLiteral("&Cancel"), QStringLiteral("ButtonCancel"));
 
     auto* frequency = new QHBoxLayout;
     auto* every = new QLabel(QStringLiteral("Registration is &every "));
@@ -56,9 +54,8 @@ TDlgRegExpDate::TDlgRegExpDate(Database& db, int vehicleKey, QWidget* parent)
     frequency->addWidget(SpinEditFreq);
     frequency->addWidget(ComboBoxRegFreqUnit);
     frequency->addStretch();
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(ButtonSave, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = newButtonRow(
+        {{ButtonSave, QDialogButtonBox::AcceptRole}, {ButtonCancel, QDialogButtonBox::RejectRole}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelPrompt);
     layout->addWidget(EditExpDate);

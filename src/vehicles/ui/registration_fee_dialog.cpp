@@ -9,6 +9,7 @@
 #include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/date_field.h"
 #include "vehicles/ui/input_check_messages.h"
+#include "vehicles/ui/page_parts.h"
 
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -49,14 +50,10 @@ void TDlgAddEditRegisFee::buildForm() {
     MemoNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoNote->setTabChangesFocus(true);
 
-    ButtonOK = new QPushButton(QStringLiteral("&OK"));
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    ButtonApply = new QPushButton(QStringLiteral("&Apply"));
-    ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
+    ButtonOK = newButton(QStringLiteral("&OK"), QStringLiteral("ButtonOK"));
+    ButtonApply = newButton(QStringLiteral("&Apply"), QStringLiteral("ButtonApply"));
     ButtonApply->setEnabled(false);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel = newButton(QStringLiteral("&Cancel"), QStringLiteral("ButtonCancel"));
     controller_->SetBtnCancel(ButtonCancel);
 
     auto* payment = new QGroupBox(QStringLiteral(" Payment Info "));
@@ -69,10 +66,9 @@ void TDlgAddEditRegisFee::buildForm() {
     auto* notes = new QGroupBox(QStringLiteral(" Notes "));
     auto* notesLayout = new QVBoxLayout(notes);
     notesLayout->addWidget(MemoNote);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonApply, QDialogButtonBox::ApplyRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = newButtonRow({{ButtonOK, QDialogButtonBox::AcceptRole},
+                                              {ButtonApply, QDialogButtonBox::ApplyRole},
+                                              {ButtonCancel, QDialogButtonBox::RejectRole}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(payment);
     layout->addWidget(notes, 1);

@@ -12,6 +12,7 @@
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/digit_field.h"
 #include "vehicles/ui/input_check_messages.h"
+#include "vehicles/ui/page_parts.h"
 #include "vehicles/ui/policy_editor.h"
 #include "vehicles/ui/registration_tab.h"
 #include "vehicles/ui/vehicle_artwork.h"
@@ -57,12 +58,7 @@ TDlgVInfoTab::TDlgVInfoTab(Database& db, int vehicleKey, QWidget* parent)
     setWindowTitle(QStringLiteral("Vehicle Information"));
     controller_ = new TFldController(this);
 
-    LabelPageTitle = new QLabel;
-    LabelPageTitle->setObjectName(QStringLiteral("LabelPageTitle"));
-    QFont title = LabelPageTitle->font();
-    title.setBold(true);
-    title.setPointSizeF(title.pointSizeF() * 1.4);
-    LabelPageTitle->setFont(title);
+    LabelPageTitle = newFormTitle();
     PolicyEditor = new TPolicyEditor(db_, controller_,
                                      QStringLiteral("Check automobile(s) covered by this policy:"));
     RegistrationTab = new TRegistrationTab(db_, vehicleKey_);
@@ -72,15 +68,11 @@ TDlgVInfoTab::TDlgVInfoTab(Database& db, int vehicleKey, QWidget* parent)
     PageControl->addTab(PolicyEditor, QStringLiteral("Insurance"));
     PageControl->addTab(RegistrationTab, QStringLiteral("Registration"));
 
-    ButtonOK = new QPushButton(QStringLiteral("&OK"));
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonOK = newButton(QStringLiteral("&OK"), QStringLiteral("ButtonOK"));
+    ButtonCancel = newButton(QStringLiteral("&Cancel"), QStringLiteral("ButtonCancel"));
     controller_->SetBtnCancel(ButtonCancel);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = newButtonRow(
+        {{ButtonOK, QDialogButtonBox::AcceptRole}, {ButtonCancel, QDialogButtonBox::RejectRole}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelPageTitle);
     layout->addWidget(PageControl, 1);
