@@ -2,6 +2,7 @@
 
 #include "organizer/data/choice_lists.h"
 #include "platform/core/clock.h"
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
@@ -20,37 +21,32 @@ constexpr std::array<int, 3> RenewalMonths{1, 6, 12};
 const QString InsRecIDColumn = QStringLiteral("InsRecID");
 const QString TodoIDColumn = QStringLiteral("TodoID");
 
+constexpr Column<PolicyRecord> PolicyColumns[] = {
+    {"PolNum", &PolicyRecord::PolNum},
+    {"Company", &PolicyRecord::Company},
+    {"CmpyAddrID", &PolicyRecord::CmpyAddrID},
+    {"Agent", &PolicyRecord::Agent},
+    {"AgentAddrID", &PolicyRecord::AgentAddrID},
+    {"ExpDate", &PolicyRecord::ExpDate},
+    {"Cost", &PolicyRecord::Cost},
+    {"RenewalFreqMons", &PolicyRecord::RenewalFreqMons},
+    {"Note", &PolicyRecord::Note},
+};
+
 PolicyRecord readPolicyRecord(Query& row) {
     PolicyRecord record;
-    record.PolNum = row.field(QStringLiteral("PolNum")).asString();
-    record.Company = row.field(QStringLiteral("Company")).asString();
-    record.CmpyAddrID = row.field(QStringLiteral("CmpyAddrID")).asInt();
-    record.Agent = row.field(QStringLiteral("Agent")).asString();
-    record.AgentAddrID = row.field(QStringLiteral("AgentAddrID")).asInt();
-    record.ExpDate = row.field(QStringLiteral("ExpDate")).asDate();
-    record.Cost = row.field(QStringLiteral("Cost")).asMoney();
-    record.RenewalFreqMons = row.field(QStringLiteral("RenewalFreqMons")).asInt();
-    record.Note = row.field(QStringLiteral("Note")).asLines();
+    readColumns(row, PolicyColumns, record);
     return record;
 }
 
-void writePolicyRecord(LiveQuery& row, const PolicyRecord& record, int vehicleKey) {
-    row.field(QStringLiteral("PolNum")).setString(record.PolNum);
-    row.field(QStringLiteral("Company")).setString(record.Company);
-    row.field(QStringLiteral("CmpyAddrID")).setInteger(record.CmpyAddrID);
-    row.field(QStringLiteral("ExpDate")).setDate(record.ExpDate);
+// A policy saved with no period chosen keeps the one it has.
+void writePolicyRecord(LiveQuery& row, PolicyRecord record, int vehicleKey) {
+    if (record.RenewalFreqMons <= 0)
+        record.RenewalFreqMons = row.field(QStringLiteral("RenewalFreqMons")).asInt();
+    record.Note = CopyListToMemo(record.Note);
+    writeColumns(row, PolicyColumns, record);
     row.field(QStringLiteral("IDVehCovered")).setString(QString::number(vehicleKey));
-    row.field(QStringLiteral("Cost")).setMoney(record.Cost.roundedToCents());
-    if (record.RenewalFreqMons > 0)
-        row.field(QStringLiteral("RenewalFreqMons")).setInteger(record.RenewalFreqMons);
-    row.field(QStringLiteral("Agent")).setString(record.Agent);
-    row.field(QStringLiteral("AgentAddrID")).setInteger(record.AgentAddrID);
     row.field(QStringLiteral("EventID")).setInteger(0);
-    const QStringList note = CopyListToMemo(record.Note);
-    if (note.isEmpty())
-        row.field(QStringLiteral("Note")).clear();
-    else
-        row.field(QStringLiteral("Note")).setLines(note);
 }
 
 // The business of that name in the address book, added when it is missing;

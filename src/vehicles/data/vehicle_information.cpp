@@ -1,6 +1,7 @@
 #include "vehicles/data/vehicle_information.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
@@ -20,39 +21,47 @@ struct IdentityChange {
     bool type = false;
 };
 
+constexpr Column<VehicleIdentification> IdentificationColumns[] = {
+    {"Make", &VehicleIdentification::Make},
+    {"Model", &VehicleIdentification::Model},
+    {"VYear", &VehicleIdentification::VYear},
+    {"VID", &VehicleIdentification::VID},
+    {"LicensePlateID", &VehicleIdentification::LicensePlateID},
+    {"VehName", &VehicleIdentification::VehName},
+    {"Type", &VehicleIdentification::Type},
+    {"COR", &VehicleIdentification::COR},
+    {"MilesDrivenPerYr", &VehicleIdentification::MilesDrivenPerYr},
+    {"VNotes", &VehicleIdentification::VNotes},
+};
+
+// The readings the user did not type in stay as stored; those typed are dated today.
 IdentityChange writeIdentification(Database& db, const VehicleInfoSave& save) {
-    const VehicleIdentification& entry = save.identification;
     LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :VRecKey"));
     row.setInteger(QStringLiteral("VRecKey"), save.vehicleKey);
     row.open();
     if (row.eof())
         throw EDatabaseError(QStringLiteral("The vehicle is no longer recorded."));
-    IdentityChange change;
-    change.identity = row.field(QStringLiteral("Make")).asString() != entry.Make ||
-                      row.field(QStringLiteral("Model")).asString() != entry.Model ||
-                      row.field(QStringLiteral("VehName")).asString() != entry.VehName;
-    change.type = row.field(QStringLiteral("Type")).asString() != entry.Type;
+    VehicleIdentification stored;
+    readColumns(row, IdentificationColumns, stored);
+    VehicleIdentification entry = save.identification;
+    entry.VNotes = CopyListToMemo(entry.VNotes);
+    if (!save.odometerEdited)
+        entry.COR = stored.COR;
+    if (!save.milesPerYearEdited)
+        entry.MilesDrivenPerYr = stored.MilesDrivenPerYr;
     const QDate today = Clock::today();
     row.edit();
-    row.field(QStringLiteral("Make")).setString(entry.Make);
-    row.field(QStringLiteral("Model")).setString(entry.Model);
-    row.field(QStringLiteral("VYear")).setInteger(entry.VYear);
-    row.field(QStringLiteral("VehName")).setString(entry.VehName);
-    row.field(QStringLiteral("Type")).setString(entry.Type);
-    row.field(QStringLiteral("VID")).setString(entry.VID);
-    row.field(QStringLiteral("LicensePlateID")).setString(entry.LicensePlateID);
-    if (save.odometerEdited) {
-        row.field(QStringLiteral("COR")).setInteger(entry.COR);
+    writeColumns(row, IdentificationColumns, entry);
+    if (save.odometerEdited)
         row.field(QStringLiteral("DateCORUpdatedByUser")).setDate(today);
-    }
     if (save.milesPerYearEdited) {
-        row.field(QStringLiteral("MilesDrivenPerYr")).setInteger(entry.MilesDrivenPerYr);
         row.field(QStringLiteral("DateMDPYUpdated")).setDate(today);
         row.field(QStringLiteral("DateMDPYUpdtRmndr")).setDate(today);
     }
-    row.field(QStringLiteral("VNotes")).setLines(CopyListToMemo(entry.VNotes));
     row.post();
-    return change;
+    return {stored.Make != entry.Make || stored.Model != entry.Model ||
+                stored.VehName != entry.VehName,
+            stored.Type != entry.Type};
 }
 
 } // namespace
@@ -66,16 +75,7 @@ Result<std::optional<VehicleIdentification>> ReadVehicleIdentification(Database&
         if (row.eof())
             return std::nullopt;
         VehicleIdentification id;
-        id.Make = row.field(QStringLiteral("Make")).asString();
-        id.Model = row.field(QStringLiteral("Model")).asString();
-        id.VYear = row.field(QStringLiteral("VYear")).asInt();
-        id.VID = row.field(QStringLiteral("VID")).asString();
-        id.LicensePlateID = row.field(QStringLiteral("LicensePlateID")).asString();
-        id.VehName = row.field(QStringLiteral("VehName")).asString();
-        id.Type = row.field(QStringLiteral("Type")).asString();
-        id.COR = row.field(QStringLiteral("COR")).asInt();
-        id.MilesDrivenPerYr = row.field(QStringLiteral("MilesDrivenPerYr")).asInt();
-        id.VNotes = row.field(QStringLiteral("VNotes")).asLines();
+        readColumns(row, IdentificationColumns, id);
         return id;
     });
 }

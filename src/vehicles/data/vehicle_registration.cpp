@@ -1,6 +1,7 @@
 #include "vehicles/data/vehicle_registration.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
@@ -53,23 +54,22 @@ ReminderLinks writeRegistrationEvent(Database& db, Query& vehicle, const Registr
 
 constexpr std::array<const char*, 4> FeeColumnNames{"DatePaid", "TotalFee", "PropTax", "LiceFee"};
 
+constexpr Column<RegistrationFee> FeeColumns[] = {
+    {"DatePaid", &RegistrationFee::DatePaid}, {"TotalFee", &RegistrationFee::TotalFee},
+    {"PropTax", &RegistrationFee::PropTax},   {"LiceFee", &RegistrationFee::LiceFee},
+    {"FNote", &RegistrationFee::FNote},
+};
+
 RegistrationFee readFee(Query& row) {
     RegistrationFee fee;
     fee.FRecKey = row.field(QStringLiteral("FRecKey")).asInt();
-    fee.DatePaid = row.field(QStringLiteral("DatePaid")).asDate();
-    fee.TotalFee = row.field(QStringLiteral("TotalFee")).asMoney();
-    fee.PropTax = row.field(QStringLiteral("PropTax")).asMoney();
-    fee.LiceFee = row.field(QStringLiteral("LiceFee")).asMoney();
-    fee.FNote = row.field(QStringLiteral("FNote")).asLines();
+    readColumns(row, FeeColumns, fee);
     return fee;
 }
 
-void writeFee(LiveQuery& row, const RegistrationFee& fee) {
-    row.field(QStringLiteral("DatePaid")).setDate(fee.DatePaid);
-    row.field(QStringLiteral("TotalFee")).setMoney(fee.TotalFee.roundedToCents());
-    row.field(QStringLiteral("PropTax")).setMoney(fee.PropTax.roundedToCents());
-    row.field(QStringLiteral("LiceFee")).setMoney(fee.LiceFee.roundedToCents());
-    row.field(QStringLiteral("FNote")).setLines(CopyListToMemo(fee.FNote));
+void writeFee(LiveQuery& row, RegistrationFee fee) {
+    fee.FNote = CopyListToMemo(fee.FNote);
+    writeColumns(row, FeeColumns, fee);
 }
 
 // The checks of one amount portion: 0 is asked about, below 0 and above the
