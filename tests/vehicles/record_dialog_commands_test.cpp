@@ -3,6 +3,7 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/ui/record_dialog_commands.h"
 #include "vehicles/ui/vehicle_commands.h"
 #include "vehicles/ui/vehicle_index_page.h"
@@ -30,16 +31,8 @@ protected:
     TempDataFolder folder;
     FixedClock clock{TestDay};
     MessageRecorder messages;
-    // A vehicle whose readings are current, so the page asks nothing.
-    int car = folder.insertRow(QStringLiteral("vehicle"),
-                               {{QStringLiteral("VehName"), QStringLiteral("Blue car")},
-                                {QStringLiteral("COR"), 1000},
-                                {QStringLiteral("MilesDrivenPerYr"), 12000},
-                                {QStringLiteral("DateCORUpdated"), TestDay},
-                                {QStringLiteral("DateCORUpdatedByUser"), TestDay},
-                                {QStringLiteral("DateCORUpdtRmndr"), TestDay},
-                                {QStringLiteral("DateMDPYUpdated"), TestDay},
-                                {QStringLiteral("DateMDPYUpdtRmndr"), TestDay}});
+    int car = addVehicleReadOn(folder, TestDay,
+                               {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
 };
 
 } // namespace
