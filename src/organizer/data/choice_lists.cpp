@@ -89,7 +89,7 @@ Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEnt
 Result<int> FindOrAddBusiness(Database& db, const QString& name) {
     if (name.isEmpty())
         return 0;
-    // The row and its key read back stand or fall together.
+    // Looked up and added under one lock, so the name is never added twice.
     return guardDatabaseWith(AddBusinessFailure, [&]() -> Result<int> {
         Transaction transaction(db);
         const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);
