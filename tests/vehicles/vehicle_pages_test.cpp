@@ -3,6 +3,7 @@
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "qt_print.h"
@@ -139,6 +140,26 @@ TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
     EXPECT_EQ(lines.at(8), blanks + QStringLiteral(" ..."));
     EXPECT_EQ(lines.at(9), QStringLiteral("Year-to-Date Total Expenses"));
     EXPECT_EQ(lines.at(10), QStringLiteral("There are no vehicles registered in Mobrivex."));
+}
+
+TEST_F(VehiclePages, ExpensesShowCentsWhateverTheLocalesCurrencyDigits) {
+    const int car = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
+    folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), car},
+                                                 {QStringLiteral("PurchaseDate"), TestDay},
+                                                 {QStringLiteral("Cost"), 1031.5}});
+    const LocaleValues kept = LocaleProvider::current();
+    LocaleValues noCents = kept;
+    noCents.intl[QStringLiteral("iCurrDigits")] = QStringLiteral("0");
+    LocaleProvider::setOverride(noCents);
+    TFormVehMainForm page(db());
+    showPage(page);
+    LocaleProvider::setOverride(kept);
+    const QStringList lines = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
+                                  ->toPlainText()
+                                  .split(QLatin1Char('\n'));
+    EXPECT_TRUE(
+        lines.contains(QString(8, QLatin1Char(' ')) + QStringLiteral("Ford, Focus $1,031.50")))
+        << lines.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(VehiclePages, TheTreeHoldsTheVehiclesByMakeThePoliciesAndTheOrganizer) {
