@@ -170,6 +170,25 @@ TEST_F(BusinessAddrDialog, AnEmptyNameOrAFailedWriteKeepsTheDialogOpen) {
     EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before);
 }
 
+TEST_F(BusinessAddrDialog, ACategoryThatCannotBeAddedIsAWarningAndNothingIsWritten) {
+    folder.runSql(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Choices"
+                                 " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    ModalDriver driver;
+    driver.then([this](QDialog& d) {
+        combo(d, QStringLiteral("CBCategory"))->setEditText(QStringLiteral("Body shops"));
+        clickButton(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Warning);
+        EXPECT_EQ(messages.messages().at(0).text,
+                  QStringLiteral("Fail to add a user-defined item to the drop-down list"));
+        clickButton(d, QStringLiteral("CancelBtn"));
+    });
+    int bizId = 0;
+    EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Dent Doctor"), -1, bizId));
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
+}
+
 TEST_F(BusinessAddrDialog, AnExistingBusinessIsEditedUnderItsKey) {
     BusinessRecord garage;
     garage.BusinessName = QStringLiteral("Main St Garage");

@@ -268,7 +268,7 @@ void TDlgBusinessAddr::OKBtnClick() {
     const Result<int> saved =
         SaveBusinessAddr(db_, bizId_, businessOfForm(), CategoryEntryOf(CBCategory));
     if (!saved) {
-        showFailure(saved.failure());
+        showChoiceFailure(saved.failure());
         return;
     }
     bizId_ = saved.value();
