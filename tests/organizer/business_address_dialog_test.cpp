@@ -127,6 +127,21 @@ TEST_F(BusinessAddrDialog, SlotsOfTheSameKindShowTheSameTextAndEmailTakesFifty) 
     EXPECT_EQ(row.CategoryNo, 0);
 }
 
+TEST_F(BusinessAddrDialog, EnterInASlotActsAsLeavingItAndLeavesTheDialogOpen) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        combo(d, QStringLiteral("CBFour"))->setCurrentIndex(2); // Fax, like slot two
+        typeInto(d, QStringLiteral("EditTwo"), QStringLiteral("555-0177"));
+        QTest::keyClick(edit(d, QStringLiteral("EditTwo")), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(edit(d, QStringLiteral("EditFour"))->text(), QStringLiteral("555-0177"));
+        clickButton(d, QStringLiteral("CancelBtn"));
+    });
+    int bizId = 0;
+    EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Fax Only"), -1, bizId));
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
+}
+
 TEST_F(BusinessAddrDialog, CancelWritesNothingAndKeepsTheCallersKey) {
     const int before = folder.countRows(QStringLiteral("Choices"));
     ModalDriver driver;
