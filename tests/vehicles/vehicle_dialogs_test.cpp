@@ -163,9 +163,10 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
                          QStringLiteral("Please enter a custom name to identify your vehicle.")}));
         clickButton(d, QStringLiteral("ButtonNext")); // Finish
     });
+    globals().currentVehicleKey = -1;
     const std::optional<int> key = ExecuteAddVehicle(db());
     ASSERT_TRUE(key);
-    EXPECT_EQ(globals().currentVehicleKey, *key);
+    EXPECT_EQ(globals().currentVehicleKey, -1); // the caller chooses what to show
     const QVariantMap row = vehicle(*key);
     EXPECT_EQ(row.value(QStringLiteral("Make")), QStringLiteral("Ford"));
     EXPECT_EQ(row.value(QStringLiteral("VYear")).toInt(), 1000);

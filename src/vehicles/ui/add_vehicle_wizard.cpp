@@ -97,8 +97,6 @@ std::optional<int> ExecuteAddVehicle(Database& db, QWidget* parent) {
         dialog = std::make_unique<TDlgAddCar>(db, parent);
     }
     dialog->exec();
-    if (dialog->AddedKey())
-        globals().currentVehicleKey = *dialog->AddedKey();
     return dialog->AddedKey();
 }
 

@@ -69,8 +69,7 @@ private:
     QPushButton* ButtonCancel = nullptr;
 };
 
-// Shows the wizard; the key of the vehicle added, which becomes the current
-// vehicle, or none.
+// Shows the wizard; the key of the vehicle added, or none.
 std::optional<int> ExecuteAddVehicle(Database& db, QWidget* parent = nullptr);
 
 } // namespace mobrivex
