@@ -117,8 +117,10 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
         typeInto(d, QStringLiteral("EditYear"), QStringLiteral("999"));
         clickButton(d, QStringLiteral("ButtonNext"));
         EXPECT_EQ(pageOf(d), 0);
-        clearField(d, QStringLiteral("EditYear"));
-        QTest::keyClicks(field(d, QStringLiteral("EditYear")), QStringLiteral("1000"));
+        // The year refused takes the focus with its text selected: typing replaces it.
+        TFldSimpleField* year = field(d, QStringLiteral("EditYear"));
+        EXPECT_TRUE(year->hasFocus());
+        QTest::keyClicks(year, QStringLiteral("1000"));
         clickButton(d, QStringLiteral("ButtonNext"));
         EXPECT_EQ(pageOf(d), 1);
         EXPECT_TRUE(back->isEnabled());

@@ -36,6 +36,7 @@ private:
     QWidget* buildNamePage();
     QWidget* buildOptionalPage();
     void showPage(int index);
+    QWidget* fieldOf(VehicleInput input) const;
     bool refuse(const std::optional<InputProblem>& problem);
     bool checkPage(int index);
     NewVehicle vehicleOfForm() const;
