@@ -147,6 +147,49 @@ TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
     EXPECT_EQ(lines.at(10), QStringLiteral("There are no vehicles registered in Mobrivex."));
 }
 
+namespace {
+
+// Each menu's commands as "objectName: text", separators left out.
+QStringList commandsOf(const QMenu* menu) {
+    QStringList commands;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isSeparator())
+            commands << a->objectName() + QStringLiteral(": ") + a->text();
+    }
+    return commands;
+}
+
+} // namespace
+
+TEST_F(VehiclePages, ThePagesMenusReadAsWritten) {
+    TFormVehMainForm tree(db());
+    const QList<TMergedMenu> treeMenus = tree.mergedMenus();
+    ASSERT_EQ(treeMenus.size(), 2);
+    EXPECT_EQ(treeMenus.at(0).group, MenuGroup::File);
+    EXPECT_EQ(commandsOf(treeMenus.at(0).menu),
+              (QStringList{QStringLiteral("NewVehicle: New &Vehicle ..."),
+                           QStringLiteral("NewInsurancePolicy: New &Insurance Policy ..."),
+                           QStringLiteral("DeleteVehicle: Delete V&ehicle"),
+                           QStringLiteral("DeleteInsurancePolicy: Delete I&nsurance Policy"),
+                           QStringLiteral("EMailToDoList: &EMail To-Do List ..."),
+                           QStringLiteral("Backup: &Backup..."),
+                           QStringLiteral("Restore: &Restore..."), QStringLiteral("Exit: E&xit")}));
+    EXPECT_EQ(treeMenus.at(1).group, MenuGroup::View);
+    EXPECT_EQ(treeMenus.at(1).menu->title(), QStringLiteral("&View"));
+    EXPECT_EQ(commandsOf(treeMenus.at(1).menu),
+              QStringList{QStringLiteral("GoToBrowserView: Go To Browser View")});
+
+    TFormAutoInsu policies(db());
+    const QList<TMergedMenu> policyMenus = policies.mergedMenus();
+    ASSERT_EQ(policyMenus.size(), 1);
+    EXPECT_EQ(policyMenus.at(0).menu->title(), QStringLiteral("&File"));
+    EXPECT_EQ(commandsOf(policyMenus.at(0).menu),
+              (QStringList{QStringLiteral("NewInsurancePolicy: New &Insurance Policy ..."),
+                           QStringLiteral("DeleteInsurancePolicy: Delete I&nsurance Policy ..."),
+                           QStringLiteral("EMailToDoList: &EMail To-Do List ..."),
+                           QStringLiteral("Exit: E&xit")}));
+}
+
 TEST_F(VehiclePages, ExpensesShowCentsWhateverTheLocalesCurrencyDigits) {
     const int car = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
     folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), car},
