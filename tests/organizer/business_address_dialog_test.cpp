@@ -10,7 +10,9 @@
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,48 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BusinessAddrDialog, ShowsItsTextsAndLimitsAsWritten) {
+    TDlgBusinessAddr dialog(db(), {});
+    QStringList texts{dialog.windowTitle()};
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
+    const auto* tabs = dialog.findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    texts.sort();
+    QStringList expected{"Address Folder",
+                         "Name:",
+                         "Category:",
+                         "Phone/Email/WWW",
+                         "Address",
+                         "Hours/Direction/Notes",
+                         "Contact Person:",
+                         "Address:",
+                         "City:",
+                         "State:",
+                         "Zip:",
+                         "Country:",
+                         "Hours of Operation:",
+                         "Map Direction:",
+                         "Notes:"};
+    expected.sort();
+    EXPECT_EQ(texts, expected);
+
+    QStringList kinds;
+    for (int i = 0; i < combo(dialog, QStringLiteral("CBOne"))->count(); ++i)
+        kinds << combo(dialog, QStringLiteral("CBOne"))->itemText(i);
+    EXPECT_EQ(kinds,
+              (QStringList{"Phone ", "Phone 2", "Fax", "Mobile", "Pager", "Email", "Web Page"}));
+
+    const QList<std::pair<const char*, int>> limits{
+        {"EditBizName", 50}, {"EditContact", 50}, {"EditOne", 30},  {"EditTwo", 30},
+        {"EditThree", 50},   {"EditFour", 50},    {"EditAddr", 50}, {"EditAddr2", 50},
+        {"EditCity", 30},    {"EditState", 30},   {"EditZip", 20},  {"EditCountry", 30}};
+    for (const auto& [name, limit] : limits)
+        EXPECT_EQ(edit(dialog, QLatin1String(name))->maxLength(), limit) << name;
+    EXPECT_EQ(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()->maxLength(), 100);
+}
 
 TEST_F(BusinessAddrDialog, ANewBusinessIsWrittenWithItsSlotsAndNoCategory) {
     ModalDriver driver;
