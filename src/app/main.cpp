@@ -10,6 +10,7 @@
 #include "shell/ui/restore_dialog.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/vehicle_commands.h"
+#include "vehicles/ui/vehicle_info_commands.h"
 
 #include <QApplication>
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
         };
         InstallOrganizerCommands();
         RegisterVehiclePages();
+        RegisterVehicleInfoCommands();
         // The vehicle pages' commands whose dialogs other modules own, one line each.
         RegisterVehicleCommand(VehicleCommand::InternetResources,
                                [](const VehicleCommandContext& c) {

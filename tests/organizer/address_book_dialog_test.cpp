@@ -177,6 +177,22 @@ TEST_F(AddressBookDialog, AddingABusinessThroughTheBusinessDialog) {
     EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", 0), 4);
 }
 
+TEST_F(AddressBookDialog, TheCategoryShownStaysAfterAnAddOrADelete) {
+    auto book = open();
+    auto* categories = child<QComboBox>(*book, "CBCategory");
+    for (const QString& shown : {QStringLiteral("Food"), QStringLiteral("All Categories")}) {
+        SCOPED_TRACE(shown.toStdString());
+        choose(*book, "CBCategory", shown);
+        const int listed = int(column(list, 0).size());
+        whenModal(QStringLiteral("DlgBusinessAddr"), [](QWidget* dialog) {
+            QTest::mouseClick(child<QPushButton>(*dialog, "CancelBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
+        EXPECT_EQ(categories->currentText(), shown);
+        EXPECT_EQ(column(list, 0).size(), listed);
+    }
+}
+
 TEST_F(AddressBookDialog, EditingKeepsTheBusinessInItsCategory) {
     auto book = open();
     select(0);

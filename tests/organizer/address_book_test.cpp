@@ -183,6 +183,17 @@ TEST(FieldSelection, KeepsTheNameFirstWhateverIsMoved) {
     EXPECT_EQ(selection.selectedIds(), (QList<int>{1, 8, 3, 2}));
 }
 
+TEST(FieldSelection, RowsRepeatedOrOutsideTheListAreMovedOnceOrNotAtAll) {
+    FieldSelection selection({{8, "Country"}, {10, "Phone 2"}, {11, "Fax"}},
+                             {{1, "Name"}, {2, "Category"}});
+    selection.select({2, 2, -1, 7, 0});
+    EXPECT_EQ(fieldsOf(selection.selected()), (QStringList{"Name", "Category", "Country", "Fax"}));
+    EXPECT_EQ(fieldsOf(selection.unselected()), (QStringList{"Phone 2"}));
+    selection.unselect({3, 9, 3, 0});
+    EXPECT_EQ(fieldsOf(selection.selected()), (QStringList{"Name", "Category", "Country"}));
+    EXPECT_EQ(fieldsOf(selection.unselected()), (QStringList{"Phone 2", "Fax"}));
+}
+
 TEST(FieldSelection, ANameFoundHiddenIsShownFirst) {
     const FieldSelection selection({{1, "Name"}, {8, "Country"}}, {{2, "Category"}});
     EXPECT_EQ(selection.selectedIds(), (QList<int>{1, 2}));

@@ -126,4 +126,29 @@ TEST_F(AddressPrintRecords, PersonalFieldTexts) {
                                     "Notes: likes tea"}));
 }
 
+TEST_F(AddressPrintRecords, PersonalCardLinesInTheirOrder) {
+    settings.printType = AddressPrintType::Personal;
+    QVariantMap numbers;
+    for (const char* column : {"Phone1", "Phone2", "Mobile", "Pager", "Fax", "Email"}) {
+        numbers.insert(QString::fromLatin1(column), QStringLiteral("h-%1").arg(column));
+        numbers.insert(QString::fromLatin1(column) + QStringLiteral("Comp"),
+                       QStringLiteral("b-%1").arg(column));
+    }
+    numbers.insert(QStringLiteral("City"), QStringLiteral("Salem"));
+    numbers.insert(QStringLiteral("AddrComp"), QStringLiteral("9 Mill Lane"));
+    data.addPerson(QStringLiteral("Adams"), QStringLiteral("Ann"), 0, numbers);
+    const auto records = ReadAddressPrintRecords(data.db(), settings, false).value();
+    ASSERT_EQ(records.size(), 1);
+    QStringList printed;
+    for (const CardBodyLine& line : records.first().cardLines)
+        printed << line.printed();
+    // An address without its street or its city line leaves no comma hanging.
+    EXPECT_EQ(printed,
+              (QStringList{"H Phone 1: h-Phone1", "H Phone 2: h-Phone2", "H Mobile: h-Mobile",
+                           "H Pager: h-Pager", "B Phone 1: b-Phone1", "B Phone 2: b-Phone2",
+                           "B Mobile: b-Mobile", "B Pager: b-Pager", "H Fax: h-Fax",
+                           "H Email: h-Email", "B Fax: b-Fax", "B Email: b-Email",
+                           "Residence: Salem", "Office: 9 Mill Lane"}));
+}
+
 } // namespace

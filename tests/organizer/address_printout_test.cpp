@@ -120,6 +120,17 @@ TEST_F(AddressPrintoutTest, NothingToPrintOrPreview) {
     EXPECT_FALSE(QFile::exists(pdf.file()));
 }
 
+TEST_F(AddressPrintoutTest, APrinterThatCannotBeWrittenToIsToldOf) {
+    const auto previous = RpPdfFileRequest();
+    RpPdfFileRequest() = [this](const QString&) {
+        return pdf.file() + QStringLiteral("/no such folder/out.pdf");
+    };
+    EXPECT_FALSE(PrintAddressBook(data.db(), job(AddressPrintJob::Style::Cards), printer));
+    RpPdfFileRequest() = previous;
+    EXPECT_EQ(messages.texts(), (QStringList{"Error in printer. Please check if there is a "
+                                             "printer correctly connected to your printer."}));
+}
+
 TEST_F(AddressPrintoutTest, ThePreviewStepsThroughThePagesAndPrintsTheCurrentOne) {
     AddressPrintJob cards = job(AddressPrintJob::Style::Cards);
     cards.settings.sections = CardSections::NewPagePerEntry;

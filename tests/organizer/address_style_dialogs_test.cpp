@@ -61,7 +61,7 @@ TEST_F(AddressStyleDialogs, TheReportStyleShowsItsSettings) {
     EXPECT_FALSE(category->isEnabled());
     EXPECT_TRUE(child<QRadioButton>(dialog, "RBAllNames")->isChecked());
     EXPECT_EQ(child<QRadioButton>(dialog, "RBSelection")->text(),
-              QStringLiteral("&Select Category"));
+              QStringLiteral("Select Category"));
     EXPECT_FALSE(child<QWidget>(dialog, "EditFrom")->isVisible());
     EXPECT_EQ(child<QLabel>(dialog, "PanelHeadingFont")->text(), QStringLiteral("12 pt.  Arial"));
     EXPECT_EQ(child<QLabel>(dialog, "PanelBodyFont")->text(),

@@ -1,3 +1,4 @@
+#include "organizer/data/list_cells.h"
 #include "organizer/data/todo_list.h"
 #include "organizer_fixture.h"
 #include "platform/core/clock.h"
@@ -95,8 +96,8 @@ TEST_F(TodoListData, RowsNameTheirCategoryFromTheChoiceList) {
 
 TEST_F(TodoListData, LongDescriptionsKeepTheBlankAtTheCut) {
     const QString words = QStringLiteral("word ").repeated(30).trimmed(); // 149 characters
-    EXPECT_EQ(TaskDescriptionText({words}, 100), words);
-    EXPECT_EQ(TaskDescriptionText({QStringLiteral("first"), QStringLiteral("second")}, 100),
+    EXPECT_EQ(ListCellText({words}, 100), words);
+    EXPECT_EQ(ListCellText({QStringLiteral("first"), QStringLiteral("second")}, 100),
               QStringLiteral("first second"));
 }
 

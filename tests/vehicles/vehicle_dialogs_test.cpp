@@ -9,6 +9,7 @@
 #include "qt_print.h"
 #include "shell/data/program_state.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/ui/add_vehicle_wizard.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
@@ -56,16 +57,7 @@ protected:
         return key;
     }
 
-    // One schedule row (the first shipped item) that recomputation moves.
-    void addScheduleRow(int vehicle) {
-        folder.insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), vehicle},
-                                                     {QStringLiteral("MID"), 1},
-                                                     {QStringLiteral("FreqMiles"), 3000},
-                                                     {QStringLiteral("FreqMons"), 6},
-                                                     {QStringLiteral("NextMDueMiles"), 1},
-                                                     {QStringLiteral("NMDIsUserEntered"), false},
-                                                     {QStringLiteral("Activated"), true}});
-    }
+    void addScheduleRow(int vehicle) { test::addScheduleRow(folder, vehicle); }
 
     int nextDue(int vehicle) {
         return folder.countRows(QStringLiteral("vehmsch")) == 0

@@ -1,10 +1,11 @@
 #include "organizer/data/address_book.h"
 
-#include "organizer/data/todo_list.h"
+#include "organizer/data/list_cells.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace mobrivex {
 
@@ -31,7 +32,7 @@ QString cellText(Query& q, const QString& field, const CategoryNames& names) {
     if (field.compare(QLatin1String("CategoryNo"), Qt::CaseInsensitive) == 0)
         return CategoryNameOf(names, q.field(field).asInt());
     if (isMemoField(field))
-        return TaskDescriptionText(q.field(field).asLines(), MemoCellWidth);
+        return ListCellText(q.field(field).asLines(), MemoCellWidth);
     return q.field(field).asString();
 }
 
@@ -196,32 +197,29 @@ bool FieldSelection::fixed(int row) const {
     return row >= 0 && row < selected_.size() && selected_.at(row).selectId == NameSelectId;
 }
 
-void FieldSelection::select(const QList<int>& unselectedRows) {
-    QList<int> rows = unselectedRows;
+namespace {
+
+// Moves the given rows of one list, in their order, to the end of the other;
+// rows that may not move stay.
+void moveRows(QList<FieldChoice>& from, QList<FieldChoice>& to, QList<int> rows,
+              const std::function<bool(int)>& stays) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QList<FieldChoice> moved;
+    rows.removeIf([&](int row) { return row < 0 || row >= from.size() || stays(row); });
     for (int row : rows)
-        if (row >= 0 && row < unselected_.size())
-            moved << unselected_.at(row);
+        to << from.at(row);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it >= 0 && *it < unselected_.size())
-            unselected_.removeAt(*it);
-    selected_ << moved;
+        from.removeAt(*it);
+}
+
+} // namespace
+
+void FieldSelection::select(const QList<int>& unselectedRows) {
+    moveRows(unselected_, selected_, unselectedRows, [](int) { return false; });
 }
 
 void FieldSelection::unselect(const QList<int>& selectedRows) {
-    QList<int> rows = selectedRows;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QList<FieldChoice> moved;
-    for (int row : rows)
-        if (row >= 0 && row < selected_.size() && !fixed(row))
-            moved << selected_.at(row);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it >= 0 && *it < selected_.size() && !fixed(*it))
-            selected_.removeAt(*it);
-    unselected_ << moved;
+    moveRows(selected_, unselected_, selectedRows, [this](int row) { return fixed(row); });
 }
 
 bool FieldSelection::moveUp(int row) {

@@ -56,13 +56,14 @@ QStringList addressLines(const QString& street, const QString& second) {
     return second.isEmpty() ? QStringList{street} : QStringList{street, second};
 }
 
-// Street, city, state, zip and country on one line, for a card.
-QString oneLineAddress(const QString& street, const QString& cityPart, const QString& country) {
-    QStringList parts;
-    for (const QString& part : {street, cityPart, country})
+// An address on one line, for a card: its parts joined by ", ", an empty
+// part left out.
+QString oneLineAddress(const QStringList& parts) {
+    QStringList given;
+    for (const QString& part : parts)
         if (!part.trimmed().isEmpty())
-            parts << part.trimmed();
-    return parts.join(QStringLiteral(", "));
+            given << part.trimmed();
+    return given.join(QStringLiteral(", "));
 }
 
 bool isBlank(const QStringList& lines) {
@@ -125,7 +126,7 @@ AddressPrintRecord businessRecord(Query& q) {
     for (const char* field : {"Contacts", "Phone1", "Phone2", "Mobile", "Pager", "Fax", "Email"})
         b.cardLine(QString::fromLatin1(field), text(q, field));
     b.cardLine(QStringLiteral("WebUrl"), text(q, "WebURL"));
-    b.cardLine(QStringLiteral("Address"), oneLineAddress(street, cityPart, text(q, "Country")));
+    b.cardLine(QStringLiteral("Address"), oneLineAddress({street, cityPart, text(q, "Country")}));
     b.cardMemo(QStringLiteral("Hours of Operation"), hours);
     b.cardMemo(QStringLiteral("Map Direction"), directions);
     b.cardMemo(QStringLiteral("Notes"), notes);
@@ -140,6 +141,32 @@ QStringList personalAddress(Query& q, const char* street, const char* city, cons
     if (!land.isEmpty())
         second = second.isEmpty() ? land : second + QStringLiteral(", ") + land;
     return addressLines(text(q, street), second);
+}
+
+// The numbers of a person: the list names them Home and Work, the cards H
+// and B.
+struct PersonalNumber {
+    const char* home;
+    const char* work;
+    const char* column; // the home column; the work one adds "Comp"
+    const char* homeCard;
+    const char* workCard;
+};
+const PersonalNumber PersonalNumbers[] = {
+    {"Home Phone 1", "Work Phone 1", "Phone1", "H Phone 1", "B Phone 1"},
+    {"Home Phone 2", "Work Phone 2", "Phone2", "H Phone 2", "B Phone 2"},
+    {"Home Mobile", "Work Mobile", "Mobile", "H Mobile", "B Mobile"},
+    {"Home Pager", "Work Pager", "Pager", "H Pager", "B Pager"},
+    {"Home Fax", "Work Fax", "Fax", "H Fax", "B Fax"},
+    {"Home Email", "Work Email", "Email", "H Email", "B Email"},
+};
+
+QString homeNumber(Query& q, const PersonalNumber& number) {
+    return text(q, number.column);
+}
+
+QString workNumber(Query& q, const PersonalNumber& number) {
+    return text(q, (QByteArray(number.column) + "Comp").constData());
 }
 
 AddressPrintRecord personalRecord(Query& q) {
@@ -157,24 +184,9 @@ AddressPrintRecord personalRecord(Query& q) {
 
     b.value(QStringLiteral("Last Name"), last);
     b.value(QStringLiteral("First Name"), first);
-    const struct {
-        const char* home;
-        const char* work;
-        const char* column;
-        const char* homeCard;
-        const char* workCard;
-    } numbers[] = {
-        {"Home Phone 1", "Work Phone 1", "Phone1", "H Phone 1", "B Phone 1"},
-        {"Home Phone 2", "Work Phone 2", "Phone2", "H Phone 2", "B Phone 2"},
-        {"Home Mobile", "Work Mobile", "Mobile", "H Mobile", "B Mobile"},
-        {"Home Pager", "Work Pager", "Pager", "H Pager", "B Pager"},
-        {"Home Fax", "Work Fax", "Fax", "H Fax", "B Fax"},
-        {"Home Email", "Work Email", "Email", "H Email", "B Email"},
-    };
-    for (const auto& n : numbers) {
-        const QByteArray workColumn = QByteArray(n.column) + "Comp";
-        b.value(QString::fromLatin1(n.home), text(q, n.column));
-        b.value(QString::fromLatin1(n.work), text(q, workColumn.constData()));
+    for (const PersonalNumber& number : PersonalNumbers) {
+        b.value(QString::fromLatin1(number.home), homeNumber(q, number));
+        b.value(QString::fromLatin1(number.work), workNumber(q, number));
     }
     b.value(QStringLiteral("Company"), text(q, "CompanyName"));
     b.value(QStringLiteral("Spouse"), text(q, "Spouse"));
@@ -185,25 +197,25 @@ AddressPrintRecord personalRecord(Query& q) {
     b.value(QStringLiteral("Work Address"), work);
     b.memoValue(QStringLiteral("Notes"), notes);
 
-    // The cards list the home numbers, then the work ones, then fax and e-mail.
-    for (int i = 0; i < 4; ++i)
-        b.cardLine(QString::fromLatin1(numbers[i].homeCard), text(q, numbers[i].column));
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray workColumn = QByteArray(numbers[i].column) + "Comp";
-        b.cardLine(QString::fromLatin1(numbers[i].workCard), text(q, workColumn.constData()));
-    }
-    for (int i = 4; i < 6; ++i) {
-        const QByteArray workColumn = QByteArray(numbers[i].column) + "Comp";
-        b.cardLine(QString::fromLatin1(numbers[i].homeCard), text(q, numbers[i].column));
-        b.cardLine(QString::fromLatin1(numbers[i].workCard), text(q, workColumn.constData()));
-    }
+    // The cards list the home phones, mobile and pager, then the work ones;
+    // then the home fax and e-mail, then the work ones.
+    const auto cardNumbers = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            b.cardLine(QString::fromLatin1(PersonalNumbers[i].homeCard),
+                       homeNumber(q, PersonalNumbers[i]));
+        for (int i = from; i < to; ++i)
+            b.cardLine(QString::fromLatin1(PersonalNumbers[i].workCard),
+                       workNumber(q, PersonalNumbers[i]));
+    };
+    cardNumbers(0, 4);
+    cardNumbers(4, 6);
     b.cardLine(QStringLiteral("Company Name"), text(q, "CompanyName"));
     b.cardLine(QStringLiteral("Spouse"), text(q, "Spouse"));
     b.cardLine(QStringLiteral("Children"), text(q, "Children"));
     b.cardLine(QStringLiteral("Birthday"), birthday);
     b.cardLine(QStringLiteral("Anniversary"), anniversary);
-    b.cardLine(QStringLiteral("Residence"), home.join(QStringLiteral(", ")));
-    b.cardLine(QStringLiteral("Office"), work.join(QStringLiteral(", ")));
+    b.cardLine(QStringLiteral("Residence"), oneLineAddress(home));
+    b.cardLine(QStringLiteral("Office"), oneLineAddress(work));
     b.cardMemo(QStringLiteral("Notes"), notes);
     return record;
 }

@@ -1,5 +1,6 @@
 #include "organizer/data/todo_list.h"
 
+#include "organizer/data/list_cells.h"
 #include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
@@ -52,13 +53,6 @@ QString DoneText(bool done) {
     return done ? QStringLiteral("yes") : QString();
 }
 
-QString TaskDescriptionText(const QStringList& lines, int width) {
-    const TextLines pieces = ListToText(lines, width);
-    if (pieces.rest.isEmpty())
-        return pieces.first;
-    return pieces.first + QLatin1Char(' ') + pieces.rest;
-}
-
 Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId,
                                     const QDate& today, const CategoryNames& names) {
     return guardDatabase(db, ReadAction, [&] {
@@ -85,8 +79,8 @@ Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId
                 q.field(QStringLiteral("Todoid")).asInt(),
                 q.field(QStringLiteral("Done")).asBoolean(),
                 q.field(QStringLiteral("Due")).asDate(),
-                TaskDescriptionText(q.field(QStringLiteral("Description")).asLines(),
-                                    GridDescriptionWidth),
+                ListCellText(q.field(QStringLiteral("Description")).asLines(),
+                             GridDescriptionWidth),
                 CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()),
             };
         }
@@ -142,20 +136,16 @@ Result<std::optional<TodoItem>> ReadTodoItem(Database& db, int todoId) {
 
 Result<int> SaveTodoItem(Database& db, int todoId, const CategoryEntry& category,
                          const QString& description, const QDate& due) {
-    const auto saved =
-        guardDatabase(db, QStringLiteral("save the to-do item"), [&]() -> Result<int> {
-            Transaction transaction(db);
-            const Result<int> categoryNo = GetCategoryChoiceID(db, BusinessCategoryList, category);
-            if (!categoryNo)
-                return categoryNo.failure();
-            Result<int> key = SaveToDo(db, todoId, categoryNo.value(), description, due);
-            if (key)
-                transaction.commit();
-            return key;
-        });
-    if (!saved)
-        return saved.failure();
-    return saved.value();
+    return guardDatabase(db, QStringLiteral("save the to-do item"), [&]() -> Result<int> {
+        Transaction transaction(db);
+        const Result<int> categoryNo = GetCategoryChoiceID(db, BusinessCategoryList, category);
+        if (!categoryNo)
+            return categoryNo.failure();
+        Result<int> key = SaveToDo(db, todoId, categoryNo.value(), description, due);
+        if (key)
+            transaction.commit();
+        return key;
+    });
 }
 
 QString JoinedDescription(const QStringList& lines) {

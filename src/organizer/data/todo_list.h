@@ -41,7 +41,7 @@ struct TaskRow {
     int todoId = 0;
     bool done = false;
     QDate due;
-    QString description; // the printed two pieces of the description
+    QString description; // the two pieces of its description, one after the other
     QString category;    // the category's name; "" for none
     bool operator==(const TaskRow&) const = default;
 };
@@ -56,10 +56,6 @@ QString DoneText(bool done);
 
 Result<> ToggleTodoDone(Database& db, int todoId);
 Result<> DeleteTodo(Database& db, int todoId);
-
-// The description of a list line: the two printed pieces of the text,
-// with the blank at the cut kept.
-QString TaskDescriptionText(const QStringList& lines, int width);
 
 // The grid keeps the rows it has had: it starts with 37 (its heading row
 // among them) and grows by 12 whenever the next item's row would reach its

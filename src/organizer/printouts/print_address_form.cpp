@@ -45,6 +45,13 @@ QString nothingText(const AddressPrintJob& job) {
     return text;
 }
 
+QList<int> allPages(const AddressPrintout& printout) {
+    QList<int> pages;
+    for (int p = 0; p < printout.PageCount(); ++p)
+        pages << p;
+    return pages;
+}
+
 } // namespace
 
 bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, const QList<int>& pages,
@@ -76,7 +83,11 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
         // Paints the meter now: the job holds the event loop until it ends.
         progress.repaint();
     }
-    return painter.end();
+    if (!painter.end()) {
+        showWarning(PrinterError);
+        return false;
+    }
+    return true;
 }
 
 TPrintAddressForm::TPrintAddressForm(const AddressPrintout& printout, TRpPrinter& printer,
@@ -129,12 +140,7 @@ void TPrintAddressForm::buildForm() {
 
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     connect(current, &QPushButton::clicked, this, [this] { printPages({current_}); });
-    connect(all, &QPushButton::clicked, this, [this] {
-        QList<int> pages;
-        for (int p = 0; p < printout_.PageCount(); ++p)
-            pages << p;
-        printPages(pages);
-    });
+    connect(all, &QPushButton::clicked, this, [this] { printPages(allPages(printout_)); });
     connect(spin, &TSpinButton::upClick, this, [this] { SetCurrentPage(current_ + 1); });
     connect(spin, &TSpinButton::downClick, this, [this] { SetCurrentPage(current_ - 1); });
     exit->setDefault(true);
@@ -189,12 +195,8 @@ bool PrintAddressBook(Database& db, const AddressPrintJob& job, TRpPrinter& prin
         showWarning(nothingText(job));
         return false;
     }
-    if (!job.preview) {
-        QList<int> pages;
-        for (int p = 0; p < printout.PageCount(); ++p)
-            pages << p;
-        return PrintAddressPages(printout, printer, pages, parent);
-    }
+    if (!job.preview)
+        return PrintAddressPages(printout, printer, allPages(printout), parent);
     TPrintAddressForm form(printout, printer, parent);
     form.setWindowState(Qt::WindowMaximized);
     form.exec();

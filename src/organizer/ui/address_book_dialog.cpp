@@ -74,16 +74,16 @@ void TDlgBizAddrBook::buildForm() {
     auto* filter = new QGroupBox(QStringLiteral(" Filter "));
     filter->setObjectName(QStringLiteral("GroupFilter"));
     auto* grid = new QGridLayout(filter);
-    grid->addWidget(buddyLabel(QStringLiteral("Ca&tegory :"), CBCategory), 0, 0);
+    grid->addWidget(buddyLabel(QStringLiteral("Category :"), CBCategory), 0, 0);
     grid->addWidget(CBCategory, 0, 1, 1, 3);
-    grid->addWidget(buddyLabel(QStringLiteral("&Name     From :"), CBNameFrom), 1, 0);
+    grid->addWidget(buddyLabel(QStringLiteral("Name     From :"), CBNameFrom), 1, 0);
     grid->addWidget(CBNameFrom, 1, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("T&o :"), CBNameTo), 1, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("To :"), CBNameTo), 1, 2);
     grid->addWidget(CBNameTo, 1, 3);
     grid->addWidget(BtnReset, 1, 4);
-    grid->addWidget(buddyLabel(QStringLiteral("B&y field :"), CBField), 0, 5);
+    grid->addWidget(buddyLabel(QStringLiteral("By field :"), CBField), 0, 5);
     grid->addWidget(CBField, 0, 6);
-    grid->addWidget(buddyLabel(QStringLiteral("&Value:"), FieldEdit), 1, 5);
+    grid->addWidget(buddyLabel(QStringLiteral("Value:"), FieldEdit), 1, 5);
     grid->addWidget(FieldEdit, 1, 6);
     grid->setColumnStretch(7, 1);
 
@@ -120,8 +120,7 @@ void TDlgBizAddrBook::buildForm() {
     Button1 = NamedButton(QStringLiteral("Button1"), QStringLiteral("&Close"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(Button1);
-    bottom->addSpacing(86 - Button1->sizeHint().width() / 2);
+    bottom->addWidget(Button1); // kept at the right edge as the form is resized
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(buildMenus());
@@ -208,6 +207,9 @@ void TDlgBizAddrBook::FormShow() {
 }
 
 void TDlgBizAddrBook::FillCategoryFilterCombo() {
+    // A refill keeps what the list showed: a category, "All Categories" or
+    // nothing.
+    const bool shown = CBCategory->currentIndex() >= 0;
     const int chosen = categoryFilter();
     FillCategoryCombo(db_, CBCategory, BusinessCategoryList);
     // The list is sorted: "All Categories" takes its place among the names.
@@ -216,7 +218,10 @@ void TDlgBizAddrBook::FillCategoryFilterCombo() {
            CBCategory->itemText(at).compare(AllCategories, Qt::CaseInsensitive) < 0)
         ++at;
     CBCategory->insertItem(at, AllCategories, -1);
-    CBCategory->setCurrentIndex(chosen == -1 ? -1 : IndexOfComboID(CBCategory, chosen));
+    if (!shown)
+        CBCategory->setCurrentIndex(-1);
+    else
+        CBCategory->setCurrentIndex(chosen == -1 ? at : IndexOfComboID(CBCategory, chosen));
 }
 
 int TDlgBizAddrBook::categoryFilter() const {

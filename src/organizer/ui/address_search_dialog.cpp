@@ -39,9 +39,9 @@ void TDlgBizAddrSearch::buildForm() {
     ContainEdit->setObjectName(QStringLiteral("ContainEdit"));
     ContainEdit->setMinimumWidth(ContainEdit->fontMetrics().averageCharWidth() * 30);
 
-    QPushButton* find = NamedButton(QStringLiteral("BtnFindNow"), QStringLiteral("&Find Now"));
-    QPushButton* fresh = NamedButton(QStringLiteral("BtnNewSearch"), QStringLiteral("&New Search"));
-    QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
+    QPushButton* find = NamedButton(QStringLiteral("BtnFindNow"), QStringLiteral("Find Now"));
+    QPushButton* fresh = NamedButton(QStringLiteral("BtnNewSearch"), QStringLiteral("New Search"));
+    QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("Close"));
     find->setDefault(true);
     ListFound = new QTreeWidget;
     ListFound->setObjectName(QStringLiteral("ListFound"));
@@ -51,11 +51,11 @@ void TDlgBizAddrSearch::buildForm() {
     ListFound->setColumnWidth(0, 220);
     ListFound->setMinimumSize(480, 220);
 
-    auto* fieldLabel = new QLabel(QStringLiteral("&Search for field"));
+    auto* fieldLabel = new QLabel(QStringLiteral("Search for field"));
     fieldLabel->setBuddy(CBField);
-    auto* containLabel = new QLabel(QStringLiteral("C&ontaining "));
+    auto* containLabel = new QLabel(QStringLiteral("Containing "));
     containLabel->setBuddy(ContainEdit);
-    auto* foundLabel = new QLabel(QStringLiteral("&Item(s) found:"));
+    auto* foundLabel = new QLabel(QStringLiteral("Item(s) found:"));
     foundLabel->setBuddy(ListFound);
     auto* grid = new QGridLayout;
     grid->addWidget(fieldLabel, 0, 0);

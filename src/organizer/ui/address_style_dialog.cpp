@@ -98,13 +98,13 @@ QGroupBox* TAddrStyleDlg::rangeGroup(const QString& fromLabel, const QString& to
         rangeButtons_->addButton(button, int(range));
         return button;
     };
-    grid->addWidget(radio(QStringLiteral("RBCurrentName"), QStringLiteral("&Current Name"),
+    grid->addWidget(radio(QStringLiteral("RBCurrentName"), QStringLiteral("Current Name"),
                           AddressPrintRange::CurrentName),
                     0, 0, 1, 4);
-    grid->addWidget(radio(QStringLiteral("RBAllNames"), QStringLiteral("&All Names"),
+    grid->addWidget(radio(QStringLiteral("RBAllNames"), QStringLiteral("All Names"),
                           AddressPrintRange::AllNames),
                     1, 0, 1, 4);
-    RBSelection = radio(QStringLiteral("RBSelection"), QStringLiteral("&Select Category"),
+    RBSelection = radio(QStringLiteral("RBSelection"), QStringLiteral("Select Category"),
                         AddressPrintRange::Selection);
     grid->addWidget(RBSelection, 2, 0, 1, 4);
 
@@ -238,8 +238,8 @@ void TAddrStyleDlg::FormShow() {
 
 void TAddrStyleDlg::showSettings() {
     const bool business = work_.printType == AddressPrintType::Business;
-    RBSelection->setText(business ? QStringLiteral("&Select Category")
-                                  : QStringLiteral("&Index Range Names"));
+    RBSelection->setText(business ? QStringLiteral("Select Category")
+                                  : QStringLiteral("Index Range Names"));
     ComboBoxSelCat->setVisible(business);
     for (QWidget* personal : std::initializer_list<QWidget*>{LabelFrom, LabelTo, EditFrom, EditTo})
         personal->setVisible(!business);

@@ -41,7 +41,6 @@ public:
     const AddressPrintSettings& Settings() const { return work_; }
     const PrinterMetrics& Printer() const { return printer_; }
     bool Printed() const { return printed_; }
-    void SetPrinted() { printed_ = true; }
 
     // Print (OK) or preview.
     void PrintClick(bool preview);

@@ -46,9 +46,9 @@ QWidget* TAddrCardStyleDlg::printoutGroup() {
     auto* sizeLabel = new QLabel(QStringLiteral("Printout si&ze:"));
     sizeLabel->setBuddy(ComboBoxSize);
     sections_ = new QButtonGroup(this);
-    auto* continuous = new QRadioButton(QStringLiteral("C&ontinuous"));
+    auto* continuous = new QRadioButton(QStringLiteral("Continuous"));
     continuous->setObjectName(QStringLiteral("RBContinuous"));
-    auto* newPage = new QRadioButton(QStringLiteral("Start on a &new page"));
+    auto* newPage = new QRadioButton(QStringLiteral("Start on a new page"));
     newPage->setObjectName(QStringLiteral("RBNewPage"));
     sections_->addButton(continuous, int(CardSections::Continuous));
     sections_->addButton(newPage, int(CardSections::NewPagePerEntry));

@@ -49,8 +49,8 @@ QWidget* TAddrRptStyleDlg::fieldGroup() {
     BtnUnchoose = NamedButton(QStringLiteral("BtnUnchoose"), QStringLiteral("<<"));
     BtnChooseAll = NamedButton(QStringLiteral("BtnChooseAll"), QStringLiteral("All -->"));
     BtnUnchooseAll = NamedButton(QStringLiteral("BtnUnchooseAll"), QStringLiteral("<-- All"));
-    BtnUp = NamedButton(QStringLiteral("BtnUp"), QStringLiteral("&Up"));
-    BtnDown = NamedButton(QStringLiteral("BtnDown"), QStringLiteral("&Down"));
+    BtnUp = NamedButton(QStringLiteral("BtnUp"), QStringLiteral("Up"));
+    BtnDown = NamedButton(QStringLiteral("BtnDown"), QStringLiteral("Down"));
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     for (QPushButton* b : {BtnChoose, BtnUnchoose, BtnChooseAll, BtnUnchooseAll})
@@ -60,9 +60,9 @@ QWidget* TAddrRptStyleDlg::fieldGroup() {
     order->addStretch();
     order->addWidget(BtnUp);
     order->addWidget(BtnDown);
-    auto* srcLabel = new QLabel(QStringLiteral("Address book &fields"));
+    auto* srcLabel = new QLabel(QStringLiteral("Address book fields"));
     srcLabel->setBuddy(ListSrc);
-    auto* dstLabel = new QLabel(QStringLiteral("Select Fields to &print"));
+    auto* dstLabel = new QLabel(QStringLiteral("Select Fields to print"));
     dstLabel->setBuddy(ListDst);
     auto* grid = new QGridLayout(group);
     grid->addWidget(srcLabel, 0, 0);

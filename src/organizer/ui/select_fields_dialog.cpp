@@ -58,15 +58,15 @@ void TDlgSelectFields::buildForm() {
 
     QPushButton* right = NamedButton(QStringLiteral("BtnMoveRight"), QStringLiteral(">>"));
     QPushButton* left = NamedButton(QStringLiteral("BtnMoveLeft"), QStringLiteral("<<"));
-    QPushButton* up = NamedButton(QStringLiteral("BtnMoveUp"), QStringLiteral("Move &Up"));
-    QPushButton* down = NamedButton(QStringLiteral("BtnMoveDown"), QStringLiteral("Move &Down"));
+    QPushButton* up = NamedButton(QStringLiteral("BtnMoveUp"), QStringLiteral("Move Up"));
+    QPushButton* down = NamedButton(QStringLiteral("BtnMoveDown"), QStringLiteral("Move Down"));
     QPushButton* ok = NamedButton(QStringLiteral("OKBtn"), QStringLiteral("OK"));
     QPushButton* cancel = NamedButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
     ok->setDefault(true);
 
-    auto* unselectedLabel = new QLabel(QStringLiteral("U&nselected fields:"));
+    auto* unselectedLabel = new QLabel(QStringLiteral("Unselected fields:"));
     unselectedLabel->setBuddy(UnSelectedLB);
-    auto* selectedLabel = new QLabel(QStringLiteral("Di&splay fields in this order:"));
+    auto* selectedLabel = new QLabel(QStringLiteral("Display fields in this order:"));
     selectedLabel->setBuddy(SelectedLB);
     auto* moves = new QVBoxLayout;
     moves->addStretch();

@@ -87,12 +87,12 @@ void TTodoListForm::buildForm() {
     CBTime->setObjectName(QStringLiteral("CBTime"));
     CBTime->addItems(TimeRangeTexts());
     CBTime->setCurrentIndex(RangeOneMonth);
-    auto* timeLabel = new QLabel(QStringLiteral("D&ue date :"));
+    auto* timeLabel = new QLabel(QStringLiteral("Due date :"));
     timeLabel->setBuddy(CBTime);
     CBCategory = new QComboBox;
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     CBCategory->setMinimumContentsLength(20);
-    auto* categoryLabel = new QLabel(QStringLiteral("Ca&tegory :"));
+    auto* categoryLabel = new QLabel(QStringLiteral("Category :"));
     categoryLabel->setBuddy(CBCategory);
     topLayout->addWidget(timeLabel);
     topLayout->addWidget(CBTime);
@@ -146,7 +146,7 @@ void TTodoListForm::buildForm() {
     OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(SGTasks, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { SGTasksSelectCell(row, column); });
+            [this](int, int column) { SGTasksSelectCell(column); });
     connect(SGTasks, &QTableWidget::cellClicked, this, [this](int row, int column) {
         guardSlot(this, [=, this] { SGTasksClick(row, column); });
     });
@@ -250,12 +250,10 @@ void TTodoListForm::updateButtons() {
     MenuDelete->setEnabled(onItem);
 }
 
-void TTodoListForm::SGTasksSelectCell(int row, int column) {
+void TTodoListForm::SGTasksSelectCell(int column) {
     // The tick cell is selected alone; any other cell selects its row.
     SGTasks->setSelectionBehavior(column == DoneColumn ? QAbstractItemView::SelectItems
                                                        : QAbstractItemView::SelectRows);
-    selectedColumn_ = column;
-    selectedRow_ = row;
     updateButtons();
 }
 
@@ -356,6 +354,8 @@ void TTodoListForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TTodoListForm::resizeColumns() {
+    // The rule keeps 22 pixels of the grid for its scroll bar and frame; the
+    // viewport already leaves them out, so it counts as the grid less those.
     const TaskColumnWidths widths =
         TaskGridColumnWidths(SGTasks->viewport()->width() + 22, SGTasks->showGrid() ? 1 : 0);
     SGTasks->setColumnWidth(DoneColumn, widths.done);

@@ -44,7 +44,7 @@ private:
     int categoryFilter() const;
     void resizeColumns();
     void showRows(const QList<TaskRow>& rows);
-    void SGTasksSelectCell(int row, int column);
+    void SGTasksSelectCell(int column);
     void SGTasksClick(int row, int column);
     void SGTasksDblClick(int row);
     void updateButtons();
@@ -56,8 +56,6 @@ private:
     int productMode_;
     QList<int> ids_;
     int rowCount_ = TaskGridStartRows;
-    int selectedColumn_ = -1;
-    int selectedRow_ = -1;
     QComboBox* CBTime = nullptr;
     QComboBox* CBCategory = nullptr;
     QTableWidget* SGTasks = nullptr;
