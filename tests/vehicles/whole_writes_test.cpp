@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "shell/data/calendar_store.h"
+#include "shell/data/shared_stores.h"
 #include "test_support.h"
 #include "vehicles/data/distance_log.h"
 #include "vehicles/data/expense_records.h"
@@ -325,6 +326,7 @@ const std::vector<SweptWrite>& SweptWrites() {
               [](Database& db) {
                   return SaveBusinessAddr(db, 0, garage(), {{}, -1, QStringLiteral("Body shops")});
               }),
+        write("AppendBizAddr", [](Database& db) { return AppendBizAddr(db, garage()); }),
         write("FindOrAddBusiness",
               [](Database& db) { return FindOrAddBusiness(db, QStringLiteral("Corner Garage")); }),
         write("SaveTree", [](Database& db) { return SaveTree(db, IIRTable, ResourceRows); }),

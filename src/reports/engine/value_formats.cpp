@@ -518,8 +518,12 @@ QString GeneralFloatText(double value) {
 }
 
 QString CurrencyText(double value) {
-    const int decimals = std::clamp(intl("iCurrDigits", "2").toInt(), 0, 10);
-    const QString digits = decimalText(std::fabs(value), std::chars_format::fixed, decimals);
+    return CurrencyText(value, intl("iCurrDigits", "2").toInt());
+}
+
+QString CurrencyText(double value, int decimals) {
+    const QString digits =
+        decimalText(std::fabs(value), std::chars_format::fixed, std::clamp(decimals, 0, 10));
     const int point = digits.indexOf(QLatin1Char('.'));
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)
