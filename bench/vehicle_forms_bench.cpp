@@ -9,6 +9,8 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "vehicles/ui/business_use_dialog.h"
+#include "vehicles/ui/fuel_dialog.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
@@ -103,6 +105,61 @@ std::vector<RawQuery> indexQueries(int scale) {
     return q;
 }
 
+const QString Caption =
+    QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key");
+
+// A fuel dialog's reads: its list, its ranges and the first purchase they
+// start from, and the cost and efficiency over them (from the first purchase
+// to today, as a vehicle's ranges start).
+std::vector<RawQuery> fuelQueries(Database& db, int scale) {
+    const QString range = QStringLiteral(
+        "SELECT PurchaseDate, OdomReading, FuelAmount, Cost FROM vfuelcp WHERE VRecKey = :VRecKey "
+        "AND PurchaseDate >= :StartDate AND PurchaseDate <= :EndDate");
+    const QString today = benchToday().toString(Qt::ISODate);
+    std::vector<RawQuery> q;
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(Caption, QStringLiteral("Key"), vehicle));
+        q.push_back(
+            withKey(QStringLiteral("SELECT * FROM vfuelcp WHERE VRecKey = :VRecKey ORDER BY "
+                                   "\"PurchaseDate\" ASC, \"FCPRecID\""),
+                    QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT * FROM vfuelcal WHERE VRecKey = :VRecKey "
+                                           "ORDER BY FuelCalRecID"),
+                            QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT MIN(PurchaseDate) AS First FROM vfuelcp "
+                                           "WHERE VRecKey = :VRecKey"),
+                            QStringLiteral("VRecKey"), vehicle));
+        Query first(db,
+                    QStringLiteral("SELECT MIN(PurchaseDate) FROM vfuelcp WHERE VRecKey = :Key"));
+        first.setInteger(QStringLiteral("Key"), vehicle);
+        first.open();
+        const QList<QPair<QString, QVariant>> params{
+            {QStringLiteral("VRecKey"), vehicle},
+            {QStringLiteral("StartDate"), first.field(0).asString()},
+            {QStringLiteral("EndDate"), today}};
+        q.push_back({range, params});
+        q.push_back(
+            {range + QStringLiteral(" ORDER BY PurchaseDate, OdomReading, FCPRecID"), params});
+    }
+    return q;
+}
+
+// A business-use dialog's reads: its two lists.
+std::vector<RawQuery> businessUseQueries(int scale) {
+    std::vector<RawQuery> q;
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(Caption, QStringLiteral("Key"), vehicle));
+        q.push_back(
+            withKey(QStringLiteral("SELECT * FROM vbexrec WHERE VRecKey = :VRecKey ORDER BY "
+                                   "\"ERDate\" ASC, \"ERRecID\""),
+                    QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT * FROM vbdislog WHERE VRecKey = :VRecKey ORDER "
+                                           "BY \"TripDate\" ASC, \"DistLogRecID\""),
+                            QStringLiteral("VRecKey"), vehicle));
+    }
+    return q;
+}
+
 // ---- The forms -------------------------------------------------------------------------
 
 // The tree page on screen with its summary and every vehicle expanded, each
@@ -141,6 +198,22 @@ FormOpen indexPages(int scale, int pages) {
             {}};
 }
 
+// Each vehicle's record dialog in turn, on screen, then closed; over the empty
+// folder, as many dialogs of a vehicle that is not there.
+template <typename Dialog> FormOpen recordDialogs(int scale, int dialogs) {
+    return {{},
+            [scale, dialogs] {
+                const auto& keys = householdAt(scale).vehicleKeys;
+                for (int i = 0; i < dialogs; ++i) {
+                    Dialog dialog(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
+                    dialog.show();
+                    QApplication::processEvents();
+                    dialog.reject();
+                }
+            },
+            {}};
+}
+
 void TreePageOpen(benchmark::State& state) {
     timeFormOpen(state, static_cast<int>(state.range(0)), treePage, treeQueries);
 }
@@ -154,6 +227,24 @@ void IndexPagesOpen(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+void FuelDialogsOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<TDlgVehFuel>(s, dialogs); },
+        fuelQueries);
+    state.counters["dialogs"] = dialogs;
+}
+
+void BusinessUseDialogsOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<TDlgVehBussUse>(s, dialogs); },
+        [](Database&, int s) { return businessUseQueries(s); });
+    state.counters["dialogs"] = dialogs;
+}
+
 BENCHMARK(TreePageOpen)
     ->Arg(1)
     ->Arg(10)
@@ -161,6 +252,19 @@ BENCHMARK(TreePageOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(IndexPagesOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+BENCHMARK(FuelDialogsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(BusinessUseDialogsOpen)
     ->Arg(1)
     ->Arg(10)
     ->UseManualTime()

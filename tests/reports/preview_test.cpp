@@ -23,15 +23,6 @@ using namespace mobrivex::test;
 
 namespace {
 
-TRpStandardPreview* previewWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<TRpStandardPreview*>(window);
-            preview && preview->isVisible())
-            return preview;
-    }
-    return nullptr;
-}
-
 QToolButton* button(TRpStandardPreview& window, const char* name) {
     return window.findChild<QToolButton*>(QLatin1String(name));
 }
@@ -42,7 +33,7 @@ void withFinishedPreview(TRpReport& report,
                          const std::function<void(TRpStandardPreview&)>& whileShown) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        TRpStandardPreview* window = previewWindow();
+        TRpStandardPreview* window = VisiblePreviewWindow();
         const TRpPrinter* printer = window ? window->Preview().Printer() : nullptr;
         if (!printer || printer->Status() != TRpStatus::Finished || printer->Working())
             return;
@@ -59,7 +50,8 @@ void withFinishedPreview(TRpReport& report,
 void atStartOfPage(TRpReport& report, int page,
                    const std::function<void(TRpStandardPreview&)>& act) {
     report.OnStartPage = [page, act](TRpReport& sender) {
-        if (TRpStandardPreview* window = previewWindow(); window && sender.PageNumber() == page)
+        if (TRpStandardPreview* window = VisiblePreviewWindow();
+            window && sender.PageNumber() == page)
             act(*window);
     };
 }
@@ -270,7 +262,7 @@ TEST_F(Preview, SaveWithNoPagesSaysThereIsNothingToSave) {
     bool clicked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        TRpStandardPreview* window = previewWindow();
+        TRpStandardPreview* window = VisiblePreviewWindow();
         if (!window || !asked)
             return;
         poll.stop();
@@ -334,7 +326,7 @@ TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {
     report.OnStartPage = [](TRpReport& sender) {
         if (sender.PageNumber() == 3)
             QTimer::singleShot(0, [] {
-                if (TRpStandardPreview* window = previewWindow())
+                if (TRpStandardPreview* window = VisiblePreviewWindow())
                     window->close();
             });
     };
@@ -345,7 +337,7 @@ TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {
     EXPECT_EQ(afterPreview, 1);
     EXPECT_TRUE(report.Available());
     EXPECT_EQ(report.RpPrinter(), nullptr);
-    EXPECT_EQ(previewWindow(), nullptr);
+    EXPECT_EQ(VisiblePreviewWindow(), nullptr);
 }
 
 TEST_F(Preview, ProgressGaugeShowsOnlyBetweenTheEnds) {

@@ -30,27 +30,6 @@ using namespace mobrivex::test;
 
 namespace {
 
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPageCount(const QString& file) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
-    for (const QString& line : info.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-QString pdfText(const QString& file, const QStringList& range = {}) {
-    return runTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + range +
-                                                    QStringList{file, QStringLiteral("-")});
-}
-
 // A run of `count` pages, each showing "Page n", to the printer's destination.
 void runPages(TRpPrinter& printer, int count) {
     printer.BeginDoc();
@@ -114,8 +93,8 @@ TEST(RpPrinter, PageRangePrintsOnlyItsPagesAndDrawsTheOthersAway) {
     printer.LastPage = 3;
     runPages(printer, 4);
     EXPECT_EQ(printer.PageCount(), 4);
-    EXPECT_EQ(pdfPageCount(output.file), 2);
-    const QString text = pdfText(output.file);
+    EXPECT_EQ(PdfPageCount(output.file), 2);
+    const QString text = PdfText(output.file);
     EXPECT_TRUE(text.contains(QLatin1String("Page 2")));
     EXPECT_TRUE(text.contains(QLatin1String("Page 3")));
     EXPECT_FALSE(text.contains(QLatin1String("Page 1")));
@@ -140,8 +119,8 @@ TEST(RpPrinter, StoredPagesAreSavedLoadedAndPrintedButNotExported) {
     loaded.Export(canvas);
     EXPECT_FALSE(exported);
     loaded.PrintStoredPages();
-    EXPECT_EQ(pdfPageCount(output.file), 3);
-    EXPECT_TRUE(pdfText(output.file, {QStringLiteral("-f"), QStringLiteral("3")})
+    EXPECT_EQ(PdfPageCount(output.file), 3);
+    EXPECT_TRUE(PdfText(output.file, {QStringLiteral("-f"), QStringLiteral("3")})
                     .contains(QLatin1String("Page 3")));
 }
 
@@ -235,13 +214,13 @@ TEST(ReportPrint, TenThousandRowsPrintToPdf) {
     report.AfterPrint = [&] { ++printed; };
     report.Print();
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(pdfPageCount(output.file), 213);
-    const QString first = pdfText(output.file, {QStringLiteral("-l"), QStringLiteral("1")});
+    EXPECT_EQ(PdfPageCount(output.file), 213);
+    const QString first = PdfText(output.file, {QStringLiteral("-l"), QStringLiteral("1")});
     EXPECT_TRUE(first.contains(QLatin1String("Sample listing")));
     EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Number +Name +Date +Amount"))));
     EXPECT_TRUE(
         first.contains(QRegularExpression(QStringLiteral("\\b1 +Item 1 +1/2/24 +\\$1\\.25"))));
-    const QString last = pdfText(output.file, {QStringLiteral("-f"), QStringLiteral("213")});
+    const QString last = PdfText(output.file, {QStringLiteral("-f"), QStringLiteral("213")});
     EXPECT_TRUE(last.contains(
         QRegularExpression(QStringLiteral("10,000 +Item 10000 +4/28/24 +\\$12,500\\.00"))));
     EXPECT_TRUE(
