@@ -2,11 +2,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
+#include "shell/data/program_state.h"
 #include "test_support.h"
 #include "vehicle_rows.h"
 #include "vehicles/ui/record_dialog_commands.h"
 #include "vehicles/ui/vehicle_commands.h"
 #include "vehicles/ui/vehicle_index_page.h"
+#include "vehicles/ui/vehicle_tree_page.h"
 
 #include <QApplication>
 #include <QTest>
@@ -37,8 +39,8 @@ protected:
 
 } // namespace
 
-// The index page's links open the vehicle's loan and lease, business-use and
-// fuel dialogs once they are connected.
+// The index page's links open the vehicle's loan and lease and business-use
+// dialogs once they are connected; no link leads to the fuel dialog.
 TEST_F(RecordDialogCommands, TheIndexPageLinksOpenTheDialogs) {
     TFormMaintIndex page(folder.database(), car);
     page.resize(900, 600);
@@ -50,7 +52,6 @@ TEST_F(RecordDialogCommands, TheIndexPageLinksOpenTheDialogs) {
     } links[] = {
         {"LabelLoanLease", "Loan/Lease Information For Blue car"},
         {"LabelBusinessUse", "Business Use Info For Blue car"},
-        {"LabelFuel", "Fuel Expenses/Efficiency For Blue car"},
     };
     for (const auto& link : links) {
         auto* label = page.findChild<QWidget*>(QLatin1String(link.link));
@@ -65,5 +66,20 @@ TEST_F(RecordDialogCommands, TheIndexPageLinksOpenTheDialogs) {
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_EQ(seen, QLatin1String(link.title));
     }
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("LabelFuel")), nullptr);
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
+// The tree page's opener is the fuel dialog's one way in.
+TEST_F(RecordDialogCommands, TheTreePagesFuelOpenerOpensTheFuelDialog) {
+    globals().currentVehicleKey = car;
+    TFormVehMainForm tree(folder.database());
+    QString seen;
+    ModalDriver driver;
+    driver.then([&](QDialog& dialog) {
+        seen = dialog.windowTitle();
+        dialog.reject();
+    });
+    tree.OpenFuelDialog();
+    EXPECT_EQ(seen, QStringLiteral("Fuel Expenses/Efficiency For Blue car"));
 }

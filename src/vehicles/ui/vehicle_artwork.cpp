@@ -127,21 +127,6 @@ void drawBriefcase(QPainter& p, const QRectF& r) {
                       0.06 * w);
 }
 
-void drawFuelPump(QPainter& p, const QRectF& r) {
-    const qreal w = r.width(), h = r.height();
-    p.setPen(QPen(Ink, w * 0.05));
-    p.setBrush(QColor(0xc0, 0x39, 0x2b));
-    p.drawRoundedRect(QRectF(r.left() + 0.18 * w, r.top() + 0.14 * h, 0.42 * w, 0.72 * h), 0.05 * w,
-                      0.05 * w);
-    p.setBrush(Glass);
-    p.drawRect(QRectF(r.left() + 0.26 * w, r.top() + 0.24 * h, 0.26 * w, 0.18 * h));
-    p.setBrush(Qt::NoBrush);
-    // The hose from the pump's side down to the nozzle.
-    p.drawPolyline(QPolygonF{QPointF(r.left() + 0.6 * w, r.top() + 0.3 * h),
-                             QPointF(r.left() + 0.78 * w, r.top() + 0.36 * h),
-                             QPointF(r.left() + 0.78 * w, r.top() + 0.7 * h)});
-}
-
 // Pictures are drawn once per kind and size: a tree shows the same few many times.
 template <typename Draw> QPixmap remembered(int kind, int size, Draw draw) {
     static QHash<quint64, QPixmap> drawn;
@@ -166,9 +151,6 @@ void paintArt(QPainter& p, VehicleArt kind, const QRectF& r) {
         break;
     case VehicleArt::BusinessUse:
         drawBriefcase(p, r);
-        break;
-    case VehicleArt::Fuel:
-        drawFuelPump(p, r);
         break;
     }
 }

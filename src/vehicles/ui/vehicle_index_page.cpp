@@ -32,8 +32,7 @@ const QString SidePanelText = QStringLiteral(
     "estimated to be driven. Click the odometer to type the reading you see.\n\n"
     "Maintenance keeps the schedule and the log of work done. Information holds the "
     "vehicle's details, registration and insurance. Loan/Lease and Business Use keep "
-    "what their names say. Fuel lists the fuel bought, with its cost and the distance "
-    "driven on it.");
+    "what their names say.");
 
 // White on black in a fixed-width face, like a car's odometer.
 QLabel* digitBox(int position, const QFont& face) {
@@ -147,11 +146,6 @@ QWidget* TFormMaintIndex::buildLinks() {
                             drawVehicleArt(VehicleArt::BusinessUse, LinkImageSize),
                             QStringLiteral("Business Use"), VehicleCommand::BusinessUse),
                     1, 1);
-    // The fuel records have no node on the tree: this link is their way in.
-    grid->addWidget(addLink(QStringLiteral("LabelFuel"),
-                            drawVehicleArt(VehicleArt::Fuel, LinkImageSize), QStringLiteral("Fuel"),
-                            VehicleCommand::Fuel),
-                    2, 0, 1, 2, Qt::AlignHCenter);
     return box;
 }
 
