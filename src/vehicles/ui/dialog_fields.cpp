@@ -4,6 +4,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "shell/ui/main_window.h"
+#include "vehicles/ui/record_dialog_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,7 @@ QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPicture
     button->setText(QStringLiteral("..."));
     button->setToolTip(QStringLiteral("Choose the date from a calendar"));
     button->setFocusPolicy(Qt::TabFocus);
+    PressOnEnter(button);
     QObject::connect(button, &QToolButton::clicked, field, [button, field, picked] {
         TFormDate* picker = sharedDatePicker();
         if (!picker)
