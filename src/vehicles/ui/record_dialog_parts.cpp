@@ -5,16 +5,13 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/message_dialogs.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVariant>
@@ -155,17 +152,11 @@ QLabel* NewPageTitle(QWidget* parent, const QString& text) {
 
 namespace {
 
-// Draws a record list's cells as the style's item delegate does, with the
-// text of a one-line cell that fits laid out once: the style lays each text
-// out five times over to place it, which costs more than reading its row.
-// Any other cell (elided, several lines, an icon, a check box, the focus, a
-// style other than the program's own) is left to the style.
+// Sets a column's alignment once for all its cells rather than on every row.
 class RecordCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // The columns whose texts stand on the right: set here once rather than
-    // on every row.
     void alignRight(const QList<int>& columns) { rightColumns_ = columns; }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -174,75 +165,7 @@ public:
             option->displayAlignment = Right;
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        if (!plainCell(opt, style)) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        // The text as QCommonStyle places it (viewItemDrawText).
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(opt.direction);
-        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-        QTextLayout layout(opt.text, opt.font);
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-        const bool oneLine = !layout.createLine().isValid();
-        layout.endLayout();
-        if (!oneLine || line.naturalTextWidth() > textRect.width()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                                 layout.boundingRect().size().toSize(), textRect);
-
-        // The background as the style draws it, without the text.
-        opt.text.clear();
-        opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-        QPalette::ColorGroup group =
-            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
-            group = QPalette::Inactive;
-        painter->save();
-        painter->setClipRect(opt.rect);
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
-                                                     ? QPalette::HighlightedText
-                                                     : QPalette::Text));
-        layout.draw(painter, QPointF(textRect.x(), placed.top()));
-        painter->restore();
-    }
-
 private:
-    // A cell of text alone, drawn by a style whose cells QCommonStyle draws.
-    static bool plainCell(const QStyleOptionViewItem& opt, const QStyle* style) {
-        constexpr auto others = QStyleOptionViewItem::HasCheckIndicator |
-                                QStyleOptionViewItem::HasDecoration |
-                                QStyleOptionViewItem::WrapText;
-        if ((opt.features & others) || !(opt.features & QStyleOptionViewItem::HasDisplay) ||
-            (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
-            opt.backgroundBrush.style() != Qt::NoBrush || opt.text.isEmpty())
-            return false;
-        for (const QChar c : opt.text) {
-            if (c == QLatin1Char('\n') || c == QChar::LineSeparator)
-                return false;
-        }
-        const QString name = style->name();
-        return name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
-               name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
-    }
-
     QList<int> rightColumns_;
 };
 
