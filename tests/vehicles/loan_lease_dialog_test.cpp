@@ -232,6 +232,30 @@ TEST_F(LoanLeaseDialog, LeaseProjectionFillsTheResults) {
     EXPECT_TRUE(find<QLabel>("LabelTotalLeaseCost")->isEnabled());
 }
 
+// A lease starting next year projects from its start reading; an allowance
+// above that gives a negative excess, shown, and no charge.
+TEST_F(LoanLeaseDialog, AnExcessBelowZeroIsShownWithNoCharge) {
+    open();
+    page(1);
+    type("ComboBoxLeaseMons", QStringLiteral("36"));
+    type("FldPictureFieldStartDate", QStringLiteral("01012025"));
+    find<QSpinBox>("SpinEditCents")->setValue(20);
+    type("FldSimpleFieldStartMi", QStringLiteral("1000"));
+    type("FldSimpleYrlyMiAllowed", QStringLiteral("15000"));
+    type("MoneyEditCapCostRed", QStringLiteral("1000"));
+    type("MoneyEditMonthlyLeaseAmount", QStringLiteral("300"));
+    click("SpeedButtonLeaseCalc");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    const auto shown = [&](const char* name) {
+        return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
+    };
+    EXPECT_EQ(shown("FldNumericFieldOdomReadingEOL"), QStringLiteral("37,000"));
+    EXPECT_EQ(shown("FldNumericFieldMiAllowedEOL"), QStringLiteral("46,000"));
+    EXPECT_EQ(shown("FldNumericFieldExcessMis"), QStringLiteral("-9,000"));
+    EXPECT_EQ(shown("FldNumericFieldExcessCharge"), QStringLiteral("$0.00"));
+    EXPECT_EQ(shown("FldNumericFieldTotalLeaseCost"), QStringLiteral("$11,800.00"));
+}
+
 TEST_F(LoanLeaseDialog, LeaseChecksSelectTheLeasePage) {
     open();
     page(1);
