@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace mobrivex {
 
@@ -51,8 +52,15 @@ TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigi
 }
 
 DateEntry ReadDateEntry(TFldPictureField& field) {
-    if (field.IsEmpty())
-        return {};
+    // A text that makes no date reads as empty to the field itself; one with
+    // a digit typed is a date typed wrong, whether or not the field has
+    // checked it on losing the focus (Enter presses OK without that).
+    if (field.IsEmpty()) {
+        const QString text = field.Text();
+        const bool typed =
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        return typed ? DateEntry{EntryState::Invalid, QDate()} : DateEntry{};
+    }
     const QDate date = field.IsValid() ? field.GetAsDate() : QDate();
     return date.isValid() ? DateEntry::of(date) : DateEntry{EntryState::Invalid, QDate()};
 }
