@@ -248,13 +248,16 @@ TextLines ListToText(const QStringList& lines, int width) {
     return {text.left(blank), text.mid(blank + 1).left(width)};
 }
 
-void ShowDateEntryError() {
+QString DateEntryErrorText() {
     const QString s =
         LocaleProvider::current().intlValue(QStringLiteral("sDate"), QStringLiteral("/"));
-    showMessage(MsgKind::Warning,
-                QStringLiteral("Date entry error. Legal format is mm") + s + QStringLiteral("dd") +
-                    s + QStringLiteral("yyyy. For example, June 9, 1996 should be entered as 06") +
-                    s + QStringLiteral("09") + s + QStringLiteral("1996."));
+    return QStringLiteral("Date entry error. Legal format is mm") + s + QStringLiteral("dd") + s +
+           QStringLiteral("yyyy. For example, June 9, 1996 should be entered as 06") + s +
+           QStringLiteral("09") + s + QStringLiteral("1996.");
+}
+
+void ShowDateEntryError() {
+    showMessage(MsgKind::Warning, DateEntryErrorText());
 }
 
 } // namespace mobrivex

@@ -86,6 +86,7 @@ TextLines ListToText(const QStringList& lines, int width);
 // ---- Messages ---------------------------------------------------------------
 
 // The shared warning about a typed date, with the locale's date separator.
+QString DateEntryErrorText();
 void ShowDateEntryError();
 
 } // namespace mobrivex

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "../entryfields/qt_print.h"
+#include "platform/core/clock.h"
+#include "platform/ui/message_dialogs.h"
+#include "test_support.h"
+#include "vehicle_fixture.h"
+#include "vehicles/data/maintenance_schedule.h"
+
+#include <QDate>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+namespace mobrivex::test {
+
+inline const QDate MaintenanceToday(2024, 3, 15);
+
+// A data folder with no maintenance templates but the test's own, and one
+// vehicle, "Family Car", at 25,000 with 12,000 a year; miles, unless a test
+// switches to kilometres; the clock on 2024-03-15; messages recorded.
+class MaintenanceFixture : public ::testing::Test {
+protected:
+    MaintenanceFixture();
+    ~MaintenanceFixture() override;
+
+    Database& db() { return folder.database(); }
+    void useKilometres();
+
+    // A template with its intervals in miles and in kilometres.
+    int addTemplate(const QString& description, int miles, int months, int kms = 0,
+                    int kmMonths = 0, bool userEntered = false);
+    // A schedule row of the vehicle; values override the defaults (in use,
+    // no links).
+    void addScheduleRow(int mid, QVariantMap values = {});
+    // A template and its schedule row.
+    int addItem(const QString& description, int miles, int months, QVariantMap values = {});
+    // A log row of the vehicle; MRType 1 unless values say otherwise.
+    int addLogRow(const QString& description, const QDate& done, int mileDone,
+                  QVariantMap values = {});
+
+    QVariantMap scheduleRow(int mid);
+    QVariantMap logRow(int mnum) {
+        return rowOf(QStringLiteral("vehmhist"), QStringLiteral("MNum"), mnum);
+    }
+    QVariantMap todo(int id) {
+        return rowOf(QStringLiteral("TODO01"), QStringLiteral("Todoid"), id);
+    }
+    QVariantMap event(int id) {
+        return rowOf(QStringLiteral("CalInfo"), QStringLiteral("InfoID"), id);
+    }
+    // The vehicle as the dialogs read it.
+    MaintenanceVehicle vehicle();
+
+    TempDataFolder folder;
+    FixedClock clock{MaintenanceToday};
+    MessageRecorder messages;
+    int vehicleKey = 0;
+};
+
+QString isoDate(const QDate& date);
+
+} // namespace mobrivex::test
