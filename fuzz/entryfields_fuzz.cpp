@@ -34,8 +34,8 @@ void fuzzMask(std::uint8_t options, const QString& input) {
     pb.setKind(options & 0x80 ? FldKind::Numeric : FldKind::Picture);
     pb.setDataType(static_cast<FldDataType>((options & 0x0F) % FldDataTypeCount));
     pb.setMask(mask);
-    pb.rightJustify = options & 0x40;
-    pb.decimalPlaces = (options >> 4) & 0x03;
+    pb.SetRightJustify(options & 0x40);
+    pb.SetDecimalPlaces((options >> 4) & 0x03);
     const int length = pb.maxLength();
 
     const QString merged = pb.Merge(raw);

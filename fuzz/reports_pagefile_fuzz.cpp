@@ -47,8 +47,9 @@ void writeSeeds(const QString& folder) {
             for (int n = 1; n <= pages; ++n)
                 list.AddPage(*samplePage(n));
             list.WriteHeader();
-            list.SaveToFile(
-                QDir(folder).filePath(QStringLiteral("seed-%1-%2.RPP").arg(pages).arg(compressed)));
+            if (!list.SaveToFile(QDir(folder).filePath(
+                    QStringLiteral("seed-%1-%2.RPP").arg(pages).arg(compressed))))
+                std::abort();
         }
     }
 }
@@ -80,9 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = scratchFile();
     writeFile(path, reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     TRpPageList list;
-    QString error;
-    if (!list.LoadFromFile(path, &error)) {
-        if (error.isEmpty())
+    if (const Result<> taken = list.LoadFromFile(path); !taken) {
+        if (taken.failure().text.isEmpty())
             std::abort();
         return 0;
     }

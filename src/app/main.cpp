@@ -1,8 +1,10 @@
 #include "entryfields/widgets/date_picker.h"
 #include "platform/ui/font_substitutes.h"
 #include "shell/data/program_state.h"
+#include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
+#include "shell/ui/restore_dialog.h"
 
 #include <QApplication>
 
@@ -18,6 +20,14 @@ int main(int argc, char* argv[]) {
         mobrivex::mainHooks().createDatePicker = [] {
             return new mobrivex::TFormDate(mobrivex::PostHidePicker,
                                            mobrivex::shellWindows().formAutoMain);
+        };
+        mobrivex::mainHooks().backup = [] {
+            mobrivex::ShowBackupDialog(mobrivex::dataDatabase(),
+                                       mobrivex::shellWindows().formAutoMain);
+        };
+        mobrivex::mainHooks().restore = [] {
+            mobrivex::ShowRestoreDialog(mobrivex::dataDatabase(),
+                                        mobrivex::shellWindows().formAutoMain);
         };
     });
 }

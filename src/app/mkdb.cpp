@@ -1,5 +1,5 @@
-// Makes the shipped data folder from the schema and starting rows, once:
-// an existing data folder is never touched.
+// Makes the shipped data folder's database from the schema and starting rows,
+// once: an existing database is never touched.
 #include "platform/core/database.h"
 
 #include <QCoreApplication>
@@ -14,13 +14,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString folder = args.at(1);
-    if (QDir(folder).exists())
+    if (mobrivex::Database::existsIn(folder))
         return 0;
+    const bool folderExisted = QDir(folder).exists();
     try {
         mobrivex::Database::createFromScripts(folder, args.mid(2));
     } catch (const mobrivex::EDatabaseError& e) {
         QTextStream(stderr) << "mobrivex-mkdb: " << e.message() << "\n";
-        QDir(folder).removeRecursively();
+        // Whatever else a folder that was there holds stays.
+        if (!folderExisted)
+            QDir(folder).removeRecursively();
         return 1;
     }
     return 0;

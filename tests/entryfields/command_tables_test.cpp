@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
+using enum mobrivex::FldCommand;
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int Ctrl = ShiftCtrl;
 struct KeyPress {
     int key;
     int shift;
-    unsigned expected;
+    FldCommand expected;
 };
 
 void expectSequence(TFldCommandProcessor& processor, std::initializer_list<KeyPress> presses) {
@@ -70,9 +71,23 @@ TEST(CommandTables, BuiltInTablesEntryForEntry) {
         EXPECT_EQ(processor.Table(c.table).GetEntry(c.index), c.entry) << c.table << "/" << c.index;
     EXPECT_EQ(CommandName(ccPairPending), QStringLiteral("ccPairPending"));
     EXPECT_EQ(CommandName(ccWordRight), QStringLiteral("ccWordRight"));
-    EXPECT_EQ(CommandName(256), QStringLiteral("ccUser"));
-    EXPECT_EQ(CommandName(261), QStringLiteral("ccUser5"));
-    EXPECT_TRUE(CommandName(100).isEmpty());
+    EXPECT_EQ(CommandName(commandOfCode(256)), QStringLiteral("ccUser"));
+    EXPECT_EQ(CommandName(commandOfCode(261)), QStringLiteral("ccUser5"));
+    EXPECT_TRUE(CommandName(commandOfCode(100)).isEmpty());
+}
+
+// The form's own commands start at 256 and are numbered from there.
+TEST(CommandTables, UserCommandsFrom256) {
+    EXPECT_EQ(userCommand(0), ccUser);
+    EXPECT_EQ(commandCode(userCommand(5)), 261);
+    EXPECT_EQ(CommandName(userCommand(5)), QStringLiteral("ccUser5"));
+    EXPECT_EQ(userCommandNumber(commandOfCode(65535)), 65279);
+    EXPECT_EQ(userCommand(65279), commandOfCode(65535));
+    EXPECT_EQ(userCommandNumber(ccPairPending), -1);
+    EXPECT_TRUE(isUserCommand(ccUser));
+    EXPECT_FALSE(isUserCommand(ccPairPending));
+    EXPECT_THROW(userCommand(-1), EFldException);
+    EXPECT_THROW(userCommand(65280), EFldException);
 }
 
 // Every entry of the three built-in tables, as "Key1 Shift1 Key2 Shift2 Cmd".
@@ -118,7 +133,7 @@ TEST(CommandTables, EveryBuiltInEntryInTableOrder) {
                            .arg(e.shift1)
                            .arg(e.key2)
                            .arg(e.shift2)
-                           .arg(e.cmd);
+                           .arg(commandCode(e.cmd));
         EXPECT_EQ(entries.join(QStringLiteral(", ")), expected[t]) << t;
     }
 }
@@ -171,7 +186,7 @@ TEST(CommandTables, AddRefusesDuplicatesAndUnknownTables) {
     EXPECT_THROW(processor.Add(QStringLiteral("Default"), {90, 4, 0, 0, ccRedo}),
                  EDuplicateCommand);
     EXPECT_THROW(processor.Add(QStringLiteral("Nowhere"), {1, 0, 0, 0, ccLeft}), ETableNotFound);
-    processor.Add(QStringLiteral("GRID"), {113, 2, 0, 0, 300});
+    processor.Add(QStringLiteral("GRID"), {113, 2, 0, 0, commandOfCode(300)});
     EXPECT_EQ(processor.GetTable(QStringLiteral("Grid"))->Count(), 39);
     EXPECT_EQ(processor.GetTable(QStringLiteral("nothing")), nullptr);
     EXPECT_THROW(processor.Table(3), ETableNotFound);
@@ -196,10 +211,10 @@ TEST(CommandTables, TableEditing) {
     table.AddEntry({3, 0, 0, 0, ccRight});
     table.InsertEntry(1, {2, 0, 0, 0, ccUp});
     table.ReplaceEntry(0, {1, 0, 0, 0, ccHome});
-    EXPECT_EQ(table.IndexOf(FldCommandEntry{2, 0, 0, 0, 0}.key()), 1);
+    EXPECT_EQ(table.IndexOf(FldCommandEntry{2, 0, 0, 0, ccNone}.key()), 1);
     EXPECT_EQ(table.GetEntry(0).cmd, ccHome);
     table.DeleteEntry(1);
-    EXPECT_EQ(table.IndexOf(FldCommandEntry{2, 0, 0, 0, 0}.key()), -1);
+    EXPECT_EQ(table.IndexOf(FldCommandEntry{2, 0, 0, 0, ccNone}.key()), -1);
     EXPECT_THROW(table.GetEntry(2), EFldException);
     EXPECT_THROW(table.DeleteEntry(-1), EFldException);
     table.Clear();
@@ -209,7 +224,7 @@ TEST(CommandTables, TableEditing) {
 TEST(CommandTables, SaveAndLoadRoundTripWithFixedColumns) {
     QTemporaryDir dir;
     TFldCommandProcessor processor;
-    processor.Add(QStringLiteral("WordStar"), {255, 255, 255, 255, 65535});
+    processor.Add(QStringLiteral("WordStar"), {255, 255, 255, 255, commandOfCode(65535)});
     const QString path = dir.filePath(QStringLiteral("wordstar.tbl"));
     processor.SaveCommandTable(QStringLiteral("WordStar"), path);
     processor.SaveCommandTable(QStringLiteral("Missing"), dir.filePath(QStringLiteral("no.tbl")));
@@ -249,7 +264,7 @@ TEST(CommandTables, LoadRefusesABadFileWholeNamingTheLine) {
     for (const Case& c : cases) {
         TFldCommandTable table;
         table.TableName = QStringLiteral("Before");
-        table.AddEntry({1, 2, 3, 4, 5});
+        table.AddEntry({1, 2, 3, 4, commandOfCode(5)});
         const QString path = writeFile(dir, QStringLiteral("bad.tbl"), c.contents);
         try {
             table.LoadFromFile(path);
@@ -277,14 +292,14 @@ TEST(CommandTables, LoadRefusesABadFileWholeNamingTheLine) {
 TEST(CommandTables, StoredFormKeepsOnlyDifferencesOfBuiltInTables) {
     TFldCommandProcessor processor;
     TFldCommandTable* def = processor.GetTable(QStringLiteral("Default"));
-    def->DeleteEntry(def->IndexOf(FldCommandEntry{'Z', 4, 0, 0, 0}.key()));
+    def->DeleteEntry(def->IndexOf(FldCommandEntry{'Z', 4, 0, 0, ccNone}.key()));
     def->ReplaceEntry(0, {37, 0, 0, 0, ccHome});
-    def->AddEntry({113, 0, 0, 0, 300});
+    def->AddEntry({113, 0, 0, 0, commandOfCode(300)});
     processor.GetTable(QStringLiteral("Grid"))->IsActive = true;
     auto own = std::make_unique<TFldCommandTable>();
     own->TableName = QStringLiteral("Mine");
     own->IsActive = false;
-    own->AddEntry({65, 4, 66, 128, 257});
+    own->AddEntry({65, 4, 66, 128, commandOfCode(257)});
     processor.AddTable(std::move(own));
 
     const QByteArray stored = processor.WriteTableList();
@@ -307,10 +322,10 @@ TEST(CommandTables, StoredFormKeepsOnlyDifferencesOfBuiltInTables) {
         EXPECT_EQ(restored.Table(i).IsActive, processor.Table(i).IsActive);
     }
     EXPECT_EQ(restored.Table(0).Count(), 64); // one gone, one added
-    EXPECT_EQ(restored.Table(0).IndexOf(FldCommandEntry{'Z', 4, 0, 0, 0}.key()), -1);
+    EXPECT_EQ(restored.Table(0).IndexOf(FldCommandEntry{'Z', 4, 0, 0, ccNone}.key()), -1);
     EXPECT_EQ(restored.Table(0).GetEntry(0).cmd, ccHome);
     EXPECT_EQ(restored.Table(3).entries(), processor.Table(3).entries());
-    EXPECT_EQ(restored.Translate(113, 0), 300);
+    EXPECT_EQ(restored.Translate(113, 0), commandOfCode(300));
 
     TFldCommandProcessor untouched;
     EXPECT_THROW(untouched.ReadTableList(stored.left(stored.size() - 3)), ECmdProcessorError);
@@ -322,7 +337,7 @@ TEST(CommandTables, StoredDefaultWithoutCtrlZReadsBack63Entries) {
     {
         QDataStream out(&data, QIODevice::WriteOnly);
         out << qint32(1) << QStringLiteral("Default") << true << qint32(1)
-            << quint32(FldCommandEntry{'Z', 4, 0, 0, 0}.key()) << quint16(0);
+            << quint32(FldCommandEntry{'Z', 4, 0, 0, ccNone}.key()) << quint16(0);
     }
     TFldCommandProcessor processor;
     processor.ReadTableList(data);

@@ -1,3 +1,4 @@
+#include "entryfields/core/field_exceptions.h"
 #include "entryfields/widgets/date_picker.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
@@ -121,6 +122,7 @@ protected:
         FAIL() << "no cell for day " << dayOfMonth;
     }
 
+    // The picker asks to be hidden, and hands the day back, through posted events.
     static void settle() { QApplication::sendPostedEvents(); }
 
     test::TempDataFolder folder;
@@ -338,4 +340,19 @@ TEST_F(PickerTest, ADialogClosedUnderTheOpenPickerIsNotCalledBack) {
     settle();
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(picker->pickedDate(), day(2024, 3, 20));
+}
+
+// A field that refuses the picked day (a two-digit-year mask outside its
+// century) tells the user why; the picker closes all the same.
+TEST_F(PickerTest, ADayTheDialogRefusesIsReportedAndThePickerCloses) {
+    picker->showFor(dialog->button, day(2024, 3, 15),
+                    [](const QDate&) { throw EInvalidDateForMask(); });
+    ASSERT_TRUE(picker->isVisible());
+    clickDay(20);
+    settle();
+    settle(); // the report is posted by the hiding
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{"Invalid date value for picture mask. (Year is outside the Epoch range)"});
 }

@@ -144,7 +144,7 @@ TEST(FieldDemo, ShowsEveryFieldKind) {
     QApplication::setActiveWindow(&demo);
     EXPECT_FALSE(demo.invalid->IsValid());
     demo.date->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    QApplication::processEvents(); // the focus-in event enters the field
     EXPECT_EQ(demo.date->DisplayText(), QStringLiteral("12/31/2024"));
     for (TFldPictureField* field : demo.fields)
         EXPECT_FALSE(field->DisplayText().trimmed().isEmpty()) << field->objectName().toStdString();
@@ -159,6 +159,7 @@ TEST(FieldDemo, ShowsEveryFieldKind) {
     EXPECT_EQ(demo.others.at(7)->DisplayText(), QStringLiteral("0.333"));
     EXPECT_EQ(demo.meter->Caption(), QStringLiteral("100%"));
 
+    // Asked for, the demo stays on screen (events running) for a person to try it.
     const int seconds = qEnvironmentVariableIntValue("MOBRIVEX_FIELD_DEMO");
     if (seconds > 0)
         QTest::qWait(seconds * 1000);

@@ -1,68 +1,28 @@
 #pragma once
 
 // Keys as a script for the editing models: plain characters are typed as a
-// user types them; <...> names a command.
-#include "entryfields/core/command_tables.h"
+// user types them; <NAME> names a command (<BS>, <L>, <SHOME> ...). A name the
+// script does not know, or a '<' without its '>', fails the test and ends
+// the script there.
 #include "entryfields/models/entry_model.h"
 
-#include <QHash>
+#include <QString>
 
 namespace mobrivex::test {
 
 struct Signals {
     bool beep = false;
-    FldAdvance advance = FldAdvance::None;
+    FldAdvance advance = FldAdvance::None; // the last move the keys asked for
 };
 
-inline Signals press(TFldEntryModel& field, const QString& keys) {
-    static const QHash<QString, unsigned> commands = {
-        {"BS", ccBack},           {"DEL", ccDel},           {"L", ccLeft},
-        {"R", ccRight},           {"HOME", ccHome},         {"END", ccEnd},
-        {"INS", ccIns},           {"DBOL", ccDelBol},       {"DEOL", ccDelEol},
-        {"DWORD", ccDelWord},     {"DLINE", ccDelLine},     {"UP", ccUp},
-        {"DOWN", ccDown},         {"INC", ccInc},           {"DEC", ccDec},
-        {"SL", ccExtendLeft},     {"SR", ccExtendRight},    {"SHOME", ccExtendHome},
-        {"SEND", ccExtendEnd},    {"WL", ccWordLeft},       {"WR", ccWordRight},
-        {"DATE", ccCompleteDate}, {"TIME", ccCompleteTime}, {"RESTORE", ccRestore},
-        {"CTRL", ccCtrlChar},     {"CUT", ccCut},           {"SWL", ccExtWordLeft},
-        {"SWR", ccExtWordRight},
-    };
-    Signals seen;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        FldCommandInput input;
-        if (keys.at(i) == QLatin1Char('<')) {
-            const qsizetype close = keys.indexOf(QLatin1Char('>'), i);
-            input.command = commands.value(keys.mid(i + 1, close - i - 1));
-            i = close;
-        } else {
-            field.Dispatch({ccNoCommand});
-            input.command = ccTypedChar;
-            input.character = keys.at(i);
-        }
-        const FldOutcome outcome = field.Dispatch(input);
-        seen.beep = seen.beep || outcome.beep;
-        if (outcome.advance != FldAdvance::None)
-            seen.advance = outcome.advance;
-    }
-    return seen;
-}
+Signals press(TFldEntryModel& field, const QString& keys);
 
-inline FldOutcome paste(TFldEntryModel& field, const QString& text) {
-    FldCommandInput input{ccPaste};
-    input.text = text;
-    return field.Dispatch(input);
-}
+FldOutcome paste(TFldEntryModel& field, const QString& text);
 
 // A field holding a text with the caret placed, nothing selected.
-inline void place(TFldEntryModel& field, const QString& text, int caret) {
-    field.setText(text);
-    field.SetCaretPosition(caret);
-    field.ClearSelection();
-}
+void place(TFldEntryModel& field, const QString& text, int caret);
 
-inline const TFldIntlSup& usIntl() {
-    static const TFldIntlSup intl; // "$", '.', ','
-    return intl;
-}
+// Settings as the program's defaults: "$", '.', ','.
+const TFldIntlSup& usIntl();
 
 } // namespace mobrivex::test

@@ -52,7 +52,7 @@ protected:
 
     void leave() {
         QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
+        QApplication::processEvents(); // a bad amount's queued warning is shown
     }
 
     MessageRecorder messages;

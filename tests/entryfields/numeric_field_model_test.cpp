@@ -162,19 +162,19 @@ TEST(NumericFieldModel, TheProgramsMasksShowComputedValues) {
 
 TEST(NumericFieldModel, BlankWhileUninitializedOrAHiddenZero) {
     TFldNumericFieldModel total = makeField(nftDouble, QStringLiteral("$##,###.##"));
-    total.uninitialized = true;
+    total.SetUninitialized(true);
     total.SetAsFloat(250);
     EXPECT_EQ(total.GetDisplayText({}), QString());
     EXPECT_EQ(total.GetDisplayText(Focused), QStringLiteral("$250.00"));
-    total.uninitialized = false;
+    total.SetUninitialized(false);
     EXPECT_EQ(total.GetDisplayText({}), QStringLiteral("$250.00"));
     EXPECT_DOUBLE_EQ(total.GetAsFloat(), 250);
 
     total.SetAsFloat(0);
-    total.zeroDisplay = TZeroDisplay::zdHide;
+    total.SetZeroDisplay(TZeroDisplay::zdHide);
     EXPECT_EQ(total.GetDisplayText({}), QString());
     EXPECT_EQ(total.GetDisplayText(Focused), QStringLiteral("$0.00"));
-    total.zeroDisplay = TZeroDisplay::zdHideUntilModified;
+    total.SetZeroDisplay(TZeroDisplay::zdHideUntilModified);
     EXPECT_EQ(total.GetDisplayText({}), QString());
     EXPECT_EQ(total.GetDisplayText(Left), QStringLiteral("$0.00"));
 }
@@ -238,17 +238,17 @@ TEST(NumericFieldModel, TheCaretNeverMovesAndTheFocusMovesOnlyWhenAsked) {
         EXPECT_EQ(press(field, QString::fromLatin1(keys)).advance, FldAdvance::None) << keys;
         EXPECT_EQ(field.caret(), 10) << keys;
     }
-    field.autoAdvanceLeftRight = true;
+    field.SetAutoAdvanceLeftRight(true);
     EXPECT_EQ(press(field, QStringLiteral("<L>")).advance, FldAdvance::Previous);
     EXPECT_EQ(press(field, QStringLiteral("<R>")).advance, FldAdvance::Next);
-    field.autoAdvanceUpDown = true;
+    field.SetAutoAdvanceUpDown(true);
     EXPECT_EQ(press(field, QStringLiteral("<UP>")).advance, FldAdvance::Previous);
     EXPECT_EQ(field.GetDisplayText(Focused), QStringLiteral("12"));
 
     // A full field moves on with AutoAdvanceChar.
     TFldNumericFieldModel full = makeField(nftDouble, QStringLiteral("#######.##"));
     enter(full);
-    full.autoAdvanceChar = true;
+    full.SetAutoAdvanceChar(true);
     EXPECT_EQ(press(full, QStringLiteral("1234567.8")).advance, FldAdvance::None);
     EXPECT_EQ(press(full, QStringLiteral("9")).advance, FldAdvance::Next);
     EXPECT_EQ(full.GetDisplayText(Focused), QStringLiteral("1234567.89"));

@@ -33,7 +33,7 @@ public:
         QApplication::setActiveWindow(this);
         ASSERT_TRUE(QTest::qWaitForWindowActive(this));
         amount->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the focus-in event enters the field before typing
     }
 
     TFldNumericField* amount;
@@ -87,7 +87,7 @@ TEST(NumericFieldWidget, TypedLikeACalculatorAndShownInTheMaskOnLeaving) {
     EXPECT_TRUE(dialog.amount->GetModified());
 
     QTest::keyClick(dialog.amount, Qt::Key_Tab);
-    QApplication::processEvents();
+    QApplication::processEvents(); // posted focus and check events run
     EXPECT_TRUE(dialog.distance->hasFocus());
     EXPECT_EQ(dialog.amount->DisplayText(), QStringLiteral("$1,234.75"));
     EXPECT_DOUBLE_EQ(dialog.amount->GetAsFloat(), 1234.75);
@@ -114,4 +114,31 @@ TEST(NumericFieldWidget, AReadOnlyTotalShowsWhatTheDialogWrites) {
     dialog.distance->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(dialog.distance, QStringLiteral("9"));
     EXPECT_EQ(dialog.distance->GetAsInteger(), 1234567);
+}
+
+// The program steps the focused field as the user's Inc key would, telling
+// the form; clearing a read-only total sets it to nothing typed (zero)
+// without telling the form and leaves it read-only.
+TEST(NumericFieldWidget, TheProgramStepsAndClearsThroughTheField) {
+    TotalsDialog dialog;
+    dialog.showActive();
+    dialog.distance->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents(); // the focus-in event enters the field
+    dialog.distance->SetAsInteger(41);
+    int changes = 0;
+    dialog.distance->OnChange = [&](QObject*) { ++changes; };
+    dialog.distance->IncreaseValue();
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 42);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(dialog.distance->GetModified());
+    dialog.distance->DecreaseValue(2);
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 40);
+    EXPECT_EQ(changes, 2);
+
+    dialog.distance->ClearWindowText();
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(dialog.distance->ReadOnly());
+    QTest::keyClicks(dialog.distance, QStringLiteral("7"));
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
 }

@@ -2,7 +2,9 @@
 // text, caret and signals out.
 #include "entryfields/core/command_tables.h"
 #include "entryfields/core/field_exceptions.h"
+#include "entryfields/models/numeric_field_model.h"
 #include "entryfields/models/picture_field_model.h"
+#include "entryfields/models/simple_field_model.h"
 #include "platform/core/clock.h"
 
 #include "key_scripts.h"
@@ -12,6 +14,7 @@
 
 using namespace mobrivex;
 using namespace mobrivex::test;
+using enum mobrivex::FldCommand;
 
 namespace {
 
@@ -97,14 +100,14 @@ TEST(PictureFieldModel, ACompleteDateMovesTheFocusOnlyWhenAsked) {
     TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
     EXPECT_EQ(press(field, QStringLiteral("12312024")).advance, FldAdvance::None);
     EXPECT_EQ(field.caret(), 10);
-    field.autoAdvanceChar = true;
+    field.SetAutoAdvanceChar(true);
     place(field, QStringLiteral("12/31/    "), 6);
     EXPECT_EQ(press(field, QStringLiteral("2024")).advance, FldAdvance::Next);
 }
 
 TEST(PictureFieldModel, ValidationOfAnInvalidDate) {
     TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
-    field.softValidation = true;
+    field.SetSoftValidation(true);
     press(field, QStringLiteral("13012024"));
     // Leaving the field: the focus goes on, the field is marked.
     FldValidation leaving = field.Validate(true);
@@ -124,7 +127,7 @@ TEST(PictureFieldModel, ValidationOfAnInvalidDate) {
     EXPECT_TRUE(field.IsValid());
     EXPECT_TRUE(field.IsEmpty());
 
-    field.inputRequired = true;
+    field.SetInputRequired(true);
     const FldValidation required = field.Validate(false);
     EXPECT_EQ(required.error, unsigned(FldErrRequired));
 }
@@ -154,7 +157,7 @@ TEST(PictureFieldModel, DeletingAndInsertingStayInTheSubField) {
     };
     for (const Case& c : cases) {
         TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
-        field.insertPushes = c.pushes;
+        field.SetInsertPushes(c.pushes);
         field.setInsertState(c.insert);
         place(field, c.start, c.caret);
         const std::string label = c.start.toStdString() + " " + c.keys.toStdString();
@@ -329,7 +332,7 @@ TEST(PictureFieldModel, CompletingDateAndTime) {
 TEST(PictureFieldModel, ReadOnlyRefusesEditingButMovesAndCopies) {
     TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
     place(field, QStringLiteral("12/31/2024"), 0);
-    field.readOnly = true;
+    field.SetReadOnly(true);
     for (const QString& keys : {QStringLiteral("1"), QStringLiteral("<DEL>"),
                                 QStringLiteral("<BS>"), QStringLiteral("<RESTORE>")}) {
         EXPECT_TRUE(press(field, keys).beep) << keys.toStdString();
@@ -367,7 +370,7 @@ TEST(PictureFieldModel, ValuesOfEachType) {
     text.SetAsString(QStringLiteral("ABC1234DEFG"));
     EXPECT_EQ(text.text(), QStringLiteral("ABC-1234-DEFG"));
     EXPECT_EQ(text.GetAsString(), QStringLiteral("ABC-1234-DEFG"));
-    text.stripLiterals = true;
+    text.SetStripLiterals(true);
     EXPECT_EQ(text.GetAsString(), QStringLiteral("ABC1234DEFG"));
 
     TFldPictureFieldModel number = makeField(pftLongInt, QStringLiteral("iiiiiiiiii"));
@@ -454,10 +457,10 @@ TEST(EntryModel, UserValidationRunsAfterTheTypesCheck) {
     TFldPictureFieldModel field = makeField(pftLongInt, QStringLiteral("iiiiiiiiii"));
     unsigned short code = 32770;
     int runs = 0;
-    field.onUserValidation = [&](unsigned short& error) {
+    field.SetOnUserValidation([&](unsigned short& error) {
         ++runs;
         error = code;
-    };
+    });
     field.SetAsInteger(5);
     EXPECT_EQ(field.Validate(false).error, 32770u);
     code = 0;
@@ -467,6 +470,78 @@ TEST(EntryModel, UserValidationRunsAfterTheTypesCheck) {
     EXPECT_EQ(runs, 2);
 }
 
+// An option set at any time keeps the rules of the field's kind, type and
+// mask, as it would have had them when the field was made.
+TEST(EntryModel, OptionSettersKeepTheirRules) {
+    TFldSimpleFieldModel letter(usIntl());
+    letter.SetDataType(sftChar);
+    letter.Create();
+    letter.SetForceInsert(true);
+    letter.SetCaretToEnd(true);
+    letter.SetInsertPushes(true);
+    EXPECT_FALSE(letter.ForceInsert() || letter.CaretToEnd() || letter.InsertPushes());
+
+    TFldNumericFieldModel number(usIntl());
+    number.Create();
+    number.SetStripLiterals(true);
+    number.SetForceOvertype(true);
+    EXPECT_FALSE(number.StripLiterals() || number.ForceOvertype());
+
+    TFldPictureFieldModel date = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
+    date.SetTrimBlanks(true);
+    date.SetRightJustify(true);
+    EXPECT_FALSE(date.TrimBlanks() || date.RightJustify());
+
+    TFldPictureFieldModel amount = makeField(pftDouble, QStringLiteral("#######.##"));
+    amount.SetDecimalPlaces(3); // the mask's point decides
+    EXPECT_EQ(amount.DecimalPlaces(), 0);
+    TFldPictureFieldModel rate = makeField(pftDouble, QStringLiteral("##########"));
+    rate.SetDecimalPlaces(3);
+    EXPECT_EQ(rate.DecimalPlaces(), 3);
+
+    TFldPictureFieldModel code = makeField(pftString, QStringLiteral("XXXXX"));
+    code.SetTrimBlanks(false);
+    code.SetRightJustify(true);
+    EXPECT_TRUE(code.TrimBlanks());
+    code.SetTrimBlanks(false);
+    EXPECT_FALSE(code.RightJustify());
+    code.SetForceOvertype(true);
+    EXPECT_FALSE(code.insertState());
+    EXPECT_EQ(code.KeyCommand(ccIns), ccNone);
+}
+
+// Stepping and clearing by the program are edits like the user's: the text
+// changes through the one funnel and is marked modified, read-only or not;
+// the user's own edits of a read-only field are refused.
+TEST(EntryModel, TheProgramsEditsGoThroughTheFunnel) {
+    TFldNumericFieldModel count(usIntl());
+    count.SetDataType(nftLongInt);
+    count.Create();
+    count.setFocused(true);
+    count.SetAsInteger(41);
+    count.SetReadOnly(true);
+    count.SetModified(false);
+    EXPECT_TRUE(press(count, QStringLiteral("<INC>")).beep);
+    EXPECT_EQ(count.GetAsInteger(), 41);
+    EXPECT_FALSE(count.modified());
+    const FldOutcome stepped = count.IncreaseValue(1, false);
+    EXPECT_TRUE(stepped.textChanged);
+    EXPECT_FALSE(stepped.beep);
+    EXPECT_EQ(count.GetAsInteger(), 42);
+    EXPECT_TRUE(count.modified());
+    EXPECT_EQ(count.NumberString(), QStringLiteral("42"));
+
+    TFldPictureFieldModel date = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
+    date.SetAsDate(QDate(2024, 7, 4));
+    date.SetReadOnly(true);
+    date.SetModified(false);
+    EXPECT_TRUE(date.ClearWindowText().textChanged);
+    EXPECT_TRUE(date.IsEmpty());
+    EXPECT_TRUE(date.modified());
+    EXPECT_TRUE(date.ReadOnly());
+    EXPECT_FALSE(date.ClearWindowText().textChanged);
+}
+
 TEST(PictureFieldModel, LeavingAtTheEndsMovesTheFocusOnlyWhenAsked) {
     TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
     place(field, QStringLiteral("12/31/2024"), 10);
@@ -474,19 +549,19 @@ TEST(PictureFieldModel, LeavingAtTheEndsMovesTheFocusOnlyWhenAsked) {
     EXPECT_EQ(field.caret(), 10);
     place(field, QStringLiteral("12/31/2024"), 0);
     EXPECT_EQ(press(field, QStringLiteral("<L>")).advance, FldAdvance::None);
-    field.autoAdvanceLeftRight = true;
+    field.SetAutoAdvanceLeftRight(true);
     EXPECT_EQ(press(field, QStringLiteral("<L>")).advance, FldAdvance::Previous);
     place(field, QStringLiteral("12/31/2024"), 10);
     EXPECT_EQ(press(field, QStringLiteral("<R>")).advance, FldAdvance::Next);
-    field.autoAdvanceUpDown = true;
+    field.SetAutoAdvanceUpDown(true);
     EXPECT_EQ(press(field, QStringLiteral("<UP>")).advance, FldAdvance::Previous);
 }
 
 TEST(PictureFieldModel, AnUninitializedRequiredFieldFailsUntilModified) {
     TFldPictureFieldModel field = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
     field.SetAsDate(QDate(2024, 5, 6));
-    field.inputRequired = true;
-    field.uninitialized = true;
+    field.SetInputRequired(true);
+    field.SetUninitialized(true);
     field.SetModified(false);
     EXPECT_EQ(field.Validate(false).error, unsigned(FldErrRequired));
     EXPECT_EQ(field.GetDisplayText({}), QString(10, QLatin1Char(' ')));

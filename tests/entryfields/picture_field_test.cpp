@@ -1,5 +1,6 @@
 // The picture field in a dialog, used as a user uses it: keys, clicks, focus.
 #include "entryfields/core/field_exceptions.h"
+#include "entryfields/core/key_codes.h"
 #include "entryfields/widgets/picture_field.h"
 #include "platform/ui/message_dialogs.h"
 
@@ -53,7 +54,7 @@ public:
         QApplication::setActiveWindow(this);
         ASSERT_TRUE(QTest::qWaitForWindowActive(this));
         first->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the focus-in event enters the field before typing
     }
 
     TFldController* controller;
@@ -74,6 +75,8 @@ private:
     }
 };
 
+// A failed check posts the refocus and the error message, and each of them
+// may post a follow-up: a few rounds let every one of them run.
 void settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -217,6 +220,27 @@ TEST(PictureFieldWidget, TwoFieldsFailingAtOnceGiveOneMessage) {
     settle();
     EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("A value is required in this field")});
     EXPECT_TRUE(dialog.first->hasFocus());
+}
+
+// A key the form maps to a command of its own reaches OnUserCommand and
+// leaves the text alone.
+TEST(PictureFieldWidget, AFormsOwnCommandReachesOnUserCommand) {
+    DateDialog dialog;
+    const FldCommand reminder = userCommand(3);
+    dialog.controller->EntryCommands().Add(QStringLiteral("Default"),
+                                           {VK_F1 + 4, ShiftNone, 0, 0, reminder});
+    QList<FldCommand> received;
+    dialog.first->OnUserCommand = [&](QObject* sender, FldCommand command) {
+        EXPECT_EQ(sender, dialog.first);
+        received << command;
+    };
+    dialog.showActive();
+    QTest::keyClicks(dialog.first, QStringLiteral("0102"));
+    QTest::keyClick(dialog.first, Qt::Key_F5);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first(), reminder);
+    EXPECT_EQ(userCommandNumber(received.first()), 3);
+    EXPECT_EQ(dialog.first->Text(), QStringLiteral("01/02/    "));
 }
 
 TEST(PictureFieldWidget, InsertModeCarriesFromFieldToField) {

@@ -26,7 +26,7 @@ QString valueText(const TFldPictureBase& pb, long double value) {
     if (IsIntegerType(pb.dataType()))
         return IntegerToText(static_cast<std::int64_t>(value), pb.radix());
     const FldDigitLayout layout = pb.DigitLayout();
-    return FloatToPictureText(value, layout.intDigits, layout.decimals, pb.decimalPlaces);
+    return FloatToPictureText(value, layout.intDigits, layout.decimals, pb.DecimalPlaces());
 }
 
 enum class Path { Number, Text, Date };
@@ -246,16 +246,16 @@ TEST(PictureMask, DigitLayoutSizesTheNumberText) {
     };
     for (const Case& c : cases) {
         TFldPictureBase pb = field(c.mask, FldDataType::Double);
-        pb.decimalPlaces = c.decimalPlaces;
+        pb.SetDecimalPlaces(c.decimalPlaces);
         const FldDigitLayout layout = pb.DigitLayout();
         EXPECT_EQ(layout.intDigits, c.intDigits) << c.mask.toStdString();
         EXPECT_EQ(layout.decimals, c.decimals) << c.mask.toStdString();
     }
     TFldPictureBase pb(usIntl());
-    pb.decimalPlaces = 3;
+    pb.SetDecimalPlaces(3);
     pb.setDataType(FldDataType::Double);
     pb.setMask(QStringLiteral("###.##"));
-    EXPECT_EQ(pb.decimalPlaces, 0); // the mask's point decides
+    EXPECT_EQ(pb.DecimalPlaces(), 0); // the mask's point decides
 }
 
 TEST(PictureMask, TextMasksCasesJustificationAndSubstitutes) {
@@ -263,7 +263,7 @@ TEST(PictureMask, TextMasksCasesJustificationAndSubstitutes) {
     EXPECT_EQ(upper.Merge(QStringLiteral("abcmary-ann")), QStringLiteral("ABC-Mary-A"));
 
     TFldPictureBase right = field(QStringLiteral("XXXXX"), FldDataType::String);
-    right.rightJustify = true;
+    right.SetRightJustify(true);
     EXPECT_EQ(right.Merge(QStringLiteral("ab")), QStringLiteral("   ab"));
 
     TFldUserData user;
@@ -300,29 +300,29 @@ TEST(PictureMask, DisplayText) {
     pb.setText(QStringLiteral("ab  -c "));
     const FldDisplayState focused{true, false};
     EXPECT_EQ(pb.GetDisplayText(focused), QStringLiteral("ab  -c "));
-    pb.padChar = QLatin1Char('_');
+    pb.SetPadChar(QLatin1Char('_'));
     EXPECT_EQ(pb.GetDisplayText(focused), QStringLiteral("ab__-c_"));
-    pb.passwordMode = true;
+    pb.SetPasswordMode(true);
     EXPECT_EQ(pb.GetDisplayText(focused), QStringLiteral("**__-*_"));
-    pb.uninitialized = true;
+    pb.SetUninitialized(true);
     EXPECT_EQ(pb.GetDisplayText({}), QStringLiteral("       "));
     EXPECT_EQ(pb.GetDisplayText(focused), QStringLiteral("**__-*_"));
 
     TFldPictureBase numeric =
         field(QStringLiteral("#####"), FldDataType::LongInt, FldKind::Numeric);
     numeric.setText(QStringLiteral("   12"));
-    numeric.padChar = QLatin1Char('*');
+    numeric.SetPadChar(QLatin1Char('*'));
     EXPECT_EQ(numeric.GetDisplayText(focused), QStringLiteral("***12"));
 
     TFldPictureBase zero = field(QStringLiteral("$##,###.##"), FldDataType::Double);
     zero.SetEditText(QStringLiteral("0"));
-    zero.zeroDisplay = TZeroDisplay::zdHide;
+    zero.SetZeroDisplay(TZeroDisplay::zdHide);
     EXPECT_EQ(zero.GetDisplayText({}), QString(10, QLatin1Char(' ')));
     EXPECT_EQ(zero.GetDisplayText(focused), QStringLiteral("     $0.00"));
-    zero.zeroDisplay = TZeroDisplay::zdHideUntilModified;
+    zero.SetZeroDisplay(TZeroDisplay::zdHideUntilModified);
     EXPECT_EQ(zero.GetDisplayText({false, true}), QStringLiteral("     $0.00"));
     zero.SetEditText(QStringLiteral("5"));
-    zero.zeroDisplay = TZeroDisplay::zdHide;
+    zero.SetZeroDisplay(TZeroDisplay::zdHide);
     EXPECT_EQ(zero.GetDisplayText({}), QStringLiteral("     $5.00"));
 
     TFldPictureBase control = field(QStringLiteral("XXX"), FldDataType::String);

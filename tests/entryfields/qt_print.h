@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entryfields/core/command_tables.h"
+
 #include <QChar>
 #include <QString>
 #include <ostream>
@@ -12,3 +14,12 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 inline void PrintTo(QChar c, std::ostream* os) {
     *os << "U+" << std::hex << int(c.unicode()) << std::dec;
 }
+
+namespace mobrivex {
+
+inline void PrintTo(FldCommand command, std::ostream* os) {
+    const QString name = CommandName(command);
+    *os << (name.isEmpty() ? "command" : name.toStdString()) << " (" << commandCode(command) << ')';
+}
+
+} // namespace mobrivex

@@ -9,6 +9,7 @@
 
 using namespace mobrivex;
 using namespace mobrivex::test;
+using enum mobrivex::FldCommand;
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(SimpleFieldModel, FloatsInFixedThenExponentForm) {
     };
     for (const Case& c : cases) {
         TFldSimpleFieldModel field = makeField(c.type, c.mask, c.maxLength);
-        field.decimalPlaces = c.decimals;
+        field.SetDecimalPlaces(c.decimals);
         field.setFocused(false);
         field.SetAsFloat(c.value);
         const std::string label = std::to_string(c.value) + " " + std::to_string(c.maxLength);
@@ -79,7 +80,7 @@ TEST(SimpleFieldModel, FloatsInFixedThenExponentForm) {
     comma.DecimalChar = QLatin1Char(',');
     comma.CommaChar = QLatin1Char('.');
     TFldSimpleFieldModel rate = makeField(sftReal, QLatin1Char('#'), 14, comma);
-    rate.decimalPlaces = 3;
+    rate.SetDecimalPlaces(3);
     rate.SetAsFloat(7.25);
     EXPECT_EQ(rate.text(), QStringLiteral("7,25"));
     rate.SelectAll();
@@ -115,7 +116,7 @@ TEST(SimpleFieldModel, TypingAnOdometerReading) {
     for (const Case& c : cases) {
         TFldSimpleFieldModel field = odometer();
         field.setInsertState(c.insert);
-        field.autoAdvanceChar = c.autoAdvance;
+        field.SetAutoAdvanceChar(c.autoAdvance);
         const std::string label = c.keys.toStdString() + (c.insert ? " ins" : " ovr");
         const Signals seen = press(field, c.keys);
         EXPECT_EQ(field.text(), c.text) << label;
@@ -125,7 +126,7 @@ TEST(SimpleFieldModel, TypingAnOdometerReading) {
 
     // Without InsertPushes a full field takes nothing in front.
     TFldSimpleFieldModel full = odometer();
-    full.insertPushes = false;
+    full.SetInsertPushes(false);
     press(full, QStringLiteral("12345678<HOME>"));
     EXPECT_TRUE(press(full, QStringLiteral("9")).beep);
     EXPECT_EQ(full.text(), QStringLiteral("12345678"));
@@ -190,10 +191,10 @@ TEST(SimpleFieldModel, MouseAndLeavingAtTheEnds) {
 
     place(field, QStringLiteral("oil"), 3);
     EXPECT_EQ(press(field, QStringLiteral("<R>")).advance, FldAdvance::None);
-    field.autoAdvanceLeftRight = true;
+    field.SetAutoAdvanceLeftRight(true);
     EXPECT_EQ(press(field, QStringLiteral("<R>")).advance, FldAdvance::Next);
     EXPECT_EQ(press(field, QStringLiteral("<HOME><L>")).advance, FldAdvance::Previous);
-    field.autoAdvanceUpDown = true;
+    field.SetAutoAdvanceUpDown(true);
     EXPECT_EQ(press(field, QStringLiteral("<DOWN>")).advance, FldAdvance::Next);
 }
 
@@ -212,7 +213,7 @@ TEST(SimpleFieldModel, PastingKeepsWhatTheMaskTakes) {
 TEST(SimpleFieldModel, OnePositionFields) {
     TFldSimpleFieldModel flag = makeField(sftBoolean);
     EXPECT_EQ(flag.text(), QStringLiteral("F"));
-    flag.autoAdvanceChar = true;
+    flag.SetAutoAdvanceChar(true);
     EXPECT_EQ(press(flag, QStringLiteral("t")).advance, FldAdvance::Next);
     EXPECT_EQ(flag.text(), QStringLiteral("T"));
     EXPECT_TRUE(flag.GetAsString() == QStringLiteral("T"));
@@ -275,18 +276,18 @@ TEST(SimpleFieldModel, SteppingAndChecks) {
 TEST(SimpleFieldModel, DisplayText) {
     TFldSimpleFieldModel reading = odometer();
     reading.SetAsInteger(61500);
-    reading.uninitialized = true;
+    reading.SetUninitialized(true);
     EXPECT_EQ(reading.GetDisplayText({}), QStringLiteral("     "));
     EXPECT_EQ(reading.GetDisplayText({true, false}), QStringLiteral("61500"));
-    reading.uninitialized = false;
-    reading.zeroDisplay = TZeroDisplay::zdHide;
+    reading.SetUninitialized(false);
+    reading.SetZeroDisplay(TZeroDisplay::zdHide);
     reading.SetAsInteger(0);
     EXPECT_EQ(reading.GetDisplayText({}), QStringLiteral(" "));
 
     TFldSimpleFieldModel secret = makeField(sftString, QLatin1Char('X'), 6);
     secret.SetAsString(QStringLiteral("abc"));
-    secret.passwordMode = true;
-    secret.padChar = QLatin1Char('_');
+    secret.SetPasswordMode(true);
+    secret.SetPadChar(QLatin1Char('_'));
     EXPECT_EQ(secret.GetDisplayText({true, false}), QStringLiteral("***___"));
     secret.SetAsString(QString());
     EXPECT_EQ(secret.GetDisplayText({true, false}), QString());

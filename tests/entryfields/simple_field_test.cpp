@@ -34,7 +34,7 @@ public:
         QApplication::setActiveWindow(this);
         ASSERT_TRUE(QTest::qWaitForWindowActive(this));
         start->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        QApplication::processEvents(); // the focus-in event enters the field before typing
     }
 
     TFldSimpleField* start;
@@ -74,7 +74,7 @@ TEST(SimpleFieldWidget, AnOdometerReadingTakesDigitsOnly) {
     QTest::keyClicks(dialog.start, QStringLiteral("7"));
     EXPECT_EQ(dialog.start->Text(), QStringLiteral("27345"));
     QTest::keyClick(dialog.start, Qt::Key_Tab);
-    QApplication::processEvents();
+    QApplication::processEvents(); // posted focus and check events run
     EXPECT_TRUE(dialog.allowed->hasFocus());
     EXPECT_EQ(dialog.start->GetAsInteger(), 27345);
     EXPECT_FALSE(dialog.start->Uninitialized());
@@ -92,12 +92,12 @@ TEST(SimpleFieldWidget, AFullFieldMovesOnWhenAskedAndARateReadsBack) {
     dialog.start->SetAutoAdvanceChar(true);
     dialog.showActive();
     QTest::keyClicks(dialog.start, QStringLiteral("12345678"));
-    QApplication::processEvents();
+    QApplication::processEvents(); // the field moves the focus on through a posted event
     EXPECT_TRUE(dialog.allowed->hasFocus());
     EXPECT_EQ(dialog.start->GetAsInteger(), 12345678);
 
     dialog.rate->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
+    QApplication::processEvents(); // the focus-in event enters the field
     QTest::keyClicks(dialog.rate, QStringLiteral("6.25"));
     EXPECT_DOUBLE_EQ(dialog.rate->GetAsFloat(), 6.25);
     dialog.rate->SetAsFloat(1.0 / 3);

@@ -101,8 +101,8 @@ protected:
     QString saved(int count, bool compressed) {
         const QString path =
             dir.filePath(QStringLiteral("report%1%2.RPP").arg(count).arg(compressed));
-        QString error;
-        EXPECT_TRUE(makeStore(count, compressed)->SaveToFile(path, &error)) << error.toStdString();
+        const Result<> written = makeStore(count, compressed)->SaveToFile(path);
+        EXPECT_TRUE(written) << written.failure().text.toStdString();
         return path;
     }
 
@@ -234,8 +234,8 @@ TEST_F(PageFiles, SaveAndLoadPlainAndCompressed) {
         SCOPED_TRACE(compressed);
         const QString path = saved(3, compressed);
         TRpPageList loaded;
-        QString error;
-        ASSERT_TRUE(loaded.LoadFromFile(path, &error)) << error.toStdString();
+        const Result<> taken = loaded.LoadFromFile(path);
+        ASSERT_TRUE(taken) << taken.failure().text.toStdString();
         EXPECT_EQ(loaded.PageCount(), 3);
         EXPECT_EQ(loaded.Compression(), compressed);
         for (int n : {3, 1, 2})
@@ -252,9 +252,10 @@ TEST_F(PageFiles, SavingOntoTheLoadedFileKeepsItWhole) {
     EXPECT_EQ(read(path), original);
     EXPECT_EQ(loaded.GetPage(2)->SaveToBytes(), bytesOfPage(2));
 
-    QString error;
-    EXPECT_FALSE(loaded.SaveToFile(dir.filePath(QStringLiteral("missing/folder/x.RPP")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<> written =
+        loaded.SaveToFile(dir.filePath(QStringLiteral("missing/folder/x.RPP")));
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.failure().text.isEmpty());
 }
 
 TEST_F(PageFiles, BadFilesAreRefusedAndThePagesHeldStay) {
@@ -321,15 +322,17 @@ TEST_F(PageFiles, BadFilesAreRefusedAndThePagesHeldStay) {
     ASSERT_TRUE(store.LoadFromFile(saved(3, false)));
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
-        QString error;
-        EXPECT_FALSE(store.LoadFromFile(write(QStringLiteral("bad.RPP"), f.bytes), &error));
+        const Result<> taken = store.LoadFromFile(write(QStringLiteral("bad.RPP"), f.bytes));
+        ASSERT_FALSE(taken);
+        const QString error = taken.failure().text;
         EXPECT_TRUE(error.contains(QLatin1String(f.reason))) << error.toStdString();
         EXPECT_EQ(store.PageCount(), 3);
         EXPECT_FALSE(store.Compression());
         ASSERT_NE(store.GetPage(2), nullptr);
     }
-    QString error;
-    EXPECT_FALSE(store.LoadFromFile(dir.filePath(QStringLiteral("none.RPP")), &error));
+    const Result<> missing = store.LoadFromFile(dir.filePath(QStringLiteral("none.RPP")));
+    ASSERT_FALSE(missing);
+    const QString error = missing.failure().text;
     EXPECT_TRUE(error.contains(QLatin1String("none.RPP"))) << error.toStdString();
     EXPECT_EQ(store.PageCount(), 3);
 

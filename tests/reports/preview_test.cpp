@@ -1,3 +1,4 @@
+#include "platform/core/rounding.h"
 #include "platform/ui/message_dialogs.h"
 #include "report_fixture.h"
 #include "reports/output/report_printer.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -79,8 +79,8 @@ void clickProgressCancel() {
 
 int widthZoom(const TRpPreview& preview) {
     const TRpPrinter& printer = *preview.Printer();
-    return static_cast<int>(std::nearbyint(preview.maximumViewportSize().width() * 90.0 /
-                                           printer.XSize(printer.PageWidth())));
+    return roundToInt(preview.maximumViewportSize().width() * 90.0 /
+                      printer.XSize(printer.PageWidth()));
 }
 
 class Preview : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "fake_dataset.h"
 #include "platform/core/clock.h"
+#include "platform/core/rounding.h"
 #include "recording_canvas.h"
 #include "report_fixture.h"
 #include "reports/engine/value_formats.h"
@@ -242,7 +243,7 @@ TEST_F(OneBand, ShapesAndFramesAreDrawnOnThePage) {
     QPainter painter(&image);
     page.Draw(painter, image.rect());
     painter.end();
-    auto px = [](int native) { return static_cast<int>(std::nearbyint(native * 96.0 / 254)); };
+    auto px = [](int native) { return roundToInt(native * 96.0 / 254); };
     EXPECT_EQ(image.pixelColor(px(600), px(150)), QColor(Qt::black)); // the line's middle
     EXPECT_EQ(image.pixelColor(px(600), px(120)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(px(100), px(180)), QColor(Qt::black)); // the band's left frame

@@ -1,18 +1,18 @@
 #include "recording_canvas.h"
 
-#include "reports/engine/units.h"
+#include "platform/core/rounding.h"
+#include "reports/output/text_metrics.h"
 #include "reports/pages/page_recording.h"
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <cmath>
 
 namespace mobrivex::test {
 
 namespace {
 
 QString tenths(long double value) {
-    return QString::number(static_cast<double>(std::nearbyint(value * 10) / 10), 'g', 12);
+    return QString::number(static_cast<double>(roundHalfEven(value * 10) / 10), 'g', 12);
 }
 
 } // namespace

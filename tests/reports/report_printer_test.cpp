@@ -179,9 +179,9 @@ TEST(RpPrinter, ABadPageFileIsRefusedAndThePagesHeldStay) {
     file.close();
     TRpPrinter printer;
     runPages(printer, 2);
-    QString error;
-    EXPECT_FALSE(printer.Load(bad, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("is not a prepared report")));
+    const Result<> loaded = printer.Load(bad);
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.failure().text.contains(QLatin1String("is not a prepared report")));
     EXPECT_EQ(printer.PageCount(), 2);
     EXPECT_NE(printer.GetPage(2), nullptr);
 }

@@ -1,8 +1,8 @@
 #include "platform/core/locale_provider.h"
-#include "reports/engine/frames.h"
-#include "reports/engine/paper_sizes.h"
 #include "reports/engine/report_panel.h"
 #include "reports/engine/units.h"
+#include "reports/output/frames.h"
+#include "reports/output/paper_sizes.h"
 
 #include <QImage>
 #include <QPainter>

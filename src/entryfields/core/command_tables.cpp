@@ -12,6 +12,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 const char* const CommandNames[] = {
@@ -51,7 +53,7 @@ FldCommandEntry pair(int key1, int key2, FldCommand cmd) {
 }
 
 FldCommand marker(FldCommand first, int n) {
-    return static_cast<FldCommand>(first + n);
+    return commandOfCode(static_cast<std::uint16_t>(commandCode(first) + n));
 }
 
 // Shift and Shift+Ctrl with the movement keys: the same in Default and Grid.
@@ -158,7 +160,7 @@ FldCommandEntry parseEntryLine(const QString& line, const QString& source, int l
     }
     return {static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1]),
             static_cast<std::uint8_t>(values[2]), static_cast<std::uint8_t>(values[3]),
-            static_cast<std::uint16_t>(values[4])};
+            commandOfCode(static_cast<std::uint16_t>(values[4]))};
 }
 
 [[noreturn]] void damagedTableData() {
@@ -167,15 +169,27 @@ FldCommandEntry parseEntryLine(const QString& line, const QString& source, int l
 
 } // namespace
 
-QString CommandName(unsigned code) {
-    if (code <= ccWordRight)
+FldCommand userCommand(int n) {
+    constexpr int highest = 0xFFFF - commandCode(ccUser);
+    if (n < 0 || n > highest)
+        throw InvalidParameter();
+    return commandOfCode(static_cast<std::uint16_t>(commandCode(ccUser) + n));
+}
+
+int userCommandNumber(FldCommand command) {
+    return isUserCommand(command) ? commandCode(command) - commandCode(ccUser) : -1;
+}
+
+QString CommandName(FldCommand command) {
+    const int code = commandCode(command);
+    if (code <= commandCode(ccWordRight))
         return QLatin1String(CommandNames[code]);
-    if (code >= ccTypedChar && code <= ccPairPending)
-        return QLatin1String(MadeCommandNames[code - ccTypedChar]);
-    if (code == ccUser)
+    if (code >= commandCode(ccTypedChar) && code <= commandCode(ccPairPending))
+        return QLatin1String(MadeCommandNames[code - commandCode(ccTypedChar)]);
+    if (command == ccUser)
         return QStringLiteral("ccUser");
-    if (code > ccUser)
-        return QStringLiteral("ccUser%1").arg(code - ccUser);
+    if (isUserCommand(command))
+        return QStringLiteral("ccUser%1").arg(userCommandNumber(command));
     return {};
 }
 
@@ -184,7 +198,7 @@ std::uint32_t FldCommandEntry::key() const {
            static_cast<std::uint32_t>(key2) << 16 | static_cast<std::uint32_t>(shift2) << 24;
 }
 
-FldCommandEntry FldCommandEntry::fromKey(std::uint32_t key, std::uint16_t cmd) {
+FldCommandEntry FldCommandEntry::fromKey(std::uint32_t key, FldCommand cmd) {
     return {static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>(key >> 8 & 0xFF),
             static_cast<std::uint8_t>(key >> 16 & 0xFF),
             static_cast<std::uint8_t>(key >> 24 & 0xFF), cmd};
@@ -281,7 +295,7 @@ QString TFldCommandTable::ToText() const {
                     .arg(e.shift1, 4)
                     .arg(e.key2, 4)
                     .arg(e.shift2, 4)
-                    .arg(e.cmd, 6);
+                    .arg(commandCode(e.cmd), 6);
     }
     return text;
 }
@@ -296,7 +310,7 @@ void TFldCommandTable::SaveToFile(const QString& fileName) const {
 
 void TFldCommandTable::WriteCommandList(QDataStream& out) const {
     out << TableName << IsActive;
-    QList<QPair<std::uint32_t, std::uint16_t>> pairs;
+    QList<QPair<std::uint32_t, FldCommand>> pairs;
     if (IsBuiltInTableName(TableName)) {
         const QList<FldCommandEntry> builtIn = BuiltInCommands(TableName);
         for (const FldCommandEntry& e : builtIn) {
@@ -316,7 +330,7 @@ void TFldCommandTable::WriteCommandList(QDataStream& out) const {
     }
     out << static_cast<qint32>(pairs.size());
     for (const auto& [key, cmd] : pairs)
-        out << static_cast<quint32>(key) << static_cast<quint16>(cmd);
+        out << static_cast<quint32>(key) << static_cast<quint16>(commandCode(cmd));
 }
 
 void TFldCommandTable::ReadCommandList(QDataStream& in) {
@@ -326,15 +340,15 @@ void TFldCommandTable::ReadCommandList(QDataStream& in) {
     in >> name >> active >> count;
     if (in.status() != QDataStream::Ok || count < 0)
         damagedTableData();
-    QList<FldCommandEntry> entries =
-        IsBuiltInTableName(name) ? BuiltInCommands(name) : QList<FldCommandEntry>();
     const bool builtIn = IsBuiltInTableName(name);
+    QList<FldCommandEntry> entries = builtIn ? BuiltInCommands(name) : QList<FldCommandEntry>();
     for (qint32 i = 0; i < count; ++i) {
         quint32 key = 0;
-        quint16 cmd = 0;
-        in >> key >> cmd;
+        quint16 code = 0;
+        in >> key >> code;
         if (in.status() != QDataStream::Ok)
             damagedTableData();
+        const FldCommand cmd = commandOfCode(code);
         const auto at = std::find_if(entries.begin(), entries.end(),
                                      [key](const FldCommandEntry& e) { return e.key() == key; });
         if (!builtIn || at == entries.end())
@@ -417,8 +431,8 @@ void TFldCommandProcessor::Reset() {
     pendingShift_ = 0;
 }
 
-std::uint16_t TFldCommandProcessor::translateInTable(const TFldCommandTable& table, int key,
-                                                     int shift) {
+FldCommand TFldCommandProcessor::translateInTable(const TFldCommandTable& table, int key,
+                                                  int shift) {
     for (const FldCommandEntry& e : table.entries()) {
         if (state_ == PairState::Idle) {
             if (e.key1 != key || e.shift1 != shift)
@@ -459,7 +473,7 @@ bool TFldCommandProcessor::HasCommandFor(int key, int shift) const {
     return false;
 }
 
-std::uint16_t TFldCommandProcessor::Translate(int key, int shift) {
+FldCommand TFldCommandProcessor::Translate(int key, int shift) {
     if (IsModifierKey(key))
         return state_ == PairState::FirstKeyTaken ? ccPairPending : ccNoCommand;
     if (state_ == PairState::NextKeyLiteral) {
@@ -470,7 +484,7 @@ std::uint16_t TFldCommandProcessor::Translate(int key, int shift) {
     for (const auto& table : tables_) {
         if (!table->IsActive)
             continue;
-        if (const std::uint16_t cmd = translateInTable(*table, key, shift))
+        if (const FldCommand cmd = translateInTable(*table, key, shift); cmd != ccNone)
             return cmd;
     }
     state_ = PairState::Idle;

@@ -12,8 +12,10 @@ class QDataStream;
 namespace mobrivex {
 
 // Editing command codes: 0 .. 75 from the key tables, 249 .. 255 made by the
-// fields and the processor, 256 and up user commands.
-enum FldCommand : std::uint16_t {
+// fields and the processor, 256 and up the form's own (user) commands, which
+// the fields hand to OnUserCommand. Codes without a name are valid values:
+// tables loaded from files may hold any 16-bit code.
+enum class FldCommand : std::uint16_t {
     ccNone = 0,
     ccBack,
     ccBotOfPage,
@@ -100,8 +102,23 @@ enum FldCommand : std::uint16_t {
     ccUser = 256,
 };
 
+constexpr std::uint16_t commandCode(FldCommand command) {
+    return static_cast<std::uint16_t>(command);
+}
+constexpr FldCommand commandOfCode(std::uint16_t code) {
+    return static_cast<FldCommand>(code);
+}
+constexpr bool isUserCommand(FldCommand command) {
+    return commandCode(command) >= commandCode(FldCommand::ccUser);
+}
+// User command number n: ccUser for 0, "ccUser5" for 5; n runs from 0 to
+// 65279 ("Parameter value is invalid" otherwise).
+FldCommand userCommand(int n);
+// The number of a user command (0 for ccUser); -1 for any other command.
+int userCommandNumber(FldCommand command);
+
 // "ccLeft", "ccPairPending", "ccUser", "ccUser5"; empty for unused codes.
-QString CommandName(unsigned code);
+QString CommandName(FldCommand command);
 
 // The shift bits of a key: 2 Shift, 4 Ctrl, 8 Alt; as the second key of a
 // pair, 128 stands for none or Ctrl.
@@ -119,11 +136,11 @@ struct FldCommandEntry {
     std::uint8_t shift1 = 0;
     std::uint8_t key2 = 0;
     std::uint8_t shift2 = 0;
-    std::uint16_t cmd = ccNone;
+    FldCommand cmd = FldCommand::ccNone;
 
     // The four key bytes as one value: what tables look up and keep unique.
     std::uint32_t key() const;
-    static FldCommandEntry fromKey(std::uint32_t key, std::uint16_t cmd);
+    static FldCommandEntry fromKey(std::uint32_t key, FldCommand cmd);
     friend bool operator==(const FldCommandEntry&, const FldCommandEntry&) = default;
 };
 
@@ -191,7 +208,7 @@ public:
     void SaveCommandTable(const QString& tableName, const QString& fileName);
 
     // The command for a key-down: the virtual-key code and the shift state.
-    std::uint16_t Translate(int key, int shift);
+    FldCommand Translate(int key, int shift);
     // Whether an active table has a command for the key (or a pair is
     // pending); the state is left as it is.
     bool HasCommandFor(int key, int shift) const;
@@ -202,7 +219,7 @@ public:
     void ReadTableList(const QByteArray& data);
 
 private:
-    std::uint16_t translateInTable(const TFldCommandTable& table, int key, int shift);
+    FldCommand translateInTable(const TFldCommandTable& table, int key, int shift);
 
     std::vector<std::unique_ptr<TFldCommandTable>> tables_;
     PairState state_ = PairState::Idle;

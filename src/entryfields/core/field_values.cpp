@@ -4,6 +4,7 @@
 #include "entryfields/core/day_numbers.h"
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/international_settings.h"
+#include "platform/core/rounding.h"
 
 #include <QRegularExpression>
 
@@ -215,7 +216,7 @@ std::int64_t FldValue::asInteger() const {
     if (const auto* n = std::get_if<std::int64_t>(&v_))
         return *n;
     if (const auto* x = std::get_if<long double>(&v_))
-        return static_cast<std::int64_t>(std::nearbyint(*x));
+        return roundToInt64(*x);
     return 0;
 }
 
@@ -299,7 +300,7 @@ long double RoundToType(FldDataType type, long double value) {
     case FldDataType::Double:
         return static_cast<double>(value);
     case FldDataType::Comp:
-        return std::nearbyint(value);
+        return roundHalfEven(value);
     default:
         return value;
     }

@@ -1,6 +1,7 @@
 #include "entryfields/core/money_format.h"
 
 #include "entryfields/core/international_settings.h"
+#include "platform/core/rounding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,7 +34,7 @@ QString groupedDigits(std::int64_t whole, QChar separator) {
 MoneyText FormatMoney(double value, const TFldIntlSup& intl) {
     if (!(std::fabs(value) < MoneyLimit))
         return {QStringLiteral("0.00"), true};
-    const auto cents = static_cast<std::int64_t>(std::nearbyint(std::fabs(value) * 100));
+    const std::int64_t cents = roundToInt64(std::fabs(value) * 100);
     // Rounding may carry an amount just short of the limit onto it.
     if (cents >= MoneyLimitCents)
         return {QStringLiteral("0.00"), true};

@@ -3,18 +3,21 @@
 #include "entryfields/core/command_tables.h"
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/mask_characters.h"
+#include "platform/core/rounding.h"
+#include "platform/core/scope_guard.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mobrivex {
+
+using enum FldCommand;
 
 namespace {
 
 constexpr int SelectionLimit = 65535;
 const QChar Blank = QLatin1Char(' ');
 
-bool refusedWhileReadOnly(unsigned command) {
+bool refusedWhileReadOnly(FldCommand command) {
     switch (command) {
     case ccBack:
     case ccCtrlChar:
@@ -45,18 +48,6 @@ QString trimBlankEnds(const QString& text) {
         --end;
     return text.mid(start, end - start);
 }
-
-// Restores a flag however the block it guards is left.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -99,32 +90,85 @@ int TFldEntryModel::effectiveEpoch() const {
     return epochSource_ ? epochSource_() : DefaultEpoch;
 }
 
+// --- options
+
+void TFldEntryModel::SetCaretToEnd(bool on) {
+    caretToEnd_ = on;
+    AdjustOptionsForType();
+}
+
+void TFldEntryModel::SetDecimalPlaces(int places) {
+    decimalPlaces_ = places;
+    MaskInfoChanged();
+}
+
+void TFldEntryModel::SetForceInsert(bool on) {
+    forceInsert_ = on;
+    AdjustOptionsForType();
+    if (forceInsert_)
+        insertState_ = true;
+}
+
+void TFldEntryModel::SetForceOvertype(bool on) {
+    forceOvertype_ = on;
+    AdjustOptionsForType();
+    if (forceOvertype_)
+        insertState_ = false;
+}
+
+void TFldEntryModel::SetInsertPushes(bool on) {
+    insertPushes_ = on;
+    AdjustOptionsForType();
+}
+
 void TFldEntryModel::SetRightJustify(bool on) {
-    rightJustify = on;
+    rightJustify_ = on;
     if (on && dataType_ == FldDataType::String)
-        trimBlanks = true;
+        trimBlanks_ = true;
+    AdjustOptionsForType();
+}
+
+void TFldEntryModel::SetStripLiterals(bool on) {
+    stripLiterals_ = on;
     AdjustOptionsForType();
 }
 
 void TFldEntryModel::SetTrimBlanks(bool on) {
-    trimBlanks = on;
+    trimBlanks_ = on;
     if (!on && kind_ == FldKind::Picture && dataType_ == FldDataType::String)
-        rightJustify = false;
+        rightJustify_ = false;
     AdjustOptionsForType();
 }
 
+void TFldEntryModel::SetOnUserValidation(std::function<void(unsigned short&)> check) {
+    onUserValidation_ = std::move(check);
+}
+
 void TFldEntryModel::AdjustOptionsForType() {
-    FldOptions options{caretToEnd, insertPushes, forceInsert,  forceOvertype,
-                       trimBlanks, rightJustify, stripLiterals};
+    FldOptions options{caretToEnd_, insertPushes_, forceInsert_,  forceOvertype_,
+                       trimBlanks_, rightJustify_, stripLiterals_};
     mobrivex::AdjustOptionsForType(kind_, dataType_, options);
-    caretToEnd = options.caretToEnd;
-    insertPushes = options.insertPushes;
-    forceInsert = options.forceInsert;
-    forceOvertype = options.forceOvertype;
-    trimBlanks = options.trimBlanks;
-    rightJustify = options.rightJustify;
-    stripLiterals = options.stripLiterals;
+    caretToEnd_ = options.caretToEnd;
+    insertPushes_ = options.insertPushes;
+    forceInsert_ = options.forceInsert;
+    forceOvertype_ = options.forceOvertype;
+    trimBlanks_ = options.trimBlanks;
+    rightJustify_ = options.rightJustify;
+    stripLiterals_ = options.stripLiterals;
     MaskInfoChanged();
+}
+
+void TFldEntryModel::ResetOptionsForType() {
+    caretToEnd_ = true;
+    insertPushes_ = true;
+    AdjustOptionsForType();
+}
+
+void TFldEntryModel::ApplyMaskRules(bool hasLiterals, bool hasPoint) {
+    if (hasLiterals)
+        trimBlanks_ = rightJustify_ = false;
+    if (hasPoint && IsFloatType(dataType_))
+        decimalPlaces_ = 0;
 }
 
 FldTypeLimits TFldEntryModel::effectiveLimits() const {
@@ -214,8 +258,8 @@ void TFldEntryModel::Create() {
     modified_ = modifiedSinceEntry_ = invalid_ = false;
     ctrlChar_ = charArmed_ = false;
     caret_ = selStart_ = selEnd_ = extension_ = 0;
-    if (inputRequired && dataType_ >= FldDataType::Char && dataType_ <= FldDataType::Comp)
-        uninitialized = true;
+    if (inputRequired_ && dataType_ >= FldDataType::Char && dataType_ <= FldDataType::Comp)
+        uninitialized_ = true;
     AdjustOptionsForType();
     CreateKind(!created_);
     created_ = true;
@@ -241,38 +285,31 @@ void TFldEntryModel::RestoreText() {
 }
 
 void TFldEntryModel::PositionCaretOnEntry() {
-    if (caretToEnd)
+    if (caretToEnd_)
         CaretToTextEnd();
     else
         CaretToStart();
 }
 
-unsigned TFldEntryModel::KeyCommand(unsigned translated) const {
+FldCommand TFldEntryModel::KeyCommand(FldCommand translated) const {
     if (translated == ccUndo)
         return ccRestore;
-    if (translated == ccIns && (forceInsert || forceOvertype))
+    if (translated == ccIns && (forceInsert_ || forceOvertype_))
         return ccNone;
     return translated;
 }
 
-FldOutcome TFldEntryModel::Dispatch(const FldCommandInput& input) {
+// --- editing
+
+template <typename Change>
+FldOutcome TFldEntryModel::edit(FldCommand command, EditSource source, Change&& change) {
     outcome_ = {};
-    const unsigned command = input.command;
-    if (command == ccTypedChar && input.character.isNull())
-        return outcome_;
-    if (IsReadOnly() && refusedWhileReadOnly(command)) {
+    if (source == EditSource::User && readOnly_ && refusedWhileReadOnly(command)) {
         ErrorSignal();
         return outcome_;
     }
     const QString before = text_;
-    if (command >= ccUser)
-        outcome_.handled = true; // the form's own command
-    else
-        ProcessCommand(input);
-    if (command == ccTypedChar) {
-        charArmed_ = false;
-        ctrlChar_ = false;
-    }
+    change();
     if (text_ != before) {
         outcome_.textChanged = true;
         if (command != ccRestore)
@@ -281,13 +318,49 @@ FldOutcome TFldEntryModel::Dispatch(const FldCommandInput& input) {
     return outcome_;
 }
 
+FldOutcome TFldEntryModel::Dispatch(const FldCommandInput& input) {
+    const FldCommand command = input.command;
+    if (command == ccTypedChar && input.character.isNull())
+        return {};
+    return edit(command, EditSource::User, [&] {
+        // The form's own commands are the form's to perform.
+        if (!isUserCommand(command))
+            ProcessCommand(input);
+        if (command == ccTypedChar) {
+            charArmed_ = false;
+            ctrlChar_ = false;
+        }
+    });
+}
+
+FldOutcome TFldEntryModel::IncreaseValue(long double delta, bool wrap) {
+    return edit(ccInc, EditSource::Program, [&] {
+        StepValue(delta, wrap);
+        ClearSelection();
+    });
+}
+
+FldOutcome TFldEntryModel::DecreaseValue(long double delta, bool wrap) {
+    return edit(ccDec, EditSource::Program, [&] {
+        StepValue(-delta, wrap);
+        ClearSelection();
+    });
+}
+
+FldOutcome TFldEntryModel::ClearWindowText() {
+    return edit(ccPaste, EditSource::Program, [&] {
+        SelectAll();
+        ProcessCommand(FldCommandInput(ccPaste));
+    });
+}
+
 FldValidation TFldEntryModel::Validate(bool fromFocusLoss) {
     PrepareValidation();
     unsigned error = 0;
-    if (inputRequired && !IsReadOnly() && (IsBlank() || (uninitialized && !modified_))) {
+    if (inputRequired_ && !readOnly_ && (IsBlank() || (uninitialized_ && !modified_))) {
         error = FldErrRequired;
     } else {
-        FlagScope scope(validating_);
+        FlagRaised checking(validating_);
         error = CheckValue();
     }
     caret_ = std::min(caret_, static_cast<int>(text_.size()));
@@ -295,21 +368,21 @@ FldValidation TFldEntryModel::Validate(bool fromFocusLoss) {
         invalid_ = false;
         return {};
     }
-    if (fromFocusLoss && softValidation) {
+    if (fromFocusLoss && softValidation_) {
         invalid_ = true;
         return {true, error, false};
     }
-    if (softValidation)
+    if (softValidation_)
         invalid_ = true;
     return {false, error, true};
 }
 
 unsigned TFldEntryModel::CheckValue() {
     unsigned code = CheckTypeValue();
-    if (code == 0 && !userValidating_ && onUserValidation) {
-        FlagScope scope(userValidating_);
+    if (code == 0 && !userValidating_ && onUserValidation_) {
+        FlagRaised checking(userValidating_);
         unsigned short userCode = 0;
-        onUserValidation(userCode);
+        onUserValidation_(userCode);
         code = userCode;
     }
     return code;
@@ -330,16 +403,6 @@ void TFldEntryModel::WriteTypeValue(const FldValue& value) {
 
 void TFldEntryModel::ClearValue() {
     WriteValue(NeutralValue(dataType_, range_));
-}
-
-void TFldEntryModel::IncreaseValue(long double delta, bool wrap) {
-    StepValue(delta, wrap);
-    ClearSelection();
-}
-
-void TFldEntryModel::DecreaseValue(long double delta, bool wrap) {
-    StepValue(-delta, wrap);
-    ClearSelection();
 }
 
 void TFldEntryModel::StepValue(long double, bool) {}
@@ -442,7 +505,7 @@ QString TFldEntryModel::GetAsString() {
         return value ? value->asString() : QString();
     }
     lastError_ = 0;
-    return trimBlanks ? trimBlankEnds(text_) : text_;
+    return trimBlanks_ ? trimBlankEnds(text_) : text_;
 }
 
 void TFldEntryModel::SetAsString(const QString& text) {
@@ -482,13 +545,13 @@ bool TFldEntryModel::IsBlank() const {
 }
 
 QString TFldEntryModel::hiddenZero(const QString& shown, const FldDisplayState& state) const {
-    const bool hide = zeroDisplay == TZeroDisplay::zdHide ||
-                      (zeroDisplay == TZeroDisplay::zdHideUntilModified && !state.modified);
+    const bool hide = zeroDisplay_ == TZeroDisplay::zdHide ||
+                      (zeroDisplay_ == TZeroDisplay::zdHideUntilModified && !state.modified);
     if (!IsNumericType(dataType_) || state.focused || !hide)
         return shown;
     const QString raw = GetEditText().trimmed();
     const auto value = TextToReal(raw, intl_.DecimalChar);
-    if (raw.isEmpty() || !value || *value != static_cast<long double>(zeroDisplayValue))
+    if (raw.isEmpty() || !value || *value != static_cast<long double>(zeroDisplayValue_))
         return shown;
     return QString(shown.size(), Blank);
 }
@@ -560,7 +623,7 @@ void TFldEntryModel::StepNumber(long double delta, bool wrap) {
             return;
         value = limits.low;
     } else {
-        value += IsIntegerType(dataType_) ? std::nearbyint(delta) : delta;
+        value += IsIntegerType(dataType_) ? roundHalfEven(delta) : delta;
     }
     value = RoundToType(dataType_, value);
     if (value < limits.low || value > limits.high)
@@ -645,11 +708,11 @@ bool TFldEntryModel::AcceptChar(QChar& c, QChar maskChar, QChar previous) const 
     return ok;
 }
 
-bool TFldEntryModel::LeaveCommand(unsigned command) {
+bool TFldEntryModel::LeaveCommand(FldCommand command) {
     switch (command) {
     case ccDown:
     case ccUp:
-        if (!autoAdvanceUpDown)
+        if (!autoAdvanceUpDown_)
             AdvanceCheck(command == ccDown, false);
         else if (command == ccDown)
             MoveToNextControl();
@@ -678,17 +741,17 @@ void TFldEntryModel::Extend(int oldCaret) {
 }
 
 void TFldEntryModel::ErrorSignal() {
-    if (beepOnError)
+    if (beepOnError_)
         outcome_.beep = true;
 }
 
 bool TFldEntryModel::AdvanceCheck(bool forward, bool typedChar) {
     if (!forward) {
-        if (autoAdvanceLeftRight)
+        if (autoAdvanceLeftRight_)
             MoveToPrevControl();
-        return autoAdvanceLeftRight;
+        return autoAdvanceLeftRight_;
     }
-    const bool moves = typedChar ? autoAdvanceChar : autoAdvanceLeftRight;
+    const bool moves = typedChar ? autoAdvanceChar_ : autoAdvanceLeftRight_;
     if (moves)
         MoveToNextControl();
     return moves;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entryfields/core/character_sets.h"
+#include "entryfields/core/command_tables.h"
 #include "entryfields/core/day_numbers.h"
 #include "entryfields/core/field_values.h"
 #include "entryfields/core/international_settings.h"
@@ -28,9 +29,9 @@ enum class FldAdvance : unsigned char { None, Next, Previous };
 
 // One editing command and what it carries.
 struct FldCommandInput {
-    FldCommandInput(unsigned code = 0) : command(code) {}
+    FldCommandInput(FldCommand code = FldCommand::ccNone) : command(code) {}
 
-    unsigned command = 0;
+    FldCommand command = FldCommand::ccNone;
     QChar character;       // a typed character
     QString text;          // the text to paste
     int mousePosition = 0; // mouse commands: the character index under the mouse
@@ -87,35 +88,62 @@ public:
     const TFldIntlSup& intl() const { return intl_; }
     const TFldUserData& userData() const { return userData_; }
 
-    bool autoAdvanceChar = false;
-    bool autoAdvanceLeftRight = false;
-    bool autoAdvanceUpDown = false;
-    bool autoSelect = true;
-    bool beepOnError = true;
-    bool caretToEnd = true;
-    bool forceInsert = false;
-    bool forceOvertype = false;
-    bool inputRequired = false;
-    bool insertPushes = true;
-    bool readOnly = false;
-    bool rightJustify = false;
-    bool softValidation = false;
-    bool stripLiterals = false;
-    bool trimBlanks = true;
-    bool uninitialized = false;
-    int decimalPlaces = 0;
-    bool passwordMode = false;
-    QChar passwordChar = QLatin1Char('*');
-    QChar padChar = QLatin1Char(' ');
-    TZeroDisplay zeroDisplay = TZeroDisplay::zdShow;
-    double zeroDisplayValue = 0;
-    // Extra checks of the form; a non-zero code fails the field.
-    std::function<void(unsigned short& errorCode)> onUserValidation;
-
-    // A String field switched to right justification trims its blanks; a
-    // picture String field that keeps its blanks is not right-justified.
+    // --- options. The setters keep each option's rules: an option that makes
+    // no sense for the kind and data type stays off (AdjustOptionsForType); a
+    // picture mask with literals keeps TrimBlanks and RightJustify off, and
+    // one with a decimal point decides a floating value's decimals.
+    bool AutoAdvanceChar() const { return autoAdvanceChar_; }
+    void SetAutoAdvanceChar(bool on) { autoAdvanceChar_ = on; }
+    bool AutoAdvanceLeftRight() const { return autoAdvanceLeftRight_; }
+    void SetAutoAdvanceLeftRight(bool on) { autoAdvanceLeftRight_ = on; }
+    bool AutoAdvanceUpDown() const { return autoAdvanceUpDown_; }
+    void SetAutoAdvanceUpDown(bool on) { autoAdvanceUpDown_ = on; }
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool on) { autoSelect_ = on; }
+    bool BeepOnError() const { return beepOnError_; }
+    void SetBeepOnError(bool on) { beepOnError_ = on; }
+    bool CaretToEnd() const { return caretToEnd_; }
+    void SetCaretToEnd(bool on);
+    // Decimals of a floating value when the mask has no point.
+    int DecimalPlaces() const { return decimalPlaces_; }
+    void SetDecimalPlaces(int places);
+    // A field pinned to insert (overwrite) mode is in it at once; Ins is dropped.
+    bool ForceInsert() const { return forceInsert_; }
+    void SetForceInsert(bool on);
+    bool ForceOvertype() const { return forceOvertype_; }
+    void SetForceOvertype(bool on);
+    bool InputRequired() const { return inputRequired_; }
+    void SetInputRequired(bool on) { inputRequired_ = on; }
+    bool InsertPushes() const { return insertPushes_; }
+    void SetInsertPushes(bool on);
+    QChar PadChar() const { return padChar_; }
+    void SetPadChar(QChar c) { padChar_ = c; }
+    QChar PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(QChar c) { passwordChar_ = c; }
+    bool PasswordMode() const { return passwordMode_; }
+    void SetPasswordMode(bool on) { passwordMode_ = on; }
+    // The user's edits are refused; the program's are not.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+    // A String field switched to right justification trims its blanks.
+    bool RightJustify() const { return rightJustify_; }
     void SetRightJustify(bool on);
+    bool SoftValidation() const { return softValidation_; }
+    void SetSoftValidation(bool on) { softValidation_ = on; }
+    bool StripLiterals() const { return stripLiterals_; }
+    void SetStripLiterals(bool on);
+    // A picture String field that keeps its blanks is not right-justified.
+    bool TrimBlanks() const { return trimBlanks_; }
     void SetTrimBlanks(bool on);
+    bool Uninitialized() const { return uninitialized_; }
+    void SetUninitialized(bool on) { uninitialized_ = on; }
+    TZeroDisplay ZeroDisplay() const { return zeroDisplay_; }
+    void SetZeroDisplay(TZeroDisplay mode) { zeroDisplay_ = mode; }
+    double ZeroDisplayValue() const { return zeroDisplayValue_; }
+    void SetZeroDisplayValue(double value) { zeroDisplayValue_ = value; }
+    // Extra checks of the form; a non-zero code fails the field.
+    void SetOnUserValidation(std::function<void(unsigned short& errorCode)> check);
+    // The options that make no sense for the kind and data type switched off.
     void AdjustOptionsForType();
 
     // --- range, set and read as text through the field's own picture
@@ -131,6 +159,8 @@ public:
 
     // --- state
     const QString& text() const { return text_; }
+    // The text put in as it stands, past every rule and the funnel: for tests
+    // that start from a given text.
     void setText(const QString& text) { text_ = text; }
     int caret() const { return caret_; }
     int selStart() const { return selStart_; }
@@ -149,7 +179,6 @@ public:
     bool focused() const { return focused_; }
     void setFocused(bool on) { focused_ = on; }
     bool IsValid() const { return !invalid_; }
-    void setInvalid(bool on) { invalid_ = on; }
     bool frozen() const { return frozen_; }
     void setFrozen(bool on) { frozen_ = on; }
     unsigned lastError() const { return lastError_; }
@@ -172,14 +201,27 @@ public:
     virtual void RestoreText();
     void PositionCaretOnEntry();
 
-    // --- commands
+    // --- editing. Every edit of the text goes through one funnel: the user's
+    // edits of a read-only field are refused with the error signal, the
+    // change runs, a text that changed is marked modified (restoring the
+    // text of entry is no edit), and the outcome tells the widget what to
+    // show, sound and move. Values written by the program (the SetAs...
+    // accessors, WriteValue, SetEditText, a change of type or mask) are no
+    // edits: they do not mark the field modified.
     // The command a translated key stands for: ccUndo is restore; ccNone,
     // and ccIns in a field pinned to one mode, are dropped (ccNone).
-    unsigned KeyCommand(unsigned translated) const;
+    FldCommand KeyCommand(FldCommand translated) const;
     // The next typed character is taken (no table knew its key).
     void ArmCharacter() { charArmed_ = true; }
+    // A command of the user's: keys, mouse, clipboard.
     FldOutcome Dispatch(const FldCommandInput& input);
-    bool IsReadOnly() const { return readOnly; }
+    // The program steps the value (see StepValue) and clears the selection;
+    // read-only fields step too.
+    FldOutcome IncreaseValue(long double delta, bool wrap);
+    FldOutcome DecreaseValue(long double delta, bool wrap);
+    // The program empties the text as a paste of nothing over all of it,
+    // read-only or not.
+    FldOutcome ClearWindowText();
 
     // --- validation
     FldValidation Validate(bool fromFocusLoss);
@@ -192,9 +234,6 @@ public:
     void WriteValue(const FldValue& value);
     // The type's neutral value: blank, false, 0, no date, no time.
     void ClearValue();
-    // Steps and the selection cleared; see StepValue.
-    void IncreaseValue(long double delta, bool wrap);
-    void DecreaseValue(long double delta, bool wrap);
 
     // The value accessors the dialogs use; EInvalidDataType on another type.
     // An empty or invalid text reads as a null date or time and as 0.
@@ -235,6 +274,7 @@ protected:
     virtual void ProcessCommand(const FldCommandInput& input);
     virtual unsigned CheckTypeValue() { return 0; }
     virtual void WriteTypeValue(const FldValue& value);
+    // The value moved by delta within the range; only while focused.
     virtual void StepValue(long double delta, bool wrap);
     // Runs before the check of Validate (the picture kinds align decimals).
     virtual void PrepareValidation() {}
@@ -252,7 +292,6 @@ protected:
     void NotHandled() { outcome_.handled = false; }
     void ToggleInsertState();
     // The controlling-character flag: the next character is taken as it is.
-    bool ctrlCharFlag() const { return ctrlChar_; }
     void setCtrlCharFlag(bool on) { ctrlChar_ = on; }
     bool charArmed() const { return charArmed_; }
     bool validating() const { return validating_; }
@@ -260,11 +299,17 @@ protected:
     void CheckDataType(std::initializer_list<FldDataType> types) const;
     // Made again after a change of type: counts as the first making.
     void Recreate();
+    // A new data type: CaretToEnd and InsertPushes on again, then the type's rules.
+    void ResetOptionsForType();
+    // The picture kinds' mask rules: a mask with literals keeps TrimBlanks
+    // and RightJustify off; one with a point sets a floating type's
+    // DecimalPlaces to 0.
+    void ApplyMaskRules(bool hasLiterals, bool hasPoint);
     FldTextRules textRules() const;
     // Blanks in place of a number equal to ZeroDisplayValue, as ZeroDisplay asks.
     QString hiddenZero(const QString& shown, const FldDisplayState& state) const;
     // Decimals of a floating value's text (the range read as text).
-    virtual int FloatDecimals() const { return decimalPlaces; }
+    virtual int FloatDecimals() const { return decimalPlaces_; }
     static void ShowControlChars(QString& shown);
 
     // --- the integer and floating types, alike in every field kind; the
@@ -302,7 +347,7 @@ protected:
     bool AcceptChar(QChar& c, QChar maskChar, QChar previous) const;
     // Up, Down, Left, Right and the word moves where the caret cannot move:
     // the focus moves as the AutoAdvance options say. False for other commands.
-    bool LeaveCommand(unsigned command);
+    bool LeaveCommand(FldCommand command);
 
     // The moving end of the selection follows the extension point; the
     // other end stays where the caret stood before the command.
@@ -322,8 +367,36 @@ protected:
     FldRange range_;
 
 private:
+    enum class EditSource : unsigned char { User, Program };
+    // The funnel; see "editing" above.
+    template <typename Change>
+    FldOutcome edit(FldCommand command, EditSource source, Change&& change);
     QString rangeText(const FldValue& limit) const;
     FldValue rangeValue(const QString& text) const;
+
+    bool autoAdvanceChar_ = false;
+    bool autoAdvanceLeftRight_ = false;
+    bool autoAdvanceUpDown_ = false;
+    bool autoSelect_ = true;
+    bool beepOnError_ = true;
+    bool caretToEnd_ = true;
+    int decimalPlaces_ = 0;
+    bool forceInsert_ = false;
+    bool forceOvertype_ = false;
+    bool inputRequired_ = false;
+    bool insertPushes_ = true;
+    QChar padChar_ = QLatin1Char(' ');
+    QChar passwordChar_ = QLatin1Char('*');
+    bool passwordMode_ = false;
+    bool readOnly_ = false;
+    bool rightJustify_ = false;
+    bool softValidation_ = false;
+    bool stripLiterals_ = false;
+    bool trimBlanks_ = true;
+    bool uninitialized_ = false;
+    TZeroDisplay zeroDisplay_ = TZeroDisplay::zdShow;
+    double zeroDisplayValue_ = 0;
+    std::function<void(unsigned short& errorCode)> onUserValidation_;
 
     int epoch_ = 0;
     std::function<int()> epochSource_;

@@ -7,6 +7,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 const QChar Blank = QLatin1Char(' ');
@@ -17,7 +19,7 @@ const QChar SignMarker = QLatin1Char('g');
 constexpr int FirstNumericCode = static_cast<int>(FldDataType::LongInt);
 
 // The commands that select the whole number.
-bool selectsAll(unsigned command) {
+bool selectsAll(FldCommand command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtWordRight:
@@ -66,7 +68,7 @@ void TFldNumericFieldModel::SetDataType(TNumericDataType type) {
     text_.clear();
     clearNumber();
     range_ = DefaultRange(value);
-    decimalPlaces = 0;
+    SetDecimalPlaces(0);
     if (created())
         Recreate();
 }
@@ -222,7 +224,7 @@ void TFldNumericFieldModel::StepValue(long double delta, bool wrap) {
 
 QString TFldNumericFieldModel::GetDisplayText(const FldDisplayState& state) const {
     QString shown = TFldPictureBase::GetDisplayText(state);
-    if (uninitialized && !state.focused)
+    if (Uninitialized() && !state.focused)
         return QString();
     const qsizetype minus = shown.indexOf(Minus);
     if (const qsizetype paren = shown.lastIndexOf(ParenMarker); paren >= 0) {
@@ -247,7 +249,7 @@ QString TFldNumericFieldModel::GetDisplayText(const FldDisplayState& state) cons
 // --- the entry model
 
 void TFldNumericFieldModel::ProcessCommand(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     const bool hadSelection = hasSelection();
     const QString number = number_;
     const bool negative = negative_;
@@ -310,7 +312,7 @@ bool TFldNumericFieldModel::editCommand(const FldCommandInput& input, bool hadSe
     }
 }
 
-bool TFldNumericFieldModel::moveCommand(unsigned command) {
+bool TFldNumericFieldModel::moveCommand(FldCommand command) {
     if (LeaveCommand(command))
         return true;
     if (selectsAll(command)) {

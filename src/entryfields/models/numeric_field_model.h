@@ -77,7 +77,7 @@ private:
     enum class Take { Refused, Ignored, Taken };
 
     bool editCommand(const FldCommandInput& input, bool hadSelection);
-    bool moveCommand(unsigned command);
+    bool moveCommand(FldCommand command);
     void typeChar(QChar c, bool hadSelection);
     void paste(const QString& text, bool hadSelection);
     bool passesMask(QChar& c) const;

@@ -2,11 +2,13 @@
 
 #include "entryfields/core/command_tables.h"
 #include "entryfields/core/field_exceptions.h"
+#include "platform/core/rounding.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mobrivex {
+
+using enum FldCommand;
 
 namespace {
 
@@ -38,7 +40,7 @@ bool isDigitMaskChar(QChar m) {
     return QStringLiteral("#9DdHhMmSsyYiKObE").contains(m);
 }
 
-bool isExtendCommand(unsigned command) {
+bool isExtendCommand(FldCommand command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtendHome:
@@ -128,13 +130,11 @@ void TFldPictureFieldModel::SetDataType(TPictureDataType type) {
     if (value == dataType_)
         return;
     setDataType(value);
-    caretToEnd = true;
-    insertPushes = true;
-    AdjustOptionsForType();
+    ResetOptionsForType();
     setMask(defaultMask(value, intl_));
     text_.clear();
     range_ = DefaultRange(value);
-    decimalPlaces = 0;
+    SetDecimalPlaces(0);
     if (created())
         Recreate();
 }
@@ -253,7 +253,7 @@ bool TFldPictureFieldModel::onePosition() const {
 }
 
 void TFldPictureFieldModel::generalEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     if (command != ccCtrlChar && command != ccNoCommand && !formatted())
         FormatNumericMask();
     Before before;
@@ -281,10 +281,10 @@ void TFldPictureFieldModel::generalEditor(const FldCommandInput& input) {
     alignOnCrossing(before.caret, before.pointPos);
 }
 
-bool TFldPictureFieldModel::generalMove(unsigned command, const Before& b) {
+bool TFldPictureFieldModel::generalMove(FldCommand command, const Before& b) {
     switch (command) {
     case ccDown:
-        if (autoAdvanceUpDown)
+        if (AutoAdvanceUpDown())
             MoveToNextControl();
         else if (caret_ < b.last)
             caret_ = SkipLiteralsRight(caret_ + 1);
@@ -298,7 +298,7 @@ bool TFldPictureFieldModel::generalMove(unsigned command, const Before& b) {
         caret_ = b.first;
         return true;
     case ccUp:
-        if (autoAdvanceUpDown) {
+        if (AutoAdvanceUpDown()) {
             MoveToPrevControl();
             return true;
         }
@@ -494,7 +494,7 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
     }
 }
 
-void TFldPictureFieldModel::collapseUnlessExtending(unsigned command) {
+void TFldPictureFieldModel::collapseUnlessExtending(FldCommand command) {
     if (!isExtendCommand(command))
         ClearSelection();
 }
@@ -602,7 +602,7 @@ bool TFldPictureFieldModel::acceptAt(QChar& c, int index) const {
 
 bool TFldPictureFieldModel::insertChar(QChar c) {
     const int subEnd = subFieldLast(caret_);
-    if (!insertPushes && charAt(subEnd) != Blank)
+    if (!InsertPushes() && charAt(subEnd) != Blank)
         return false;
     if (!isLiteral(caret_ + 1)) {
         for (int i = subEnd; i > caret_; --i)
@@ -729,7 +729,7 @@ void TFldPictureFieldModel::paste(const QString& text, bool hadSelection) {
     }
 }
 
-void TFldPictureFieldModel::complete(unsigned command, bool hadSelection) {
+void TFldPictureFieldModel::complete(FldCommand command, bool hadSelection) {
     const int first = FirstEditPosition();
     const int last = LastEditPosition();
     const QString now =
@@ -757,7 +757,7 @@ void TFldPictureFieldModel::complete(unsigned command, bool hadSelection) {
 // --- the one-position editor (Char, Boolean, YesNo)
 
 void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     const int oldCaret = caret_;
     if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
         caret_ = FirstEditPosition();
@@ -873,10 +873,10 @@ FldValue TFldPictureFieldModel::ReadValue() const {
     const QChar first = stripped.isEmpty() ? Blank : stripped.at(0);
     switch (dataType_) {
     case FldDataType::String: {
-        if (trimBlanks && IsBlank())
+        if (TrimBlanks() && IsBlank())
             return FldValue::ofString(QString());
-        QString value = stripLiterals ? stripped : text_;
-        if (trimBlanks)
+        QString value = StripLiterals() ? stripped : text_;
+        if (TrimBlanks())
             value = value.trimmed();
         return FldValue::ofString(value.left(MaxFieldLength));
     }
@@ -977,7 +977,7 @@ unsigned TFldPictureFieldModel::CheckTypeValue() {
     const QString stripped = Strip(text_);
     switch (dataType_) {
     case FldDataType::String:
-        if (focused() && !validating() && trimBlanks)
+        if (focused() && !validating() && TrimBlanks())
             text_ = Merge(stripped.trimmed());
         return 0;
     case FldDataType::Char:
@@ -996,7 +996,6 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
     if (!focused())
         return;
     ensureFullText();
-    const QString before = text_;
     switch (dataType_) {
     case FldDataType::String:
         return;
@@ -1017,8 +1016,6 @@ void TFldPictureFieldModel::StepValue(long double delta, bool wrap) {
         StepNumber(delta, wrap);
         break;
     }
-    if (text_ != before)
-        SetModified(true);
 }
 
 void TFldPictureFieldModel::stepChar(long double delta, bool wrap) {
@@ -1046,7 +1043,7 @@ void TFldPictureFieldModel::stepDate(long double delta, bool wrap) {
         return;
     const DateUnit unit = dateUnitOf(stepMaskChar());
     const auto [low, high] = stepLimits(MaxDayNumber);
-    const int count = static_cast<int>(std::nearbyint(delta));
+    const int count = roundToInt(delta);
     DayNumber result = moveDate(day, unit, count);
     const bool below = result == NoDate ? count < 0 : result < low;
     const bool above = result == NoDate ? count > 0 : result > high;
@@ -1069,7 +1066,7 @@ void TFldPictureFieldModel::stepTime(long double delta, bool wrap) {
                      : m == QLatin1Char('s') || m == QLatin1Char('S') ? 1
                                                                       : 60;
     const auto [low, high] = stepLimits(SecondsPerDay - 1);
-    long long result = t + static_cast<long long>(std::nearbyint(delta)) * unit;
+    long long result = t + roundToInt64(delta) * unit;
     if (result < low || result > high) {
         if (!wrap)
             return;

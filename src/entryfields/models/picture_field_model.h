@@ -69,12 +69,12 @@ private:
 
     bool onePosition() const;
     void generalEditor(const FldCommandInput& input);
-    bool generalMove(unsigned command, const Before& before);
+    bool generalMove(FldCommand command, const Before& before);
     bool generalEdit(const FldCommandInput& input, const Before& before);
     bool generalSelect(const FldCommandInput& input, const Before& before);
     void onePositionEditor(const FldCommandInput& input);
     void alignOnCrossing(int oldCaret, int pointPos);
-    void collapseUnlessExtending(unsigned command);
+    void collapseUnlessExtending(FldCommand command);
 
     // --- positions
     QChar charAt(int index) const;
@@ -99,7 +99,7 @@ private:
     void paste(const QString& text, bool hadSelection);
     bool closesSubField(QChar c);
     bool typedSeparator(QChar c);
-    void complete(unsigned command, bool hadSelection);
+    void complete(FldCommand command, bool hadSelection);
     void pasteOne(const QString& text);
     void typeOne(QChar c);
 

@@ -88,11 +88,8 @@ void TFldPictureBase::rebuildMaskInfo() {
     if (kind_ == FldKind::Numeric)
         specialCount_ = 0;
     noLiterals_ = everyEditable;
-    if (!noLiterals_)
-        trimBlanks = rightJustify = false;
     radix_ = MaskRadix(mask_);
-    if (floatType() && mask_.contains(QLatin1Char('.')))
-        decimalPlaces = 0;
+    ApplyMaskRules(!noLiterals_, mask_.contains(QLatin1Char('.')));
 }
 
 FldPosition TFldPictureBase::positionAt(int index) const {
@@ -119,7 +116,7 @@ FldDigitLayout TFldPictureBase::DigitLayout() const {
         for (int i = decimalPos_ + 1; i < maxLength_; ++i)
             layout.decimals += positionAt(i) == FldPosition::Editable ? 1 : 0;
     } else {
-        layout.decimals = decimalPlaces;
+        layout.decimals = DecimalPlaces();
     }
     int i = 0;
     while (i < maxLength_ && positionAt(i) != FldPosition::Editable)
@@ -217,7 +214,7 @@ bool TFldPictureBase::mergeText(QString& result, const QString& raw) const {
         if (value.endsWith(QLatin1Char('.')))
             value.chop(1);
     }
-    const qsizetype offset = rightJustify ? room - std::min(room, value.size()) : 0;
+    const qsizetype offset = RightJustify() ? room - std::min(room, value.size()) : 0;
     for (qsizetype k = 0; k < room; ++k) {
         const int pos = editable[k];
         const qsizetype from = k - offset;
@@ -410,25 +407,25 @@ void TFldPictureBase::padAndMask(QString& shown) const {
         if (kind_ == FldKind::Numeric) {
             int firstDigit = start;
             while (firstDigit <= end && shown.at(firstDigit) == Blank)
-                shown[firstDigit++] = padChar;
-            for (int i = firstDigit; passwordMode && i <= end; ++i)
-                shown[i] = passwordChar;
+                shown[firstDigit++] = PadChar();
+            for (int i = firstDigit; PasswordMode() && i <= end; ++i)
+                shown[i] = PasswordChar();
         } else {
             int lastTyped = end;
             while (lastTyped >= start && shown.at(lastTyped) == Blank)
-                shown[lastTyped--] = padChar;
-            for (int i = start; passwordMode && i <= lastTyped; ++i)
-                shown[i] = passwordChar;
+                shown[lastTyped--] = PadChar();
+            for (int i = start; PasswordMode() && i <= lastTyped; ++i)
+                shown[i] = PasswordChar();
         }
         end = start - 1;
     }
 }
 
 QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
-    if (uninitialized && !state.focused)
+    if (Uninitialized() && !state.focused)
         return QString(maxLength_, Blank);
     QString shown = hiddenZero(text_, state);
-    if (passwordMode || padChar != Blank)
+    if (PasswordMode() || PadChar() != Blank)
         padAndMask(shown);
     ShowControlChars(shown);
     return shown;
@@ -441,7 +438,7 @@ void TFldPictureBase::WriteNumber(const FldValue& value) {
     }
     const FldDigitLayout layout = DigitLayout();
     text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
-                                     layout.decimals, decimalPlaces));
+                                     layout.decimals, DecimalPlaces()));
 }
 
 int TFldPictureBase::FirstEditPosition() const {

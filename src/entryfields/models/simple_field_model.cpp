@@ -8,6 +8,8 @@
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
 
 const QChar Blank = QLatin1Char(' ');
@@ -68,7 +70,7 @@ bool keepsLineSelection(const FldCommandInput& input) {
     }
 }
 
-bool keepsOnePositionSelection(unsigned command) {
+bool keepsOnePositionSelection(FldCommand command) {
     switch (command) {
     case ccExtendEnd:
     case ccExtendRight:
@@ -94,15 +96,13 @@ void TFldSimpleFieldModel::SetDataType(TSimpleDataType type) {
     if (value == dataType_)
         return;
     setDataType(value);
-    caretToEnd = true;
-    insertPushes = true;
-    AdjustOptionsForType();
+    ResetOptionsForType();
     const SimpleDefaults defaults = defaultsOf(value);
     mask_ = QChar(QLatin1Char(defaults.mask));
     text_.clear();
     setMaxLength(defaults.maxLength);
     range_ = DefaultRange(value);
-    decimalPlaces = 0;
+    SetDecimalPlaces(0);
     if (created())
         Recreate();
 }
@@ -150,7 +150,7 @@ void TFldSimpleFieldModel::ProcessCommand(const FldCommandInput& input) {
 // --- the line editor
 
 void TFldSimpleFieldModel::lineEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     const int oldCaret = caret_;
     const bool hadSelection = hasSelection();
     if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
@@ -165,11 +165,11 @@ void TFldSimpleFieldModel::lineEditor(const FldCommandInput& input) {
         ClearSelection();
 }
 
-bool TFldSimpleFieldModel::lineMove(unsigned command) {
+bool TFldSimpleFieldModel::lineMove(FldCommand command) {
     const int length = static_cast<int>(text_.size());
     switch (command) {
     case ccDown:
-        if (autoAdvanceUpDown)
+        if (AutoAdvanceUpDown())
             MoveToNextControl();
         else if (caret_ < length)
             ++caret_;
@@ -186,7 +186,7 @@ bool TFldSimpleFieldModel::lineMove(unsigned command) {
         ToggleInsertState();
         return true;
     case ccUp:
-        if (autoAdvanceUpDown) {
+        if (AutoAdvanceUpDown()) {
             MoveToPrevControl();
             return true;
         }
@@ -423,7 +423,7 @@ void TFldSimpleFieldModel::overwrite(QChar c) {
 }
 
 void TFldSimpleFieldModel::insert(QChar c) {
-    if (text_.size() >= maxLength_ && caret_ < text_.size() && insertPushes)
+    if (text_.size() >= maxLength_ && caret_ < text_.size() && InsertPushes())
         text_.chop(1);
     if (text_.size() >= maxLength_) {
         if (!AdvanceCheck(true, true))
@@ -444,7 +444,7 @@ void TFldSimpleFieldModel::paste(const QString& text, bool hadSelection) {
             continue;
         if (!acceptAt(c, caret_))
             continue;
-        if (text_.size() >= maxLength_ && caret_ < text_.size() && insertPushes)
+        if (text_.size() >= maxLength_ && caret_ < text_.size() && InsertPushes())
             text_.chop(1);
         if (text_.size() >= maxLength_)
             return;
@@ -455,7 +455,7 @@ void TFldSimpleFieldModel::paste(const QString& text, bool hadSelection) {
 // --- the one-position editor (Char, Boolean, YesNo)
 
 void TFldSimpleFieldModel::onePositionEditor(const FldCommandInput& input) {
-    const unsigned command = input.command;
+    const FldCommand command = input.command;
     if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
         caret_ = 0;
     switch (command) {
@@ -569,7 +569,7 @@ void TFldSimpleFieldModel::WriteTypeValue(const FldValue& value) {
         text_ = digits.size() <= maxLength_ ? digits : OverflowText(maxLength_);
         return;
     }
-    text_ = FloatToSimpleText(RoundToType(dataType_, value.asReal()), decimalPlaces, maxLength_,
+    text_ = FloatToSimpleText(RoundToType(dataType_, value.asReal()), DecimalPlaces(), maxLength_,
                               maskChar() == QLatin1Char('E'))
                 .replace(Point, intl_.DecimalChar);
 }
@@ -577,7 +577,7 @@ void TFldSimpleFieldModel::WriteTypeValue(const FldValue& value) {
 unsigned TFldSimpleFieldModel::CheckTypeValue() {
     switch (dataType_) {
     case FldDataType::String:
-        if (focused() && !validating() && trimBlanks)
+        if (focused() && !validating() && TrimBlanks())
             text_ = text_.trimmed();
         return 0;
     case FldDataType::Char:
@@ -592,7 +592,6 @@ unsigned TFldSimpleFieldModel::CheckTypeValue() {
 void TFldSimpleFieldModel::StepValue(long double delta, bool wrap) {
     if (!focused())
         return;
-    const QString before = text_;
     switch (dataType_) {
     case FldDataType::String:
         return;
@@ -608,20 +607,18 @@ void TFldSimpleFieldModel::StepValue(long double delta, bool wrap) {
         StepNumber(delta, wrap);
         break;
     }
-    if (text_ != before)
-        SetModified(true);
 }
 
 QString TFldSimpleFieldModel::GetDisplayText(const FldDisplayState& state) const {
     QString shown = TFldEntryModel::GetDisplayText(state);
     if (shown.isEmpty())
         return shown;
-    if (uninitialized && !state.focused)
+    if (Uninitialized() && !state.focused)
         return QString(shown.size(), Blank);
-    if (passwordMode)
-        shown.fill(passwordChar);
-    if (padChar != Blank)
-        shown = shown.leftJustified(maxLength_, padChar);
+    if (PasswordMode())
+        shown.fill(PasswordChar());
+    if (PadChar() != Blank)
+        shown = shown.leftJustified(maxLength_, PadChar());
     return shown;
 }
 

@@ -62,7 +62,7 @@ private:
 
     // --- the line editor
     void lineEditor(const FldCommandInput& input);
-    bool lineMove(unsigned command);
+    bool lineMove(FldCommand command);
     bool lineSelect(const FldCommandInput& input, int oldCaret);
     bool lineEdit(const FldCommandInput& input, bool hadSelection);
     void extendTo(int caret, int oldCaret);

@@ -1,5 +1,7 @@
 #include "entryfields/widgets/carets.h"
 
+#include "platform/core/scope_guard.h"
+
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <algorithm>
@@ -54,9 +56,17 @@ void TFldCaret::SetIsGray(bool on) {
 
 void TFldCaret::SetShape(TFldCaretShape shape) {
     shape_ = shape;
-    const bool notifying = notifying_;
-    notifying_ = false;
-    switch (shape) {
+    {
+        // The shape's own settings make one change, told once below.
+        const ScopeExit tellAgain([this, notifying = notifying_] { notifying_ = notifying; });
+        notifying_ = false;
+        applyShape();
+    }
+    changed();
+}
+
+void TFldCaret::applyShape() {
+    switch (shape_) {
     case TFldCaretShape::csBlock:
         align_ = TFldCaretAlign::caLeft;
         break;
@@ -78,8 +88,6 @@ void TFldCaret::SetShape(TFldCaretShape shape) {
     case TFldCaretShape::csCustom:
         break;
     }
-    notifying_ = notifying;
-    changed();
 }
 
 int TFldCaret::Subscribe(std::function<void()> onChange) {

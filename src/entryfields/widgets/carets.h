@@ -58,6 +58,8 @@ public:
 
 private:
     void changed();
+    // The alignment (and a line's thickness, a bitmap's size) that the shape brings.
+    void applyShape();
 
     TFldCaretAlign align_ = TFldCaretAlign::caLeft;
     QImage bitmap_;

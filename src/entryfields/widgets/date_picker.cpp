@@ -2,6 +2,7 @@
 
 #include "entryfields/core/day_numbers.h"
 #include "platform/core/clock.h"
+#include "platform/ui/slot_guard.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -204,7 +205,8 @@ void TFormDate::hideEvent(QHideEvent* event) {
     std::function<void()> callback = std::exchange(callback_, [this] { defaultCallback(); });
     if (Picked) {
         Picked = false;
-        callback();
+        // The dialog's callback writes into its field, which may refuse the day.
+        guardSlot(this, callback);
     }
 }
 
@@ -232,7 +234,7 @@ void TFormDate::syncMonthAndYear() {
 void TFormDate::choose(const QDate& date) {
     showDate(date);
     storePicked();
-    callback_();
+    guardSlot(this, callback_);
 }
 
 void TFormDate::ComboBoxMonthChange(int index) {

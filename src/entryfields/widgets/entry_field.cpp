@@ -2,7 +2,8 @@
 
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/key_codes.h"
-#include "platform/ui/message_dialogs.h"
+#include "platform/core/scope_guard.h"
+#include "platform/ui/slot_guard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,43 +14,19 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <exception>
 
 namespace mobrivex {
 
+using enum FldCommand;
+
 namespace {
-
-// No exception leaves an event handler: a field misused shows its message
-// once the handler is done.
-template <typename Fn> void guarded(QWidget* widget, Fn&& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        QMetaObject::invokeMethod(
-            widget, [text] { showMessage(MsgKind::Error, text); }, Qt::QueuedConnection);
-    }
-}
-
-// Restores a flag however the block it guards is left.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Raised() { flag_ = before_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-    bool before_;
-};
 
 bool isDialogKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
            key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
-FldCommandInput mouseCommand(unsigned command, int position, bool shift = false) {
+FldCommandInput mouseCommand(FldCommand command, int position, bool shift = false) {
     FldCommandInput input(command);
     input.mousePosition = position;
     input.shift = shift;
@@ -71,10 +48,10 @@ TFldBaseEntryField::TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QW
         const TFldController* controller = FindController();
         return controller ? controller->Epoch() : DefaultEpoch;
     });
-    model_->onUserValidation = [this](unsigned short& code) {
+    model_->SetOnUserValidation([this](unsigned short& code) {
         if (OnUserValidation)
             OnUserValidation(this, code);
-    };
+    });
     carets_.OnChange = [this] { update(); };
     errorColors_.OnChange = [this] { update(); };
     highlightColors_.OnChange = [this] { update(); };
@@ -113,16 +90,12 @@ void TFldBaseEntryField::SetControlCharColor(const QColor& color) {
 }
 
 void TFldBaseEntryField::SetForceInsert(bool on) {
-    model_->forceInsert = on;
-    if (on)
-        model_->setInsertState(true);
+    model_->SetForceInsert(on);
     carets_.SetInsertMode(model_->insertState());
 }
 
 void TFldBaseEntryField::SetForceOvertype(bool on) {
-    model_->forceOvertype = on;
-    if (on)
-        model_->setInsertState(false);
+    model_->SetForceOvertype(on);
     carets_.SetInsertMode(model_->insertState());
 }
 
@@ -134,22 +107,22 @@ void TFldBaseEntryField::SetMaxLength(int length) {
 }
 
 void TFldBaseEntryField::SetPadChar(QChar c) {
-    model_->padChar = c;
+    model_->SetPadChar(c);
     update();
 }
 
 void TFldBaseEntryField::SetPasswordChar(QChar c) {
-    model_->passwordChar = c;
+    model_->SetPasswordChar(c);
     update();
 }
 
 void TFldBaseEntryField::SetPasswordMode(bool on) {
-    model_->passwordMode = on;
+    model_->SetPasswordMode(on);
     update();
 }
 
 void TFldBaseEntryField::SetReadOnly(bool on) {
-    model_->readOnly = on;
+    model_->SetReadOnly(on);
     update();
 }
 
@@ -170,17 +143,17 @@ void TFldBaseEntryField::SetTrimBlanks(bool on) {
 }
 
 void TFldBaseEntryField::SetUninitialized(bool on) {
-    model_->uninitialized = on;
+    model_->SetUninitialized(on);
     update();
 }
 
 void TFldBaseEntryField::SetZeroDisplay(TZeroDisplay mode) {
-    model_->zeroDisplay = mode;
+    model_->SetZeroDisplay(mode);
     update();
 }
 
 void TFldBaseEntryField::SetZeroDisplayValue(double value) {
-    model_->zeroDisplayValue = value;
+    model_->SetZeroDisplayValue(value);
     update();
 }
 
@@ -234,10 +207,10 @@ void TFldBaseEntryField::EnsureCreated() {
     updateGeometry();
 }
 
-void TFldBaseEntryField::Write(const std::function<void()>& write) {
+void TFldBaseEntryField::WriteValue(const std::function<void()>& write) {
     EnsureCreated();
     {
-        Raised setting(settingText_);
+        FlagRaised setting(settingText_);
         write();
     }
     Refresh();
@@ -250,7 +223,7 @@ void TFldBaseEntryField::Refresh() {
 }
 
 // A value read through the type's check, which may show the text anew.
-template <typename T> T TFldBaseEntryField::read(T (TFldEntryModel::*get)()) {
+template <typename T> T TFldBaseEntryField::readValue(T (TFldEntryModel::*get)()) {
     EnsureCreated();
     const T value = (model_.get()->*get)();
     update();
@@ -263,91 +236,79 @@ bool TFldBaseEntryField::IsEmpty() {
 }
 
 QDate TFldBaseEntryField::GetAsDate() {
-    return read(&TFldEntryModel::GetAsDate);
+    return readValue(&TFldEntryModel::GetAsDate);
 }
 
 void TFldBaseEntryField::SetAsDate(const QDate& date) {
-    Write([&] { model_->SetAsDate(date); });
+    WriteValue([&] { model_->SetAsDate(date); });
 }
 
 QTime TFldBaseEntryField::GetAsTime() {
-    return read(&TFldEntryModel::GetAsTime);
+    return readValue(&TFldEntryModel::GetAsTime);
 }
 
 void TFldBaseEntryField::SetAsTime(const QTime& time) {
-    Write([&] { model_->SetAsTime(time); });
+    WriteValue([&] { model_->SetAsTime(time); });
 }
 
 QDateTime TFldBaseEntryField::GetAsDateTime() {
-    return read(&TFldEntryModel::GetAsDateTime);
+    return readValue(&TFldEntryModel::GetAsDateTime);
 }
 
 void TFldBaseEntryField::SetAsDateTime(const QDateTime& moment) {
-    Write([&] { model_->SetAsDateTime(moment); });
+    WriteValue([&] { model_->SetAsDateTime(moment); });
 }
 
 double TFldBaseEntryField::GetAsFloat() {
-    return read(&TFldEntryModel::GetAsFloat);
+    return readValue(&TFldEntryModel::GetAsFloat);
 }
 
 void TFldBaseEntryField::SetAsFloat(double value) {
-    Write([&] { model_->SetAsFloat(value); });
+    WriteValue([&] { model_->SetAsFloat(value); });
 }
 
 std::int32_t TFldBaseEntryField::GetAsInteger() {
-    return read(&TFldEntryModel::GetAsInteger);
+    return readValue(&TFldEntryModel::GetAsInteger);
 }
 
 void TFldBaseEntryField::SetAsInteger(std::int32_t value) {
-    Write([&] { model_->SetAsInteger(value); });
+    WriteValue([&] { model_->SetAsInteger(value); });
 }
 
 QString TFldBaseEntryField::GetAsString() {
-    return read(&TFldEntryModel::GetAsString);
+    return readValue(&TFldEntryModel::GetAsString);
 }
 
 void TFldBaseEntryField::SetAsString(const QString& text) {
-    Write([&] { model_->SetAsString(text); });
+    WriteValue([&] { model_->SetAsString(text); });
 }
 
 void TFldBaseEntryField::SetAsDayNumber(DayNumber day) {
-    Write([&] { model_->SetAsDayNumber(day); });
+    WriteValue([&] { model_->SetAsDayNumber(day); });
 }
 
 void TFldBaseEntryField::SetAsSeconds(SecondsOfDay seconds) {
-    Write([&] { model_->SetAsSeconds(seconds); });
+    WriteValue([&] { model_->SetAsSeconds(seconds); });
 }
 
 void TFldBaseEntryField::IncreaseValue(double delta, bool wrap) {
-    step(delta, wrap);
+    EnsureCreated();
+    applyOutcome(model_->IncreaseValue(delta, wrap));
 }
 
 void TFldBaseEntryField::DecreaseValue(double delta, bool wrap) {
-    step(-delta, wrap);
-}
-
-void TFldBaseEntryField::step(double delta, bool wrap) {
     EnsureCreated();
-    const QString before = model_->text();
-    model_->IncreaseValue(delta, wrap);
-    FldOutcome outcome;
-    outcome.textChanged = model_->text() != before;
-    act(outcome);
+    applyOutcome(model_->DecreaseValue(delta, wrap));
 }
 
 void TFldBaseEntryField::ClearWindowText() {
     EnsureCreated();
-    Raised setting(settingText_);
-    const bool readOnly = model_->readOnly;
-    model_->readOnly = false;
-    model_->SelectAll();
-    FldCommandInput input(ccPaste);
-    Dispatch(input);
-    model_->readOnly = readOnly;
+    FlagRaised setting(settingText_);
+    applyOutcome(model_->ClearWindowText());
 }
 
 void TFldBaseEntryField::SetEditText(const QString& raw) {
-    Write([&] { model_->SetEditText(raw); });
+    WriteValue([&] { model_->SetEditText(raw); });
 }
 
 void TFldBaseEntryField::RestoreText() {
@@ -390,7 +351,8 @@ bool TFldBaseEntryField::Validate(bool fromFocusLoss) {
     if (!controller.ErrorPending()) {
         const auto code = static_cast<unsigned short>(check.error);
         QMetaObject::invokeMethod(
-            this, [this, code] { guarded(this, [&] { showError(code); }); }, Qt::QueuedConnection);
+            this, [this, code] { guardSlot(this, [&] { showError(code); }); },
+            Qt::QueuedConnection);
     }
     controller.SetErrorPending(true);
     return false;
@@ -420,13 +382,13 @@ void TFldBaseEntryField::doOnError(unsigned short code, const QString& text) {
 FldOutcome TFldBaseEntryField::Dispatch(const FldCommandInput& input) {
     EnsureCreated();
     const FldOutcome outcome = model_->Dispatch(input);
-    if (input.command >= ccUser && OnUserCommand)
-        OnUserCommand(this, static_cast<unsigned short>(input.command));
-    act(outcome);
+    if (isUserCommand(input.command) && OnUserCommand)
+        OnUserCommand(this, input.command);
+    applyOutcome(outcome);
     return outcome;
 }
 
-void TFldBaseEntryField::act(const FldOutcome& outcome) {
+void TFldBaseEntryField::applyOutcome(const FldOutcome& outcome) {
     if (outcome.beep)
         QApplication::beep();
     if (outcome.insertStateChanged)
@@ -491,12 +453,8 @@ void TFldBaseEntryField::PasteNow() {
 
 // --- keys
 
-bool TFldBaseEntryField::keyBelongsToDialog(const QKeyEvent& event) const {
-    return isDialogKey(event.key());
-}
-
 bool TFldBaseEntryField::wantsShortcut(const QKeyEvent& event) {
-    if (keyBelongsToDialog(event))
+    if (isDialogKey(event.key()))
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !event.text().isEmpty())
@@ -510,7 +468,7 @@ bool TFldBaseEntryField::wantsShortcut(const QKeyEvent& event) {
 bool TFldBaseEntryField::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && hasFocus()) {
         bool wanted = false;
-        guarded(this, [&] { wanted = wantsShortcut(*static_cast<QKeyEvent*>(event)); });
+        guardSlot(this, [&] { wanted = wantsShortcut(*static_cast<QKeyEvent*>(event)); });
         if (wanted) {
             event->accept();
             return true;
@@ -520,19 +478,19 @@ bool TFldBaseEntryField::event(QEvent* event) {
 }
 
 void TFldBaseEntryField::keyPressEvent(QKeyEvent* event) {
-    if (keyBelongsToDialog(*event)) {
+    if (isDialogKey(event->key())) {
         event->ignore();
         return;
     }
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         EnsureCreated();
         TFldController& controller = RequireController();
         const Qt::KeyboardModifiers modifiers = event->modifiers();
         const int key = VirtualKeyOf(event->key(), modifiers);
-        const unsigned translated =
+        const FldCommand translated =
             key != 0 ? controller.EntryCommands().Translate(key, ShiftStateOf(modifiers))
-                     : static_cast<unsigned>(ccNoCommand);
-        const unsigned command = model_->KeyCommand(translated);
+                     : ccNoCommand;
+        const FldCommand command = model_->KeyCommand(translated);
         event->accept();
         switch (command) {
         case ccNone:
@@ -563,14 +521,14 @@ void TFldBaseEntryField::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFldBaseEntryField::inputMethodEvent(QInputMethodEvent* event) {
-    guarded(this, [&] { typeText(event->commitString()); });
+    guardSlot(this, [&] { typeText(event->commitString()); });
     event->accept();
 }
 
 QVariant TFldBaseEntryField::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImEnabled:
-        return isEnabled() && !model_->readOnly;
+        return isEnabled() && !model_->ReadOnly();
     case Qt::ImCursorRectangle:
         return QRectF(carets_.Rect());
     case Qt::ImHints:
@@ -594,12 +552,12 @@ QVariant TFldBaseEntryField::inputMethodQuery(Qt::InputMethodQuery query) const 
 
 void TFldBaseEntryField::focusInEvent(QFocusEvent* event) {
     TFldBase::focusInEvent(event);
-    guarded(this, [&] { enterField(event); });
+    guardSlot(this, [&] { enterField(event); });
 }
 
 void TFldBaseEntryField::focusOutEvent(QFocusEvent* event) {
     TFldBase::focusOutEvent(event);
-    guarded(this, [&] { leaveField(event); });
+    guardSlot(this, [&] { leaveField(event); });
 }
 
 void TFldBaseEntryField::enterField(QFocusEvent* event) {
@@ -607,7 +565,7 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
     TFldController& controller = RequireController();
     model_->setFocused(true);
     controller.EntryCommands().Reset();
-    const bool forced = model_->forceInsert || model_->forceOvertype;
+    const bool forced = model_->ForceInsert() || model_->ForceOvertype();
     if (!forced)
         model_->setInsertState(controller.InsertMode());
     QWidget* losing = controller.PreviousFocus();
@@ -634,14 +592,14 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
     errorOnEntry_ = controller.ErrorPending();
     focusLeftForm_ = errorReported_ = mouseEntry_ = exitPending_ = false;
     controller.SetErrorPending(false);
-    if (model_->forceInsert)
+    if (model_->ForceInsert())
         model_->setInsertState(true);
-    if (model_->forceOvertype)
+    if (model_->ForceOvertype())
         model_->setInsertState(false);
     carets_.SetInsertMode(model_->insertState());
     carets_.SetLinked(true);
     carets_.SetVisible(true);
-    if (select && model_->autoSelect)
+    if (select && model_->AutoSelect())
         model_->SelectAll();
     model_->FocusGained();
     placeCaret(true);
@@ -662,13 +620,13 @@ void TFldBaseEntryField::leaveField(QFocusEvent* event) {
     carets_.SetLinked(false);
     if (mouseGrabber() == this)
         releaseMouse();
-    if (!model_->forceInsert && !model_->forceOvertype)
+    if (!model_->ForceInsert() && !model_->ForceOvertype())
         controller.SetInsertMode(model_->insertState());
     if (!errorReported_ && !errorOnEntry_) {
         exitPending_ = true;
         if (sameForm) {
             if (model_->modified())
-                model_->uninitialized = false;
+                model_->SetUninitialized(false);
             if (!controller.IsSpecialButton(gaining)) {
                 Validate(true);
                 exitPending_ = errorReported_;
@@ -711,13 +669,13 @@ int TFldBaseEntryField::positionAt(int x) const {
 }
 
 void TFldBaseEntryField::mousePressEvent(QMouseEvent* event) {
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         if (event->button() == Qt::RightButton) {
             if (!hasFocus() && (focusPolicy() & Qt::ClickFocus))
                 setFocus(Qt::MouseFocusReason);
             return;
         }
-        if (event->button() != Qt::LeftButton)
+        if (event->button() != PrimaryMouseButton())
             return;
         if (!hasFocus()) {
             mouseEntry_ = true;
@@ -731,17 +689,17 @@ void TFldBaseEntryField::mousePressEvent(QMouseEvent* event) {
 }
 
 void TFldBaseEntryField::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton) || !hasFocus())
+    if (!(event->buttons() & PrimaryMouseButton()) || !hasFocus())
         return;
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         Dispatch(mouseCommand(ccMouseDrag, positionAt(event->position().toPoint().x())));
     });
 }
 
 void TFldBaseEntryField::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !hasFocus())
+    if (event->button() != PrimaryMouseButton() || !hasFocus())
         return;
-    guarded(this, [&] {
+    guardSlot(this, [&] {
         Dispatch(mouseCommand(ccMouseDblClk, positionAt(event->position().toPoint().x())));
     });
 }
@@ -756,7 +714,7 @@ void TFldBaseEntryField::initFrameOption(QStyleOptionFrame* option) const {
                             : 0;
     option->midLineWidth = 0;
     option->state |= QStyle::State_Sunken;
-    if (model_->readOnly)
+    if (model_->ReadOnly())
         option->state |= QStyle::State_ReadOnly;
     option->features = QStyleOptionFrame::None;
 }
@@ -943,7 +901,7 @@ void TFldBaseEntryField::timerEvent(QTimerEvent* event) {
 
 void TFldBaseEntryField::showEvent(QShowEvent* event) {
     TFldBase::showEvent(event);
-    guarded(this, [&] { EnsureCreated(); });
+    guardSlot(this, [&] { EnsureCreated(); });
 }
 
 void TFldBaseEntryField::changeEvent(QEvent* event) {

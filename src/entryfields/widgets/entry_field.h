@@ -18,7 +18,8 @@ namespace mobrivex {
 enum class TBorderStyle : unsigned char { bsNone, bsSingle };
 
 using TValidationErrorEvent = TDataErrorEvent;
-using TUserCommandEvent = std::function<void(QObject* sender, unsigned short command)>;
+// A command of 256 or above (isUserCommand) that a key was translated into.
+using TUserCommandEvent = std::function<void(QObject* sender, FldCommand command)>;
 using TUserValidationEvent = std::function<void(QObject* sender, unsigned short& errorCode)>;
 
 // The control under every formatted entry field: it draws the field and its
@@ -32,54 +33,55 @@ class TFldBaseEntryField : public TFldBase {
 public:
     ~TFldBaseEntryField() override;
 
-    // --- properties
-    bool AutoAdvanceChar() const { return model_->autoAdvanceChar; }
-    void SetAutoAdvanceChar(bool on) { model_->autoAdvanceChar = on; }
-    bool AutoAdvanceLeftRight() const { return model_->autoAdvanceLeftRight; }
-    void SetAutoAdvanceLeftRight(bool on) { model_->autoAdvanceLeftRight = on; }
-    bool AutoAdvanceUpDown() const { return model_->autoAdvanceUpDown; }
-    void SetAutoAdvanceUpDown(bool on) { model_->autoAdvanceUpDown = on; }
-    bool AutoSelect() const { return model_->autoSelect; }
-    void SetAutoSelect(bool on) { model_->autoSelect = on; }
+    // --- properties. The editing options are the model's (TFldEntryModel),
+    // whose setters keep their rules; the rest is presentation.
+    bool AutoAdvanceChar() const { return model_->AutoAdvanceChar(); }
+    void SetAutoAdvanceChar(bool on) { model_->SetAutoAdvanceChar(on); }
+    bool AutoAdvanceLeftRight() const { return model_->AutoAdvanceLeftRight(); }
+    void SetAutoAdvanceLeftRight(bool on) { model_->SetAutoAdvanceLeftRight(on); }
+    bool AutoAdvanceUpDown() const { return model_->AutoAdvanceUpDown(); }
+    void SetAutoAdvanceUpDown(bool on) { model_->SetAutoAdvanceUpDown(on); }
+    bool AutoSelect() const { return model_->AutoSelect(); }
+    void SetAutoSelect(bool on) { model_->SetAutoSelect(on); }
     // The height follows the font.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
-    bool BeepOnError() const { return model_->beepOnError; }
-    void SetBeepOnError(bool on) { model_->beepOnError = on; }
+    bool BeepOnError() const { return model_->BeepOnError(); }
+    void SetBeepOnError(bool on) { model_->SetBeepOnError(on); }
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
     std::shared_ptr<TFldCaret> CaretIns() const { return carets_.CaretIns(); }
     void SetCaretIns(std::shared_ptr<TFldCaret> caret) { carets_.SetCaretIns(std::move(caret)); }
     std::shared_ptr<TFldCaret> CaretOvr() const { return carets_.CaretOvr(); }
     void SetCaretOvr(std::shared_ptr<TFldCaret> caret) { carets_.SetCaretOvr(std::move(caret)); }
-    bool CaretToEnd() const { return model_->caretToEnd; }
-    void SetCaretToEnd(bool on) { model_->caretToEnd = on; }
+    bool CaretToEnd() const { return model_->CaretToEnd(); }
+    void SetCaretToEnd(bool on) { model_->SetCaretToEnd(on); }
     // The background (the palette's base colour).
     QColor Color() const;
     void SetColor(const QColor& color);
     QColor ControlCharColor() const { return controlCharColor_; }
     void SetControlCharColor(const QColor& color);
-    int DecimalPlaces() const { return model_->decimalPlaces; }
-    void SetDecimalPlaces(int places) { model_->decimalPlaces = places; }
+    int DecimalPlaces() const { return model_->DecimalPlaces(); }
+    void SetDecimalPlaces(int places) { model_->SetDecimalPlaces(places); }
     int Epoch() const { return model_->epoch(); }
     void SetEpoch(int epoch) { model_->setEpoch(epoch); }
     TFldColors& ErrorColors() { return errorColors_; }
-    bool ForceInsert() const { return model_->forceInsert; }
+    bool ForceInsert() const { return model_->ForceInsert(); }
     void SetForceInsert(bool on);
-    bool ForceOvertype() const { return model_->forceOvertype; }
+    bool ForceOvertype() const { return model_->ForceOvertype(); }
     void SetForceOvertype(bool on);
     TFldColors& HighlightColors() { return highlightColors_; }
-    bool InputRequired() const { return model_->inputRequired; }
-    void SetInputRequired(bool on) { model_->inputRequired = on; }
-    bool InsertPushes() const { return model_->insertPushes; }
-    void SetInsertPushes(bool on) { model_->insertPushes = on; }
+    bool InputRequired() const { return model_->InputRequired(); }
+    void SetInputRequired(bool on) { model_->SetInputRequired(on); }
+    bool InsertPushes() const { return model_->InsertPushes(); }
+    void SetInsertPushes(bool on) { model_->SetInsertPushes(on); }
     int MaxLength() const { return model_->maxLength(); }
     void SetMaxLength(int length);
-    QChar PadChar() const { return model_->padChar; }
+    QChar PadChar() const { return model_->PadChar(); }
     void SetPadChar(QChar c);
-    QChar PasswordChar() const { return model_->passwordChar; }
+    QChar PasswordChar() const { return model_->PasswordChar(); }
     void SetPasswordChar(QChar c);
-    bool PasswordMode() const { return model_->passwordMode; }
+    bool PasswordMode() const { return model_->PasswordMode(); }
     void SetPasswordMode(bool on);
     // Set and read through the field's own picture; EInvalidRangeValue when
     // the text does not convert.
@@ -87,23 +89,23 @@ public:
     void SetRangeHi(const QString& text) { model_->SetRangeHi(text); }
     QString RangeLo() const { return model_->RangeLo(); }
     void SetRangeLo(const QString& text) { model_->SetRangeLo(text); }
-    bool ReadOnly() const { return model_->readOnly; }
+    bool ReadOnly() const { return model_->ReadOnly(); }
     void SetReadOnly(bool on);
-    bool RightJustify() const { return model_->rightJustify; }
+    bool RightJustify() const { return model_->RightJustify(); }
     void SetRightJustify(bool on);
-    bool SoftValidation() const { return model_->softValidation; }
-    void SetSoftValidation(bool on) { model_->softValidation = on; }
-    bool StripLiterals() const { return model_->stripLiterals; }
-    void SetStripLiterals(bool on) { model_->stripLiterals = on; }
+    bool SoftValidation() const { return model_->SoftValidation(); }
+    void SetSoftValidation(bool on) { model_->SetSoftValidation(on); }
+    bool StripLiterals() const { return model_->StripLiterals(); }
+    void SetStripLiterals(bool on) { model_->SetStripLiterals(on); }
     int TextMargin() const { return textMargin_; }
     void SetTextMargin(int pixels);
-    bool TrimBlanks() const { return model_->trimBlanks; }
+    bool TrimBlanks() const { return model_->TrimBlanks(); }
     void SetTrimBlanks(bool on);
-    bool Uninitialized() const { return model_->uninitialized; }
+    bool Uninitialized() const { return model_->Uninitialized(); }
     void SetUninitialized(bool on);
-    TZeroDisplay ZeroDisplay() const { return model_->zeroDisplay; }
+    TZeroDisplay ZeroDisplay() const { return model_->ZeroDisplay(); }
     void SetZeroDisplay(TZeroDisplay mode);
-    double ZeroDisplayValue() const { return model_->zeroDisplayValue; }
+    double ZeroDisplayValue() const { return model_->ZeroDisplayValue(); }
     void SetZeroDisplayValue(double value);
 
     // --- events
@@ -176,7 +178,8 @@ public:
 protected:
     TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QWidget* parent);
 
-    TFldEntryModel& model() { return *model_; }
+    // The model the field kinds configure; the outside reads it as Model().
+    TFldEntryModel& mutableModel() { return *model_; }
     // What every field kind copies from another field of its kind.
     void AssignOptions(TFldBaseEntryField& source);
     // What the picture and simple fields copy besides: the typing options.
@@ -186,8 +189,8 @@ protected:
     // What making the window settles: the controller (ENoControllerAssigned
     // when the form has none), the options, the neutral value.
     void EnsureCreated();
-    // A value written by the program: no OnChange.
-    void Write(const std::function<void()>& write);
+    // A value written by the program: no edit, no OnChange.
+    void WriteValue(const std::function<void()>& write);
     FldOutcome Dispatch(const FldCommandInput& input);
     // The text or the caret changed from outside a command.
     void Refresh();
@@ -213,12 +216,14 @@ private:
         QColor text;
     };
 
-    bool keyBelongsToDialog(const QKeyEvent& event) const;
     bool wantsShortcut(const QKeyEvent& event);
-    template <typename T> T read(T (TFldEntryModel::*get)());
+    // A value read through the type's check, which may show the text anew.
+    template <typename T> T readValue(T (TFldEntryModel::*get)());
     bool typeText(const QString& text);
-    void step(double delta, bool wrap);
-    void act(const FldOutcome& outcome);
+    // What an edit through the model's funnel asks of the window: a beep,
+    // the caret of the new mode, OnChange (unless the program is writing),
+    // a repaint, a move of the focus.
+    void applyOutcome(const FldOutcome& outcome);
     void postAdvance(FldAdvance advance);
     void showError(unsigned short code);
     void doOnError(unsigned short code, const QString& text);
@@ -252,8 +257,8 @@ private:
     bool errorReported_ = false;
     bool focusLeftForm_ = false;
     bool mouseEntry_ = false;
-    bool settingText_ = false;
-    bool enteredBefore_ = false;
+    bool settingText_ = false;   // the program is writing the text: no OnChange
+    bool enteredBefore_ = false; // coming back from another window keeps the caret
 };
 
 } // namespace mobrivex

@@ -6,7 +6,7 @@ TFldCustomNumericField::TFldCustomNumericField(QWidget* parent)
     : TFldBaseEntryField(std::make_unique<TFldNumericFieldModel>(), parent) {}
 
 TFldNumericFieldModel& TFldCustomNumericField::numericModel() {
-    return static_cast<TFldNumericFieldModel&>(model());
+    return static_cast<TFldNumericFieldModel&>(mutableModel());
 }
 
 const TFldNumericFieldModel& TFldCustomNumericField::numericModel() const {

@@ -6,7 +6,7 @@ TFldCustomPictureField::TFldCustomPictureField(QWidget* parent)
     : TFldBaseEntryField(std::make_unique<TFldPictureFieldModel>(), parent) {}
 
 TFldPictureFieldModel& TFldCustomPictureField::pictureModel() {
-    return static_cast<TFldPictureFieldModel&>(model());
+    return static_cast<TFldPictureFieldModel&>(mutableModel());
 }
 
 const TFldPictureFieldModel& TFldCustomPictureField::pictureModel() const {
@@ -26,7 +26,7 @@ void TFldCustomPictureField::SetPictureMask(const QString& mask) {
 }
 
 void TFldCustomPictureField::SetInitDateTime(bool on) {
-    Write([&] { pictureModel().SetInitDateTime(on); });
+    WriteValue([&] { pictureModel().SetInitDateTime(on); });
 }
 
 void TFldCustomPictureField::Assign(TFldCustomPictureField& source) {

@@ -6,7 +6,7 @@ TFldCustomSimpleField::TFldCustomSimpleField(QWidget* parent)
     : TFldBaseEntryField(std::make_unique<TFldSimpleFieldModel>(), parent) {}
 
 TFldSimpleFieldModel& TFldCustomSimpleField::simpleModel() {
-    return static_cast<TFldSimpleFieldModel&>(model());
+    return static_cast<TFldSimpleFieldModel&>(mutableModel());
 }
 
 const TFldSimpleFieldModel& TFldCustomSimpleField::simpleModel() const {

@@ -27,8 +27,4 @@ QString BandTypeName(TRpBandType type) {
     return QString::fromLatin1(bandNames.at(static_cast<size_t>(type)));
 }
 
-QString RpVendorName() {
-    return QStringLiteral("Ostrelle Software Corp");
-}
-
 } // namespace mobrivex

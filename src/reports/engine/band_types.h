@@ -24,9 +24,4 @@ QString BandTypeCaption(TRpBandType type);
 // "PageHeaderBand" and the like: the stem of a new band's name.
 QString BandTypeName(TRpBandType type);
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-
-// The maker of the engine, named as vendor of every function and filter.
-QString RpVendorName();
-
 } // namespace mobrivex

@@ -1,18 +1,12 @@
 #include "reports/engine/bands.h"
 
+#include "platform/core/rounding.h"
 #include "reports/engine/printables.h"
 #include "reports/engine/report.h"
-
-#include <QPainter>
-#include <cmath>
 
 namespace mobrivex {
 
 namespace {
-
-int rounded(long double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 bool sameValue(const TRpEvResult& a, const TRpEvResult& b) {
     if (a.Kind != b.Kind)
@@ -149,16 +143,15 @@ void TRpCustomBand::SetHasChild(bool hasChild) {
     report_->DeleteBand(*child);
 }
 
-void TRpCustomBand::UpdatePrintRect() {
-    const TRpPrinter& printer = *report_->RpPrinter();
-    const int x = report_->CurrentX();
-    const int y = report_->CurrentY();
-    printRect_ =
-        printer.DeviceRect(x, y, Size.NativeValue(TRpBandSize::WidthIndex), NativeHeight());
+void TRpCustomBand::UpdatePrintArea() {
+    printArea_ = {static_cast<long double>(report_->CurrentX()),
+                  static_cast<long double>(report_->CurrentY()),
+                  Size.NativeValue(TRpBandSize::WidthIndex), NativeHeight()};
 }
 
 void TRpCustomBand::Print() {
-    if (!report_ || !report_->RpPrinter())
+    ReportOutput* output = report_ ? report_->Output() : nullptr;
+    if (!output)
         return;
     TRpReport& report = *report_;
     bool printBand = Enabled;
@@ -166,21 +159,17 @@ void TRpCustomBand::Print() {
         BeforePrint(*this, printBand);
     if (printBand) {
         report.ForceBreakFor(*this);
-        UpdatePrintRect();
-        QPainter* canvas = report.RpPrinter()->Canvas();
-        if (report.DrawOutput() && canvas)
-            canvas->fillRect(printRect_, Color);
+        UpdatePrintArea();
+        output->FillRect(printArea_, Color);
         const long double savedHeight = NativeHeight();
         for (const auto& control : Controls()) {
             if (auto* printable = dynamic_cast<TRpPrintable*>(control.get());
                 printable && printable->Enabled)
                 printable->Print(report.CurrentX(), report.CurrentY());
         }
-        canvas = report.RpPrinter()->Canvas();
-        if (report.DrawOutput() && canvas && Frame.AnyFrame())
-            Frame.PaintIt(*canvas, printRect_, report.RpPrinter()->XFactor(),
-                          report.RpPrinter()->YFactor());
-        report.SetCurrentY(report.CurrentY() + rounded(NativeHeight()));
+        if (Frame.AnyFrame())
+            output->DrawFrame(Frame, printArea_);
+        report.SetCurrentY(report.CurrentY() + roundToInt(NativeHeight()));
         SetNativeHeight(savedHeight);
     }
     if (AfterPrint)
@@ -203,7 +192,7 @@ void TRpCustomBand::PrintChild() {
 void TRpCustomBand::MakeSpace() {
     if (!report_ || report_->Available() || bandType_ == TRpBandType::rbPageFooter)
         return;
-    if (report_->AvailableSpace() <= rounded(NativeHeight()))
+    if (report_->AvailableSpace() <= roundToInt(NativeHeight()))
         report_->NewColumn();
 }
 
@@ -212,25 +201,29 @@ TRpCustomBand::TRpBandMove TRpCustomBand::ExpandBand(long double amount) {
     if (!report_ || report_->Available())
         return move;
     TRpReport& report = *report_;
-    const TRpPrinter& printer = *report.RpPrinter();
     const long double height = NativeHeight();
     // A page header, page footer or column header grows where it stands.
     const bool staysPut = printedByPageStart(ChainType());
-    if (!staysPut && report.AvailableSpace() < rounded(height + amount) && report.DrawOutput() &&
-        printer.Canvas() && Frame.AnyFrame())
-        Frame.PaintIt(*printer.Canvas(), printRect_, printer.XFactor(), printer.YFactor());
+    // The part already on the page gets its frame before the band moves on.
+    if (!staysPut && report.AvailableSpace() < roundToInt(height + amount) && Frame.AnyFrame())
+        report.Output()->DrawFrame(Frame, printArea_);
     SetNativeHeight(height + amount);
-    UpdatePrintRect();
-    if (staysPut || rounded(NativeHeight()) <= report.AvailableSpace())
+    UpdatePrintArea();
+    if (staysPut || roundToInt(NativeHeight()) <= report.AvailableSpace())
         return move;
     const int oldX = report.CurrentX();
     report.NewColumn();
     SetNativeHeight(amount);
-    UpdatePrintRect();
+    UpdatePrintArea();
     move.Moved = true;
     move.Top = report.CurrentY();
     move.ShiftX = report.CurrentX() - oldX;
     return move;
+}
+
+void AddBandChain(QList<TRpCustomBand*>& list, TRpCustomBand* band) {
+    for (; band && !list.contains(band); band = band->ChildBand())
+        list << band;
 }
 
 // ---- TRpChildBand ---------------------------------------------------------------

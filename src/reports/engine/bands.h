@@ -4,9 +4,10 @@
 #include "reports/engine/expression_evaluator.h"
 #include "reports/engine/report_panel.h"
 #include "reports/engine/units.h"
+#include "reports/output/report_output.h"
 
 #include <QColor>
-#include <QRect>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -41,8 +42,6 @@ public:
     TRpReport* ParentReport() const { return report_; }
     // The report's font unless a font of its own.
     QFont EffectiveFont() const;
-    // Device pixels of the last printing.
-    QRect PrintRect() const { return printRect_; }
 
     // The child band that follows this one (of type rbChild, linked to it).
     TRpCustomBand* ChildBand() const;
@@ -83,16 +82,20 @@ protected:
 private:
     friend class TRpReport;
 
-    void ApplyForcedBreak();
-    void UpdatePrintRect();
+    // The band's area at the report's current position, as it prints now.
+    void UpdatePrintArea();
     void PrintChild();
     long double NativeHeight() const { return Size.NativeValue(TRpBandSize::HeightIndex); }
     void SetNativeHeight(long double height) { Size.StoreNative(TRpBandSize::HeightIndex, height); }
 
     TRpBandType bandType_;
     TRpReport* report_ = nullptr;
-    QRect printRect_;
+    NativeRect printArea_;
 };
+
+// Adds the band to the list with its chain of child bands, each once;
+// nothing for no band.
+void AddBandChain(QList<TRpCustomBand*>& list, TRpCustomBand* band);
 
 // A band whose type is chosen freely.
 class TRpBand : public TRpCustomBand {

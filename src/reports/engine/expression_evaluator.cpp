@@ -1,5 +1,6 @@
 #include "reports/engine/expression_evaluator.h"
 
+#include "platform/core/scope_guard.h"
 #include "reports/engine/expression_functions.h"
 
 #include <QRegularExpression>
@@ -14,17 +15,6 @@ namespace {
 // Deeper nesting than any report needs; it keeps the recursive compiler and
 // evaluator far from the end of the stack.
 constexpr int MaxDepth = 400;
-
-struct DepthGuard {
-    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-    bool tooDeep() const { return depth_ > MaxDepth; }
-
-private:
-    int& depth_;
-};
 
 bool isBlank(QChar c) {
     return c.unicode() <= ' ';
@@ -472,8 +462,8 @@ void TRpEvaluator::CompileExpression(QStringView text) {
 void TRpEvaluator::CompileLevel(QStringView text, Level level) {
     if (level == Level::Factor)
         return CompileFactor(text);
-    DepthGuard guard(depth_);
-    if (guard.tooDeep())
+    const DepthCounted nested(depth_);
+    if (depth_ > MaxDepth)
         return PutError();
     const OperatorMatch match = level == Level::Expression ? relational
                                 : level == Level::Simple   ? additive
@@ -488,8 +478,8 @@ void TRpEvaluator::CompileLevel(QStringView text, Level level) {
 }
 
 void TRpEvaluator::CompileFactor(QStringView raw) {
-    DepthGuard guard(depth_);
-    if (guard.tooDeep())
+    const DepthCounted nested(depth_);
+    if (depth_ > MaxDepth)
         return PutError();
     const QStringView text = trimmed(raw);
     if (startsWithWord(text, 0, QLatin1String("not"))) {

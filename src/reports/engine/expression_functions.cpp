@@ -1,8 +1,8 @@
 #include "reports/engine/expression_functions.h"
 
 #include "platform/core/clock.h"
-#include "reports/engine/band_types.h"
 #include "reports/engine/value_formats.h"
+#include "reports/output/export_filter.h"
 
 #include <cmath>
 #include <limits>

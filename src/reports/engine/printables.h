@@ -1,59 +1,40 @@
 #pragma once
 
-#include "reports/engine/band_types.h"
 #include "reports/engine/expression_evaluator.h"
 #include "reports/engine/report_panel.h"
 #include "reports/engine/units.h"
+#include "reports/output/report_output.h"
+#include "reports/output/text_metrics.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPen>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class QPainter;
-class QPaintDevice;
-
 namespace mobrivex {
 
 class TRpCustomBand;
-class TRpPrinter;
 class TRpReport;
 
 // What a printable is told: a record passed (its aggregates take it), or
 // its band was resized (it aligns itself again).
 enum class TRpNotifyOperation { RecordPassed = 0, BandResized = 2 };
 
-// Text measured as the engine measures it: the font at its size in points,
-// unhinted, at the reference resolution, so that lines keep their height
-// from the screen to the printer.
-QFontMetricsF ReferenceMetrics(const QFont& font);
-// The font to draw with on `device` for a run at `dpi` dots per inch.
-QFont DeviceFont(const QFont& font, int dpi, const QPaintDevice& device);
-// The height of a line of text, in pixels at the reference resolution.
-qreal RpTextHeight(const QFont& font);
-// The width of the text plus one pixel, at the reference resolution.
-qreal RpTextWidth(const QFont& font, const QString& text);
-// The words of a line wrapped at `width` reference pixels: a word goes to a
-// new line when the line with the word and one space would be wider; a word
-// wider than the width stands alone. Two spaces in a row make an empty word.
+// The words of a line wrapped at `width` pixels of the reference metrics: a
+// word goes to a new line when the line with the word and one space would
+// be wider; a word wider than the width stands alone. Two spaces in a row
+// make an empty word.
 QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, qreal width);
-// A date and time by a mask of the old date patterns: d dd ddd dddd ddddd
-// dddddd, m mm mmm mmmm (minutes after an hour), yy yyyy, h hh, n nn, s ss,
-// z zzz, t tt, c, am/pm a/p ampm, "/" and ":" separators, quoted text.
-QString FormatDateTimeMask(const QString& mask, const QDateTime& moment);
 
-// Anything drawn on a band or on the report when it prints.
+// Anything drawn on a band or on the report when it prints: it draws once,
+// into the run's output (the printer's page or an export filter).
 class TRpPrintable : public TRpControl {
 public:
-    TRpPrintable();
-
     bool Enabled = true;
     TRpFrame Frame;
     TRpPrintableSize Size;
@@ -73,6 +54,7 @@ public:
     TRpCustomBand* ParentBand() const;
     bool Prepared() const { return prepared_; }
 
+    // Takes the run's output.
     void Prepare() override;
     void Unprepare() override;
     // Draws at the offsets (tenths of a millimetre) of its band.
@@ -83,25 +65,22 @@ public:
 
 protected:
     void ParentChanged() override;
-    TRpPrinter* RunPrinter() const { return printer_; }
-    // The device pixels the printable covers at its band's offsets.
-    QRect DeviceRectAt(int ofsX, int ofsY) const;
-    // True while the run draws pages (not only feeding an export filter).
-    bool DrawsOutput() const;
+    // Where the run's printing goes; none outside a run.
+    ReportOutput* RunOutput() const { return output_; }
+    // The area the printable covers at its band's offsets.
+    NativeRect AreaAt(int ofsX, int ofsY) const;
 
 private:
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool alignToBand_ = false;
     bool prepared_ = false;
-    TRpPrinter* printer_ = nullptr;
+    ReportOutput* output_ = nullptr;
 };
 
 // A printable of text lines: the caption, or its Lines when the caption is
 // empty, wrapped to its width and stretched over pages when asked.
 class TRpCustomLabel : public TRpPrintable {
 public:
-    TRpCustomLabel();
-
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     const QStringList& Lines() const { return lines_; }
@@ -124,15 +103,10 @@ public:
     void Print(int ofsX, int ofsY) override;
 
 private:
-    // The font at the run's resolution and the line height it gives.
-    struct LineMetrics {
-        QFont Font; // the printable's font the others were made from
-        QFont DeviceFont;
-        QFontMetricsF DeviceMetrics;
-        int Dpi;
-        int DeviceDpi;
+    // The height of a line of the font, kept for the font it was made from.
+    struct LineHeight {
+        QFont Font;
         long double Height; // tenths of a millimetre
-        qreal Ascent;       // device pixels
     };
     // What the formatted lines were made from.
     struct FormatKey {
@@ -144,12 +118,9 @@ private:
         bool WordWrap;
         bool operator==(const FormatKey&) const = default;
     };
-    const LineMetrics& MetricsFor(const TRpPrinter& printer, const QPaintDevice& device);
-    void PrintLines(long double x, long double y, long double width, long double height);
-    void DrawLine(QPainter& canvas, const LineMetrics& metrics, const TRpPrinter& printer,
-                  long double textX, long double lineTop, const QString& line);
-    void FillBackground(QPainter& canvas, const TRpPrinter& printer, long double x, long double y,
-                        long double width, long double height) const;
+    // The font's line height: the same on every device.
+    long double LineHeightOf(const QFont& font);
+    void PrintLines(ReportOutput& output, NativeRect area);
 
     QString caption_;
     QStringList lines_;
@@ -157,7 +128,7 @@ private:
     bool autoSize_ = true;
     bool resizing_ = false;
     std::optional<FormatKey> formattedFor_;
-    std::optional<LineMetrics> metrics_;
+    std::optional<LineHeight> lineHeight_;
 };
 
 // Fixed text.
@@ -189,8 +160,6 @@ private:
 // The value of an expression, with aggregates over the records of its level.
 class TRpExpr : public TRpCustomLabel {
 public:
-    TRpExpr();
-
     QString Expression;
     QString Mask;
     bool ResetAfterPrint = false;
@@ -222,8 +191,6 @@ enum class TRpSysDataType {
 // Text followed by a value of the run: the time, the date, the page number...
 class TRpSysData : public TRpCustomLabel {
 public:
-    TRpSysData();
-
     TRpSysDataType Data = TRpSysDataType::rpsTime;
     QString Text;
 
@@ -231,15 +198,6 @@ public:
 
 private:
     QString SystemValue() const;
-};
-
-enum class TRpShapeType {
-    rpsRectangle,
-    rpsCircle,
-    rpsVertLine,
-    rpsHorLine,
-    rpsTopAndBottom,
-    rpsRightAndLeft
 };
 
 // Lines and shapes.

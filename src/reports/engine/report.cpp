@@ -1,27 +1,24 @@
 #include "reports/engine/report.h"
 
+#include "platform/core/rounding.h"
+#include "platform/core/scope_guard.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/window_wait.h"
 #include "reports/engine/printables.h"
 #include "reports/output/export_filter.h"
+#include "reports/preview/preview.h"
 #include "reports/preview/progress_window.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cmath>
 #include <optional>
 
 namespace mobrivex {
 
 namespace {
-
-int rounded(long double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 bool isFullWidthType(TRpBandType type) {
     return type == TRpBandType::rbTitle || type == TRpBandType::rbPageHeader ||
@@ -61,12 +58,6 @@ std::optional<TRpBandType> typeOfIndex(int index) {
     }
 }
 
-// A band goes to the list with its chain of child bands, each once.
-void addWithChildren(QList<TRpCustomBand*>& list, TRpCustomBand* band) {
-    for (; band && !list.contains(band); band = band->ChildBand())
-        list << band;
-}
-
 // A run that fails ends with its reason shown; nothing else escapes.
 template <typename Run> void runShowingFailure(Run run) {
     try {
@@ -77,172 +68,6 @@ template <typename Run> void runShowingFailure(Run run) {
 }
 
 } // namespace
-
-// ---- TRpController --------------------------------------------------------------
-
-bool TRpController::LetEventsRun() const {
-    QCoreApplication::processEvents();
-    const TRpPrinter* printer = report_->RpPrinter();
-    return !(printer && printer->Cancelled());
-}
-
-bool TRpController::WalksReportDataSet() const {
-    return DataSet && DataSet == report_->DataSet();
-}
-
-void TRpController::MakeSpaceAndPrint(TRpCustomBand* band) const {
-    if (!band)
-        return;
-    band->MakeSpace();
-    report_->PrintBand(band);
-}
-
-void TRpController::RunSubDetails(const QList<TRpController*>& controllers) const {
-    for (TRpController* controller : controllers)
-        controller->Execute();
-}
-
-void TRpController::PrintEmpty() {
-    MakeSpaceAndPrint(Header);
-    RunSubDetails(before_);
-    MakeSpaceAndPrint(Detail);
-    RunSubDetails(after_);
-    MakeSpaceAndPrint(Footer);
-}
-
-void TRpController::Execute() {
-    const bool active = DataSet && DataSet->Active();
-    if ((!active && !OnNeedData) || !report_) {
-        if (PrintIfEmpty && report_)
-            PrintEmpty();
-        return;
-    }
-    bool moreData = true;
-    if (active) {
-        DataSet->First();
-        moreData = !DataSet->Eof();
-        if (WalksReportDataSet())
-            recordCount_ = report_->RecordCount();
-        if (!moreData && PrintIfEmpty)
-            PrintEmpty();
-    } else {
-        OnNeedData(parent_, moreData);
-    }
-    detailNumber_ = 0;
-    CheckGroups();
-    if (!moreData || !LetEventsRun())
-        return;
-    MakeSpaceAndPrint(Header);
-    if (report_->PageNumber() == 1 && &parent_ == report_)
-        report_->PrintBand(report_->Bands().Band(TRpReportBands::ColumnHeaderIndex));
-    while (moreData) {
-        if (!LetEventsRun())
-            return;
-        PrintRecord();
-        moreData = NextRecord();
-        if (CheckGroups()) {
-            if (active)
-                DataSet->Prior();
-            PrintGroupFooters();
-            if (active)
-                DataSet->Next();
-        }
-        if (WalksReportDataSet() && recordCount_ != 0)
-            report_->RpPrinter()->SetProgress(detailNumber_ * 100 / recordCount_);
-    }
-    for (TRpGroup* group : groups_)
-        group->SetBreak(!group->Break());
-    PrintGroupFooters();
-    MakeSpaceAndPrint(Footer);
-}
-
-void TRpController::PrintRecord() {
-    ++detailNumber_;
-    for (TRpGroup* group : groups_) {
-        if (group->Break())
-            MakeSpaceAndPrint(group);
-    }
-    RunSubDetails(before_);
-    if (Detail)
-        Detail->MakeSpace();
-    for (TRpPrintable* client : notifyClients_)
-        client->RpNotify(TRpNotifyOperation::RecordPassed);
-    report_->PrintBand(Detail);
-    RunSubDetails(after_);
-}
-
-bool TRpController::NextRecord() {
-    if (DataSet && DataSet->Active()) {
-        DataSet->Next();
-        return !DataSet->Eof();
-    }
-    bool moreData = false;
-    if (OnNeedData)
-        OnNeedData(parent_, moreData);
-    return moreData;
-}
-
-// The first group whose value changed breaks, and every group after it.
-bool TRpController::CheckGroups() {
-    bool broke = false;
-    for (TRpGroup* group : groups_) {
-        if (broke)
-            group->StoreValue();
-        else
-            broke = group->CheckBreak();
-    }
-    return broke;
-}
-
-void TRpController::PrintGroupFooters() {
-    for (auto it = groups_.crbegin(); it != groups_.crend(); ++it) {
-        TRpGroup* group = *it;
-        if (group->Break() && group->FooterBand())
-            MakeSpaceAndPrint(group->FooterBand());
-    }
-}
-
-void TRpController::BuildTree() {
-    groups_.clear();
-    before_.clear();
-    after_.clear();
-    notifyClients_.clear();
-    if (!report_)
-        return;
-    if (DataSet && DataSet->Active())
-        report_->AddRunDataSet(DataSet);
-    for (const auto& control : report_->Controls()) {
-        if (auto* band = dynamic_cast<TRpControllerBand*>(control.get())) {
-            TRpController& controller = band->Controller();
-            if (controller.Master() != &parent_)
-                continue;
-            controller.SetParentReport(report_);
-            (controller.PrintBefore ? before_ : after_) << &controller;
-            controller.BuildTree();
-        } else if (auto* group = dynamic_cast<TRpGroup*>(control.get())) {
-            if (group->Master() == &parent_)
-                groups_ << group;
-        }
-    }
-    if (report_->Available())
-        return;
-    for (TRpGroup* group : groups_)
-        group->PrepareGroup(&report_->AllDataSets());
-}
-
-void TRpController::RegisterBands(QList<TRpCustomBand*>& list) const {
-    addWithChildren(list, Header);
-    for (TRpGroup* group : groups_)
-        addWithChildren(list, group);
-    for (const TRpController* controller : before_)
-        controller->RegisterBands(list);
-    addWithChildren(list, Detail);
-    for (const TRpController* controller : after_)
-        controller->RegisterBands(list);
-    for (auto it = groups_.crbegin(); it != groups_.crend(); ++it)
-        addWithChildren(list, (*it)->FooterBand());
-    addWithChildren(list, Footer);
-}
 
 // ---- TRpReportBands -------------------------------------------------------------
 
@@ -321,7 +146,7 @@ void TRpReport::AddBand(TRpCustomBand& band) {
     if (auto* controllerBand = dynamic_cast<TRpControllerBand*>(&band);
         controllerBand && !controllerBand->Master())
         controllerBand->Controller().SetMaster(this);
-    addWithChildren(bandList_, &band);
+    AddBandChain(bandList_, &band);
     RebuildBandList();
 }
 
@@ -367,19 +192,34 @@ void TRpReport::ClearLinksTo(const TRpCustomBand& band) {
     }
 }
 
-void TRpReport::RebuildBandList() {
-    if (rebuilding_)
-        return;
-    rebuilding_ = true;
+// The report's own level walks the detail band between the title and the
+// summary.
+void TRpReport::LinkControllerBands() {
     controller_.Detail = bands_.Band(TRpReportBands::DetailIndex);
     controller_.Header = bands_.Band(TRpReportBands::TitleIndex);
     controller_.Footer = bands_.Band(TRpReportBands::SummaryIndex);
-    controller_.BuildTree();
+}
+
+void TRpReport::RebuildBandList() {
+    if (rebuilding_)
+        return;
+    {
+        const FlagRaised rebuilding(rebuilding_);
+        LinkControllerBands();
+        controller_.BuildTree();
+        bandList_ = OrderedBands();
+    }
+    ArrangeBands();
+}
+
+// Page headers, the title, column headers, the bands of the controller tree,
+// page footers, then any other band in its old order.
+QList<TRpCustomBand*> TRpReport::OrderedBands() const {
     QList<TRpCustomBand*> list;
     auto addOfType = [this, &list](TRpBandType type) {
         for (TRpCustomBand* band : bandList_) {
             if (band->BandType() == type)
-                addWithChildren(list, band);
+                AddBandChain(list, band);
         }
     };
     addOfType(TRpBandType::rbPageHeader);
@@ -389,21 +229,19 @@ void TRpReport::RebuildBandList() {
     controller_.RegisterBands(list);
     addOfType(TRpBandType::rbPageFooter);
     for (TRpCustomBand* band : bandList_)
-        addWithChildren(list, band);
-    bandList_ = list;
-    rebuilding_ = false;
-    ArrangeBands();
+        AddBandChain(list, band);
+    return list;
 }
 
 void TRpReport::ArrangeBands() {
     if (rebuilding_)
         return;
-    const int fullWidth =
-        rounded(Page.NativeValue(TRpPage::WidthIndex) - Page.NativeValue(TRpPage::LeftMarginIndex) -
-                Page.NativeValue(TRpPage::RightMarginIndex));
+    const int fullWidth = roundToInt(Page.NativeValue(TRpPage::WidthIndex) -
+                                     Page.NativeValue(TRpPage::LeftMarginIndex) -
+                                     Page.NativeValue(TRpPage::RightMarginIndex));
     const int columns = Page.Columns();
     const int columnWidth =
-        (fullWidth - rounded(Page.NativeValue(TRpPage::ColumnSpaceIndex)) * (columns - 1)) /
+        (fullWidth - roundToInt(Page.NativeValue(TRpPage::ColumnSpaceIndex)) * (columns - 1)) /
         columns;
     for (TRpCustomBand* band : bandList_) {
         const int width = isFullWidthType(band->ChainType()) ? fullWidth : columnWidth;
@@ -479,18 +317,17 @@ void TRpReport::Preview() {
     printer->SetupCallback = [this] { PrinterSetup(); };
     printer->ExportCallback = [this](TRpExportFilter& filter) { ExportToFilter(filter); };
     printer->Title = ReportTitle;
-    printer->OnPreview = OnPreview;
+    printer->OnPreview = OnPreview ? OnPreview : TRpStandardPreview::Show;
     printer->Preview();
+    // The preview window is laid out and painted before the run takes over.
     QCoreApplication::processEvents();
     runShowingFailure([this] { CreateReport(); });
-    // Waits for the preview window to let the printer go.
-    QEventLoop wait;
-    QObject::connect(printer.get(), &TRpPrinter::ShowingPreviewChanged, &wait, &QEventLoop::quit);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &wait,
-                     &QEventLoop::quit);
+    // What the end of the run posted (the last page, the state) reaches the
+    // preview before the wait asks whether it is still open.
     QCoreApplication::processEvents();
-    if (printer->ShowingPreview() && !QCoreApplication::closingDown())
-        wait.exec();
+    // Preview answers only once the window has let the printer go.
+    waitWhile(printer.get(), &TRpPrinter::ShowingPreviewChanged,
+              [&printer] { return printer->ShowingPreview(); });
     ReleaseRpPrinter(*printer);
 }
 
@@ -539,19 +376,26 @@ void TRpReport::PrinterSetup() {
     PrinterSettings.LastPage = range ? device.toPage() : 0;
 }
 
+// The run's printer only carries its progress and Cancel: what prints goes
+// to the filter.
 void TRpReport::ExportToFilter(TRpExportFilter& filter) {
     if (!available_)
         return;
-    exportFilter_ = &filter;
-    drawOutput_ = false;
-    TRpPrinter* kept = rpPrinter_;
     TRpPrinter printer;
     printer.Title = ReportTitle;
+    const ScopeExit restore([this, kept = rpPrinter_] {
+        exportFilter_ = nullptr;
+        rpPrinter_ = kept;
+    });
+    exportFilter_ = &filter;
     rpPrinter_ = &printer;
     RunWithProgress(printer);
-    exportFilter_ = nullptr;
-    rpPrinter_ = kept;
-    drawOutput_ = true;
+}
+
+ReportOutput* TRpReport::Output() const {
+    if (exportFilter_)
+        return exportFilter_;
+    return rpPrinter_;
 }
 
 void TRpReport::RunWithProgress(TRpPrinter& printer) {
@@ -573,13 +417,10 @@ void TRpReport::CreateReport() {
     firstForcedColumn_ = false;
     firstForcedPage_ = false;
     allDataSets_ = formDataSets_;
-    struct EndOfRun {
-        TRpReport& report;
-        ~EndOfRun() {
-            report.allDataSets_.clear();
-            report.available_ = true;
-        }
-    } endOfRun{*this};
+    const ScopeExit endOfRun([this] {
+        allDataSets_.clear();
+        available_ = true;
+    });
     bool printReport = true;
     if (BeforePrint)
         BeforePrint(*this, printReport);
@@ -589,42 +430,41 @@ void TRpReport::CreateReport() {
 
 void TRpReport::RunPages() {
     const TRpUnit savedUnits = Units();
+    // The sizes go back to the report's unit, and the printables and groups
+    // let the run's datasets go, however the run ends.
+    const auto restore = [this, savedUnits] {
+        SetUnits(savedUnits);
+        Unprepare();
+        UnprepareGroups();
+    };
     SetUnits(TRpUnit::Native);
     try {
         SetUpPrinter();
         rpPrinter_->BeginDoc();
-        currentY_ = rounded(Page.NativeValue(TRpPage::TopMarginIndex));
+        currentY_ = roundToInt(Page.NativeValue(TRpPage::TopMarginIndex));
         pageNumber_ = 0;
         currentColumn_ = 1;
-        if (UseFilter())
-            exportFilter_->Start(rounded(Page.NativeValue(TRpPage::WidthIndex)),
-                                 rounded(Page.NativeValue(TRpPage::LengthIndex)), Font);
+        Output()->Start(roundToInt(Page.NativeValue(TRpPage::WidthIndex)),
+                        roundToInt(Page.NativeValue(TRpPage::LengthIndex)), Font);
         ArrangeBands();
         ComputePageFooterHeight();
-        currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
-        controller_.Detail = bands_.Band(TRpReportBands::DetailIndex);
-        controller_.Header = bands_.Band(TRpReportBands::TitleIndex);
-        controller_.Footer = bands_.Band(TRpReportBands::SummaryIndex);
+        currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
+        LinkControllerBands();
         controller_.OnNeedData = OnNeedData;
         controller_.BuildTree();
         Prepare();
         NewPage();
         controller_.Execute();
         const bool cancelled = rpPrinter_->Cancelled();
-        currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
+        currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
         finalPage_ = true;
         if (!cancelled)
             EndPage();
-        if (UseFilter())
-            exportFilter_->Finish();
-        SetUnits(savedUnits);
-        Unprepare();
-        UnprepareGroups();
+        Output()->Finish();
+        restore();
         EndRun(cancelled);
     } catch (...) {
-        SetUnits(savedUnits);
-        Unprepare();
-        UnprepareGroups();
+        restore();
         if (rpPrinter_->Status() == TRpStatus::Busy) {
             rpPrinter_->Cancel();
             rpPrinter_->AbortDoc();
@@ -633,9 +473,10 @@ void TRpReport::RunPages() {
     }
 }
 
-// A cancelled run abandons its document: a print job is aborted.
+// A cancelled run abandons its document: a print job is aborted. An export
+// run drew no page.
 void TRpReport::EndRun(bool cancelled) {
-    if (cancelled || !drawOutput_)
+    if (cancelled || exportFilter_)
         rpPrinter_->AbortDoc();
     else
         rpPrinter_->EndDoc();
@@ -654,8 +495,8 @@ void TRpReport::SetUpPrinter() {
     printer.SetPrinterIndex(PrinterSettings.PrinterIndex);
     printer.SetPaperSize(Page.PaperSize());
     if (printer.Settings().PaperSize() == TRpPaperSize::Custom) {
-        printer.SetPaperWidth(rounded(Page.NativeValue(TRpPage::WidthIndex)));
-        printer.SetPaperLength(rounded(Page.NativeValue(TRpPage::LengthIndex)));
+        printer.SetPaperWidth(roundToInt(Page.NativeValue(TRpPage::WidthIndex)));
+        printer.SetPaperLength(roundToInt(Page.NativeValue(TRpPage::LengthIndex)));
     }
     printer.SetOrientation(Page.Orientation() == TRpOrientation::poLandscape);
     printer.SetCopies(PrinterSettings.Copies);
@@ -683,18 +524,15 @@ int TRpReport::PaperLengthNative() const {
 int TRpReport::AvailableSpace() const {
     if (available_ || !rpPrinter_)
         return 0;
-    return rounded(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
-                   pageFooterHeight_ - currentY_);
+    return roundToInt(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
+                      pageFooterHeight_ - currentY_);
 }
 
 void TRpReport::NewPage() {
     EndPage();
-    if (UseFilter())
-        exportFilter_->NewPage();
     ++pageNumber_;
-    if (drawOutput_ || pageNumber_ == 1)
-        rpPrinter_->NewPage();
-    currentY_ = rounded(Page.NativeValue(TRpPage::TopMarginIndex));
+    Output()->NewPage();
+    currentY_ = roundToInt(Page.NativeValue(TRpPage::TopMarginIndex));
     if (OnStartPage)
         OnStartPage(*this);
     TRpCustomBand* header = bands_.Band(TRpReportBands::PageHeaderIndex);
@@ -706,13 +544,13 @@ void TRpReport::NewPage() {
 void TRpReport::NewColumn() {
     if (currentColumn_ >= Page.Columns()) {
         currentColumn_ = 1;
-        currentX_ = rounded(Page.NativeValue(TRpPage::LeftMarginIndex));
+        currentX_ = roundToInt(Page.NativeValue(TRpPage::LeftMarginIndex));
         NewPage();
     } else {
         const TRpCustomBand* detail = bands_.Band(TRpReportBands::DetailIndex);
         const long double detailWidth =
             detail ? detail->Size.NativeValue(TRpBandSize::WidthIndex) : 0;
-        currentX_ += rounded(detailWidth + Page.NativeValue(TRpPage::ColumnSpaceIndex));
+        currentX_ += roundToInt(detailWidth + Page.NativeValue(TRpPage::ColumnSpaceIndex));
         currentY_ = columnTopY_;
         ++currentColumn_;
     }
@@ -724,15 +562,14 @@ void TRpReport::EndPage() {
     if (pageNumber_ > 0) {
         if (OnEndPage)
             OnEndPage(*this);
-        currentY_ = rounded(Page.NativeValue(TRpPage::LengthIndex) -
-                            Page.NativeValue(TRpPage::BottomMarginIndex) - pageFooterHeight_);
+        currentY_ = roundToInt(Page.NativeValue(TRpPage::LengthIndex) -
+                               Page.NativeValue(TRpPage::BottomMarginIndex) - pageFooterHeight_);
         TRpCustomBand* footer = bands_.Band(TRpReportBands::PageFooterIndex);
         if (footer && (!finalPage_ || Options.testFlag(TRpReportOption::LastPageFooter)))
             footer->Print();
         PrintReportPrintables();
     }
-    if (UseFilter())
-        exportFilter_->EndPage();
+    Output()->EndPage();
 }
 
 // The printables placed on the report itself, and its frame.
@@ -742,26 +579,24 @@ void TRpReport::PrintReportPrintables() {
             printable && printable->Enabled)
             printable->Print(0, 0);
     }
-    QPainter* canvas = rpPrinter_->Canvas();
-    if (!drawOutput_ || !canvas || !Frame.AnyFrame())
+    if (!Frame.AnyFrame())
         return;
-    const TRpPrinter& printer = *rpPrinter_;
     const long double left = Page.NativeValue(TRpPage::LeftMarginIndex);
     const long double top = Page.NativeValue(TRpPage::TopMarginIndex);
-    const QRect rect = printer.DeviceRect(left, top,
-                                          Page.NativeValue(TRpPage::WidthIndex) -
-                                              Page.NativeValue(TRpPage::RightMarginIndex) - left,
-                                          Page.NativeValue(TRpPage::LengthIndex) -
-                                              Page.NativeValue(TRpPage::BottomMarginIndex) - top);
-    Frame.PaintIt(*canvas, rect, printer.XFactor(), printer.YFactor());
+    Output()->DrawFrame(Frame, {left, top,
+                                Page.NativeValue(TRpPage::WidthIndex) -
+                                    Page.NativeValue(TRpPage::RightMarginIndex) - left,
+                                Page.NativeValue(TRpPage::LengthIndex) -
+                                    Page.NativeValue(TRpPage::BottomMarginIndex) - top});
 }
 
 void TRpReport::PrintBand(TRpCustomBand* band) {
     if (!band)
         return;
     if (band->AlignToBottom)
-        currentY_ = rounded(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
-                            band->Size.NativeValue(TRpBandSize::HeightIndex) - pageFooterHeight_);
+        currentY_ =
+            roundToInt(PaperLengthNative() - Page.NativeValue(TRpPage::BottomMarginIndex) -
+                       band->Size.NativeValue(TRpBandSize::HeightIndex) - pageFooterHeight_);
     band->Print();
 }
 

@@ -2,6 +2,7 @@
 
 #include "reports/engine/band_types.h"
 #include "reports/engine/bands.h"
+#include "reports/engine/report_controller.h"
 #include "reports/engine/report_dataset.h"
 #include "reports/engine/report_panel.h"
 #include "reports/engine/units.h"
@@ -16,66 +17,12 @@
 namespace mobrivex {
 
 class TRpExportFilter;
-class TRpGroup;
 class TRpPrintable;
 class TRpReport;
 
 enum class TRpReportOption { FirstPageHeader = 1, LastPageFooter = 2, Compression = 4 };
 Q_DECLARE_FLAGS(TRpReportOptions, TRpReportOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TRpReportOptions)
-
-// One dataset level of a run: walks its dataset (or asks OnNeedData),
-// printing its header, a detail band per record with its groups and
-// sub-details, and its footer.
-class TRpController {
-public:
-    explicit TRpController(TRpBasePanel& parent) : parent_(parent) {}
-
-    TRpDataSet* DataSet = nullptr;
-    TRpCustomBand* Header = nullptr;
-    TRpCustomBand* Detail = nullptr;
-    TRpCustomBand* Footer = nullptr;
-    std::function<void(TRpBasePanel& sender, bool& moreData)> OnNeedData;
-    bool PrintBefore = false;
-    bool PrintIfEmpty = false;
-
-    // The report or the band that owns the controller.
-    TRpBasePanel& Parent() const { return parent_; }
-    // The report, or a controller band above this level.
-    TRpBasePanel* Master() const { return master_; }
-    void SetMaster(TRpBasePanel* master) { master_ = master; }
-    TRpReport* ParentReport() const { return report_; }
-    void SetParentReport(TRpReport* report) { report_ = report; }
-    int DetailNumber() const { return detailNumber_; }
-    const QList<TRpGroup*>& Groups() const { return groups_; }
-
-    void Execute();
-    // Gathers the groups and sub-details of this level (and theirs).
-    void BuildTree();
-    void RegisterBands(QList<TRpCustomBand*>& list) const;
-    void AddNotifyClient(TRpPrintable& client) { notifyClients_ << &client; }
-
-private:
-    bool LetEventsRun() const;
-    void PrintEmpty();
-    void PrintRecord();
-    bool NextRecord();
-    bool CheckGroups();
-    void PrintGroupFooters();
-    void MakeSpaceAndPrint(TRpCustomBand* band) const;
-    void RunSubDetails(const QList<TRpController*>& controllers) const;
-    bool WalksReportDataSet() const;
-
-    TRpBasePanel& parent_;
-    TRpBasePanel* master_ = nullptr;
-    TRpReport* report_ = nullptr;
-    int detailNumber_ = 0;
-    int recordCount_ = 0;
-    QList<TRpGroup*> groups_;
-    QList<TRpController*> before_;
-    QList<TRpController*> after_;
-    QList<TRpPrintable*> notifyClients_;
-};
 
 // The band switches of a report: each reads true when the report holds a
 // band of that type; setting one makes or frees the band.
@@ -174,9 +121,9 @@ public:
     int PageNumber() const { return pageNumber_; }
     long double PageFooterHeight() const { return pageFooterHeight_; }
     bool FinalPage() const { return finalPage_; }
-    bool DrawOutput() const { return drawOutput_; }
-    TRpExportFilter* ExportFilter() const { return exportFilter_; }
-    bool UseFilter() const { return exportFilter_ != nullptr; }
+    // Where the run's bands and printables draw: the export filter of an
+    // export run, else the printer; none outside a run.
+    ReportOutput* Output() const;
     const TRpDataSetList& AllDataSets() const { return allDataSets_; }
     void AddRunDataSet(TRpDataSet* dataSet);
 
@@ -213,6 +160,8 @@ private:
     void ReleaseRpPrinter(const TRpPrinter& printer);
     // Runs the report with the progress window reporting the printer's run.
     void RunWithProgress(TRpPrinter& printer);
+    void LinkControllerBands();
+    QList<TRpCustomBand*> OrderedBands() const;
     void CreateReport();
     void RunPages();
     void SetUpPrinter();
@@ -233,7 +182,6 @@ private:
     TRpPrinter* rpPrinter_ = nullptr;
     TRpExportFilter* exportFilter_ = nullptr;
     bool available_ = true;
-    bool drawOutput_ = true;
     bool finalPage_ = false;
     bool firstForcedPage_ = false;
     bool firstForcedColumn_ = false;

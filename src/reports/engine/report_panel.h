@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/frames.h"
+#include "reports/output/frames.h"
 
 #include <QFont>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "reports/engine/units.h"
 
 #include "platform/core/locale_provider.h"
+#include "platform/core/scope_guard.h"
 #include "reports/engine/report_panel.h"
 
 #include <QFont>
@@ -13,7 +14,6 @@ namespace {
 
 constexpr long double InchToNative = 254;
 constexpr long double InchesPerCentimetre = 0.3937007874015748L;
-constexpr int FallbackFontPoints = 10;
 constexpr long double UsMargin = 127;     // half an inch
 constexpr long double MetricMargin = 100; // ten millimetres
 
@@ -24,16 +24,8 @@ TRpUnit RpDefaultUnits() {
                                                                        : TRpUnit::MM;
 }
 
-int FontSizePoints(const QFont& font) {
-    if (font.pointSize() > 0)
-        return font.pointSize();
-    if (font.pixelSize() > 0)
-        return static_cast<int>(std::nearbyint(font.pixelSize() * 72.0 / RpReferenceDpi));
-    return 0;
-}
-
 long double CharacterSize(int fontPoints, bool horizontal) {
-    const int points = fontPoints == 0 ? FallbackFontPoints : std::abs(fontPoints);
+    const int points = fontPoints == 0 ? RpFallbackFontPoints : std::abs(fontPoints);
     return (horizontal ? 80.0L : 145.3L) / points * InchesPerCentimetre;
 }
 
@@ -94,9 +86,8 @@ void TRpUnitBase::SetValue(int index, long double value) {
 void TRpUnitBase::StoreNative(int index, long double native) {
     values_.at(static_cast<size_t>(index)) = native;
     if (OnChange && !updating_) {
-        updating_ = true;
+        const FlagRaised updating(updating_);
         OnChange(index);
-        updating_ = false;
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "reports/engine/paper_sizes.h"
+#include "reports/output/paper_sizes.h"
+#include "reports/output/text_metrics.h"
 
 #include <array>
 #include <functional>
 #include <vector>
-
-class QFont;
 
 namespace mobrivex {
 
@@ -16,15 +15,8 @@ class TRpBasePanel;
 // the report's unit.
 enum class TRpUnit { MM, Inches, Pixels, Characters, Native };
 
-// The engine measures text and pixels at this resolution, with or without
-// a screen.
-constexpr int RpReferenceDpi = 96;
-
 // Inches where the locale measures in US units, else millimetres.
 TRpUnit RpDefaultUnits();
-// A font's size in whole points (from its pixel size at the reference
-// resolution when it has one); 0 when it has none.
-int FontSizePoints(const QFont& font);
 // Millimetres per character of a font of this many points (its absolute
 // value; 0 is taken as 10), across or down.
 long double CharacterSize(int fontPoints, bool horizontal);

@@ -314,6 +314,167 @@ int sectionIndexFor(double value, const QStringList& sections) {
     return 0;
 }
 
+// ---- date masks ------------------------------------------------------
+
+QString nameAt(const QStringList& names, int index, const QString& fallback) {
+    return index >= 0 && index < names.size() ? names.at(index) : fallback;
+}
+
+QString padded(int value, int digits) {
+    return QString::number(value).rightJustified(digits, QLatin1Char('0'));
+}
+
+int runLength(const QString& mask, int at) {
+    const QChar letter = mask.at(at).toLower();
+    int end = at;
+    while (end < mask.size() && mask.at(end).toLower() == letter)
+        ++end;
+    return end - at;
+}
+
+bool startsWithAt(const QString& mask, int at, const char* word) {
+    return mask.mid(at).startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+struct DateMaskWriter {
+    const QDateTime& moment;
+    bool twelveHour;
+    QString out;
+    bool afterHour = false;
+
+    void day(int count) {
+        const QDate date = moment.date();
+        const LocaleValues& locale = LocaleProvider::current();
+        const int weekday = date.dayOfWeek() % 7; // Sunday first
+        if (count == 1)
+            out += QString::number(date.day());
+        else if (count == 2)
+            out += padded(date.day(), 2);
+        else if (count == 3)
+            out += nameAt(locale.shortDayNames, weekday,
+                          QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat));
+        else if (count == 4)
+            out += nameAt(locale.longDayNames, weekday, QLocale().dayName(date.dayOfWeek()));
+        else if (count == 5)
+            out += ShortDateText(date);
+        else
+            out += QLocale().toString(date, QLocale::LongFormat);
+    }
+
+    void month(int count) {
+        const QDate date = moment.date();
+        const LocaleValues& locale = LocaleProvider::current();
+        const int index = date.month() - 1;
+        if (count == 1)
+            out += QString::number(date.month());
+        else if (count == 2)
+            out += padded(date.month(), 2);
+        else if (count == 3)
+            out += nameAt(locale.shortMonthNames, index,
+                          QLocale().monthName(date.month(), QLocale::ShortFormat));
+        else
+            out += nameAt(locale.longMonthNames, index, QLocale().monthName(date.month()));
+    }
+
+    void hour(int count) {
+        int h = moment.time().hour();
+        if (twelveHour) {
+            h %= 12;
+            if (h == 0)
+                h = 12;
+        }
+        out += count >= 2 ? padded(h, 2) : QString::number(h);
+    }
+
+    // Returns the characters used.
+    int amPm(const QString& mask, int at) {
+        const bool morning = moment.time().hour() < 12;
+        if (startsWithAt(mask, at, "am/pm")) {
+            const QString text = morning ? QStringLiteral("am") : QStringLiteral("pm");
+            out += mask.at(at).isUpper() ? text.toUpper() : text;
+            return 5;
+        }
+        if (startsWithAt(mask, at, "a/p")) {
+            const QString text = morning ? QStringLiteral("a") : QStringLiteral("p");
+            out += mask.at(at).isUpper() ? text.toUpper() : text;
+            return 3;
+        }
+        if (startsWithAt(mask, at, "ampm")) {
+            out += morning ? intl("s1159", "AM") : intl("s2359", "PM");
+            return 4;
+        }
+        out += mask.at(at);
+        return 1;
+    }
+
+    // Returns the characters used by the element at `at`.
+    int element(const QString& mask, int at) {
+        const QChar c = mask.at(at);
+        const QChar lower = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype close = mask.indexOf(c, at + 1);
+            const qsizetype end = close < 0 ? mask.size() : close;
+            out += mask.mid(at + 1, end - at - 1);
+            return static_cast<int>(end - at + (close < 0 ? 0 : 1));
+        }
+        if (lower == QLatin1Char('a'))
+            return amPm(mask, at);
+        const int count = runLength(mask, at);
+        const bool wasAfterHour = afterHour;
+        afterHour = false;
+        switch (lower.unicode()) {
+        case 'c':
+            out += DateTimeText(moment);
+            return 1;
+        case 'd':
+            day(std::min(count, 6));
+            return std::min(count, 6);
+        case 'm':
+            if (wasAfterHour && count <= 2)
+                out += count == 2 ? padded(moment.time().minute(), 2)
+                                  : QString::number(moment.time().minute());
+            else
+                month(std::min(count, 4));
+            return std::min(count, 4);
+        case 'y':
+            out += count <= 2 ? padded(moment.date().year() % 100, 2)
+                              : padded(moment.date().year(), 4);
+            return count <= 2 ? count : std::min(count, 4);
+        case 'h':
+            hour(count);
+            afterHour = true;
+            return std::min(count, 2);
+        case 'n':
+            out += count >= 2 ? padded(moment.time().minute(), 2)
+                              : QString::number(moment.time().minute());
+            return std::min(count, 2);
+        case 's':
+            out += count >= 2 ? padded(moment.time().second(), 2)
+                              : QString::number(moment.time().second());
+            return std::min(count, 2);
+        case 'z':
+            out += count >= 3 ? padded(moment.time().msec(), 3)
+                              : QString::number(moment.time().msec());
+            return count >= 3 ? 3 : 1;
+        case 't':
+            out += count >= 2 ? LongTimeText(moment.time()) : ShortTimeText(moment.time());
+            return std::min(count, 2);
+        case '/':
+            out += intl("sDate", "/");
+            afterHour = wasAfterHour;
+            return 1;
+        case ':':
+            out += intl("sTime", ":");
+            afterHour = wasAfterHour;
+            return 1;
+        default:
+            out += c;
+            afterHour = wasAfterHour && c.isSpace();
+            return 1;
+        }
+    }
+};
+
 } // namespace
 
 QString LongTimeText(const QTime& time) {
@@ -397,6 +558,16 @@ QString FormatFloat(const QString& format, double value, TRpRounding rounding) {
     if (value < 0 && index == 0 && !number.zero)
         return QLatin1Char('-') + text;
     return text;
+}
+
+QString FormatDateTimeMask(const QString& mask, const QDateTime& moment) {
+    const bool twelveHour = mask.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
+                            mask.contains(QLatin1String("a/p"), Qt::CaseInsensitive) ||
+                            mask.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    DateMaskWriter writer{moment, twelveHour, QString()};
+    for (int at = 0; at < mask.size();)
+        at += writer.element(mask, at);
+    return writer.out;
 }
 
 } // namespace mobrivex

@@ -34,5 +34,9 @@ QString CurrencyText(double value);
 enum class TRpRounding { TiesToEven, HalfAwayFromZero };
 QString FormatFloat(const QString& format, double value,
                     TRpRounding rounding = TRpRounding::TiesToEven);
+// A date and time by a mask of the old date patterns: d dd ddd dddd ddddd
+// dddddd, m mm mmm mmmm (minutes after an hour), yy yyyy, h hh, n nn, s ss,
+// z zzz, t tt, c, am/pm a/p ampm, "/" and ":" separators, quoted text.
+QString FormatDateTimeMask(const QString& mask, const QDateTime& moment);
 
 } // namespace mobrivex

@@ -4,6 +4,10 @@
 
 namespace mobrivex {
 
+QString RpVendorName() {
+    return QStringLiteral("Ostrelle Software Corp");
+}
+
 QString TRpExportFilter::GetDescription() const {
     return QStringLiteral("Abstract non-working export filter");
 }
@@ -19,11 +23,6 @@ QString TRpExportFilter::GetFilterName() const {
 QString TRpExportFilter::GetVendorName() const {
     return RpVendorName();
 }
-
-void TRpExportFilter::Start(int, int, const QFont&) {}
-
-void TRpExportFilter::TextOut(long double, long double, const QFont&, const QColor&, TAlignment,
-                              const QString&) {}
 
 void TRpExportFilterLibrary::AddFilter(TRpExportFilterClass filterClass) {
     const auto sample = filterClass(QString());

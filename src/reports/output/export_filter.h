@@ -1,37 +1,30 @@
 #pragma once
 
-#include "reports/engine/band_types.h"
+#include "reports/output/report_output.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QColor;
-class QFont;
-
 namespace mobrivex {
 
-// A target that a report run feeds with every text run it prints, instead
-// of or besides drawing pages. Positions are in tenths of a millimetre; Y is
-// the top of the line. The base does nothing.
-class TRpExportFilter {
+// The maker of the engine, named as vendor of every function and filter.
+QString RpVendorName();
+
+// The output of an export run: a report run feeds it every text run it
+// prints, in place of drawing pages, and the filter makes a file of them.
+// Of the output's operations a filter takes Start, NewPage, EndPage,
+// Finish and TextOut (positions in tenths of a millimetre, Y the top of the
+// line); fills, frames and shapes do not reach it. The base does nothing.
+class TRpExportFilter : public ReportOutput {
 public:
     explicit TRpExportFilter(const QString& fileName) : fileName_(fileName) {}
-    virtual ~TRpExportFilter() = default;
-    TRpExportFilter(const TRpExportFilter&) = delete;
-    TRpExportFilter& operator=(const TRpExportFilter&) = delete;
 
     virtual QString GetDescription() const;
     virtual QString GetExtension() const;
     virtual QString GetFilterName() const;
     virtual QString GetVendorName() const;
-    virtual void Start(int paperWidth, int paperHeight, const QFont& font);
-    virtual void EndPage() {}
-    virtual void Finish() {}
-    virtual void NewPage() {}
-    virtual void TextOut(long double x, long double y, const QFont& font, const QColor& bgColor,
-                         TAlignment alignment, const QString& text);
 
     const QString& FileName() const { return fileName_; }
 

@@ -1,10 +1,11 @@
 #include "reports/output/report_printer.h"
 
-#include "reports/engine/units.h"
+#include "platform/core/event_types.h"
+#include "platform/core/rounding.h"
+#include "reports/output/text_metrics.h"
 #include "reports/pages/page_recording.h"
 #include "reports/pages/page_stream.h"
 #include "reports/pages/prepared_pages.h"
-#include "reports/preview/preview.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,7 +40,7 @@ TRpBin binOfSource(QPrinter::PaperSource source) {
 }
 
 int tenths(qreal millimetres) {
-    return static_cast<int>(std::nearbyint(millimetres * 10));
+    return roundToInt(millimetres * 10);
 }
 
 // The paper of the table whose size this is (within half a millimetre).
@@ -63,8 +64,7 @@ QPageSize pageSizeOf(qreal widthMm, qreal lengthMm, QPageSize::SizeMatchPolicy p
 // drawn at another resolution.
 QRect deviceRectOf(const TRpMetafile& page, int resolution) {
     const auto scale = static_cast<long double>(resolution) / page.Dpi();
-    return QRect(0, 0, static_cast<int>(std::nearbyint(page.Width() * scale)),
-                 static_cast<int>(std::nearbyint(page.Height() * scale)));
+    return QRect(0, 0, roundToInt(page.Width() * scale), roundToInt(page.Height() * scale));
 }
 
 } // namespace
@@ -85,13 +85,8 @@ int BinCode(TRpBin bin) {
 
 // ---- events and the application's printer ---------------------------------------
 
-QEvent::Type TRpPrinterEvent::EventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 TRpPrinterEvent::TRpPrinterEvent(Kind kind, int value)
-    : QEvent(EventType()), kind_(kind), value_(value) {}
+    : QEvent(EventTypes::PrinterNotice()), kind_(kind), value_(value) {}
 
 TRpPrinterChoice& RpPrinterChoice() {
     static TRpPrinterChoice choice;
@@ -214,8 +209,8 @@ void TPrinterSettings::SetPaperLength(int length) {
 // Until a run starts, sizes are converted for the screen, as for a preview.
 TRpPrinter::TRpPrinter()
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      pageList_(std::make_unique<TRpPageList>()), xFactor_(RpReferenceDpi / NativePerInch),
-      yFactor_(RpReferenceDpi / NativePerInch) {
+      pageList_(std::make_unique<TRpPageList>()), scale_{RpReferenceDpi / NativePerInch,
+                                                         RpReferenceDpi / NativePerInch} {
     SetPrinterIndex(-1);
 }
 
@@ -268,27 +263,23 @@ bool TRpPrinter::ChooseOutputFile() {
     return true;
 }
 
-int TRpPrinter::XPos(long double x) const {
-    return static_cast<int>(std::nearbyint((x - leftOffset_) * xFactor_));
+void TRpPrinter::TextOut(long double x, long double y, const QFont& font, const QColor&,
+                         TAlignment alignment, const QString& text) {
+    if (!text.isEmpty())
+        painter_.Text(x, y, font, alignment, text);
 }
 
-int TRpPrinter::YPos(long double y) const {
-    return static_cast<int>(std::nearbyint((y - topOffset_) * yFactor_));
+void TRpPrinter::FillRect(const NativeRect& area, const QColor& color) {
+    painter_.Fill(area, color);
 }
 
-int TRpPrinter::XSize(long double width) const {
-    return static_cast<int>(std::nearbyint(width * xFactor_));
+void TRpPrinter::DrawFrame(const TRpFrame& frame, const NativeRect& area) {
+    painter_.Frame(frame, area);
 }
 
-int TRpPrinter::YSize(long double height) const {
-    return static_cast<int>(std::nearbyint(height * yFactor_));
-}
-
-QRect TRpPrinter::DeviceRect(long double left, long double top, long double width,
-                             long double height) const {
-    const int x = XPos(left);
-    const int y = YPos(top);
-    return QRect(x, y, XPos(left + width) - x, YPos(top + height) - y);
+void TRpPrinter::DrawShape(TRpShapeType shape, const QPen& pen, const QBrush& brush,
+                           const NativeRect& area) {
+    painter_.Shape(shape, pen, brush, area);
 }
 
 int TRpPrinter::PageWidth() const {
@@ -340,19 +331,19 @@ void TRpPrinter::BeginDoc() {
     availablePages_ = 0;
     cancelled_ = false;
     progress_ = 0;
-    topOffset_ = Destination == TRpDestination::Printer ? settings_.TopOffset() : 0;
-    leftOffset_ = Destination == TRpDestination::Printer ? settings_.LeftOffset() : 0;
+    scale_.TopOffset = Destination == TRpDestination::Printer ? settings_.TopOffset() : 0;
+    scale_.LeftOffset = Destination == TRpDestination::Printer ? settings_.LeftOffset() : 0;
     pageNumber_ = 0;
     pageCount_ = 0;
     if (Destination == TRpDestination::Printer) {
         settings_.ApplySettings();
-        xFactor_ = printer_->resolution() / NativePerInch;
-        yFactor_ = xFactor_;
+        scale_.XFactor = printer_->resolution() / NativePerInch;
+        scale_.YFactor = scale_.XFactor;
     } else {
         pageList_->SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
         pageList_->Clear();
-        yFactor_ = RpReferenceDpi / NativePerInch;
-        xFactor_ = yFactor_;
+        scale_.YFactor = RpReferenceDpi / NativePerInch;
+        scale_.XFactor = scale_.YFactor;
     }
     status_ = TRpStatus::Busy;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
@@ -387,7 +378,7 @@ void TRpPrinter::OpenPage() {
         Destination == TRpDestination::Printer ? printer_->resolution() : RpReferenceDpi;
     page_ = std::make_unique<TRpMetafile>(XPos(PageWidth()), YPos(PageLength()), dpi);
     pagePainter_ = std::make_unique<QPainter>(&page_->Picture());
-    canvas_ = pagePainter_.get();
+    painter_.SetCanvas(pagePainter_.get());
 }
 
 void TRpPrinter::StartPrinterPage() {
@@ -402,18 +393,18 @@ void TRpPrinter::StartPrinterPage() {
                                .arg(Title.isEmpty() ? QStringLiteral("Report") : Title));
         }
     }
-    canvas_ = printerPainter_.get();
+    painter_.SetCanvas(printerPainter_.get());
 }
 
 // The open page's own canvas ends; a stored page goes to the page list.
 void TRpPrinter::ClosePage() {
     if (!page_) {
-        canvas_ = nullptr;
+        painter_.SetCanvas(nullptr);
         return;
     }
     pagePainter_->end();
     pagePainter_.reset();
-    canvas_ = nullptr;
+    painter_.SetCanvas(nullptr);
     if (Destination == TRpDestination::PageStore)
         pageList_->AddPage(*page_);
     page_.reset();
@@ -441,7 +432,7 @@ void TRpPrinter::EndDoc() {
     } else if (pageCount_ > 0) {
         ClosePage();
     }
-    canvas_ = nullptr;
+    painter_.SetCanvas(nullptr);
     SetPageCount(availablePages_ + 1);
     status_ = TRpStatus::Finished;
     if (Destination == TRpDestination::PageStore && pageList_->Stream())
@@ -458,7 +449,7 @@ void TRpPrinter::AbortDoc() {
         pagePainter_.reset();
         page_.reset();
     }
-    canvas_ = nullptr;
+    painter_.SetCanvas(nullptr);
     EndPrinterDocument(true);
     if (Destination == TRpDestination::PageStore && pageList_->PageCount() > 0) {
         pageList_->WriteHeader();
@@ -486,12 +477,8 @@ std::unique_ptr<TRpMetafile> TRpPrinter::GetPage(int n) {
 }
 
 void TRpPrinter::Preview() {
-    if (OnPreview) {
+    if (OnPreview)
         OnPreview(*this);
-        return;
-    }
-    auto* window = new TRpStandardPreview(*this);
-    window->showMaximized();
 }
 
 void TRpPrinter::PrintStoredPages() {
@@ -518,6 +505,7 @@ void TRpPrinter::PrintStoredPages() {
     const bool started = printerPainter_->begin(printer_.get());
     bool aborted = !started;
     for (int n = 1; started && n <= pageCount_; ++n) {
+        // Cancel on the window that asked for the print is seen between pages.
         QCoreApplication::processEvents();
         if (cancelled_) {
             aborted = true;
@@ -537,35 +525,29 @@ void TRpPrinter::PrintStoredPages() {
         throw ERpError(QStringLiteral("The printer could not start printing \"%1\".").arg(Title));
 }
 
-bool TRpPrinter::Save(const QString& fileName, QString* error) {
-    if (status_ != TRpStatus::Finished) {
-        if (error)
-            *error = QStringLiteral("There are no pages to save.");
-        return false;
-    }
-    return pageList_->SaveToFile(fileName, error);
+Result<> TRpPrinter::Save(const QString& fileName) {
+    if (status_ != TRpStatus::Finished)
+        return Failure{QStringLiteral("There are no pages to save."), QString()};
+    return pageList_->SaveToFile(fileName);
 }
 
-bool TRpPrinter::Load(const QString& fileName, QString* error) {
+Result<> TRpPrinter::Load(const QString& fileName) {
     if (printingStoredPages_)
-        return false;
+        return Failure{QStringLiteral("The pages are being printed."), QString()};
     auto loaded = std::make_unique<TRpPageList>();
-    if (!loaded->LoadFromFile(fileName, error))
-        return false;
+    if (Result<> taken = loaded->LoadFromFile(fileName); !taken)
+        return taken;
+    const auto first = loaded->GetPage(1);
+    if (!first)
+        return Failure{QStringLiteral("The prepared report %1 is damaged.").arg(fileName),
+                       QString()};
     if (status_ != TRpStatus::Idle)
         Reset();
-    const auto first = loaded->GetPage(1);
-    if (!first) {
-        if (error)
-            *error = QStringLiteral("The prepared report %1 is damaged.").arg(fileName);
-        return false;
-    }
     pageList_ = std::move(loaded);
-    loadedPageSize_ =
-        QSize(static_cast<int>(std::nearbyint(first->Width() * NativePerInch / first->Dpi())),
-              static_cast<int>(std::nearbyint(first->Height() * NativePerInch / first->Dpi())));
-    xFactor_ = RpReferenceDpi / NativePerInch;
-    yFactor_ = xFactor_;
+    loadedPageSize_ = QSize(roundToInt(first->Width() * NativePerInch / first->Dpi()),
+                            roundToInt(first->Height() * NativePerInch / first->Dpi()));
+    scale_.XFactor = RpReferenceDpi / NativePerInch;
+    scale_.YFactor = scale_.XFactor;
     pageCount_ = pageList_->PageCount();
     availablePages_ = pageCount_;
     pageNumber_ = 1;
@@ -574,7 +556,7 @@ bool TRpPrinter::Load(const QString& fileName, QString* error) {
     ExportCallback = nullptr;
     SetupCallback = nullptr;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
-    return true;
+    return {};
 }
 
 void TRpPrinter::Export(TRpExportFilter& filter) {

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "reports/engine/paper_sizes.h"
+#include "platform/core/result.h"
+#include "reports/output/page_painter.h"
+#include "reports/output/paper_sizes.h"
+#include "reports/output/report_output.h"
 
 #include <QEvent>
 #include <QObject>
@@ -56,11 +59,10 @@ int BinCode(TRpBin bin);
 
 // What a run tells the window linked to its printer: a page finished (with
 // the count of finished pages), the progress in percent, or that the run
-// started or ended.
+// started or ended. Its type is the program's PrinterNotice event.
 class TRpPrinterEvent : public QEvent {
 public:
     enum class Kind { PageAvailable, Progress, StateChanged };
-    static QEvent::Type EventType();
 
     TRpPrinterEvent(Kind kind, int value);
     Kind EventKind() const { return kind_; }
@@ -157,9 +159,10 @@ enum class TRpStatus { Idle, Busy, Finished };
 enum class TRpDestination { PageStore, Printer };
 
 // The output device of one report run: pages go to the printer or, for the
-// preview, into a store of prepared pages. Positions come in tenths of a
-// millimetre and are turned into device pixels here.
-class TRpPrinter : public QObject {
+// preview, into a store of prepared pages. As the output of a run that
+// draws, it paints what it is given on the page it has open; positions come
+// in tenths of a millimetre and are turned into device pixels here.
+class TRpPrinter : public QObject, public ReportOutput {
     Q_OBJECT
 public:
     TRpPrinter();
@@ -170,6 +173,8 @@ public:
     std::function<void()> AfterPreview;
     std::function<void()> PrintCallback;
     std::function<void(TRpExportFilter&)> ExportCallback;
+    // Shows the run's pages: the report gives its own handler or the
+    // standard preview window.
     std::function<void(TRpPrinter&)> OnPreview;
     std::function<void()> SetupCallback;
 
@@ -188,12 +193,12 @@ public:
     int PageNumber() const { return pageNumber_; }
     int AvailablePages() const { return availablePages_; }
     int Progress() const { return progress_; }
-    long double XFactor() const { return xFactor_; }
-    long double YFactor() const { return yFactor_; }
-    int TopOffset() const { return topOffset_; }
-    int LeftOffset() const { return leftOffset_; }
+    long double XFactor() const { return scale_.XFactor; }
+    long double YFactor() const { return scale_.YFactor; }
+    int TopOffset() const { return scale_.TopOffset; }
+    int LeftOffset() const { return scale_.LeftOffset; }
     // The canvas of the page being drawn; none outside a page.
-    QPainter* Canvas() const { return canvas_; }
+    QPainter* Canvas() const { return painter_.Canvas(); }
     TRpPageList& PageList() { return *pageList_; }
     // The device pages print on (the printer dialog edits it).
     QPrinter& PrinterDevice() { return *printer_; }
@@ -205,19 +210,27 @@ public:
     void SetShowingPreview(bool showing);
 
     void BeginDoc();
-    void NewPage();
+    // Closes the open page (a page ends when the next begins or the
+    // document ends) and opens the next.
+    void NewPage() override;
     void EndDoc();
     void AbortDoc();
     void Cancel() { cancelled_ = true; }
 
-    int XPos(long double x) const;
-    int YPos(long double y) const;
-    int XSize(long double width) const;
-    int YSize(long double height) const;
-    // The device pixels an area covers (tenths of a millimetre in, the
-    // rectangle's right and bottom its last pixels inside).
-    QRect DeviceRect(long double left, long double top, long double width,
-                     long double height) const;
+    // What a run draws, painted on the open page.
+    bool PaintsPages() const override { return true; }
+    // Empty lines leave nothing on a page.
+    void TextOut(long double x, long double y, const QFont& font, const QColor& bgColor,
+                 TAlignment alignment, const QString& text) override;
+    void FillRect(const NativeRect& area, const QColor& color) override;
+    void DrawFrame(const TRpFrame& frame, const NativeRect& area) override;
+    void DrawShape(TRpShapeType shape, const QPen& pen, const QBrush& brush,
+                   const NativeRect& area) override;
+
+    int XPos(long double x) const { return scale_.XPos(x); }
+    int YPos(long double y) const { return scale_.YPos(y); }
+    int XSize(long double width) const { return scale_.XSize(width); }
+    int YSize(long double height) const { return scale_.YSize(height); }
     // Tenths of a millimetre, following the paper and the orientation (the
     // pages' own size for a loaded page file).
     int PageWidth() const;
@@ -240,12 +253,13 @@ public:
     std::unique_ptr<TRpMetafile> GetPage(int n);
     void SetProgress(int progress);
 
+    // Shows the run's pages through OnPreview.
     void Preview();
     void PrintStoredPages();
-    bool Save(const QString& fileName, QString* error = nullptr);
+    Result<> Save(const QString& fileName);
     // Takes the pages of a page file; a bad file is refused with the reason
     // and the pages held before stay.
-    bool Load(const QString& fileName, QString* error = nullptr);
+    Result<> Load(const QString& fileName);
     void Export(TRpExportFilter& filter);
     void PrinterSetup();
 
@@ -269,7 +283,8 @@ private:
     std::unique_ptr<TRpMetafile> page_;
     std::unique_ptr<QPainter> pagePainter_;
     std::unique_ptr<QPainter> printerPainter_;
-    QPainter* canvas_ = nullptr;
+    DeviceScale scale_;
+    PagePainter painter_{scale_};
     QPointer<QObject> progressWindow_;
     TRpStatus status_ = TRpStatus::Idle;
     bool cancelled_ = false;
@@ -279,10 +294,6 @@ private:
     int pageCount_ = 0;
     int pageNumber_ = 0;
     int progress_ = 0;
-    int topOffset_ = 0;
-    int leftOffset_ = 0;
-    long double xFactor_;
-    long double yFactor_;
     // The size of the pages of a loaded page file, tenths of a millimetre.
     std::optional<QSize> loadedPageSize_;
 };

@@ -1,10 +1,12 @@
 #include "reports/output/text_export.h"
 
-#include "reports/engine/units.h"
+#include "platform/core/rounding.h"
+#include "reports/output/text_metrics.h"
 #include "reports/pages/page_stream.h"
 
 #include <QFile>
 #include <QFont>
+#include <algorithm>
 #include <cmath>
 
 namespace mobrivex {
@@ -52,11 +54,10 @@ void TRpAsciiExportFilter::Start(int, int paperHeight, const QFont& font) {
     if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EStreamError(
             QStringLiteral("Cannot create %1: %2").arg(FileName(), file_->errorString()));
-    const int points = FontSizePoints(font);
-    charHeight_ = std::abs(points == 0 ? FallbackFontPoints : points) * NativePerPoint;
+    charHeight_ = RpFontPoints(font) * NativePerPoint;
     charWidth_ = charHeight_;
     lineCount_ = static_cast<int>(
-        std::clamp<long double>(std::nearbyint(paperHeight / charHeight_), 0, RowCount));
+        std::clamp<long double>(roundHalfEven(paperHeight / charHeight_), 0, RowCount));
 }
 
 void TRpAsciiExportFilter::NewPage() {
@@ -69,14 +70,14 @@ void TRpAsciiExportFilter::TextOut(long double x, long double y, const QFont&, c
     if (charWidth_ <= 0)
         return;
     long double column = x / charWidth_ * ColumnsPerCharacter;
-    const long double row = std::nearbyint(y / charHeight_);
+    const long double row = roundHalfEven(y / charHeight_);
     if (alignment == TAlignment::taRightJustify)
         column -= text.size();
     // Runs off the grid are dropped.
     if (!(row >= 0 && row < RowCount) || !(std::fabs(column) <= MaxColumn))
         return;
     QString& line = lines_.at(static_cast<size_t>(row));
-    const int position = static_cast<int>(std::nearbyint(column));
+    const int position = roundToInt(column);
     if (column > line.size())
         line = line.leftJustified(position, QLatin1Char(' '));
     deleteAt(line, position, static_cast<int>(text.size()));

@@ -14,8 +14,6 @@ namespace mobrivex {
 class TRpAsciiExportFilter : public TRpExportFilter {
 public:
     static constexpr int RowCount = 201;
-    // The size taken for a font that has none.
-    static constexpr int FallbackFontPoints = 10;
 
     explicit TRpAsciiExportFilter(const QString& fileName);
     ~TRpAsciiExportFilter() override;

@@ -33,12 +33,6 @@ quint32 u32At(const QByteArray& in, int at) {
     return qFromLittleEndian<quint32>(in.constData() + at);
 }
 
-bool fail(QString* error, const QString& reason) {
-    if (error)
-        *error = reason;
-    return false;
-}
-
 } // namespace
 
 TRpMetafile::TRpMetafile(int width, int height, int dpi)
@@ -79,25 +73,17 @@ bool TRpMetafile::IsForeignMetafile(const QByteArray& bytes) {
            bytes.mid(40, 4) == QByteArrayLiteral(" EMF");
 }
 
-std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes, QString* error) {
-    if (IsForeignMetafile(bytes)) {
-        fail(error, QStringLiteral("The page was recorded by an earlier version of the program."));
-        return nullptr;
-    }
+std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes) {
     if (bytes.size() < HeaderSize || !bytes.startsWith(QByteArray(signature, 4)) ||
-        u16At(bytes, 4) != formatVersion || u16At(bytes, 6) != HeaderSize) {
-        fail(error, QStringLiteral("The page is not a page of a prepared report."));
+        u16At(bytes, 4) != formatVersion || u16At(bytes, 6) != HeaderSize)
         return nullptr;
-    }
     const quint32 width = u32At(bytes, 8);
     const quint32 height = u32At(bytes, 12);
     const quint32 dpi = u32At(bytes, 16);
     const quint32 length = u32At(bytes, 20);
     if (width < 1 || width > maxSide || height < 1 || height > maxSide || dpi < 1 || dpi > maxDpi ||
-        length != static_cast<quint32>(bytes.size() - HeaderSize)) {
-        fail(error, QStringLiteral("The page is damaged."));
+        length != static_cast<quint32>(bytes.size() - HeaderSize))
         return nullptr;
-    }
     auto page = std::make_unique<TRpMetafile>(static_cast<int>(width), static_cast<int>(height),
                                               static_cast<int>(dpi));
     page->picture_.setData(bytes.constData() + HeaderSize, length);

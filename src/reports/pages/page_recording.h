@@ -31,9 +31,8 @@ public:
     void Draw(QPainter& painter, const QRect& target) const;
 
     QByteArray SaveToBytes() const;
-    // The page of SaveToBytes; none, with the reason, for any other bytes.
-    static std::unique_ptr<TRpMetafile> LoadFromBytes(const QByteArray& bytes,
-                                                      QString* error = nullptr);
+    // The page of SaveToBytes; none for any other bytes.
+    static std::unique_ptr<TRpMetafile> LoadFromBytes(const QByteArray& bytes);
     // Bytes that look like a page of the old program (a Windows metafile).
     static bool IsForeignMetafile(const QByteArray& bytes);
 

@@ -96,10 +96,8 @@ std::optional<Record> readRecord(TRpStream& stream, qint64 start, int number, bo
     return record;
 }
 
-bool refuse(QString* error, const QString& message) {
-    if (error)
-        *error = message;
-    return false;
+Failure refused(const QString& text) {
+    return Failure{text, QString()};
 }
 
 QString notAReportText(const QString& fileName) {
@@ -241,30 +239,29 @@ bool TRpPageList::SeekToPage(int n) {
     return false;
 }
 
-bool TRpPageList::SaveToFile(const QString& fileName, QString* error) {
+Result<> TRpPageList::SaveToFile(const QString& fileName) {
     std::lock_guard guard(lock_);
     const QString shown = QDir::toNativeSeparators(fileName);
     if (!stream_ || pageCount_ == 0)
-        return refuse(error, QStringLiteral("There are no pages to save."));
+        return refused(QStringLiteral("There are no pages to save."));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return refuse(error, QStringLiteral("Cannot save the prepared report to %1: %2")
-                                 .arg(shown, file.errorString()));
+        return refused(QStringLiteral("Cannot save the prepared report to %1: %2")
+                           .arg(shown, file.errorString()));
     try {
         stream_->SaveToStream(file);
     } catch (const EStreamError& e) {
         file.cancelWriting();
-        return refuse(
-            error,
+        return refused(
             QStringLiteral("Cannot save the prepared report to %1: %2").arg(shown, e.message()));
     }
     if (!file.commit())
-        return refuse(error, QStringLiteral("Cannot save the prepared report to %1: %2")
-                                 .arg(shown, file.errorString()));
-    return true;
+        return refused(QStringLiteral("Cannot save the prepared report to %1: %2")
+                           .arg(shown, file.errorString()));
+    return {};
 }
 
-bool TRpPageList::LoadFromFile(const QString& fileName, QString* error) {
+Result<> TRpPageList::LoadFromFile(const QString& fileName) {
     std::unique_ptr<TRpStream> stream;
     int count = 0;
     bool compressed = false;
@@ -275,36 +272,36 @@ bool TRpPageList::LoadFromFile(const QString& fileName, QString* error) {
         if (size < HeaderSize || stream->Read(header.data(), HeaderSize) != HeaderSize ||
             qFromLittleEndian<quint16>(header.constData()) != firstSignature ||
             qFromLittleEndian<quint16>(header.constData() + 2) != secondSignature)
-            return refuse(error, notAReportText(fileName));
+            return refused(notAReportText(fileName));
         count = qFromLittleEndian<qint32>(header.constData() + countOffset);
         const char flag = header.at(flagOffset);
         if (flag != 0 && flag != 1)
-            return refuse(error, damagedText(fileName));
+            return refused(damagedText(fileName));
         compressed = flag == 1;
         if (count < 1 || count > (size - HeaderSize) / recordOverhead)
-            return refuse(error, damagedText(fileName));
+            return refused(damagedText(fileName));
         qint64 start = HeaderSize;
         for (int page = 1; page <= count; ++page) {
             const auto record = readRecord(*stream, start, page, compressed);
             if (!record)
-                return refuse(error, damagedText(fileName));
+                return refused(damagedText(fileName));
             if (TRpMetafile::IsForeignMetafile(record->bytes))
-                return refuse(error, olderProgramText(fileName));
+                return refused(olderProgramText(fileName));
             if (!TRpMetafile::LoadFromBytes(record->bytes))
-                return refuse(error, damagedText(fileName));
+                return refused(damagedText(fileName));
             start = record->next;
         }
         if (start != size)
-            return refuse(error, damagedText(fileName));
+            return refused(damagedText(fileName));
         stream->Seek(HeaderSize, TRpStream::Origin::Beginning);
     } catch (const EStreamError& e) {
-        return refuse(error, stream ? damagedText(fileName) : e.message());
+        return refused(stream ? damagedText(fileName) : e.message());
     }
     std::lock_guard guard(lock_);
     stream_ = std::move(stream);
     pageCount_ = count;
     compression_ = compressed;
-    return true;
+    return {};
 }
 
 } // namespace mobrivex

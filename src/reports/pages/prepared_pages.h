@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QString>
 #include <memory>
 #include <mutex>
@@ -53,10 +55,10 @@ public:
     bool SeekToPage(int n);
 
     // The whole store into the file, replacing it only once it is written.
-    bool SaveToFile(const QString& fileName, QString* error = nullptr);
+    Result<> SaveToFile(const QString& fileName);
     // Takes the pages of a page file; a bad file is refused with the reason
     // and the pages held before stay.
-    bool LoadFromFile(const QString& fileName, QString* error = nullptr);
+    Result<> LoadFromFile(const QString& fileName);
 
 private:
     // The stream, made for a preview run when none was given.

@@ -1,5 +1,7 @@
 #include "reports/preview/preview.h"
 
+#include "platform/core/event_types.h"
+#include "platform/core/rounding.h"
 #include "platform/ui/message_dialogs.h"
 #include "reports/output/export_filter.h"
 #include "reports/output/report_printer.h"
@@ -20,7 +22,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace mobrivex {
 
@@ -32,10 +33,6 @@ constexpr int WidthPercent = 90;
 constexpr double LetterWidthMm = 215.9;
 constexpr double LetterLengthMm = 279.4;
 constexpr int IconSize = 24;
-
-int rounded(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // The toolbar pictures, drawn rather than loaded.
 QIcon buttonIcon(const QString& name) {
@@ -232,8 +229,8 @@ void TRpPreview::UpdateImage() {
         width = printer_->XSize(printer_->PageWidth() * 0.01L * zoom_) + ImageBorder;
         height = printer_->YSize(printer_->PageLength() * 0.01L * zoom_) + ImageBorder;
     } else {
-        width = rounded(LetterWidthMm * 0.01 * zoom_) + ImageBorder;
-        height = rounded(LetterLengthMm * 0.01 * zoom_) + ImageBorder;
+        width = roundToInt(LetterWidthMm * 0.01 * zoom_) + ImageBorder;
+        height = roundToInt(LetterLengthMm * 0.01 * zoom_) + ImageBorder;
     }
     image_->resize(width, height);
     image_->SetZoom(zoom_);
@@ -245,8 +242,8 @@ void TRpPreview::UpdateImage() {
 void TRpPreview::ZoomToFit() {
     const QSizeF page = PageScreenSize();
     const QSize room = maximumViewportSize();
-    const int across = rounded(room.width() / page.width() * FitPercent);
-    const int down = rounded(room.height() / page.height() * FitPercent);
+    const int across = roundToInt(room.width() / page.width() * FitPercent);
+    const int down = roundToInt(room.height() / page.height() * FitPercent);
     SetZoom(std::min(across, down));
     zoomMode_ = TRpZoomMode::Fit;
 }
@@ -254,9 +251,9 @@ void TRpPreview::ZoomToFit() {
 void TRpPreview::ZoomToWidth() {
     const QSize room = maximumViewportSize();
     if (printer_)
-        SetZoom(rounded(room.width() / PageScreenSize().width() * WidthPercent));
+        SetZoom(roundToInt(room.width() / PageScreenSize().width() * WidthPercent));
     else
-        SetZoom(rounded(room.width() / LetterWidthMm * FitPercent));
+        SetZoom(roundToInt(room.width() / LetterWidthMm * FitPercent));
     zoomMode_ = TRpZoomMode::Width;
 }
 
@@ -281,7 +278,7 @@ void TRpPreview::PageFinished(int n) {
 }
 
 bool TRpPreview::event(QEvent* event) {
-    if (event->type() != TRpPrinterEvent::EventType())
+    if (event->type() != EventTypes::PrinterNotice())
         return QScrollArea::event(event);
     const auto* printerEvent = static_cast<TRpPrinterEvent*>(event);
     switch (printerEvent->EventKind()) {
@@ -369,6 +366,11 @@ TRpStandardPreview::TRpStandardPreview(TRpPrinter& printer, QWidget* parent)
 
 TRpStandardPreview::~TRpStandardPreview() = default;
 
+void TRpStandardPreview::Show(TRpPrinter& printer) {
+    auto* window = new TRpStandardPreview(printer);
+    window->showMaximized();
+}
+
 QToolButton* TRpStandardPreview::AddButton(const QString& name, const QString& hint,
                                            void (TRpStandardPreview::*click)()) {
     auto* button = new QToolButton;
@@ -407,16 +409,20 @@ void TRpStandardPreview::ShowProgress(int progress) {
     gauge_->setVisible(progress > 0 && progress < 100);
 }
 
+// A resize still queued (the window being maximized) reaches the preview
+// first, so the zoom is taken from the preview's final size.
 void TRpStandardPreview::ZoomToFitClick() {
     QCoreApplication::processEvents();
     preview_->ZoomToFit();
 }
 
+// As ZoomToFitClick.
 void TRpStandardPreview::ZoomTo100Click() {
     QCoreApplication::processEvents();
     preview_->SetZoom(100);
 }
 
+// As ZoomToFitClick.
 void TRpStandardPreview::ZoomToWidthClick() {
     QCoreApplication::processEvents();
     preview_->ZoomToWidth();
@@ -465,10 +471,9 @@ void TRpStandardPreview::SaveClick() {
     const QString fileName = SaveDialog(this, saveFilters(), filterIndex);
     if (fileName.isEmpty())
         return;
-    QString error;
     if (filterIndex == 0) {
-        if (!printer_->Save(fileName, &error))
-            showError(error);
+        if (const Result<> saved = printer_->Save(fileName); !saved)
+            showFailure(saved.failure());
         return;
     }
     ExportTo(filterIndex, fileName);
@@ -493,9 +498,8 @@ void TRpStandardPreview::LoadClick() {
         showWarning(QStringLiteral("File does not exist"));
         return;
     }
-    QString error;
-    if (!printer_->Load(fileName, &error)) {
-        showError(error);
+    if (const Result<> loaded = printer_->Load(fileName); !loaded) {
+        showFailure(loaded.failure());
         return;
     }
     preview_->ReloadFirstPage();

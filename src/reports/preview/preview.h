@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/output/report_printer.h" // QPointer needs the whole class
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
@@ -8,13 +10,11 @@
 
 class QLabel;
 class QToolButton;
-class QPushButton;
 
 namespace mobrivex {
 
 class TRpGauge;
 class TRpMetafile;
-class TRpPrinter;
 
 // One prepared page, drawn at the preview's zoom with an outline and a
 // shadow.
@@ -103,6 +103,9 @@ public:
 
     explicit TRpStandardPreview(TRpPrinter& printer, QWidget* parent = nullptr);
     ~TRpStandardPreview() override;
+
+    // Opens a window on the printer's pages, maximized; closing frees it.
+    static void Show(TRpPrinter& printer);
 
     // The file dialogs, replaceable so that tests answer them: the save
     // dialog gives the file name and the chosen file type (0: page file).

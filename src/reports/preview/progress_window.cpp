@@ -1,5 +1,6 @@
 #include "reports/preview/progress_window.h"
 
+#include "platform/core/event_types.h"
 #include "reports/output/report_printer.h"
 #include "reports/preview/progress_gauge.h"
 
@@ -40,7 +41,7 @@ TRpProgressForm::TRpProgressForm(TRpPrinter& printer, QWidget* parent)
 }
 
 bool TRpProgressForm::event(QEvent* event) {
-    if (event->type() != TRpPrinterEvent::EventType())
+    if (event->type() != EventTypes::PrinterNotice())
         return QDialog::event(event);
     const auto* printerEvent = static_cast<TRpPrinterEvent*>(event);
     if (printerEvent->EventKind() == TRpPrinterEvent::Kind::Progress)

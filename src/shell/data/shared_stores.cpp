@@ -33,8 +33,9 @@ void bindProperty(Query& q, int propertyType, int objId) {
 }
 
 // Edits the property's column when its row exists, else adds the row.
-bool writeProperty(int propertyType, int objId, const QString& column, const QVariant& value) {
-    LiveQuery row(dataDatabase(), QStringLiteral("GENERIC"), PropertyWhere);
+bool writeProperty(Database& db, int propertyType, int objId, const QString& column,
+                   const QVariant& value) {
+    LiveQuery row(db, QStringLiteral("GENERIC"), PropertyWhere);
     bindProperty(row, propertyType, objId);
     row.open();
     if (row.eof()) {
@@ -128,6 +129,10 @@ QString joinForPrinting(const QStringList& lines) {
 
 } // namespace
 
+QString ReadGenericString(Database& db) {
+    return readVersion(db);
+}
+
 QString ReadGenericString(const QString& folder) {
     try {
         if (QDir(folder) == QDir(globals().dataDir))
@@ -140,7 +145,11 @@ QString ReadGenericString(const QString& folder) {
 }
 
 bool ReadGenericStringById(int propertyType, int objId, QString& value) {
-    Query q(dataDatabase(), QStringLiteral("SELECT * FROM GENERIC ") + PropertyWhere);
+    return ReadGenericStringById(dataDatabase(), propertyType, objId, value);
+}
+
+bool ReadGenericStringById(Database& db, int propertyType, int objId, QString& value) {
+    Query q(db, QStringLiteral("SELECT * FROM GENERIC ") + PropertyWhere);
     bindProperty(q, propertyType, objId);
     q.open();
     if (q.eof())
@@ -150,11 +159,15 @@ bool ReadGenericStringById(int propertyType, int objId, QString& value) {
 }
 
 bool WriteGenericString(int propertyType, int objId, const QString& value) {
-    return writeProperty(propertyType, objId, QStringLiteral("StrProperty"), QVariant(value));
+    return WriteGenericString(dataDatabase(), propertyType, objId, value);
+}
+
+bool WriteGenericString(Database& db, int propertyType, int objId, const QString& value) {
+    return writeProperty(db, propertyType, objId, QStringLiteral("StrProperty"), QVariant(value));
 }
 
 bool WriteGenericInteger(int propertyType, int objId, int value) {
-    return writeProperty(propertyType, objId, QStringLiteral("IntProperty"),
+    return writeProperty(dataDatabase(), propertyType, objId, QStringLiteral("IntProperty"),
                          QVariant(static_cast<qlonglong>(value)));
 }
 

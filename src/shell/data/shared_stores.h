@@ -6,6 +6,8 @@
 
 namespace mobrivex {
 
+class Database;
+
 // The shared stores of the data folder: typed properties (GENERIC),
 // businesses (BizAddr) and to-do items (TODO01). Unless said otherwise a
 // routine raises EDatabaseError on a database failure, and the caller reports
@@ -19,11 +21,15 @@ constexpr int BackupPasswordProperty = 102;
 // The database version (GENERIC property 5) of a folder's database: the data
 // folder, or a backup folder opened read-only. "" when it cannot be read.
 QString ReadGenericString(const QString& folder);
+// The same of an open database; raises on a database failure.
+QString ReadGenericString(Database& db);
 
 // True when the property exists; value is then its text.
 bool ReadGenericStringById(int propertyType, int objId, QString& value);
+bool ReadGenericStringById(Database& db, int propertyType, int objId, QString& value);
 // Edit the property's row, or add it. True when a row was written.
 bool WriteGenericString(int propertyType, int objId, const QString& value);
+bool WriteGenericString(Database& db, int propertyType, int objId, const QString& value);
 bool WriteGenericInteger(int propertyType, int objId, int value);
 
 // ---- Businesses -------------------------------------------------------------

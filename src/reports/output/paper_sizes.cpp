@@ -1,4 +1,4 @@
-#include "reports/engine/paper_sizes.h"
+#include "reports/output/paper_sizes.h"
 
 #include <array>
 

@@ -1,8 +1,9 @@
-#include "reports/engine/frames.h"
+#include "reports/output/frames.h"
+
+#include "platform/core/rounding.h"
 
 #include <QPainter>
 #include <QRect>
-#include <cmath>
 
 namespace mobrivex {
 
@@ -22,7 +23,7 @@ void drawLine(QPainter& canvas, int x1, int y1, int x2, int y2) {
 } // namespace
 
 int TRpFrame::LineThickness(int width, long double factor) {
-    const int thickness = static_cast<int>(std::nearbyint(factor * NativePerPoint * width));
+    const int thickness = roundToInt(factor * NativePerPoint * width);
     if (thickness < 1 && width != 0)
         return 1;
     return thickness;

@@ -1,0 +1,153 @@
+#include "shell/data/backup_media.h"
+
+#include "platform/core/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <algorithm>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr qint64 CopyChunk = 1 << 20;
+
+// Where desktops mount removable media: /media/<user>/<label>, /run/media/<user>/<label>.
+const QStringList MediaFolders = {QStringLiteral("/media/"), QStringLiteral("/run/media/")};
+
+// The medium's folder that a path under a media folder belongs to; "" for other paths.
+QString mediaMountPoint(const QString& canonical) {
+    for (const QString& base : MediaFolders) {
+        if (!canonical.startsWith(base))
+            continue;
+        const QStringList parts = canonical.mid(base.size()).split(QLatin1Char('/'));
+        if (parts.size() < 2 || parts.at(1).isEmpty())
+            return QString();
+        return base + parts.at(0) + QLatin1Char('/') + parts.at(1);
+    }
+    return QString();
+}
+
+// The kernel's word on the device behind a mount: /sys/class/block/<dev>/removable,
+// or its whole disk's for a partition.
+bool deviceIsRemovable(const QByteArray& device) {
+    if (!device.startsWith("/dev/"))
+        return false;
+    const QString name =
+        QFileInfo(QString::fromLocal8Bit(device)).canonicalFilePath().section(QLatin1Char('/'), -1);
+    QString node = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+    for (int level = 0; level < 2 && !node.isEmpty(); ++level) {
+        QFile flag(node + QStringLiteral("/removable"));
+        if (flag.open(QIODevice::ReadOnly))
+            return flag.readAll().trimmed() == "1";
+        node = QFileInfo(node).path();
+    }
+    return false;
+}
+
+QString nearestExisting(QString path) {
+    while (!QFileInfo::exists(path) && path != QDir::rootPath())
+        path = QFileInfo(path).path();
+    return path;
+}
+
+} // namespace
+
+QString CanonicalPath(const QString& path) {
+    QString existing = QDir::cleanPath(path);
+    QStringList rest;
+    while (!QFileInfo::exists(existing) && existing != QDir::rootPath()) {
+        rest.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = existing;
+    if (!rest.isEmpty())
+        canonical += QLatin1Char('/') + rest.join(QLatin1Char('/'));
+    return QDir::cleanPath(canonical);
+}
+
+bool IsInsideFolder(const QString& path, const QString& folder) {
+    const QString inner = CanonicalPath(path);
+    const QString outer = CanonicalPath(folder);
+    return inner == outer || inner.startsWith(WithTrailingSeparator(outer));
+}
+
+QString WithTrailingSeparator(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QList<BackupFile> FolderFiles(const QString& folder) {
+    QList<BackupFile> files;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& entry : entries)
+        files.append({entry.fileName(), entry.size()});
+    // The database first, so that the first disk of a set holds it.
+    std::stable_partition(files.begin(), files.end(),
+                          [](const BackupFile& f) { return f.name == Database::fileName(); });
+    return files;
+}
+
+Medium TransferSystem::mediumOf(const QString& path) const {
+    const QString canonical = CanonicalPath(path);
+    const QStorageInfo storage(nearestExisting(canonical));
+    Medium medium;
+    medium.root = storage.rootPath();
+    if (storage.isValid() && storage.isReady())
+        medium.freeBytes = storage.bytesAvailable();
+    const QString mediaFolder = mediaMountPoint(canonical);
+    if (!mediaFolder.isEmpty()) {
+        // Nothing mounted there yet: the medium is not in.
+        medium.removable = true;
+        medium.mounted = CanonicalPath(medium.root) == mediaFolder;
+        if (!medium.mounted) {
+            medium.root = mediaFolder;
+            medium.freeBytes = -1;
+        }
+    } else {
+        medium.removable = deviceIsRemovable(storage.device());
+    }
+    return medium;
+}
+
+bool TransferSystem::copyFile(const QString& from, const QString& to,
+                              const CopyProgress& progress) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    // An earlier backup's file goes first, so the disk needs room for one copy only.
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    qint64 copied = 0;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(CopyChunk);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+        copied += chunk.size();
+        if (progress)
+            progress(copied);
+    }
+    // The commit syncs the file to the disk, so a medium taken out after the
+    // backup holds all of it.
+    return target.commit();
+}
+
+bool TransferSystem::moveFile(const QString& from, const QString& to) {
+    return QFile::rename(from, to);
+}
+
+bool TransferSystem::removeFile(const QString& path) {
+    return QFile::remove(path);
+}
+
+} // namespace mobrivex

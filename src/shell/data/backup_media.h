@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/data/backup_log.h"
+
+#include <QString>
+#include <functional>
+
+namespace mobrivex {
+
+// The path with its symbolic links resolved as far as it exists, the rest
+// cleaned of "." and "..", without a trailing separator (but "/").
+QString CanonicalPath(const QString& path);
+// The folder itself or any folder below it, compared by canonical path.
+bool IsInsideFolder(const QString& path, const QString& folder);
+// The path with one trailing separator.
+QString WithTrailingSeparator(const QString& path);
+// The files of a folder (not its sub-folders), hidden ones too, by name with
+// the database first; their sizes as they are now.
+QList<BackupFile> FolderFiles(const QString& folder);
+
+// Where a path lies: on a removable medium (whose folder may be empty while
+// no medium is in), or on a fixed file system.
+struct Medium {
+    bool removable = false;
+    bool mounted = true;   // a medium is in: its files can be read and written
+    QString root;          // the medium's or file system's top folder
+    qint64 freeBytes = -1; // -1 when it cannot be read
+};
+
+// Called with the bytes copied so far of the file being copied.
+using CopyProgress = std::function<void(qint64)>;
+
+// What backup and restore do to disks and files; tests put media and
+// failures of their own in its place.
+class TransferSystem {
+public:
+    virtual ~TransferSystem() = default;
+    virtual Medium mediumOf(const QString& path) const;
+    // Replaces a file of that name, and is on the disk when it returns true.
+    virtual bool copyFile(const QString& from, const QString& to, const CopyProgress& progress);
+    virtual bool moveFile(const QString& from, const QString& to);
+    virtual bool removeFile(const QString& path);
+};
+
+} // namespace mobrivex

@@ -1,0 +1,267 @@
+#include "shell/data/restore_run.h"
+
+#include "platform/core/database.h"
+#include "platform/core/scope_guard.h"
+#include "shell/data/backup_log.h"
+#include "shell/data/backup_password.h"
+#include "shell/data/shared_stores.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mobrivex {
+
+namespace {
+
+const QString WrongSourceText =
+    QStringLiteral("Failed to restore database. Wrong source to restore.");
+const QString OriginalKeptText =
+    QStringLiteral("Error occurred during the restoration. Original database will be used.");
+const QString NoTmpFolderText =
+    QStringLiteral("Cannot create a temporary directory to hold the current database.");
+constexpr int TmpFolders = 10;
+
+Failure fail(const QString& text) {
+    return Failure{text, {}};
+}
+
+// A source that passed the checks: its folder, its groups of files, and
+// whether it is a set of removable disks.
+struct RestorePlan {
+    QString source;
+    BackupGroups groups;
+    bool disks = false;
+};
+
+Result<BackupGroups> readBackupLog(const QString& source, bool disks) {
+    QFile log(source + BackupLogName);
+    if (!log.open(QIODevice::ReadOnly))
+        return fail(disks ? QStringLiteral("Failed to restore database. Please make sure the "
+                                           "floppy disk really contains a database backup.")
+                          : QStringLiteral("Failed to restore database. Please make sure the "
+                                           "restoration directory really contains a database "
+                                           "backup."));
+    const QByteArray text = log.readAll();
+    if (log.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("Failed to restore database."));
+    return ParseBackupLog(QString::fromUtf8(text));
+}
+
+// The version of a source, then its log; the version of a disk set whose
+// database is on a later disk is checked once it is copied.
+Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool disks) {
+    RestorePlan plan{WithTrailingSeparator(folder), {}, disks};
+    Result<BackupGroups> groups = readBackupLog(plan.source, disks);
+    if (!groups)
+        return groups.failure();
+    plan.groups = groups.value();
+    if (!disks || Database::existsIn(plan.source)) {
+        if (Result<> version = CheckSourceVersion(plan.source); !version) {
+            c.dialogue.warn(version.failure());
+            return fail(WrongSourceText);
+        }
+    }
+    return plan;
+}
+
+Result<RestorePlan> checkDiskSource(TransferContext& c, const QString& source,
+                                    const Medium& medium) {
+    c.dialogue.inform(QStringLiteral("Please insert the database disk into drive ") + medium.root +
+                      QStringLiteral(" and click OK button."));
+    if (!QFileInfo(source).isDir())
+        return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
+    return checkBackup(c, source, true);
+}
+
+Result<RestorePlan> checkFolderSource(TransferContext& c, const QString& source,
+                                      const Medium& medium) {
+    if (IsInsideFolder(source, c.folders.exeDir))
+        return fail(QStringLiteral(
+            "You cannot restore database from the executable directory or its subdirectory."));
+    if (CanonicalPath(source) == CanonicalPath(medium.root))
+        return fail(QStringLiteral(
+            "The restoration process does not accept a database in a hard drive's root "
+            "directory."));
+    if (!QFileInfo(source).isDir())
+        return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
+    if (IsInsideFolder(source, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
+                    QStringLiteral(" to restore database backup."));
+    return checkBackup(c, source, false);
+}
+
+bool moveFiles(TransferSystem& system, const QString& from, const QString& to) {
+    for (const BackupFile& file : FolderFiles(from)) {
+        if (!system.moveFile(from + file.name, to + file.name))
+            return false;
+    }
+    return true;
+}
+
+bool removeFiles(TransferSystem& system, const QString& folder) {
+    bool removed = true;
+    for (const BackupFile& file : FolderFiles(folder))
+        removed = system.removeFile(folder + file.name) && removed;
+    return removed;
+}
+
+bool removeTmpFolder(TransferSystem& system, const QString& tmp) {
+    return removeFiles(system, tmp) && QDir().rmdir(tmp);
+}
+
+// Moves the data folder's files into a temporary folder; on failure every
+// file goes back. The failure's text, when it has one, comes first.
+Result<QString> moveDatabaseToTmp(TransferContext& c) {
+    const QString tmp = ChooseTmpFolder(c.folders.rootDir);
+    if (tmp.isEmpty() || !QDir().mkpath(tmp))
+        return fail(NoTmpFolderText);
+    if (moveFiles(c.system, c.folders.dataDir, tmp))
+        return tmp;
+    if (moveFiles(c.system, tmp, c.folders.dataDir) && QDir().rmdir(tmp))
+        return fail(QString());
+    return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
+                c.folders.dataDir + QStringLiteral(" to restore the current database."));
+}
+
+Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan) {
+    if (!QDir().mkpath(c.folders.dataDir))
+        return fail(QString());
+    qsizetype count = 0;
+    for (const QStringList& group : plan.groups)
+        count += group.size();
+    c.dialogue.showProgress(CopyingFilesLabel);
+    ScopeExit hide([&c] { c.dialogue.hideProgress(); });
+    CopyMeter meter(c.dialogue, count);
+    for (qsizetype g = 0; g < plan.groups.size(); ++g) {
+        if (g > 0 && plan.disks)
+            c.dialogue.inform(
+                QStringLiteral("Please insert the disk of your database backup ") +
+                QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(g + 1));
+        for (const QString& name : plan.groups.at(g)) {
+            const QString from = plan.source + name;
+            if (!c.system.copyFile(from, c.folders.dataDir + name,
+                                   meter.next(QFileInfo(from).size())))
+                return fail(QStringLiteral("Failed to restore database!"));
+            meter.fileDone();
+        }
+    }
+    return {};
+}
+
+// Opens the program's connection on the restored files: their version must
+// be "1" and the typed password theirs.
+Result<> checkRestored(TransferContext& c, const QString& password) {
+    const Failure wrongPassword = fail(
+        QStringLiteral("The password you entered is not correct. Database restoration failed."));
+    if (Result<> opened = ReopenDatabase(c.db); !opened)
+        return Failure{wrongPassword.text, opened.failure().detail};
+    const Result<QString> version = guardDatabase(c.db, QStringLiteral("read the database version"),
+                                                  [&c] { return ReadGenericString(c.db); });
+    if (!version || version.value() != QLatin1String("1"))
+        return fail(WrongSourceText);
+    const Result<bool> matches = CheckBackupPassword(c.db, password);
+    if (!matches)
+        return Failure{wrongPassword.text, matches.failure().detail};
+    if (!matches.value())
+        return wrongPassword;
+    return {};
+}
+
+// Puts the moved-aside files back in place of whatever the restore copied.
+Result<> rollBack(TransferContext& c, const QString& tmp, const Failure& failure) {
+    if (!failure.text.isEmpty())
+        c.dialogue.warn(failure);
+    c.db.close();
+    const bool back =
+        removeFiles(c.system, c.folders.dataDir) && moveFiles(c.system, tmp, c.folders.dataDir);
+    const bool tmpRemoved = back && removeTmpFolder(c.system, tmp);
+    const Result<> reopened = ReopenDatabase(c.db);
+    if (!back) {
+        c.dialogue.warn(fail(OriginalKeptText));
+        return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
+                    c.folders.dataDir + QStringLiteral(" to restore the current database."));
+    }
+    if (!tmpRemoved) {
+        c.dialogue.warn(fail(OriginalKeptText));
+        return fail(QStringLiteral("Please delete the temporary directory ") + tmp +
+                    QStringLiteral(" and all files under it."));
+    }
+    if (!reopened) {
+        c.dialogue.warn(fail(OriginalKeptText));
+        return reopened;
+    }
+    return fail(OriginalKeptText);
+}
+
+Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString& password) {
+    c.db.close();
+    const Result<QString> tmp = moveDatabaseToTmp(c);
+    if (!tmp) {
+        const Result<> reopened = ReopenDatabase(c.db);
+        if (!tmp.failure().text.isEmpty())
+            c.dialogue.warn(tmp.failure());
+        if (!reopened)
+            c.dialogue.warn(reopened.failure());
+        return fail(QStringLiteral(
+            "Failed to restore database. Cannot temporarily rename the current database "
+            "directory."));
+    }
+    Result<> restored = copyBackupIn(c, plan);
+    if (restored)
+        restored = checkRestored(c, password);
+    if (!restored)
+        return rollBack(c, tmp.value(), restored.failure());
+    if (!removeTmpFolder(c.system, tmp.value()))
+        c.dialogue.warn(fail(QStringLiteral("Please delete the temporary directory ") +
+                             tmp.value() + QStringLiteral(" and all files under it.")));
+    c.dialogue.inform(QStringLiteral("Database restoration is completed."));
+    return {};
+}
+
+} // namespace
+
+Result<> CheckSourceVersion(const QString& source) {
+    const QString version = ReadGenericString(source);
+    const int order = QString::compare(version, QStringLiteral("1"));
+    if (order < 0)
+        return fail(QStringLiteral(
+            "Your database source is from an old version of the software. Please use the "
+            "\"import\" menu item to convert it for the new software."));
+    if (order > 0)
+        return fail(QStringLiteral("Your database source is from a new version of the software. "
+                                   "It cannot be used by this version of the software."));
+    return {};
+}
+
+QString ChooseTmpFolder(const QString& rootDir) {
+    for (int n = 0; n < TmpFolders; ++n) {
+        const QString path = rootDir + QStringLiteral("TmpDB%1").arg(n);
+        const QFileInfo info(path);
+        if (!info.exists() ||
+            (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot)))
+            return path + QLatin1Char('/');
+    }
+    return QString();
+}
+
+Result<> RunRestore(TransferContext& c, const RestoreRequest& request) {
+    if (request.password1 != request.password2)
+        return fail(SamePasswordsText);
+    if (!c.dialogue.askYesNo(QStringLiteral("Current database will be removed and replaced by "
+                                            "the one you restore. Are you sure you want to do "
+                                            "this?")))
+        return fail(QString());
+    const QString source = request.source.trimmed();
+    if (!IsFullPath(source))
+        return fail(QStringLiteral("Please specify a correct full path to restore the database."));
+    const Medium medium = c.system.mediumOf(source);
+    const Result<RestorePlan> plan = medium.removable ? checkDiskSource(c, source, medium)
+                                                      : checkFolderSource(c, source, medium);
+    if (!plan)
+        return plan.failure();
+    return restoreFrom(c, plan.value(), request.password1);
+}
+
+} // namespace mobrivex

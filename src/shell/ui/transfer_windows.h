@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/wait_cursor.h"
+#include "shell/data/backup_transfer.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace mobrivex {
+
+class TDlgProgress;
+
+// The backup and restore runs' messages as message boxes and their copying
+// in the progress window, under the hour-glass.
+class TransferWindows : public TransferDialogue {
+public:
+    explicit TransferWindows(QWidget* owner);
+    ~TransferWindows() override;
+
+    void warn(const Failure& failure) override;
+    void inform(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    void showProgress(const QString& label) override;
+    void setProgress(int percent) override;
+    void hideProgress() override;
+
+private:
+    QWidget* owner_;
+    QPointer<TDlgProgress> progress_;
+    std::optional<WaitCursor> waitCursor_;
+};
+
+// A run's message: a database failure as an error with its details, any
+// other as a warning; no text, nothing.
+void ShowTransferFailure(const Failure& failure);
+
+// The program's folders, as start-up found them.
+TransferFolders ProgramTransferFolders();
+
+} // namespace mobrivex

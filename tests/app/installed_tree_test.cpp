@@ -1,0 +1,125 @@
+// The installed tree: what "cmake --install" lays out, the installed program
+// starting, "-uninstall" removing only what was installed, and an update
+// leaving the data folder as it was.
+#include "platform/core/database.h"
+#include "platform/ui/message_dialogs.h"
+#include "shell/ui/program_start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+
+namespace {
+
+class InstalledTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(share() + QStringLiteral("applications"));
+        QDir().mkpath(home.path() + QStringLiteral("/run"));
+        QFile::setPermissions(home.path() + QStringLiteral("/run"), QFileDevice::ReadOwner |
+                                                                        QFileDevice::WriteOwner |
+                                                                        QFileDevice::ExeOwner);
+    }
+    QString share() const { return home.path() + QStringLiteral("/share/"); }
+    QString prefix() const { return home.path() + QStringLiteral("/opt/mobrivex/"); }
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), share());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/run"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    void install() {
+        QProcess cmake;
+        cmake.setProcessEnvironment(environment());
+        cmake.start(QStringLiteral(MOBRIVEX_CMAKE),
+                    {QStringLiteral("--install"), QStringLiteral(MOBRIVEX_BUILD_DIR),
+                     QStringLiteral("--prefix"), prefix()});
+        ASSERT_TRUE(cmake.waitForFinished(120000));
+        ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
+    }
+    QStringList installLog() const {
+        QFile log(prefix() + QStringLiteral("bin/install.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(InstalledTreeTest, LaysOutWhatStartUpExpects) {
+    install();
+    const QString desktop = share() + QStringLiteral("applications/mobrivex.desktop");
+    const QString icon = share() + QStringLiteral("icons/hicolor/256x256/apps/mobrivex.png");
+    EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("bin/mobrivex")).isExecutable());
+    EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("bin/uninstall.sh")).isExecutable());
+    EXPECT_TRUE(Database::existsIn(prefix() + QStringLiteral("db")));
+    EXPECT_FALSE(QImage(icon).isNull());
+    const QByteArray entry = bytesOf(desktop);
+    EXPECT_TRUE(
+        entry.contains("Exec=\"" + (prefix() + QStringLiteral("bin/mobrivex")).toUtf8() + "\"\n"));
+    EXPECT_TRUE(entry.contains("Icon=" + icon.toUtf8() + "\n"));
+    EXPECT_EQ(installLog(), QStringList({prefix() + QStringLiteral("bin/mobrivex"),
+                                         prefix() + QStringLiteral("bin/uninstall.sh"),
+                                         prefix() + QStringLiteral("db/mobrivex.db"), desktop, icon,
+                                         prefix() + QStringLiteral("bin/install.log"),
+                                         prefix() + QStringLiteral("db/"),
+                                         prefix() + QStringLiteral("bin/"), prefix()}));
+    // The installed program starts on its data folder and keeps running.
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(prefix() + QStringLiteral("bin/mobrivex"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(2000)) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished();
+}
+
+TEST_F(InstalledTreeTest, UpdateKeepsTheDataAndUninstallRemovesOnlyWhatItListed) {
+    install();
+    const QString database = Database::filePathIn(prefix() + QStringLiteral("db"));
+    {
+        Database db(prefix() + QStringLiteral("db"));
+        db.executeScript(QStringLiteral("INSERT INTO vehicle (VehName) VALUES ('Kept car')"));
+    }
+    const QByteArray data = bytesOf(database);
+    install();
+    EXPECT_EQ(bytesOf(database), data);
+
+    const QString notes = prefix() + QStringLiteral("db/my-notes.txt");
+    const QString other = share() + QStringLiteral("applications/other.desktop");
+    QFile(notes).open(QIODevice::WriteOnly);
+    QFile(other).open(QIODevice::WriteOnly);
+    const QStringList listed = installLog();
+    ASSERT_FALSE(listed.isEmpty());
+    {
+        // As "-uninstall" does once the person says OK.
+        MessageRecorder recorder;
+        RunUninstall(prefix() + QStringLiteral("bin/"));
+        EXPECT_EQ(recorder.messages().size(), 1);
+    }
+    for (int wait = 0; wait < 100 && QFileInfo::exists(prefix() + QStringLiteral("bin")); ++wait)
+        QThread::msleep(100);
+    for (const QString& path : listed) {
+        const bool kept = path == prefix() + QStringLiteral("db/") || path == prefix();
+        EXPECT_EQ(QFileInfo::exists(path), kept) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(notes));
+    EXPECT_TRUE(QFileInfo::exists(other));
+}

@@ -1,0 +1,208 @@
+// The backup, restore, folder and progress windows as a person uses them.
+#include "platform/ui/message_dialogs.h"
+#include "shell/data/backup_media.h"
+#include "shell/data/program_state.h"
+#include "shell/ui/backup_dialog.h"
+#include "shell/ui/directory_dialog.h"
+#include "shell/ui/progress_dialog.h"
+#include "shell/ui/restore_dialog.h"
+#include "test_support.h"
+#include "transfer_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+class BackupDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        globals().rootDir = root.path() + QLatin1Char('/');
+        globals().exeDir = globals().rootDir + QStringLiteral("bin/");
+        QDir().mkpath(globals().exeDir);
+        addVehicle(data.database(), QStringLiteral("Blue van"));
+    }
+    void TearDown() override {
+        globals().rootDir.clear();
+        globals().exeDir.clear();
+    }
+    template <typename T> static T* child(QWidget& form, const char* name) {
+        T* found = form.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void type(QWidget& form, const char* name, const QString& text) {
+        auto* edit = child<QLineEdit>(form, name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    static void clickOk(QWidget& form) { child<QPushButton>(form, "OKBtn")->click(); }
+    QString backupFolder() const { return root.path() + QStringLiteral("/backups/"); }
+
+    TempDataFolder data;
+    QTemporaryDir root;
+    TransferSystem system;
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(BackupDialogsTest, BackupIntoAFolderThenRestoreIt) {
+    TDlgNPBackup backup(data.database(), system);
+    backup.show();
+    EXPECT_EQ(backup.windowTitle(), QStringLiteral("Back Up Database"));
+    EXPECT_TRUE(child<QRadioButton>(backup, "RBNoPasswd")->isChecked());
+    type(backup, "EditStore", backupFolder());
+    child<QRadioButton>(backup, "RBDiffPasswd")->click();
+    type(backup, "EditPassword1", QStringLiteral("Van7"));
+    type(backup, "EditPassword2", QStringLiteral("Van7"));
+    clickOk(backup);
+    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("Database backup is completed.")}));
+    EXPECT_EQ(backup.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFileInfo::exists(backupFolder() + QStringLiteral("Backup.log")));
+
+    addVehicle(data.database(), QStringLiteral("Red car"));
+    messages.clear();
+    TDlgNPRestore restore(data.database(), system);
+    restore.show();
+    EXPECT_EQ(restore.windowTitle(), QStringLiteral("Restore Database"));
+    type(restore, "EditStore", backupFolder());
+    type(restore, "EditPassword1", QStringLiteral("Van7"));
+    type(restore, "EditPassword2", QStringLiteral("Van7"));
+    clickOk(restore);
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_EQ(messages.messages().at(0).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.messages().at(1).text, QStringLiteral("Database restoration is completed."));
+    EXPECT_EQ(restore.result(), QDialog::Accepted);
+    // The program's connection sees the restored data.
+    EXPECT_EQ(vehicleNames(dataDatabase()), QStringList({QStringLiteral("Blue van")}));
+}
+
+TEST_F(BackupDialogsTest, FailedBackupKeepsTheFormOpenWithItsMessage) {
+    TDlgNPBackup backup(data.database(), system);
+    backup.show();
+    type(backup, "EditStore", backupFolder());
+    child<QRadioButton>(backup, "RBDiffPasswd")->click();
+    clickOk(backup);
+    EXPECT_EQ(messages.texts(),
+              QStringList({QStringLiteral("Please enter the password for this backup.")}));
+    EXPECT_EQ(messages.messages().first().kind, MsgKind::Warning);
+    EXPECT_TRUE(backup.isVisible());
+    EXPECT_EQ(backup.focusWidget(), child<QLineEdit>(backup, "EditPassword1"));
+
+    messages.clear();
+    type(backup, "EditPassword1", QStringLiteral("ab-c"));
+    type(backup, "EditPassword2", QStringLiteral("ab-c"));
+    clickOk(backup);
+    EXPECT_EQ(messages.texts(),
+              QStringList({QStringLiteral("Illegal character in password."),
+                           QStringLiteral("Illegal password! Alphabets and numerals only! "
+                                          "Maximum 10 characters!")}));
+    EXPECT_TRUE(backup.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(backupFolder()));
+}
+
+TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnly) {
+    TDlgNPBackup backup(data.database(), system);
+    auto* first = child<QLineEdit>(backup, "EditPassword1");
+    EXPECT_FALSE(first->isEnabled());
+    child<QRadioButton>(backup, "RBSamePasswd")->click();
+    EXPECT_FALSE(first->isEnabled());
+    child<QRadioButton>(backup, "RBDiffPasswd")->click();
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_FALSE(child<QRadioButton>(backup, "RBNoPasswd")->isChecked());
+    type(backup, "EditPassword1", QStringLiteral("abcdefghijKLM"));
+    EXPECT_EQ(first->text(), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(first->echoMode(), QLineEdit::Password);
+    TDlgNPRestore restore(data.database(), system);
+    EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->maxLength(), 10);
+    EXPECT_TRUE(child<QPushButton>(restore, "OKBtn")->isDefault());
+    EXPECT_TRUE(child<QPushButton>(backup, "OKBtn")->isDefault());
+}
+
+TEST_F(BackupDialogsTest, NoToTheRestoreQuestionKeepsTheForm) {
+    TDlgNPRestore restore(data.database(), system);
+    restore.show();
+    type(restore, "EditStore", backupFolder());
+    messages.answer(MsgReply::No);
+    clickOk(restore);
+    EXPECT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(restore.isVisible());
+    EXPECT_EQ(vehicleNames(dataDatabase()).size(), 1);
+}
+
+TEST_F(BackupDialogsTest, BrowsePutsTheChosenFolderInTheBox) {
+    QDir().mkpath(backupFolder() + QStringLiteral("weekly"));
+    TDlgNPBackup backup(data.database(), system);
+    backup.show();
+    type(backup, "EditStore", backupFolder() + QStringLiteral("weekly"));
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<TDlgDirectory*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("Select a Directory"));
+        shownFolder = picker->Directory();
+        // Up one folder, then OK.
+        auto* tree = picker->findChild<QTreeWidget*>(QStringLiteral("DirectoryListBox"));
+        tree->setCurrentItem(tree->currentItem()->parent());
+        picker->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    child<QPushButton>(backup, "BrowseBtn")->click();
+    EXPECT_EQ(shownFolder, CanonicalPath(backupFolder() + QStringLiteral("weekly")) + "/");
+    EXPECT_EQ(child<QLineEdit>(backup, "EditStore")->text(), CanonicalPath(backupFolder()) + "/");
+}
+
+TEST_F(BackupDialogsTest, PickerOpensOnTheNearestFolderThatExists) {
+    QDir().mkpath(backupFolder() + QStringLiteral("a/b"));
+    TDlgDirectory picker;
+    picker.SetDirectory(backupFolder() + QStringLiteral("a/b/not/yet"));
+    EXPECT_EQ(picker.Directory(), CanonicalPath(backupFolder() + QStringLiteral("a/b")) + "/");
+    EXPECT_TRUE(DriveFolders().contains(QStringLiteral("/")));
+}
+
+TEST_F(BackupDialogsTest, ProgressShowsItsLabelAndPercent) {
+    globals().startupComplete = true;
+    TDlgProgress progress;
+    progress.SetLabel(QStringLiteral("Copying files ..."));
+    progress.SetPercent(150);
+    progress.show();
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("Progress"));
+    EXPECT_EQ(child<QLabel>(progress, "Lb")->text(), QStringLiteral("Copying files ..."));
+    EXPECT_EQ(progress.Percent(), 100);
+    const QRect screen = progress.screen()->availableGeometry();
+    EXPECT_LE(std::abs(progress.geometry().center().x() - screen.center().x()), 2);
+    globals().startupComplete = false;
+}
+
+TEST_F(BackupDialogsTest, TabGoesDownTheFormInOrder) {
+    auto tabOrder = [](QWidget& form) {
+        QStringList names;
+        QWidget* w = form.findChild<QLineEdit*>(QStringLiteral("EditStore"));
+        for (int i = 0; i < 20 && w && !names.contains(w->objectName()); ++i) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                names << w->objectName();
+            w = w->nextInFocusChain();
+        }
+        names.removeAll(QString());
+        return names;
+    };
+    TDlgNPBackup backup(data.database(), system);
+    EXPECT_EQ(tabOrder(backup),
+              QStringList({"EditStore", "BrowseBtn", "RBNoPasswd", "RBSamePasswd", "RBDiffPasswd",
+                           "EditPassword1", "EditPassword2", "OKBtn", "CancelBtn"}));
+    TDlgNPRestore restore(data.database(), system);
+    EXPECT_EQ(tabOrder(restore), QStringList({"EditStore", "BrowseBtn", "EditPassword1",
+                                              "EditPassword2", "OKBtn", "CancelBtn"}));
+}

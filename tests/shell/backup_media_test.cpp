@@ -1,0 +1,60 @@
+// Paths compared by canonical path, where a path lies, and the file copy.
+#include "shell/data/backup_media.h"
+#include "transfer_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+TEST(BackupMedia, InsideAFolderByCanonicalPath) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    QDir().mkpath(root + QStringLiteral("data/sub"));
+    QDir().mkpath(root + QStringLiteral("database"));
+    QFile::link(root + QStringLiteral("data"), root + QStringLiteral("alias"));
+    struct Case {
+        const char* path;
+        bool inside; // of root/data
+    } cases[] = {
+        {"data", true},      {"data/", true},
+        {"data/sub", true},  {"data/not/yet/made", true},
+        {"alias/sub", true}, {"other/../data/sub", true},
+        {"database", false}, {"data/../database", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInsideFolder(root + QString::fromUtf8(c.path), root + QStringLiteral("data/")),
+                  c.inside)
+            << c.path;
+}
+
+TEST(BackupMedia, AMediaFolderWithNothingMountedIsARemovableDriveWithoutItsDisk) {
+    const Medium empty = TransferSystem().mediumOf(QStringLiteral("/media/nobody/NOSTICK/backup"));
+    EXPECT_TRUE(empty.removable);
+    EXPECT_FALSE(empty.mounted);
+    EXPECT_EQ(empty.root, QStringLiteral("/media/nobody/NOSTICK"));
+    EXPECT_EQ(empty.freeBytes, -1);
+    QTemporaryDir dir;
+    const Medium fixed = TransferSystem().mediumOf(dir.path() + QStringLiteral("/backup"));
+    EXPECT_TRUE(fixed.mounted);
+    EXPECT_GE(fixed.freeBytes, 0);
+}
+
+TEST(BackupMedia, CopyReplacesAnEarlierFileAndTellsItsProgress) {
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/new.db");
+    const QString to = dir.path() + QStringLiteral("/old.db");
+    const QByteArray bytes(3 * 1024 * 1024 + 5, 'n');
+    writeFile(from, bytes);
+    writeFile(to, QByteArray("an earlier backup that was longer than nothing"));
+    QList<qint64> copied;
+    ASSERT_TRUE(TransferSystem().copyFile(from, to, [&](qint64 n) { copied << n; }));
+    EXPECT_EQ(filesOf(dir.path()).value(QStringLiteral("old.db")), bytes);
+    EXPECT_EQ(copied.last(), bytes.size());
+    EXPECT_GE(copied.size(), 4);
+    EXPECT_FALSE(TransferSystem().copyFile(dir.path() + QStringLiteral("/missing"), to, {}));
+}

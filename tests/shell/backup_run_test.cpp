@@ -1,0 +1,242 @@
+// Backing up: the password choices, the target checks in order, the copy
+// into a folder and onto a set of removable disks.
+#include "platform/core/database.h"
+#include "shell/data/backup_password.h"
+#include "shell/data/backup_run.h"
+#include "shell/data/shared_stores.h"
+#include "transfer_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QString Completed = QStringLiteral("inform: Database backup is completed.");
+
+class BackupRunTest : public ::testing::Test {
+protected:
+    Result<> run(const BackupRequest& request) {
+        TransferContext context{program.db(), program.folders(), system, dialogue};
+        return RunBackup(context, request);
+    }
+    Result<> runInto(const QString& target,
+                     BackupPasswordChoice password = BackupPasswordChoice::Current,
+                     const QString& p1 = QString(), const QString& p2 = QString()) {
+        return run({target, password, p1, p2});
+    }
+    QString storedPassword() {
+        QString stored;
+        ReadGenericStringById(program.db(), BackupPasswordProperty, 1, stored);
+        return stored;
+    }
+    // The password row of the database that a backup folder holds.
+    static QString backupPassword(const QString& folder) {
+        Database copy(folder, Database::Access::ReadOnly);
+        QString stored;
+        ReadGenericStringById(copy, BackupPasswordProperty, 1, stored);
+        return stored;
+    }
+    QString backups() const { return program.root() + QStringLiteral("backups/"); }
+
+    ProgramFolders program;
+    ScriptedDialogue dialogue;
+    FaultySystem system;
+};
+
+} // namespace
+
+TEST_F(BackupRunTest, CopiesEveryFileOfTheDataFolderWithItsLog) {
+    const Result<> done = runInto(backups() + QStringLiteral("monday"));
+    ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
+    const QString target = backups() + QStringLiteral("monday/");
+    QMap<QString, QByteArray> copied = filesOf(target);
+    const QByteArray log = copied.take(QStringLiteral("Backup.log"));
+    EXPECT_EQ(copied, program.dataFiles());
+    EXPECT_EQ(log, QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+    EXPECT_EQ(dialogue.messages,
+              QStringList({QStringLiteral("progress: Copying files ..."), Completed}));
+    EXPECT_FALSE(dialogue.progressShown);
+    EXPECT_EQ(dialogue.percents.last(), 100);
+    // The program's connection is open again.
+    EXPECT_TRUE(program.db().isOpen());
+    EXPECT_EQ(ReadGenericString(program.db()), QStringLiteral("1"));
+}
+
+TEST_F(BackupRunTest, IntoAFolderHoldingABackupReplacesItsFiles) {
+    const QString target = backups() + QStringLiteral("weekly/");
+    QDir().mkpath(target);
+    writeFile(target + QStringLiteral("mobrivex.db"), QByteArray("last week's database"));
+    writeFile(target + QStringLiteral("Backup.log"), QByteArray("group 1\nmobrivex.db\n"));
+    ASSERT_TRUE(runInto(target).ok());
+    EXPECT_EQ(filesOf(target).value(QStringLiteral("mobrivex.db")),
+              program.dataFiles().value(QStringLiteral("mobrivex.db")));
+    EXPECT_EQ(filesOf(target).value(QStringLiteral("Backup.log")),
+              QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+}
+
+TEST_F(BackupRunTest, TargetChecksStopBeforeAnythingIsCopied) {
+    const QString data = program.folders().dataDir;
+    const QString exe = program.folders().exeDir;
+    QFile::link(data, program.root() + QStringLiteral("link-to-data"));
+    struct Case {
+        QString target;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("Please specify a correct full path to back up the database.")},
+        {QStringLiteral("backups"),
+         QStringLiteral("Please specify a correct full path to back up the database.")},
+        {QStringLiteral("c:\\backup"),
+         QStringLiteral("Please specify a correct full path to back up the database.")},
+        {exe, QStringLiteral("You cannot use the executable directory or its subdirectory to "
+                             "back up database.")},
+        {exe + QStringLiteral("new/../sub"),
+         QStringLiteral("You cannot use the executable directory or its subdirectory to back "
+                        "up database.")},
+        {QStringLiteral("/"), QStringLiteral("Please do not use the hard drive's root directory "
+                                             "to back up your database.")},
+        {data, QStringLiteral("You cannot use a directory under ") + data +
+                   QStringLiteral(" to make backup.")},
+        {data + QStringLiteral("old"), QStringLiteral("You cannot use a directory under ") + data +
+                                           QStringLiteral(" to make backup.")},
+        {program.root() + QStringLiteral("link-to-data/old"),
+         QStringLiteral("You cannot use a directory under ") + data +
+             QStringLiteral(" to make backup.")},
+    };
+    const auto before = program.dataFiles();
+    for (const Case& c : cases) {
+        dialogue.messages.clear();
+        const Result<> done = runInto(c.target);
+        ASSERT_FALSE(done.ok()) << c.target.toStdString();
+        EXPECT_EQ(done.failure().text, c.message) << c.target.toStdString();
+        EXPECT_TRUE(dialogue.messages.isEmpty()) << c.target.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("old")));
+    EXPECT_EQ(program.dataFiles(), before);
+}
+
+TEST_F(BackupRunTest, AFolderThatCannotBeMadeIsNamed) {
+    writeFile(program.root() + QStringLiteral("plainfile"), "x");
+    const QString target = program.root() + QStringLiteral("plainfile/backup");
+    const Result<> done = runInto(target);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Cannot create directory ") + target + QStringLiteral("."));
+}
+
+TEST_F(BackupRunTest, PasswordChoices) {
+    const QString illegal =
+        QStringLiteral("Illegal password! Alphabets and numerals only! Maximum 10 characters!");
+    struct Case {
+        const char* what;
+        BackupPasswordChoice choice;
+        const char* p1;
+        const char* p2;
+        QStringList lead;           // messages before the last one
+        QString failure;            // "" when the backup is made
+        const char* backupPassword; // what the backup answers to
+    } cases[] = {
+        {"no password", BackupPasswordChoice::None, "x", "y", {}, {}, ""},
+        {"the current one", BackupPasswordChoice::Current, "", "", {}, {}, "Current1"},
+        {"a different one", BackupPasswordChoice::Different, "New2", "New2", {}, {}, "New2"},
+        {"an empty box",
+         BackupPasswordChoice::Different,
+         "",
+         "",
+         {},
+         QStringLiteral("Please enter the password for this backup."),
+         nullptr},
+        {"two different boxes",
+         BackupPasswordChoice::Different,
+         "abc",
+         "abd",
+         {},
+         QStringLiteral("Please type the same passwords for both boxes."),
+         nullptr},
+        {"a hyphen",
+         BackupPasswordChoice::Different,
+         "ab-c",
+         "ab-c",
+         {QStringLiteral("warn: Illegal character in password.")},
+         illegal,
+         nullptr},
+        {"eleven letters",
+         BackupPasswordChoice::Different,
+         "abcdefghijk",
+         "abcdefghijk",
+         {},
+         illegal,
+         nullptr},
+    };
+    ASSERT_TRUE(StoreBackupPassword(program.db(), QStringLiteral("Current1")).ok());
+    const QString current = storedPassword();
+    int n = 0;
+    for (const Case& c : cases) {
+        dialogue.messages.clear();
+        const QString target = backups() + QString::number(++n);
+        const Result<> done =
+            run({target, c.choice, QString::fromUtf8(c.p1), QString::fromUtf8(c.p2)});
+        EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
+        if (!done.ok()) {
+            EXPECT_EQ(done.failure().text, c.failure) << c.what;
+            EXPECT_EQ(dialogue.messages, c.lead) << c.what;
+            EXPECT_FALSE(QFileInfo::exists(target)) << c.what;
+        } else {
+            EXPECT_TRUE(
+                BackupPasswordMatches(QString::fromUtf8(c.backupPassword), backupPassword(target)))
+                << c.what;
+        }
+        // The database keeps its own password whatever the backup carried.
+        EXPECT_EQ(storedPassword(), current) << c.what;
+    }
+}
+
+TEST_F(BackupRunTest, PasswordIsPutBackWhenTheCopyFails) {
+    ASSERT_TRUE(StoreBackupPassword(program.db(), QStringLiteral("Mine")).ok());
+    const QString mine = storedPassword();
+    system.failCopyAt = 2;
+    const Result<> done = runInto(backups(), BackupPasswordChoice::Different,
+                                  QStringLiteral("Theirs"), QStringLiteral("Theirs"));
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text, QStringLiteral("Failed to backup database."));
+    EXPECT_EQ(storedPassword(), mine);
+    EXPECT_TRUE(program.db().isOpen());
+}
+
+TEST_F(BackupRunTest, MissingPasswordRowStopsAtOnce) {
+    program.db().executeScript(QStringLiteral("DELETE FROM GENERIC WHERE PropertyType = 102"));
+    const Result<> done = runInto(backups(), BackupPasswordChoice::None);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text, QStringLiteral("Cannot get original password from database. "
+                                                  "Your database may be corrupted."));
+    // "Use the current password" reads nothing.
+    EXPECT_TRUE(runInto(backups(), BackupPasswordChoice::Current).ok());
+}
+
+TEST_F(BackupRunTest, NotEnoughRoomInTheFolder) {
+    const QString target = backups();
+    QDir().mkpath(target);
+    system.diskFolder = target;
+    system.diskRemovable = false;
+    system.diskBytes = 1000;
+    const Result<> done = runInto(target + QStringLiteral("today"));
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Your disk does not have enough space for backing up your database."));
+    EXPECT_TRUE(filesOf(target + QStringLiteral("today")).isEmpty());
+}
+
+TEST_F(BackupRunTest, ARemovableDriveWithoutADisk) {
+    const QString drive = program.root() + QStringLiteral("media/STICK/");
+    system.diskFolder = drive;
+    system.diskIn = false;
+    const Result<> done = runInto(drive + QStringLiteral("backup"));
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text, QStringLiteral("Please make sure there is an empty disk in the "
+                                                  "floppy drive and it is formatted."));
+    // Nothing was made where the disk should be.
+    EXPECT_FALSE(QFileInfo::exists(drive));
+}

@@ -1,0 +1,65 @@
+// Renders each backup and restore window to a PNG over a fixture database, to
+// look at them as a person would:
+//   xvfb-run -a build-test/tests/render_shell_dialogs <folder>
+#include "shell/data/backup_media.h"
+#include "shell/data/program_state.h"
+#include "shell/ui/backup_dialog.h"
+#include "shell/ui/directory_dialog.h"
+#include "shell/ui/progress_dialog.h"
+#include "shell/ui/restore_dialog.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
+#include <QTextStream>
+
+using namespace mobrivex;
+
+namespace {
+
+void save(QWidget& window, const QString& folder, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    window.grab().save(file);
+    QTextStream(stdout) << file << "\n";
+    window.hide();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: render_shell_dialogs <folder>\n";
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    test::TempDataFolder data;
+    QTemporaryDir root;
+    globals().rootDir = root.path() + QLatin1Char('/');
+    globals().exeDir = globals().rootDir + QStringLiteral("bin/");
+    globals().startupComplete = true;
+    TransferSystem system;
+
+    TDlgNPBackup backup(data.database(), system);
+    save(backup, out, QStringLiteral("backup"));
+    backup.findChild<QRadioButton*>(QStringLiteral("RBDiffPasswd"))->setChecked(true);
+    save(backup, out, QStringLiteral("backup_different_password"));
+
+    TDlgNPRestore restore(data.database(), system);
+    save(restore, out, QStringLiteral("restore"));
+
+    QDir(root.path()).mkpath(QStringLiteral("backups/weekly"));
+    TDlgDirectory picker;
+    picker.SetDirectory(root.path() + QStringLiteral("/backups/weekly"));
+    save(picker, out, QStringLiteral("select_directory"));
+
+    TDlgProgress progress;
+    progress.SetLabel(QStringLiteral("Copying files ..."));
+    progress.SetPercent(42);
+    save(progress, out, QStringLiteral("progress"));
+    return 0;
+}
