@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "test_support.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/vehicle_data.h"
@@ -49,14 +50,14 @@ TEST(Real48, KeepsFortySignificantBitsRoundingToNearest) {
 }
 
 TEST(Rounding, HalvesGoToEvenAndStayInRange) {
-    EXPECT_EQ(roundHalfEven(0.5L), 0);
-    EXPECT_EQ(roundHalfEven(1.5L), 2);
-    EXPECT_EQ(roundHalfEven(2.5L), 2);
-    EXPECT_EQ(roundHalfEven(-2.5L), -2);
-    EXPECT_EQ(roundHalfEven(2.5000000001L), 3);
-    EXPECT_EQ(roundHalfEven(1e12L), INT_MAX);
-    EXPECT_EQ(roundHalfEven(-1e12L), INT_MIN);
-    EXPECT_EQ(roundHalfEven(std::numeric_limits<long double>::quiet_NaN()), 0);
+    EXPECT_EQ(roundToInt(0.5L), 0);
+    EXPECT_EQ(roundToInt(1.5L), 2);
+    EXPECT_EQ(roundToInt(2.5L), 2);
+    EXPECT_EQ(roundToInt(-2.5L), -2);
+    EXPECT_EQ(roundToInt(2.5000000001L), 3);
+    EXPECT_EQ(roundToInt(1e12L), INT_MAX);
+    EXPECT_EQ(roundToInt(-1e12L), INT_MIN);
+    EXPECT_EQ(roundToInt(std::numeric_limits<long double>::quiet_NaN()), 0);
 }
 
 TEST(Rounding, ConstantsAreHeldAsTheOldProgramHeldThem) {

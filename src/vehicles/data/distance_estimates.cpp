@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "shell/data/program_state.h"
 #include "vehicles/data/vehicle_data.h"
 
@@ -11,13 +12,6 @@
 #include <cstdint>
 
 namespace mobrivex {
-
-int roundHalfEven(long double value) {
-    if (std::isnan(value))
-        return 0;
-    const long double whole = std::nearbyint(value);
-    return static_cast<int>(std::clamp<long double>(whole, INT_MIN, INT_MAX));
-}
 
 // The 6-byte real keeps 40 significant bits (a hidden leading 1 and 39 stored
 // bits), a separate sign bit and an exponent byte biased by 129. Storing an
@@ -67,7 +61,7 @@ int EstimateReadingAtDate(int currentReading, int milesPerYear, const QDate& dat
         return currentReading;
     const long double rate = roundToReal48(milesPerYear * OneOverYear);
     const long double daysAgo = roundToReal48(date.daysTo(today));
-    return std::max(0, roundHalfEven(currentReading - rate * daysAgo));
+    return std::max(0, roundToInt(currentReading - rate * daysAgo));
 }
 
 long double MaintIntervalDays(int milesPerYear, int months, int distance, IntervalChoice choice) {
@@ -82,7 +76,7 @@ int MaintIntervalDistance(int milesPerYear, int months, int distance, IntervalCh
     const long double byMonths = months * (milesPerYear * OneOverTwelve);
     const bool byDistance =
         choice == IntervalChoice::Smaller ? distance < byMonths : distance > byMonths;
-    return byDistance ? distance : roundHalfEven(byMonths);
+    return byDistance ? distance : roundToInt(byMonths);
 }
 
 QDate DueDateByDistance(int dueDistance, int milesPerYear, int currentReading, const QDate& date) {
@@ -98,7 +92,7 @@ int DueDistanceByDate(int dueDistance, int milesPerYear, int currentReading, con
     const long double remaining = static_cast<long double>(dueDistance) - currentReading;
     const long double days = Clock::today().daysTo(date); // negative for a date in the past
     const long double driven = std::nearbyint(days * milesPerYear * OneOverYear);
-    return driven > remaining ? dueDistance : roundHalfEven(currentReading + driven);
+    return driven > remaining ? dueDistance : roundToInt(currentReading + driven);
 }
 
 namespace {

@@ -19,9 +19,6 @@ inline constexpr QDate LatestEstimateDate = QDate::fromJulianDay(3182029);   // 
 
 enum class IntervalChoice { Smaller, Larger };
 
-// Nearest whole number, halves to even, kept inside the 32-bit range; NaN gives 0.
-int roundHalfEven(long double value);
-
 // The value as the old 6-byte real holds it (40 significant bits), read back.
 long double roundToReal48(long double value);
 

@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
@@ -177,7 +178,7 @@ void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
     update.setInteger(QStringLiteral("Distance"), settings.frequency.distance);
     update.setInteger(QStringLiteral("Months"), settings.frequency.months);
     update.setInteger(QStringLiteral("NextDistance"),
-                      vehicle.odometer + roundHalfEven(daysAhead * vehicle.milesPerYear / 365.0L));
+                      vehicle.odometer + roundToInt(daysAhead * vehicle.milesPerYear / 365.0L));
     update.setDate(QStringLiteral("NextDate"), settings.dueDate);
     update.setInteger(QStringLiteral("LastReading"), std::max(settings.last.reading, 0));
     update.setDate(QStringLiteral("LastDate"), settings.last.date);

@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
@@ -213,7 +214,7 @@ CalEvent warrantyEvent(bool alarmWanted, const QString& text, const QDate& event
     e.WhenStart = eventDate.startOfDay();
     e.WhenEnd = e.WhenStart;
     e.AlarmSet = alarmWanted;
-    e.AlarmQuantity = alarmWanted ? roundHalfEven(DaysBetween(alarmDate, eventDate)) : 0;
+    e.AlarmQuantity = alarmWanted ? roundToInt(DaysBetween(alarmDate, eventDate)) : 0;
     e.AlarmUnit = alarmWanted ? AlarmDays : 0;
     e.AlarmID = alarmId;
     return e;
@@ -414,7 +415,7 @@ int AlarmLeadDays(int alarmId) {
     AlarmRecord alarm;
     if (FindAlarm(alarmId, alarm) != StoreResult::qrSuccess || !(alarm.EventDate > alarm.AlarmDate))
         return 0;
-    return roundHalfEven(DaysBetween(alarm.AlarmDate, alarm.EventDate));
+    return roundToInt(DaysBetween(alarm.AlarmDate, alarm.EventDate));
 }
 
 // ---- Warranty reminders -----------------------------------------------------------------

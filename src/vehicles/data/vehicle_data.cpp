@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
@@ -380,7 +381,7 @@ void AutoUpdateOdometer(int vehicleKey) {
                                    OneOverYear * reference.daysTo(today);
         row.edit();
         row.field(QStringLiteral("COR"))
-            .setInteger(row.field(QStringLiteral("COR")).asInteger() + roundHalfEven(driven));
+            .setInteger(row.field(QStringLiteral("COR")).asInteger() + roundToInt(driven));
         row.field(QStringLiteral("DateCORUpdated")).setDate(today);
         row.post();
     } catch (const EDatabaseError&) {

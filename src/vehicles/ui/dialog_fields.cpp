@@ -1,0 +1,136 @@
+#include "vehicles/ui/dialog_fields.h"
+
+#include "entryfields/widgets/date_picker.h"
+#include "entryfields/widgets/picture_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "shell/ui/main_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr int NoteLimit = 250;
+
+// The program's one date picker; made here when no main window made it
+// (a dialog shown on its own).
+TFormDate* sharedDatePicker() {
+    if (!shellWindows().formDate && mainHooks().createDatePicker)
+        shellWindows().formDate = mainHooks().createDatePicker();
+    if (!shellWindows().formDate)
+        shellWindows().formDate = new TFormDate;
+    return qobject_cast<TFormDate*>(shellWindows().formDate.data());
+}
+
+} // namespace
+
+TFldPictureField* NewDateField(QWidget* parent, const QString& name) {
+    auto* field = new TFldPictureField(parent);
+    field->setObjectName(name);
+    field->SetDataType(pftDate);
+    field->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
+    field->SetSoftValidation(true);
+    return field;
+}
+
+TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigits) {
+    auto* field = new TFldSimpleField(parent);
+    field->setObjectName(name);
+    field->SetDataType(sftLongInt);
+    field->SetPictureMask(QLatin1Char('9'));
+    field->SetMaxLength(maxDigits);
+    field->SetSoftValidation(true);
+    // Empty until a value is given, not 0.
+    field->ClearWindowText();
+    return field;
+}
+
+DateEntry ReadDateEntry(TFldPictureField& field) {
+    if (field.IsEmpty())
+        return {};
+    const QDate date = field.IsValid() ? field.GetAsDate() : QDate();
+    return date.isValid() ? DateEntry::of(date) : DateEntry{EntryState::Invalid, QDate()};
+}
+
+NumberEntry ReadNumberEntry(TFldSimpleField& field) {
+    if (field.IsEmpty())
+        return {};
+    if (!field.IsValid())
+        return {EntryState::Invalid, 0};
+    return NumberEntry::of(field.GetAsInteger());
+}
+
+void ShowNumber(TFldSimpleField& field, int value) {
+    if (value == 0)
+        field.ClearWindowText();
+    else
+        field.SetAsInteger(value);
+}
+
+QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Choose the date from a calendar"));
+    button->setFocusPolicy(Qt::TabFocus);
+    QObject::connect(button, &QToolButton::clicked, field, [button, field] {
+        TFormDate* picker = sharedDatePicker();
+        if (!picker)
+            return;
+        const QPointer<TFldPictureField> target(field);
+        picker->showFor(button, field->IsEmpty() ? QDate() : field->GetAsDate(),
+                        [target](const QDate& date) {
+                            if (target) {
+                                target->SetAsDate(date);
+                                target->SetModified(true);
+                            }
+                        });
+    });
+    return button;
+}
+
+QToolButton* NewAddressButton(QWidget* parent, const QString& name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Address book entry of this business"));
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QPlainTextEdit* NewNoteMemo(QWidget* parent, const QString& name) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= NoteLimit)
+            return;
+        // Typing or pasting past the limit keeps the first 250 characters.
+        const QSignalBlocker quiet(memo);
+        memo->setPlainText(text.left(NoteLimit));
+        memo->moveCursor(QTextCursor::End);
+    });
+    return memo;
+}
+
+QLabel* NewBuddyLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace mobrivex

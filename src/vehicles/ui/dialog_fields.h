@@ -1,0 +1,44 @@
+#pragma once
+
+#include "vehicles/data/typed_entries.h"
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+
+namespace mobrivex {
+
+class TFldPictureField;
+class TFldSimpleField;
+
+// The entry fields of the vehicle record dialogs, made alike: dates with the
+// mask "MM/DD/yyyy", counts (readings, months, distances) of at most eight
+// digits. They check softly: the dialog's own checks tell the user what is
+// wrong when OK is pressed. The form must hold a TFldController.
+TFldPictureField* NewDateField(QWidget* parent, const QString& name);
+TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigits = 8);
+
+// What the user typed, for the checks of data code.
+DateEntry ReadDateEntry(TFldPictureField& field);
+NumberEntry ReadNumberEntry(TFldSimpleField& field);
+// 0 when nothing was typed: the checks then tell.
+void ShowNumber(TFldSimpleField& field, int value);
+
+// The button beside a date field that opens the shared date picker below
+// itself, preset from the field; the day picked goes into the field.
+QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field);
+// The "..." button beside a business name.
+QToolButton* NewAddressButton(QWidget* parent, const QString& name);
+
+// A plain edit of at most maxLength characters.
+QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength);
+// A note of at most 250 characters with a vertical scroll bar.
+QPlainTextEdit* NewNoteMemo(QWidget* parent, const QString& name);
+// A label naming its buddy, whose accelerator moves the focus there.
+QLabel* NewBuddyLabel(const QString& text, QWidget* buddy);
+
+} // namespace mobrivex
