@@ -39,15 +39,6 @@ TRpDBText& AddField(TRpCustomBand& band, TRpDataSet& dataSet, const QString& fie
     return text;
 }
 
-PdfOutput::PdfOutput()
-    : file(dir.filePath(QStringLiteral("out.pdf"))), previous_(RpPdfFileRequest()) {
-    RpPdfFileRequest() = [this](const QString&) { return file; };
-}
-
-PdfOutput::~PdfOutput() {
-    RpPdfFileRequest() = previous_;
-}
-
 QString RecordRun(TRpReport& report) {
     RecordingCanvas canvas;
     report.ExportToFilter(canvas);

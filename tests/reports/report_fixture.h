@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf_output.h"
 #include "reports/engine/bands.h"
 #include "reports/engine/printables.h"
 #include "reports/engine/report.h"
@@ -19,22 +20,6 @@ void SetUpPage(TRpReport& report, int width, int length);
 TRpBand& AddLabelBand(TRpReport& report, TRpBandType type, int height, const QString& caption);
 // A label showing a field of the dataset.
 TRpDBText& AddField(TRpCustomBand& band, TRpDataSet& dataSet, const QString& field, int left = 0);
-
-// While it lives, PDF output goes to `file` in a folder of its own, as if
-// the user had named it.
-class PdfOutput {
-public:
-    PdfOutput();
-    ~PdfOutput();
-    PdfOutput(const PdfOutput&) = delete;
-    PdfOutput& operator=(const PdfOutput&) = delete;
-
-    QTemporaryDir dir;
-    QString file;
-
-private:
-    TRpPdfFileRequest previous_;
-};
 
 // The text runs of a run of the report, as a recording canvas dumps them.
 QString RecordRun(TRpReport& report);

@@ -30,27 +30,6 @@ using namespace mobrivex::test;
 
 namespace {
 
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPageCount(const QString& file) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
-    for (const QString& line : info.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-QString pdfText(const QString& file, const QStringList& range = {}) {
-    return runTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + range +
-                                                    QStringList{file, QStringLiteral("-")});
-}
-
 // A run of `count` pages, each showing "Page n", to the printer's destination.
 void runPages(TRpPrinter& printer, int count) {
     printer.BeginDoc();
