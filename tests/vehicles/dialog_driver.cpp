@@ -2,6 +2,9 @@
 
 #include "entryfields/widgets/entry_field.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace mobrivex::test {
 
 void showActive(QWidget& window) {
@@ -31,6 +34,40 @@ void typeInto(QWidget* control, const QString& text) {
 void settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+}
+
+bool focusChainIsWhole(QWidget& window) {
+    QSet<QWidget*> visited;
+    QWidget* at = window.nextInFocusChain();
+    while (at != &window) {
+        if (visited.contains(at))
+            return false;
+        visited.insert(at);
+        at = at->nextInFocusChain();
+    }
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    // A combo's pop-up list is a window of its own, with a chain of its own.
+    return std::all_of(controls.begin(), controls.end(), [&](QWidget* control) {
+        return control->window() != &window || visited.contains(control);
+    });
+}
+
+QStringList tabOrder(QWidget* first, int steps) {
+    first->setFocus(Qt::TabFocusReason);
+    settle();
+    QStringList names;
+    for (int step = 0; step <= steps; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        // An editable combo's line edit stands for its combo.
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentWidget();
+        names << (focused ? focused->objectName() : QString());
+        if (step < steps) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+    }
+    return names;
 }
 
 } // namespace mobrivex::test

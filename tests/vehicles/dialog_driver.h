@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -43,5 +44,12 @@ template <typename T> void whenModal(std::function<void(T&)> act) {
 
 // A few rounds of posted events: refocusing, queued messages.
 void settle();
+
+// Whether the window's focus chain runs through every one of its controls
+// and back to the window, with no loop that leaves some out.
+bool focusChainIsWhole(QWidget& window);
+
+// The named controls the focus visits from `first` on, pressing Tab `steps` times.
+QStringList tabOrder(QWidget* first, int steps);
 
 } // namespace mobrivex::test

@@ -501,3 +501,36 @@ TEST_F(ItemDialogs, RepairRecordsAddedWithApplyAndEdited) {
     EXPECT_DOUBLE_EQ(logRow(mnum).value(QStringLiteral("RCost")).toDouble(), 199.0);
     EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 1);
 }
+
+TEST_F(ItemDialogs, TabFollowsTheFormFromTopToBottom) {
+    addTwoItems();
+    addItem(QStringLiteral("Wiper blades"), 12000, 12, {{QStringLiteral("Activated"), false}});
+    TDlgAddMaint add(db(), vehicle(), QStringLiteral("Add"));
+    showActive(add);
+    EXPECT_EQ(tabOrder(child<QComboBox>(add, "ComboBoxMaintList"), 8),
+              (QStringList{"ComboBoxMaintList", "FldSimpleFieldCustMiles", "FldSimpleFieldCustMons",
+                           "ButtonCalc", "FldPictureFieldDueDate", "ButtonDueCalendar", "ButtonOK",
+                           "ButtonApply", "ButtonCancel"}));
+
+    TDlgVehAddRprRec repair(db(), vehicle(), QStringLiteral("Add"));
+    showActive(repair);
+    // The address button waits for the address book; disabled, it is passed by.
+    EXPECT_EQ(tabOrder(child<QLineEdit>(repair, "EditDescription"), 11),
+              (QStringList{"EditDescription", "FldPictureFieldDate", "ButtonCalendar",
+                           "FldSimpleFieldOdometer", "ComboBoxProvider", "MoneyEditCost",
+                           "FldSimpleFieldWarrMons", "FldSimpleFieldWarrDist", "MemoNote",
+                           "ButtonOK", "ButtonApply", "ButtonCancel"}));
+
+    TDlgMaintenance maintenance(db(), vehicleKey);
+    showActive(maintenance);
+    EXPECT_EQ(tabOrder(child<QTreeWidget>(maintenance, "ListViewSched"), 5),
+              (QStringList{"ListViewSched", "ButtonSAdd", "ButtonPrint", "ButtonClose",
+                           "qt_tabwidget_tabbar", "ListViewSched"}));
+    EXPECT_TRUE(focusChainIsWhole(add));
+    EXPECT_TRUE(focusChainIsWhole(repair));
+    EXPECT_TRUE(focusChainIsWhole(maintenance));
+    TDlgVehUpdateMaint perform(db(), vehicle(), oil);
+    EXPECT_TRUE(focusChainIsWhole(perform));
+    TDlgEditMaint edit(db(), vehicle(), QStringLiteral("Edit"), oil);
+    EXPECT_TRUE(focusChainIsWhole(edit));
+}

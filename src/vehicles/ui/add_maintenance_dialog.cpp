@@ -61,7 +61,7 @@ TDlgAddMaint::TDlgAddMaint(Database& db, const MaintenanceVehicle& vehicle, cons
     ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    BuildForm(step1, {ButtonOK, ButtonApply, ButtonCancel});
+    BuildForm(step1, {ComboBoxMaintList, EditMaintDesc}, {ButtonOK, ButtonApply, ButtonCancel});
     connect(ButtonOK, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
     connect(ButtonApply, &QPushButton::clicked, this,

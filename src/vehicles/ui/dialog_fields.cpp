@@ -133,4 +133,9 @@ QLabel* NewBuddyLabel(const QString& text, QWidget* buddy) {
     return label;
 }
 
+void SetTabChain(const QList<QWidget*>& controls) {
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 } // namespace mobrivex

@@ -38,7 +38,7 @@ TDlgEditMaint::TDlgEditMaint(Database& db, const MaintenanceVehicle& vehicle, co
     ButtonOK->setDefault(true);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    BuildForm(step1, {ButtonOK, ButtonCancel});
+    BuildForm(step1, {}, {ButtonOK, ButtonCancel});
     connect(ButtonOK, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -80,8 +80,11 @@ void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QLis
                                  const QList<QPushButton*>& buttons) {
     const QString unit = globals().distanceUnitPlural.toLower();
     auto* form = new QFormLayout;
-    for (const OwnRow& own : ownRows)
+    QList<QWidget*> chain;
+    for (const OwnRow& own : ownRows) {
         form->addRow(NewBuddyLabel(own.label, own.field), own.field);
+        chain << own.field;
+    }
     form->addRow(NewBuddyLabel(labels.date, FldPictureFieldDate),
                  row({FldPictureFieldDate, ButtonCalendar}));
     form->addRow(NewBuddyLabel(labels.odometer, FldSimpleFieldOdometer),
@@ -103,6 +106,11 @@ void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QLis
     auto* box = new QDialogButtonBox;
     for (QPushButton* button : buttons)
         box->addButton(button, QDialogButtonBox::ActionRole);
+    chain << QList<QWidget*>{FldPictureFieldDate,    ButtonCalendar,         FldSimpleFieldOdometer,
+                             ComboBoxProvider,       ButtonAddress,          MoneyEditCost,
+                             FldSimpleFieldWarrMons, FldSimpleFieldWarrDist, MemoNote};
+    for (QPushButton* button : buttons)
+        chain << button;
 
     auto* layout = new QVBoxLayout(this);
     if (help)
@@ -110,6 +118,8 @@ void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QLis
     layout->addLayout(form);
     layout->addLayout(reminder);
     layout->addWidget(box);
+    // Once every control has its place in the dialog: placing one reorders the chain.
+    SetTabChain(chain);
 }
 
 void TLogRecordDialog::FillProviders() {

@@ -248,13 +248,14 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
 void TDlgMaintenance::buildSchedulePage(QWidget* page) {
     LabelTitleMaintPage = titleLabel(page, QStringLiteral("LabelTitleMaintPage"));
     MemoScheduleHelp = helpText(page, QStringLiteral("MemoScheduleHelp"), ScheduleHelp);
+    // Made in tab order: the list, then its buttons.
+    ListViewSched = newList(page, QStringLiteral("ListViewSched"), ScheduleColumns);
     ButtonSPerform =
         newButton(page, QStringLiteral("ButtonSPerform"), QStringLiteral("&Perf. Maint. ..."));
     ButtonSAdd = newButton(page, QStringLiteral("ButtonSAdd"), QStringLiteral("&Add ..."));
     ButtonSEdit = newButton(page, QStringLiteral("ButtonSEdit"), QStringLiteral("&Edit ..."));
     ButtonSDelete = newButton(page, QStringLiteral("ButtonSDelete"), QStringLiteral("&Delete"));
     ButtonPrint = newButton(page, QStringLiteral("ButtonPrint"), QStringLiteral("&Print ..."));
-    ListViewSched = newList(page, QStringLiteral("ListViewSched"), ScheduleColumns);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(LabelTitleMaintPage);
     layout->addWidget(MemoScheduleHelp);
@@ -266,6 +267,7 @@ void TDlgMaintenance::buildSchedulePage(QWidget* page) {
 void TDlgMaintenance::buildLogPage(QWidget* page) {
     LabelTitleLogPage = titleLabel(page, QStringLiteral("LabelTitleLogPage"));
     MemoLogHelp = helpText(page, QStringLiteral("MemoLogHelp"), LogHelp);
+    ListViewLog = newList(page, QStringLiteral("ListViewLog"), LogColumns);
     ButtonLAdd = newButton(page, QStringLiteral("ButtonLAdd"), QStringLiteral("&Add ..."));
     ButtonLEdit = newButton(page, QStringLiteral("ButtonLEdit"), QStringLiteral("&Edit ..."));
     ButtonLDelete = newButton(page, QStringLiteral("ButtonLDelete"), QStringLiteral("&Delete"));
@@ -287,7 +289,6 @@ void TDlgMaintenance::buildLogPage(QWidget* page) {
     FldNumericFieldTotalCosts->SetReadOnly(true);
     FldNumericFieldTotalCosts->setFocusPolicy(Qt::NoFocus);
     auto* totalLabel = new QLabel(QStringLiteral("Total Costs:"), page);
-    ListViewLog = newList(page, QStringLiteral("ListViewLog"), LogColumns);
 
     auto* bottom = buttonRow({ButtonLAdd, ButtonLEdit, ButtonLDelete, ButtonLPrint});
     bottom->addWidget(LabelShow);

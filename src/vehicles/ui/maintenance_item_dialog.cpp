@@ -144,10 +144,16 @@ QLayout* TMaintItemDialog::buildDueDateStep() {
     return step;
 }
 
-void TMaintItemDialog::BuildForm(QLayout* step1, const QList<QPushButton*>& buttons) {
+void TMaintItemDialog::BuildForm(QLayout* step1, const QList<QWidget*>& step1Inputs,
+                                 const QList<QPushButton*>& buttons) {
     auto* box = new QDialogButtonBox;
-    for (QPushButton* button : buttons)
+    QList<QWidget*> chain = step1Inputs;
+    chain << QList<QWidget*>{FldSimpleFieldCustMiles, FldSimpleFieldCustMons, ButtonCalc,
+                             FldPictureFieldDueDate, ButtonDueCalendar};
+    for (QPushButton* button : buttons) {
         box->addButton(button, QDialogButtonBox::ActionRole);
+        chain << button;
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(step1);
     layout->addSpacing(8);
@@ -156,6 +162,8 @@ void TMaintItemDialog::BuildForm(QLayout* step1, const QList<QPushButton*>& butt
     layout->addLayout(buildDueDateStep());
     layout->addWidget(PanelLastPerformed);
     layout->addWidget(box);
+    // Once every control has its place in the dialog: placing one reorders the chain.
+    SetTabChain(chain);
 }
 
 void TMaintItemDialog::ShowRecommendation(const ItemFrequency& frequency) {

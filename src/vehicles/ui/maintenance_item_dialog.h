@@ -30,8 +30,10 @@ public:
 protected:
     TMaintItemDialog(Database& db, const MaintenanceVehicle& vehicle, QWidget* parent);
 
-    // Lays the form out: step 1 (the dialog's own), steps 2 and 3, the buttons.
-    void BuildForm(QLayout* step1, const QList<QPushButton*>& buttons);
+    // Lays the form out: step 1 (the dialog's own, with its inputs in tab
+    // order), steps 2 and 3, the buttons.
+    void BuildForm(QLayout* step1, const QList<QWidget*>& step1Inputs,
+                   const QList<QPushButton*>& buttons);
 
     // The template's interval, shown and in use; or none.
     void ShowRecommendation(const ItemFrequency& frequency);
