@@ -3,7 +3,10 @@
 #include "platform/core/database.h"
 #include "shell/data/program_state.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTextStream>
+#include <QWidget>
 
 namespace mobrivex::test {
 
@@ -30,6 +33,15 @@ QString TempDataFolder::path() const {
 
 Database& TempDataFolder::database() {
     return dataDatabase();
+}
+
+void SaveWindowImage(QWidget& window, const QString& folder, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    window.grab().save(file);
+    QTextStream(stdout) << file << "\n";
+    window.hide();
 }
 
 } // namespace mobrivex::test

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QWidget;
+
 namespace mobrivex {
 class Database;
 }
@@ -29,5 +31,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Shows the window, saves what it shows as <folder>/<name>.png, names the
+// file on standard output and hides the window: for the programs that render
+// the forms to look at them.
+void SaveWindowImage(QWidget& window, const QString& folder, const QString& name);
 
 } // namespace mobrivex::test

@@ -1,5 +1,6 @@
 #include "maintenance_fixture.h"
 
+#include "shell/data/calendar_store.h"
 #include "shell/data/program_state.h"
 
 namespace mobrivex::test {
@@ -73,6 +74,19 @@ int MaintenanceFixture::addLogRow(const QString& description, const QDate& done,
     if (!values.contains(QStringLiteral("MRType")))
         values.insert(QStringLiteral("MRType"), 1);
     return insertRow(QStringLiteral("vehmhist"), values);
+}
+
+int MaintenanceFixture::addEvent(const QString& text, const QDate& date, bool alarm) {
+    CalEvent event;
+    event.Description = text;
+    event.WhenStart = date.startOfDay();
+    event.WhenEnd = event.WhenStart;
+    event.AlarmSet = alarm;
+    event.AlarmQuantity = alarm ? 2 : 0;
+    event.AlarmUnit = alarm ? 2 : 0; // days
+    int eventId = 0;
+    EXPECT_EQ(AddEvent(eventId, event, {text}), StoreResult::qrSuccess);
+    return eventId;
 }
 
 QVariantMap MaintenanceFixture::scheduleRow(int mid) {

@@ -38,6 +38,8 @@ protected:
     int addLogRow(const QString& description, const QDate& done, int mileDone,
                   QVariantMap values = {});
 
+    // A one-off calendar event on the date, with an alarm two days before when asked.
+    int addEvent(const QString& text, const QDate& date, bool alarm = false);
     QVariantMap scheduleRow(int mid);
     QVariantMap logRow(int mnum) {
         return rowOf(QStringLiteral("vehmhist"), QStringLiteral("MNum"), mnum);

@@ -301,16 +301,8 @@ TEST_F(LogList, WarrantyExpiredColumnSortsByTheWarrantyDistance) {
 }
 
 TEST_F(ScheduleChanges, DeactivatingDeletesTheRemindersAndKeepsTheRow) {
-    CalEvent warranty;
-    warranty.Description = QStringLiteral("Reminder");
-    warranty.WhenStart = QDate(2024, 6, 1).startOfDay();
-    warranty.WhenEnd = warranty.WhenStart;
-    warranty.AlarmSet = true;
-    warranty.AlarmQuantity = 2;
-    warranty.AlarmUnit = 2;
-    int eventId = 0;
-    ASSERT_EQ(AddEvent(eventId, warranty, {warranty.Description}), StoreResult::qrSuccess);
-    const int alarmId = warranty.AlarmID;
+    const int eventId = addEvent(QStringLiteral("Reminder"), QDate(2024, 6, 1), true);
+    const int alarmId = event(eventId).value(QStringLiteral("AlarmID")).toInt();
     ASSERT_GT(alarmId, 0);
     const int todoId = insertRow(QStringLiteral("TODO01"),
                                  {{QStringLiteral("Description"), QStringLiteral("Due")}});
@@ -340,12 +332,7 @@ TEST_F(ScheduleChanges, DeactivatingDeletesTheRemindersAndKeepsTheRow) {
 }
 
 TEST_F(ScheduleChanges, DeletingALogRowDeletesItsWarrantyEvent) {
-    CalEvent warranty;
-    warranty.Description = QStringLiteral("Service: Battery");
-    warranty.WhenStart = QDate(2025, 3, 1).startOfDay();
-    warranty.WhenEnd = warranty.WhenStart;
-    int eventId = 0;
-    ASSERT_EQ(AddEvent(eventId, warranty, {warranty.Description}), StoreResult::qrSuccess);
+    const int eventId = addEvent(QStringLiteral("Service: Battery"), QDate(2025, 3, 1));
     const int battery = addLogRow(QStringLiteral("Battery"), QDate(2024, 3, 1), 24000,
                                   {{QStringLiteral("EventID"), eventId}});
     const int oil = addLogRow(QStringLiteral("Oil change"), QDate(2024, 3, 1), 24000);
@@ -362,12 +349,7 @@ TEST_F(ScheduleChanges, DeletingALogRowDeletesItsWarrantyEvent) {
 }
 
 TEST_F(ScheduleChanges, AFailedLogDeleteKeepsTheRowsReminders) {
-    CalEvent warranty;
-    warranty.Description = QStringLiteral("Service: Battery");
-    warranty.WhenStart = QDate(2025, 3, 1).startOfDay();
-    warranty.WhenEnd = warranty.WhenStart;
-    int eventId = 0;
-    ASSERT_EQ(AddEvent(eventId, warranty, {warranty.Description}), StoreResult::qrSuccess);
+    const int eventId = addEvent(QStringLiteral("Service: Battery"), QDate(2025, 3, 1));
     const int battery = addLogRow(QStringLiteral("Battery"), QDate(2024, 3, 1), 24000,
                                   {{QStringLiteral("EventID"), eventId}});
     runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON vehmhist"

@@ -29,15 +29,6 @@ using namespace mobrivex;
 
 namespace {
 
-void save(QWidget& window, const QString& folder, const QString& name) {
-    window.show();
-    QApplication::processEvents();
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    window.grab().save(file);
-    QTextStream(stdout) << file << "\n";
-    window.hide();
-}
-
 LogRecordEntry record(const QString& description, const QDate& done, int reading, int cents) {
     LogRecordEntry entry;
     entry.description = description;
@@ -122,34 +113,34 @@ int main(int argc, char** argv) {
     maintenance.findChild<QTreeWidget*>(QStringLiteral("ListViewSched"))
         ->setCurrentItem(
             maintenance.findChild<QTreeWidget*>(QStringLiteral("ListViewSched"))->topLevelItem(0));
-    save(maintenance, out, QStringLiteral("maintenance_schedule"));
+    test::SaveWindowImage(maintenance, out, QStringLiteral("maintenance_schedule"));
     maintenance.findChild<QTabWidget*>(QStringLiteral("PageControlMaint"))->setCurrentIndex(1);
-    save(maintenance, out, QStringLiteral("maintenance_log"));
+    test::SaveWindowImage(maintenance, out, QStringLiteral("maintenance_log"));
 
     const ScheduleLine first = ReadScheduleLines(db, vehicle.key, {2, true}).value().first();
     TDlgVehUpdateMaint perform(db, vehicle, first.mid);
-    save(perform, out, QStringLiteral("perform_maintenance"));
+    test::SaveWindowImage(perform, out, QStringLiteral("perform_maintenance"));
 
     (void)DeactivateScheduleItem(db, vehicle.key, first.mid);
     TDlgAddMaint add(db, vehicle, QStringLiteral("Add"));
-    save(add, out, QStringLiteral("add_maintenance"));
+    test::SaveWindowImage(add, out, QStringLiteral("add_maintenance"));
     auto* list = add.findChild<QComboBox*>(QStringLiteral("ComboBoxMaintList"));
     list->setCurrentIndex(0);
     emit list->activated(0);
-    save(add, out, QStringLiteral("add_maintenance_chosen"));
+    test::SaveWindowImage(add, out, QStringLiteral("add_maintenance_chosen"));
 
     const ScheduleLine second = ReadScheduleLines(db, vehicle.key, {2, true}).value().first();
     TDlgEditMaint edit(db, vehicle, QStringLiteral("Edit"), second.mid);
-    save(edit, out, QStringLiteral("edit_maintenance"));
+    test::SaveWindowImage(edit, out, QStringLiteral("edit_maintenance"));
 
     TDlgVehAddRprRec addRepair(db, vehicle, QStringLiteral("Add"));
-    save(addRepair, out, QStringLiteral("repair_add"));
+    test::SaveWindowImage(addRepair, out, QStringLiteral("repair_add"));
     const int repair = ReadLogLines(db, vehicle.key, LogFilter::Repair, {1, false}, 25000)
                            .value()
                            .lines.first()
                            .mnum;
     TDlgVehAddRprRec editRepair(db, vehicle, QStringLiteral("Edit"), repair);
-    save(editRepair, out, QStringLiteral("repair_edit"));
+    test::SaveWindowImage(editRepair, out, QStringLiteral("repair_edit"));
 
     printReports(db, vehicle, out);
     return 0;

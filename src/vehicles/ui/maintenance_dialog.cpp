@@ -193,6 +193,18 @@ template <typename Make> auto underWaitCursor(Make make) {
     return std::unique_ptr<std::remove_pointer_t<decltype(make())>>(make());
 }
 
+// A report form over its rows, previewed from the dialog.
+template <typename Form>
+void previewReport(QWidget* dialog, const QString& caption, Result<std::unique_ptr<Query>> rows) {
+    if (!rows) {
+        showFailure(rows.failure());
+        return;
+    }
+    Form form;
+    form.Fill(caption, usesMiles(), std::move(rows.value()));
+    PreviewFromDialog(dialog, [&form] { form.Preview(); });
+}
+
 } // namespace
 
 bool ExecuteMaintenanceDialog(Database& db, int vehicleKey, QWidget* parent) {
@@ -490,14 +502,8 @@ void TDlgMaintenance::ButtonPrintClick() {
 
 void TDlgMaintenance::PrintSchedule() {
     const ListOrder order{scheduleSortColumn_, ScheduleSortFlags().ascending(scheduleSortColumn_)};
-    Result<std::unique_ptr<Query>> rows = OpenScheduleReportQuery(db_, vehicle_.key, order);
-    if (!rows) {
-        showFailure(rows.failure());
-        return;
-    }
-    TFormMaintSchedRpt form;
-    form.Fill(vehicle_.caption, usesMiles(), std::move(rows.value()));
-    PreviewFromDialog(this, [&form] { form.Preview(); });
+    previewReport<TFormMaintSchedRpt>(this, vehicle_.caption,
+                                      OpenScheduleReportQuery(db_, vehicle_.key, order));
 }
 
 void TDlgMaintenance::ListViewSchedColumnClick(int column) {
@@ -553,15 +559,10 @@ void TDlgMaintenance::ButtonLPrintClick() {
 
 void TDlgMaintenance::PrintLog() {
     const ListOrder order{logSortColumn_, LogSortFlags().ascending(logSortColumn_)};
-    Result<std::unique_ptr<Query>> rows = OpenLogReportQuery(
-        db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order);
-    if (!rows) {
-        showFailure(rows.failure());
-        return;
-    }
-    TFormMaintLogRpt form;
-    form.Fill(vehicle_.caption, usesMiles(), std::move(rows.value()));
-    PreviewFromDialog(this, [&form] { form.Preview(); });
+    previewReport<TFormMaintLogRpt>(
+        this, vehicle_.caption,
+        OpenLogReportQuery(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()),
+                           order));
 }
 
 void TDlgMaintenance::ListViewLogColumnClick(int column) {
