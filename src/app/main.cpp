@@ -1,6 +1,5 @@
 #include "entryfields/widgets/date_picker.h"
 #include "platform/ui/font_substitutes.h"
-#include "shell/data/program_state.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
@@ -21,13 +20,14 @@ int main(int argc, char* argv[]) {
             return new mobrivex::TFormDate(mobrivex::PostHidePicker,
                                            mobrivex::shellWindows().formAutoMain);
         };
+        // Backup and restore close and reopen the main window's own connection.
         mobrivex::mainHooks().backup = [] {
-            mobrivex::ShowBackupDialog(mobrivex::dataDatabase(),
-                                       mobrivex::shellWindows().formAutoMain);
+            mobrivex::TFormAutoMain* main = mobrivex::shellWindows().formAutoMain;
+            mobrivex::ShowBackupDialog(main->database(), main);
         };
         mobrivex::mainHooks().restore = [] {
-            mobrivex::ShowRestoreDialog(mobrivex::dataDatabase(),
-                                        mobrivex::shellWindows().formAutoMain);
+            mobrivex::TFormAutoMain* main = mobrivex::shellWindows().formAutoMain;
+            mobrivex::ShowRestoreDialog(main->database(), main);
         };
     });
 }

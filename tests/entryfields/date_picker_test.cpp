@@ -74,7 +74,7 @@ protected:
         mainHooks().createDatePicker = [] {
             return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };
-        main = std::make_unique<TFormAutoMain>();
+        main = std::make_unique<TFormAutoMain>(folder.database());
         main->show();
         picker = qobject_cast<TFormDate*>(shellWindows().formDate);
         dialog = new DateDialog(main.get());

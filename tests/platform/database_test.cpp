@@ -15,8 +15,6 @@ namespace {
 class Scratch : public ::testing::Test {
 protected:
     void SetUp() override {
-        Database::createIn(dir.path());
-        db = std::make_unique<Database>(dir.path());
         db->createTable(QStringLiteral("things"),
                         {
                             {QStringLiteral("Id"), FieldType::AutoInc},
@@ -37,8 +35,8 @@ protected:
         return q.field(QStringLiteral("Id")).asInteger();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
+    test::TempDataFolder folder{test::TempDataFolder::Contents::NoTables};
+    Database* db = &folder.database();
 };
 
 } // namespace
@@ -69,7 +67,7 @@ TEST(DatabaseOpen, ShippedSchemaAndRowsLoad) {
 
 TEST_F(Scratch, ReadOnlyDatabaseRefusesWrites) {
     add(QStringLiteral("one"));
-    Database readOnly(dir.path(), Database::Access::ReadOnly);
+    Database readOnly(folder.path(), Database::Access::ReadOnly);
     Query q(readOnly, QStringLiteral("SELECT * FROM things"));
     q.open();
     EXPECT_EQ(q.recordCount(), 1);
@@ -221,7 +219,23 @@ TEST_F(Scratch, CloseAndReopenAfterTheFileIsReplaced) {
     EXPECT_FALSE(db->isOpen());
     EXPECT_THROW(db->tableIsEmpty(QStringLiteral("things")), EDatabaseError);
     QFile::remove(db->filePath());
-    Database::createIn(dir.path());
+    Database::createIn(folder.path());
     db->reopen();
     EXPECT_FALSE(db->tableExists(QStringLiteral("things")));
+}
+
+TEST(DatabaseOpen, OnFirstUseOpensWithTheFirstStatementAndAgainAfterClose) {
+    QTemporaryDir dir;
+    Database later(dir.path(), Database::Access::ReadWrite, Database::Opening::OnFirstUse);
+    EXPECT_FALSE(later.isOpen()) << "nothing is touched yet";
+    EXPECT_THROW(later.tableExists(QStringLiteral("things")), EDatabaseError)
+        << "a missing file is reported by the work that needs it";
+    EXPECT_FALSE(QFileInfo::exists(Database::filePathIn(dir.path())));
+
+    Database::createIn(dir.path());
+    EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
+    EXPECT_TRUE(later.isOpen());
+    later.close();
+    EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
+    EXPECT_TRUE(later.isOpen());
 }

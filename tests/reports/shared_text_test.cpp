@@ -35,10 +35,10 @@ TEST(SharedDateText, ReportFieldsAndVehicleQuestionsShowOneDate) {
         q.open();
         TRpQueryDataSet expenses(q, QStringLiteral("QueryExRec"));
         EXPECT_EQ(expenses.Field(0).DisplayText(), QString::fromLatin1(f.text));
-        EXPECT_EQ(ExpenseDate(7), QString::fromLatin1(f.text));
+        EXPECT_EQ(ExpenseDate(db, 7).value(), QString::fromLatin1(f.text));
         expenses.Next();
         EXPECT_EQ(expenses.Field(0).DisplayText(), QString());
-        EXPECT_EQ(ExpenseDate(8), QString());
+        EXPECT_EQ(ExpenseDate(db, 8).value(), QString());
     }
     LocaleProvider::setOverride(kept);
 }

@@ -87,7 +87,7 @@ TEST_F(BackupDialogsTest, BackupIntoAFolderThenRestoreIt) {
     EXPECT_EQ(messages.messages().at(1).text, QStringLiteral("Database restoration is completed."));
     EXPECT_EQ(restore.result(), QDialog::Accepted);
     // The program's connection sees the restored data.
-    EXPECT_EQ(vehicleNames(dataDatabase()), QStringList({QStringLiteral("Blue van")}));
+    EXPECT_EQ(vehicleNames(data.database()), QStringList({QStringLiteral("Blue van")}));
 }
 
 TEST_F(BackupDialogsTest, FailedBackupKeepsTheFormOpenWithItsMessage) {
@@ -140,7 +140,7 @@ TEST_F(BackupDialogsTest, NoToTheRestoreQuestionKeepsTheForm) {
     clickOk(restore);
     EXPECT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(restore.isVisible());
-    EXPECT_EQ(vehicleNames(dataDatabase()).size(), 1);
+    EXPECT_EQ(vehicleNames(data.database()).size(), 1);
 }
 
 TEST_F(BackupDialogsTest, BrowsePutsTheChosenFolderInTheBox) {

@@ -29,16 +29,14 @@ protected:
         return run({target, password, p1, p2});
     }
     QString storedPassword() {
-        QString stored;
-        ReadGenericStringById(program.db(), BackupPasswordProperty, 1, stored);
-        return stored;
+        return ReadGenericStringById(program.db(), BackupPasswordProperty, 1)
+            .value()
+            .value_or(QString());
     }
     // The password row of the database that a backup folder holds.
     static QString backupPassword(const QString& folder) {
         Database copy(folder, Database::Access::ReadOnly);
-        QString stored;
-        ReadGenericStringById(copy, BackupPasswordProperty, 1, stored);
-        return stored;
+        return ReadGenericStringById(copy, BackupPasswordProperty, 1).value().value_or(QString());
     }
     QString backups() const { return program.root() + QStringLiteral("backups/"); }
 
@@ -63,7 +61,7 @@ TEST_F(BackupRunTest, CopiesEveryFileOfTheDataFolderWithItsLog) {
     EXPECT_EQ(dialogue.percents.last(), 100);
     // The program's connection is open again.
     EXPECT_TRUE(program.db().isOpen());
-    EXPECT_EQ(ReadGenericString(program.db()), QStringLiteral("1"));
+    EXPECT_EQ(ReadGenericString(program.db()).value(), QStringLiteral("1"));
 }
 
 TEST_F(BackupRunTest, IntoAFolderHoldingABackupReplacesItsFiles) {

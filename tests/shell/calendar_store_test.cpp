@@ -1,10 +1,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/event_recurrence.h"
-#include "shell/data/program_state.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,58 +44,51 @@ CalEvent recurring(const QDateTime& start, const Recurrence& r, const QDateTime&
     return e;
 }
 
-int rowCount(const QString& table) {
-    Query q(dataDatabase(), QStringLiteral("SELECT * FROM ") + table);
-    q.open();
-    return q.recordCount();
-}
-
-int alarmCounter() {
-    Query q(dataDatabase(), QStringLiteral("SELECT AlarmID FROM Alarmid"));
+int alarmCounter(Database& db) {
+    Query q(db, QStringLiteral("SELECT AlarmID FROM Alarmid"));
     q.open();
     return q.field(QStringLiteral("AlarmID")).asInt();
 }
 
-void runSql(const QString& sql) {
-    Query q(dataDatabase(), sql);
-    q.execute();
+CalEvent storedEvent(Database& db, int infoId) {
+    const Result<std::optional<CalEvent>> read = GetEvent(db, infoId);
+    EXPECT_TRUE(read.ok() && read.value());
+    return read.ok() ? read.value().value_or(CalEvent()) : CalEvent();
 }
 
-// The ALARM row as stored, column by column.
-std::optional<QVariantMap> storedAlarm(int alarmId) {
-    Query q(dataDatabase(), QStringLiteral("SELECT * FROM ALARM WHERE AlarmID = :Id"));
-    q.setInteger(QStringLiteral("Id"), alarmId);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap row;
-    for (const QString& name : q.fieldNames())
-        row.insert(name, q.field(name).value());
-    return row;
+// The event as the write left it; a failed write fails the test.
+SavedEvent saved(const Result<SavedEvent>& write) {
+    EXPECT_TRUE(write.ok());
+    return write.ok() ? write.value() : SavedEvent();
 }
 
-CalEvent storedEvent(int infoId) {
-    CalEvent e;
-    EXPECT_EQ(GetEvent(infoId, e), StoreResult::qrSuccess);
-    return e;
+AlarmRecord foundAlarm(Database& db, int alarmId) {
+    const Result<std::optional<AlarmRecord>> found = FindAlarm(db, alarmId);
+    EXPECT_TRUE(found.ok() && found.value());
+    return found.ok() ? found.value().value_or(AlarmRecord()) : AlarmRecord();
+}
+
+bool alarmExists(Database& db, int alarmId) {
+    return AlarmExists(db, alarmId).value();
 }
 
 } // namespace
 
 TEST(EventStore, AlarmRowCarriesTheOrganizerFields) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
-    MessageRecorder recorder;
-    CalEvent event = oneOff(at(2026, 5, 5, 10), false, 30, AlarmMinutes);
-    int id = 0;
-    ASSERT_EQ(AddEvent(id, event, {QStringLiteral("Oil change"), QStringLiteral("at Quick Lube")}),
-              StoreResult::qrSuccess);
+    const CalEvent event = oneOff(at(2026, 5, 5, 10), false, 30, AlarmMinutes);
+    const Result<SavedEvent> write =
+        AddEvent(db, 0, event, {QStringLiteral("Oil change"), QStringLiteral("at Quick Lube")});
+    ASSERT_TRUE(write.ok());
+    const int id = write.value().InfoID;
     ASSERT_GT(id, 0);
-    EXPECT_EQ(event.AlarmID, 1);
-    EXPECT_EQ(storedEvent(id), event);
+    EXPECT_EQ(write.value().event.AlarmID, 1);
+    EXPECT_EQ(storedEvent(db, id), write.value().event);
 
-    const auto row = storedAlarm(1);
-    ASSERT_TRUE(row);
+    const QVariantMap row = data.rowOf(QStringLiteral("ALARM"), QStringLiteral("AlarmID"), 1);
+    ASSERT_FALSE(row.isEmpty());
     const QVariantMap expected{
         {QStringLiteral("AlarmID"), 1},
         {QStringLiteral("AlarmDate"), QStringLiteral("2026-05-05 00:00:00")},
@@ -117,16 +108,15 @@ TEST(EventStore, AlarmRowCarriesTheOrganizerFields) {
         {QStringLiteral("DurationE"), QVariant()},
     };
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_EQ(row->value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
-    EXPECT_TRUE(row->value(QStringLiteral("DurationB")).isNull());
-    EXPECT_EQ(alarmCounter(), 1);
-    EXPECT_TRUE(recorder.messages().isEmpty());
+        EXPECT_EQ(row.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    EXPECT_TRUE(row.value(QStringLiteral("DurationB")).isNull());
+    EXPECT_EQ(alarmCounter(db), 1);
+    EXPECT_TRUE(write.notices().isEmpty());
 
-    AlarmRecord found;
-    ASSERT_EQ(FindAlarm(1, found), StoreResult::qrSuccess);
+    const AlarmRecord found = foundAlarm(db, 1);
     EXPECT_EQ(found.AlarmTime, QTime(9, 30));
     EXPECT_EQ(found.EventDate, QDate(2026, 5, 5));
-    EXPECT_EQ(FindAlarm(2, found), StoreResult::qrEmpty);
+    EXPECT_EQ(FindAlarm(db, 2).value(), std::nullopt);
 }
 
 TEST(EventStore, AlarmMomentsOfOneOffEvents) {
@@ -146,25 +136,24 @@ TEST(EventStore, AlarmMomentsOfOneOffEvents) {
         {"timed, starting now", oneOff(at(2026, 5, 4, 12), false, 5, AlarmMinutes), {}},
         {"no start", oneOff(QDateTime(), false, 5, AlarmMinutes), {}},
     };
-    for (Case& c : cases) {
+    for (const Case& c : cases) {
         test::TempDataFolder data;
+        Database& db = data.database();
         const FixedClock clock(at(2026, 5, 4, 12));
-        MessageRecorder recorder;
-        int id = 0;
-        ASSERT_EQ(AddEvent(id, c.event, {}), StoreResult::qrSuccess) << c.what;
-        const CalEvent stored = storedEvent(id);
+        const Result<SavedEvent> write = AddEvent(db, 0, c.event, {});
+        ASSERT_TRUE(write.ok()) << c.what;
+        const CalEvent stored = storedEvent(db, write.value().InfoID);
         if (c.alarm.isValid()) {
-            AlarmRecord alarm;
-            ASSERT_EQ(FindAlarm(stored.AlarmID, alarm), StoreResult::qrSuccess) << c.what;
+            const AlarmRecord alarm = foundAlarm(db, stored.AlarmID);
             EXPECT_EQ(QDateTime(alarm.AlarmDate, alarm.AlarmTime), c.alarm) << c.what;
             EXPECT_EQ(alarm.EventDate, c.event.WhenStart.date()) << c.what;
-            EXPECT_TRUE(recorder.messages().isEmpty()) << c.what;
+            EXPECT_TRUE(write.notices().isEmpty()) << c.what;
         } else {
-            EXPECT_EQ(rowCount(QStringLiteral("ALARM")), 0) << c.what;
+            EXPECT_EQ(data.countRows(QStringLiteral("ALARM")), 0) << c.what;
             EXPECT_FALSE(stored.AlarmSet) << c.what;
             EXPECT_EQ(stored.AlarmID, 0) << c.what;
-            EXPECT_EQ(recorder.texts(), QStringList{PassedText}) << c.what;
-            EXPECT_EQ(recorder.messages().first().kind, MsgKind::Information) << c.what;
+            EXPECT_EQ(test::shownTexts(write), QStringList{PassedText}) << c.what;
+            EXPECT_EQ(write.notices().first().kind, Notice::Kind::Information) << c.what;
         }
     }
 }
@@ -197,22 +186,20 @@ TEST(EventStore, RecurringEventsRingOnTheirNextOccurrence) {
          recurring(at(2026, 1, 31, 9), {1, 0, 0, 0}, at(3000, 12, 31), 1, AlarmDays), QDate(),
          QDateTime()},
     };
-    for (Case& c : cases) {
+    for (const Case& c : cases) {
         test::TempDataFolder data;
+        Database& db = data.database();
         const FixedClock clock(c.now);
-        MessageRecorder recorder;
-        int id = 0;
-        ASSERT_EQ(AddEvent(id, c.event, {QStringLiteral("Registration")}), StoreResult::qrSuccess)
-            << c.what;
-        const CalEvent stored = storedEvent(id);
+        const Result<SavedEvent> write = AddEvent(db, 0, c.event, {QStringLiteral("Registration")});
+        ASSERT_TRUE(write.ok()) << c.what;
+        const CalEvent stored = storedEvent(db, write.value().InfoID);
         if (!c.occurrence.isValid()) {
-            EXPECT_EQ(rowCount(QStringLiteral("ALARM")), 0) << c.what;
+            EXPECT_EQ(data.countRows(QStringLiteral("ALARM")), 0) << c.what;
             EXPECT_FALSE(stored.AlarmSet) << c.what;
-            EXPECT_EQ(recorder.texts(), QStringList{PassedText}) << c.what;
+            EXPECT_EQ(test::shownTexts(write), QStringList{PassedText}) << c.what;
             continue;
         }
-        AlarmRecord alarm;
-        ASSERT_EQ(FindAlarm(stored.AlarmID, alarm), StoreResult::qrSuccess) << c.what;
+        const AlarmRecord alarm = foundAlarm(db, stored.AlarmID);
         EXPECT_EQ(alarm.EventDate, c.occurrence) << c.what;
         EXPECT_EQ(alarm.EventTime, QTime(9, 0)) << c.what;
         EXPECT_EQ(QDateTime(alarm.AlarmDate, alarm.AlarmTime), c.alarm) << c.what;
@@ -220,149 +207,153 @@ TEST(EventStore, RecurringEventsRingOnTheirNextOccurrence) {
         EXPECT_EQ(alarm.RecurData2, 31) << c.what;
         EXPECT_EQ(alarm.DurationB, c.event.DurationStart) << c.what;
         EXPECT_EQ(alarm.DurationE, c.event.DurationUntil) << c.what;
-        EXPECT_TRUE(recorder.messages().isEmpty()) << c.what;
+        EXPECT_TRUE(write.notices().isEmpty()) << c.what;
     }
 }
 
 TEST(EventStore, AlarmIdsAreConsecutiveAndNeverReused) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
-    CalEvent first = oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays);
-    CalEvent second = oneOff(at(2026, 7, 1, 9), false, 1, AlarmDays);
-    int firstId = 0, secondId = 0;
-    ASSERT_EQ(AddEvent(firstId, first, {}), StoreResult::qrSuccess);
-    ASSERT_EQ(AddEvent(secondId, second, {}), StoreResult::qrSuccess);
-    EXPECT_EQ(first.AlarmID, 1);
-    EXPECT_EQ(second.AlarmID, 2);
+    const SavedEvent first =
+        saved(AddEvent(db, 0, oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays), {}));
+    SavedEvent second = saved(AddEvent(db, 0, oneOff(at(2026, 7, 1, 9), false, 1, AlarmDays), {}));
+    EXPECT_EQ(first.event.AlarmID, 1);
+    EXPECT_EQ(second.event.AlarmID, 2);
 
     // The organizer removes the second alarm; saving the event again gives a new id.
-    runSql(QStringLiteral("DELETE FROM ALARM WHERE AlarmID = 2"));
-    second.WhenStart = second.WhenEnd = at(2026, 7, 2, 9);
-    ASSERT_EQ(UpdateEvent(secondId, second), StoreResult::qrSuccess);
-    EXPECT_EQ(second.AlarmID, 3);
-    EXPECT_EQ(storedEvent(secondId).AlarmID, 3);
-    EXPECT_TRUE(AlarmExists(1));
-    EXPECT_FALSE(AlarmExists(2));
-    EXPECT_TRUE(AlarmExists(3));
-    EXPECT_EQ(rowCount(QStringLiteral("ALARM")), 2);
-    EXPECT_EQ(alarmCounter(), 3);
+    data.runSql(QStringLiteral("DELETE FROM ALARM WHERE AlarmID = 2"));
+    second.event.WhenStart = second.event.WhenEnd = at(2026, 7, 2, 9);
+    const Result<std::optional<SavedEvent>> update = UpdateEvent(db, second.InfoID, second.event);
+    ASSERT_TRUE(update.ok() && update.value());
+    EXPECT_EQ(update.value()->event.AlarmID, 3);
+    EXPECT_EQ(storedEvent(db, second.InfoID).AlarmID, 3);
+    EXPECT_TRUE(alarmExists(db, 1));
+    EXPECT_FALSE(alarmExists(db, 2));
+    EXPECT_TRUE(alarmExists(db, 3));
+    EXPECT_EQ(data.countRows(QStringLiteral("ALARM")), 2);
+    EXPECT_EQ(alarmCounter(db), 3);
 }
 
 TEST(EventStore, RenewingAnEventKeepsOneEventAndOneAlarm) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
-    MessageRecorder recorder;
-    CalEvent event = oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays);
-    int id = 0;
-    ASSERT_EQ(AddEvent(id, event, {QStringLiteral("Warranty ends")}), StoreResult::qrSuccess);
-    const int firstId = id;
+    const Result<SavedEvent> added = AddEvent(db, 0, oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays),
+                                              {QStringLiteral("Warranty ends")});
+    const int firstId = saved(added).InfoID;
 
     // A renewal as the warranty writers make it: the ids they hold, the alarm id as 0.
-    CalEvent renewed = oneOff(at(2026, 9, 1, 9), false, 2, AlarmDays);
-    ASSERT_EQ(AddEvent(id, renewed, {QStringLiteral("Warranty ends later")}),
-              StoreResult::qrSuccess);
-    EXPECT_EQ(id, firstId);
-    EXPECT_EQ(renewed.AlarmID, 1);
-    EXPECT_EQ(rowCount(QStringLiteral("CalInfo")), 1);
-    EXPECT_EQ(rowCount(QStringLiteral("ALARM")), 1);
-    AlarmRecord alarm;
-    ASSERT_EQ(FindAlarm(1, alarm), StoreResult::qrSuccess);
+    const Result<SavedEvent> renewed =
+        AddEvent(db, firstId, oneOff(at(2026, 9, 1, 9), false, 2, AlarmDays),
+                 {QStringLiteral("Warranty ends later")});
+    EXPECT_EQ(saved(renewed).InfoID, firstId);
+    EXPECT_EQ(saved(renewed).event.AlarmID, 1);
+    EXPECT_EQ(data.countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(data.countRows(QStringLiteral("ALARM")), 1);
+    const AlarmRecord alarm = foundAlarm(db, 1);
     EXPECT_EQ(alarm.AlarmDate, QDate(2026, 8, 30));
     EXPECT_EQ(alarm.MessageText, QStringLiteral("Warranty ends later"));
-    EXPECT_EQ(alarmCounter(), 1);
+    EXPECT_EQ(alarmCounter(db), 1);
 
     // Renewed without an alarm: the alarm record goes.
     CalEvent quiet = oneOff(at(2026, 10, 1, 9), false, 0, AlarmDays);
     quiet.AlarmSet = false;
-    ASSERT_EQ(AddEvent(id, quiet, {}), StoreResult::qrSuccess);
-    EXPECT_EQ(id, firstId);
-    EXPECT_EQ(rowCount(QStringLiteral("ALARM")), 0);
-    EXPECT_EQ(storedEvent(id).AlarmID, 0);
+    const Result<SavedEvent> quieted = AddEvent(db, firstId, quiet, {});
+    EXPECT_EQ(saved(quieted).InfoID, firstId);
+    EXPECT_EQ(data.countRows(QStringLiteral("ALARM")), 0);
+    EXPECT_EQ(storedEvent(db, firstId).AlarmID, 0);
 
     // An event deleted meanwhile is added anew, and a left-over alarm id goes.
-    ASSERT_EQ(DeleteEvent(id), StoreResult::qrSuccess);
-    runSql(QStringLiteral("INSERT INTO ALARM (AlarmID, Status) VALUES (99, 'N')"));
+    ASSERT_TRUE(DeleteEvent(db, firstId).value());
+    data.runSql(QStringLiteral("INSERT INTO ALARM (AlarmID, Status) VALUES (99, 'N')"));
     CalEvent again = oneOff(at(2026, 11, 1, 9), false, 1, AlarmDays);
     again.AlarmID = 99;
-    ASSERT_EQ(AddEvent(id, again, {}), StoreResult::qrSuccess);
-    EXPECT_GT(id, firstId);
-    EXPECT_EQ(rowCount(QStringLiteral("CalInfo")), 1);
-    EXPECT_FALSE(AlarmExists(99));
-    EXPECT_EQ(again.AlarmID, 2);
-    EXPECT_TRUE(recorder.messages().isEmpty());
+    const Result<SavedEvent> readded = AddEvent(db, firstId, again, {});
+    EXPECT_GT(saved(readded).InfoID, firstId);
+    EXPECT_EQ(data.countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_FALSE(alarmExists(db, 99));
+    EXPECT_EQ(saved(readded).event.AlarmID, 2);
+    for (const Result<SavedEvent>* write : {&added, &renewed, &quieted, &readded})
+        EXPECT_TRUE(write->notices().isEmpty());
 }
 
 TEST(EventStore, ReadUpdateDelete) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
     CalEvent event = recurring(at(2026, 6, 15, 8), {5, 6, 15, 0}, at(3000, 12, 31), 3, AlarmDays);
     event.Description = QStringLiteral("Registration\nrenewal");
     event.Where = QStringLiteral("DMV");
     event.WhenEnd = at(2026, 6, 15, 9);
-    int id = 0;
-    ASSERT_EQ(AddEvent(id, event, {}), StoreResult::qrSuccess);
-    CalEvent read = storedEvent(id);
+    const SavedEvent added = saved(AddEvent(db, 0, event, {}));
+    const int id = added.InfoID;
+    event = added.event;
+    CalEvent read = storedEvent(db, id);
     EXPECT_EQ(read.Description, QStringLiteral("Registration renewal"));
     read.Description = event.Description;
     EXPECT_EQ(read, event);
 
-    CalEvent missing = event;
-    EXPECT_EQ(UpdateEvent(id + 1, missing), StoreResult::qrFail);
-    EXPECT_EQ(GetEvent(id + 1, missing), StoreResult::qrEmpty);
-    EXPECT_EQ(rowCount(QStringLiteral("CalInfo")), 1);
+    const Result<std::optional<SavedEvent>> missing = UpdateEvent(db, id + 1, event);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(missing.value(), std::nullopt) << "nothing to update";
+    EXPECT_EQ(GetEvent(db, id + 1).value(), std::nullopt);
+    EXPECT_EQ(data.countRows(QStringLiteral("CalInfo")), 1);
 
-    EXPECT_EQ(DeleteEvent(id), StoreResult::qrSuccess);
-    EXPECT_EQ(rowCount(QStringLiteral("CalInfo")), 0);
-    EXPECT_EQ(rowCount(QStringLiteral("ALARM")), 0);
-    EXPECT_EQ(DeleteEvent(id), StoreResult::qrEmpty);
+    EXPECT_TRUE(DeleteEvent(db, id).value());
+    EXPECT_EQ(data.countRows(QStringLiteral("CalInfo")), 0);
+    EXPECT_EQ(data.countRows(QStringLiteral("ALARM")), 0);
+    EXPECT_FALSE(DeleteEvent(db, id).value()) << "no such event";
 }
 
 TEST(EventStore, LongMessagesAreCutToTheFieldWidth) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
-    CalEvent event = oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays);
     const QString line(200, QLatin1Char('m'));
-    int id = 0;
-    ASSERT_EQ(AddEvent(id, event, {line, line}), StoreResult::qrSuccess);
-    AlarmRecord alarm;
-    ASSERT_EQ(FindAlarm(event.AlarmID, alarm), StoreResult::qrSuccess);
-    EXPECT_EQ(alarm.MessageText, (line + QLatin1Char(' ') + line).left(255));
+    const SavedEvent added =
+        saved(AddEvent(db, 0, oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays), {line, line}));
+    EXPECT_EQ(foundAlarm(db, added.event.AlarmID).MessageText,
+              (line + QLatin1Char(' ') + line).left(255));
 }
 
 TEST(EventStore, CounterRowIsMadeWhenMissing) {
     test::TempDataFolder data;
-    runSql(QStringLiteral("DELETE FROM Alarmid"));
-    EXPECT_EQ(NextAlarmId(), 1);
-    EXPECT_EQ(NextAlarmId(), 2);
-    EXPECT_EQ(rowCount(QStringLiteral("Alarmid")), 1);
+    data.runSql(QStringLiteral("DELETE FROM Alarmid"));
+    EXPECT_EQ(NextAlarmId(data.database()).value(), 1);
+    EXPECT_EQ(NextAlarmId(data.database()).value(), 2);
+    EXPECT_EQ(data.countRows(QStringLiteral("Alarmid")), 1);
 }
 
 TEST(EventStore, FailedAlarmLeavesTheEventWithoutOne) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
-    dataDatabase().dropTable(QStringLiteral("ALARM"));
-    MessageRecorder recorder;
-    CalEvent event = oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays);
-    int id = 0;
-    ASSERT_EQ(SaveEventWithAlarm(id, event, {}), StoreResult::qrSuccess);
-    EXPECT_EQ(storedEvent(id).AlarmID, 0);
-    EXPECT_EQ(alarmCounter(), 0); // the id taken for the failed alarm is given back
-    ASSERT_EQ(recorder.messages().size(), 1);
-    EXPECT_EQ(recorder.messages().first().text,
+    db.dropTable(QStringLiteral("ALARM"));
+    const Result<SavedEvent> write =
+        SaveEventWithAlarm(db, 0, oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays), {});
+    ASSERT_TRUE(write.ok());
+    EXPECT_EQ(storedEvent(db, write.value().InfoID).AlarmID, 0);
+    EXPECT_EQ(alarmCounter(db), 0); // the id taken for the failed alarm is given back
+    ASSERT_EQ(write.notices().size(), 1);
+    EXPECT_EQ(write.notices().first().text,
               QStringLiteral("Failed to save the alarm information."));
+    EXPECT_EQ(write.notices().first().kind, Notice::Kind::Error);
+    EXPECT_FALSE(write.notices().first().detail.isEmpty()) << "the database's own words";
 }
 
 TEST(EventStore, DatabaseFailureChangesNothing) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const FixedClock clock(at(2026, 5, 4, 12));
-    dataDatabase().dropTable(QStringLiteral("CalInfo"));
-    MessageRecorder recorder;
-    CalEvent event = oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays);
-    const CalEvent before = event;
-    int id = 0;
-    EXPECT_EQ(AddEvent(id, event, {}), StoreResult::qrFail);
-    EXPECT_EQ(id, 0);
-    EXPECT_EQ(event, before);
-    EXPECT_EQ(alarmCounter(), 0);
-    EXPECT_TRUE(recorder.messages().isEmpty());
+    db.dropTable(QStringLiteral("CalInfo"));
+    const Result<SavedEvent> write =
+        AddEvent(db, 0, oneOff(at(2026, 6, 1, 9), false, 1, AlarmDays), {});
+    ASSERT_FALSE(write.ok());
+    EXPECT_EQ(write.failure().text,
+              databaseFailureText(QStringLiteral("update calendar event"), data.path()));
+    EXPECT_TRUE(write.failure().detail.contains(QStringLiteral("CalInfo")))
+        << write.failure().detail.toStdString();
+    EXPECT_EQ(alarmCounter(db), 0);
+    EXPECT_TRUE(write.notices().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "platform/core/clock.h"
+#include "platform/core/database.h"
 #include "shell/data/date_helpers.h"
 #include "shell/ui/artwork.h"
 #include "test_support.h"
@@ -233,8 +234,8 @@ TEST(TextHelpers, SummaryOfLines) {
 
 TEST(TextHelpers, EmptyTables) {
     test::TempDataFolder data;
-    EXPECT_TRUE(TableIsEmpty(QStringLiteral("TODO01")));
-    EXPECT_FALSE(TableIsEmpty(QStringLiteral("GENERIC")));
+    EXPECT_TRUE(data.database().tableIsEmpty(QStringLiteral("TODO01")));
+    EXPECT_FALSE(data.database().tableIsEmpty(QStringLiteral("GENERIC")));
 }
 
 TEST(BrushCopy, KeyColourTakesTheBrush) {

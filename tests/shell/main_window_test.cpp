@@ -72,7 +72,7 @@ protected:
 
 TEST_F(MainWindowTest, FirstStartOpensHomeAndWritesItsSettingsOnClose) {
     {
-        TFormAutoMain main;
+        TFormAutoMain main(folder.database());
         ASSERT_TRUE(main.startedAlone());
         main.show();
         EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAutoHome"));
@@ -94,14 +94,14 @@ TEST_F(MainWindowTest, StartPageIsTheTreeOnlyWhenTheTreeWasChosenLast) {
     } cases[] = {{"SpeedButtonTreeView", 124}, {"SpeedButtonHome", 125}};
     for (const Case& c : cases) {
         {
-            TFormAutoMain main;
+            TFormAutoMain main(folder.database());
             main.show();
             main.findChild<QAction*>(QString::fromUtf8(c.action))->trigger();
             settle();
             main.close();
         }
         EXPECT_EQ(ReadStartPage(QStringLiteral("FormAutoMain"), 0), c.written) << c.action;
-        TFormAutoMain again;
+        TFormAutoMain again(folder.database());
         again.show();
         EXPECT_EQ(again.currentPage(), c.written);
         EXPECT_EQ(again.history().entries().first().page, c.written);
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
     for (const Case& c : cases) {
         folder.database().executeScript(QString::fromUtf8(c.sql));
         messages.clear();
-        TFormAutoMain main;
+        TFormAutoMain main(folder.database());
         main.show();
         EXPECT_EQ(messages.texts().count(VersionWarning), c.warned ? 1 : 0) << c.sql;
         EXPECT_TRUE(main.page()) << "the program goes on";
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
 }
 
 TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     EXPECT_EQ(goToItems(main),
               (QStringList{QStringLiteral("Insurance Policies"), QStringLiteral("Address Book"),
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
     addVehicle(QStringLiteral("Blue van"), QStringLiteral("Ford"), QStringLiteral("Transit"));
     addVehicle(QString(), QStringLiteral("Honda"), QStringLiteral("Civic"));
     addVehicle(QString(), QString(), QString());
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     const QStringList items = goToItems(main);
     ASSERT_EQ(items.size(), 7);
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
 }
 
 TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     auto* back = main.findChild<QAction*>(QStringLiteral("SpeedButtonBackward"));
     auto* forward = main.findChild<QAction*>(QStringLiteral("SpeedButtonForward"));
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, BackAndForwardRecreatePagesWithTheirParameters) {
 }
 
 TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     PostNavigate(PageId::AddressBook);
     PostNavigate(PageId::ToDoList);
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, TwoRequestsPostedTogetherOpenBothPagesInOrder) {
 }
 
 TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     PostNavigate(999);
     settle();
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, UnknownPageCreatesNothingButIsRemembered) {
 }
 
 TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     QStringList menus;
     for (QAction* a : main.menuBar()->actions())
@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, HomeLinksOpenTheirPagesAndPageMenusMerge) {
 }
 
 TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     auto* toolbar = main.findChild<QWidget*>(QStringLiteral("PanelToolbar"));
     PostNavigate(PageId::VehicleTree);
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
 }
 
 TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
-    TFormAutoMain main;
+    TFormAutoMain main(folder.database());
     main.show();
     QWidget picker(nullptr, Qt::Tool);
     picker.setGeometry(200, 200, 100, 80);
@@ -293,12 +293,12 @@ TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
 }
 
 TEST_F(MainWindowTest, SecondCopyIsRefused) {
-    TFormAutoMain first;
+    TFormAutoMain first(folder.database());
     ASSERT_TRUE(first.startedAlone());
     folder.database().executeScript(
         QStringLiteral("UPDATE GENERIC SET StrProperty = '9' WHERE PropertyType = 5"));
     messages.clear();
-    TFormAutoMain second;
+    TFormAutoMain second(folder.database());
     EXPECT_FALSE(second.startedAlone());
     ASSERT_EQ(messages.messages().size(), 1) << "no version warning: the database is not read";
     EXPECT_EQ(messages.messages().first().text, QStringLiteral("Application is already running."));

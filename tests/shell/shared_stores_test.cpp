@@ -2,8 +2,8 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
-#include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
+#include "shell/ui/shared_messages.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -13,12 +13,6 @@
 using namespace mobrivex;
 
 namespace {
-
-int rowCount(const QString& sql) {
-    Query q(dataDatabase(), sql);
-    q.open();
-    return q.recordCount();
-}
 
 BusinessRecord garage(const QString& name, int category) {
     BusinessRecord b;
@@ -52,67 +46,66 @@ TEST(GenericStore, VersionOfAnotherFolderIsRead) {
     Database::createFromScripts(
         backup.path(), {QDir(test::sourceDbFolder()).filePath(QStringLiteral("schema.sql")),
                         QDir(test::sourceDbFolder()).filePath(QStringLiteral("rows.sql"))});
-    EXPECT_EQ(ReadGenericString(backup.path()), QStringLiteral("1"));
-    EXPECT_EQ(ReadGenericString(data.path()), QStringLiteral("1"));
-    EXPECT_EQ(ReadGenericString(backup.path() + QStringLiteral("/missing")), QString());
+    EXPECT_EQ(ReadGenericString(backup.path()).value(), QStringLiteral("1"));
+    EXPECT_EQ(ReadGenericString(data.path()).value(), QStringLiteral("1"));
+    EXPECT_EQ(ReadGenericString(data.database()).value(), QStringLiteral("1"));
+    const Result<QString> missing = ReadGenericString(backup.path() + QStringLiteral("/missing"));
+    EXPECT_EQ(missing.valueOr(QString()), QString());
+    EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(Database::existsIn(backup.path() + QStringLiteral("/missing")));
 }
 
 TEST(GenericStore, PropertyInsertedThenEdited) {
-    test::TempDataFolder data(false);
-    QString value = QStringLiteral("unchanged");
-    EXPECT_FALSE(ReadGenericStringById(BackupPasswordProperty, 1, value));
-    EXPECT_EQ(value, QStringLiteral("unchanged"));
+    test::TempDataFolder data(test::TempDataFolder::Contents::EmptyTables);
+    Database& db = data.database();
+    EXPECT_EQ(ReadGenericStringById(db, BackupPasswordProperty, 1).value(), std::nullopt);
 
-    EXPECT_TRUE(WriteGenericString(BackupPasswordProperty, 1, QStringLiteral("first")));
-    ASSERT_TRUE(ReadGenericStringById(BackupPasswordProperty, 1, value));
-    EXPECT_EQ(value, QStringLiteral("first"));
+    EXPECT_TRUE(WriteGenericString(db, BackupPasswordProperty, 1, QStringLiteral("first")).ok());
+    EXPECT_EQ(ReadGenericStringById(db, BackupPasswordProperty, 1).value(),
+              QStringLiteral("first"));
 
-    EXPECT_TRUE(WriteGenericString(BackupPasswordProperty, 1, QStringLiteral("second")));
-    EXPECT_TRUE(WriteGenericInteger(BackupPasswordProperty, 1, 42));
-    ASSERT_TRUE(ReadGenericStringById(BackupPasswordProperty, 1, value));
-    EXPECT_EQ(value, QStringLiteral("second"));
-    EXPECT_EQ(rowCount(QStringLiteral("SELECT * FROM GENERIC")), 1);
-    Query q(
-        dataDatabase(),
-        QStringLiteral("SELECT IntProperty FROM GENERIC WHERE PropertyType = 102 AND ObjID = 1"));
+    EXPECT_TRUE(WriteGenericString(db, BackupPasswordProperty, 1, QStringLiteral("second")).ok());
+    EXPECT_TRUE(WriteGenericInteger(db, BackupPasswordProperty, 1, 42).ok());
+    EXPECT_EQ(ReadGenericStringById(db, BackupPasswordProperty, 1).value(),
+              QStringLiteral("second"));
+    EXPECT_EQ(data.countRows(QStringLiteral("GENERIC")), 1);
+    Query q(db, QStringLiteral(
+                    "SELECT IntProperty FROM GENERIC WHERE PropertyType = 102 AND ObjID = 1"));
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("IntProperty")).asInt(), 42);
 
     // Another object of the same kind is a row of its own.
-    EXPECT_TRUE(WriteGenericInteger(BackupPasswordProperty, 2, 7));
-    EXPECT_TRUE(ReadGenericStringById(BackupPasswordProperty, 2, value));
-    EXPECT_EQ(value, QString());
-    EXPECT_EQ(rowCount(QStringLiteral("SELECT * FROM GENERIC")), 2);
+    EXPECT_TRUE(WriteGenericInteger(db, BackupPasswordProperty, 2, 7).ok());
+    EXPECT_EQ(ReadGenericStringById(db, BackupPasswordProperty, 2).value(), QString());
+    EXPECT_EQ(data.countRows(QStringLiteral("GENERIC")), 2);
 }
 
 TEST(BusinessStore, AppendReadUpdate) {
     test::TempDataFolder data;
+    Database& db = data.database();
     const BusinessRecord added = garage(QStringLiteral("Quick Lube"), 3);
-    const int id = AppendBizAddr(added);
+    const int id = AppendBizAddr(db, added).value();
     ASSERT_GT(id, 0);
-    BusinessRecord read;
-    ASSERT_TRUE(ReadBizAddr(id, read));
-    EXPECT_EQ(read, added);
+    EXPECT_EQ(ReadBizAddr(db, id).value(), added);
 
     BusinessRecord changed = added;
     changed.City = QStringLiteral("Shelbyville");
     changed.Note = {QStringLiteral("Closed on Sundays")};
-    EXPECT_TRUE(UpdateBizAddr(id, changed));
-    ASSERT_TRUE(ReadBizAddr(id, read));
-    EXPECT_EQ(read, changed);
+    EXPECT_TRUE(UpdateBizAddr(db, id, changed).value());
+    EXPECT_EQ(ReadBizAddr(db, id).value(), changed);
 
-    EXPECT_FALSE(ReadBizAddr(id + 1, read));
-    EXPECT_FALSE(UpdateBizAddr(id + 1, changed));
-    EXPECT_EQ(rowCount(QStringLiteral("SELECT * FROM BizAddr")), 1);
+    EXPECT_EQ(ReadBizAddr(db, id + 1).value(), std::nullopt);
+    EXPECT_FALSE(UpdateBizAddr(db, id + 1, changed).value());
+    EXPECT_EQ(data.countRows(QStringLiteral("BizAddr")), 1);
 }
 
 TEST(BusinessStore, FindByExactNameAndCategory) {
     test::TempDataFolder data;
-    const int inThree = AppendBizAddr(garage(QStringLiteral("Acme"), 3));
-    const int inZero = AppendBizAddr(garage(QStringLiteral("Acme"), 0));
-    const int lower = AppendBizAddr(garage(QStringLiteral("acme"), 0));
-    const int quoted = AppendBizAddr(garage(QStringLiteral("O'Brien's"), -1));
+    Database& db = data.database();
+    const int inThree = AppendBizAddr(db, garage(QStringLiteral("Acme"), 3)).value();
+    const int inZero = AppendBizAddr(db, garage(QStringLiteral("Acme"), 0)).value();
+    const int lower = AppendBizAddr(db, garage(QStringLiteral("acme"), 0)).value();
+    const int quoted = AppendBizAddr(db, garage(QStringLiteral("O'Brien's"), -1)).value();
     struct Case {
         const char* name;
         int category;
@@ -124,20 +117,21 @@ TEST(BusinessStore, FindByExactNameAndCategory) {
         {"O'Brien's", -1, quoted},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindBizId(QString::fromUtf8(c.name), c.category), c.expected)
+        EXPECT_EQ(FindBizId(db, QString::fromUtf8(c.name), c.category).value(), c.expected)
             << c.name << " " << c.category;
 }
 
 TEST(ToDoStore, AddedThenEditedResetsDone) {
     test::TempDataFolder data;
-    EXPECT_FALSE(ToDoExists(1));
-    int id = 0;
-    ASSERT_TRUE(SaveToDo(id, 4, QStringLiteral("Renew plates\nat the DMV"), QDate(2026, 7, 1)));
+    Database& db = data.database();
+    EXPECT_FALSE(ToDoExists(db, 1).value());
+    const int id =
+        SaveToDo(db, 0, 4, QStringLiteral("Renew plates\nat the DMV"), QDate(2026, 7, 1)).value();
     ASSERT_GT(id, 0);
-    EXPECT_TRUE(ToDoExists(id));
-    EXPECT_FALSE(ToDoExists(id + 1));
+    EXPECT_TRUE(ToDoExists(db, id).value());
+    EXPECT_FALSE(ToDoExists(db, id + 1).value());
     {
-        Query q(dataDatabase(), QStringLiteral("SELECT * FROM TODO01 WHERE Todoid = :Id"));
+        Query q(db, QStringLiteral("SELECT * FROM TODO01 WHERE Todoid = :Id"));
         q.setInteger(QStringLiteral("Id"), id);
         q.open();
         EXPECT_EQ(q.field(QStringLiteral("CategoryNo")).asInt(), 4);
@@ -150,15 +144,13 @@ TEST(ToDoStore, AddedThenEditedResetsDone) {
         EXPECT_EQ(q.field(QStringLiteral("Alarmid")).asInt(), 0);
         EXPECT_FALSE(q.field(QStringLiteral("Done")).asBoolean());
     }
-    Query done(dataDatabase(),
-               QStringLiteral("UPDATE TODO01 SET Done = 1, ScheduleDate = '2026-01-01 00:00:00'"));
-    done.execute();
+    data.runSql(QStringLiteral("UPDATE TODO01 SET Done = 1, ScheduleDate = '2026-01-01 00:00:00'"));
 
-    int same = id;
-    ASSERT_TRUE(
-        WriteToDoRecord(same, -1, false, QStringLiteral("Renew plates online"), QDate(2026, 8, 1)));
-    EXPECT_EQ(same, id);
-    Query q(dataDatabase(), QStringLiteral("SELECT * FROM TODO01"));
+    EXPECT_EQ(
+        WriteToDoRecord(db, id, -1, false, QStringLiteral("Renew plates online"), QDate(2026, 8, 1))
+            .value(),
+        id);
+    Query q(db, QStringLiteral("SELECT * FROM TODO01"));
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_FALSE(q.field(QStringLiteral("Done")).asBoolean());
@@ -171,28 +163,30 @@ TEST(ToDoStore, AddedThenEditedResetsDone) {
 
 TEST(ToDoStore, ItemDeletedMeanwhileIsAddedAgain) {
     test::TempDataFolder data;
-    int id = 0;
-    ASSERT_TRUE(SaveToDo(id, 0, QStringLiteral("Wash the car"), QDate(2026, 7, 1)));
-    Query gone(dataDatabase(), QStringLiteral("DELETE FROM TODO01"));
-    gone.execute();
-    int again = id;
-    ASSERT_TRUE(SaveToDo(again, 0, QStringLiteral("Wash the car today"), QDate(2026, 7, 2)));
+    Database& db = data.database();
+    const int id = SaveToDo(db, 0, 0, QStringLiteral("Wash the car"), QDate(2026, 7, 1)).value();
+    data.runSql(QStringLiteral("DELETE FROM TODO01"));
+    const int again =
+        SaveToDo(db, id, 0, QStringLiteral("Wash the car today"), QDate(2026, 7, 2)).value();
     EXPECT_GT(again, id); // keys are never reused
-    EXPECT_EQ(rowCount(QStringLiteral("SELECT * FROM TODO01")), 1);
+    EXPECT_EQ(data.countRows(QStringLiteral("TODO01")), 1);
 }
 
 TEST(ToDoStore, DatabaseFailureIsReportedAndKeepsTheKey) {
     test::TempDataFolder data;
-    dataDatabase().dropTable(QStringLiteral("TODO01"));
+    Database& db = data.database();
+    db.dropTable(QStringLiteral("TODO01"));
     MessageRecorder recorder;
-    int id = 17;
-    EXPECT_FALSE(SaveToDo(id, 0, QStringLiteral("Anything"), QDate(2026, 7, 1)));
-    EXPECT_EQ(id, 17);
+    const int id = 17;
+    const Result<int> write = SaveToDo(db, id, 0, QStringLiteral("Anything"), QDate(2026, 7, 1));
+    EXPECT_FALSE(showOutcome(write)) << "the form's one line";
+    EXPECT_EQ(write.valueOr(id), 17);
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages().first().kind, MsgKind::Error);
     EXPECT_EQ(recorder.messages().first().text,
               QStringLiteral("Internal error! Cannot update data in tickler database."));
-    EXPECT_FALSE(ToDoExists(17));
+    EXPECT_FALSE(recorder.messages().first().detail.isEmpty()) << "the database's own words";
+    EXPECT_FALSE(ToDoExists(db, 17).valueOr(false));
 }
 
 TEST(ToDoStore, DescriptionInTwoPrintedLines) {

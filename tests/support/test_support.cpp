@@ -1,38 +1,117 @@
 #include "test_support.h"
 
 #include "platform/core/database.h"
-#include "shell/data/program_state.h"
+#include "platform/core/query.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QTextStream>
 #include <QWidget>
 
 namespace mobrivex::test {
 
+namespace {
+
+void bind(Query& query, const QString& param, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        query.setDate(param, value.toDate());
+        break;
+    case QMetaType::QDateTime:
+        query.setDateTime(param, value.toDateTime());
+        break;
+    case QMetaType::Bool:
+        query.setBoolean(param, value.toBool());
+        break;
+    case QMetaType::Double:
+        query.setFloat(param, value.toDouble());
+        break;
+    case QMetaType::QString:
+        query.setString(param, value.toString());
+        break;
+    default:
+        if (value.isNull())
+            query.setNull(param);
+        else
+            query.setInteger(param, value.toLongLong());
+    }
+}
+
+} // namespace
+
 QString sourceDbFolder() {
     return QStringLiteral(MOBRIVEX_SOURCE_DB_DIR);
 }
 
-TempDataFolder::TempDataFolder(bool withStartingRows) {
-    QStringList scripts{QDir(sourceDbFolder()).filePath(QStringLiteral("schema.sql"))};
-    if (withStartingRows)
-        scripts << QDir(sourceDbFolder()).filePath(QStringLiteral("rows.sql"));
-    Database::createFromScripts(dir_.path(), scripts);
-    setDataDir(path());
+TempDataFolder::TempDataFolder(Contents contents) {
+    if (contents == Contents::NoTables) {
+        Database::createIn(dir_.path());
+    } else {
+        QStringList scripts{QDir(sourceDbFolder()).filePath(QStringLiteral("schema.sql"))};
+        if (contents == Contents::StartingRows)
+            scripts << QDir(sourceDbFolder()).filePath(QStringLiteral("rows.sql"));
+        Database::createFromScripts(dir_.path(), scripts);
+    }
+    db_ = std::make_unique<Database>(path());
 }
 
-TempDataFolder::~TempDataFolder() {
-    if (globals().dataDir == path())
-        setDataDir(QString());
-}
+TempDataFolder::~TempDataFolder() = default;
 
 QString TempDataFolder::path() const {
     return dir_.path() + QLatin1Char('/');
 }
 
 Database& TempDataFolder::database() {
-    return dataDatabase();
+    return *db_;
+}
+
+int TempDataFolder::insertRow(const QString& table, const QVariantMap& values) {
+    QStringList columns;
+    QStringList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns << quotedIdentifier(it.key());
+        params << QLatin1Char(':') + it.key();
+    }
+    Query insert(*db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quotedIdentifier(table), columns.join(QLatin1Char(',')),
+                                params.join(QLatin1Char(','))));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        bind(insert, it.key(), it.value());
+    insert.execute();
+    return static_cast<int>(db_->lastInsertRowId());
+}
+
+QVariantMap TempDataFolder::rowOf(const QString& table, const QString& keyColumn, int key) {
+    Query query(*db_, QStringLiteral("SELECT * FROM %1 WHERE %2 = :Key")
+                          .arg(quotedIdentifier(table), quotedIdentifier(keyColumn)));
+    query.setInteger(QStringLiteral("Key"), key);
+    query.open();
+    QVariantMap row;
+    if (query.eof())
+        return row;
+    for (const QString& name : query.fieldNames())
+        row.insert(name, query.field(name).value());
+    return row;
+}
+
+int TempDataFolder::countRows(const QString& table) {
+    Query query(*db_, QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(quotedIdentifier(table)));
+    query.open();
+    return query.field(QStringLiteral("N")).asInt();
+}
+
+int TempDataFolder::countRows(const QString& table, const QString& column, int value) {
+    Query query(*db_, QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE %2 = :Value")
+                          .arg(quotedIdentifier(table), quotedIdentifier(column)));
+    query.setInteger(QStringLiteral("Value"), value);
+    query.open();
+    return query.field(QStringLiteral("N")).asInt();
+}
+
+void TempDataFolder::runSql(const QString& sql) {
+    db_->executeScript(sql);
 }
 
 void SaveWindowImage(QWidget& window, const QString& folder, const QString& name) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <memory>
 
 class QWidget;
@@ -15,26 +19,55 @@ namespace mobrivex::test {
 // The source tree's db/ folder (schema.sql, rows.sql).
 QString sourceDbFolder();
 
-// A data folder of its own with a database made from the shipped schema and
-// starting rows; the program's data folder points at it while it lives.
+// The scratch database of every test that needs one: a folder of its own
+// holding a database made from the shipped schema with its starting rows,
+// with empty tables, or with no tables at all. It is opened here and handed
+// to the code under test; the program's data folder is never touched.
 class TempDataFolder {
 public:
-    explicit TempDataFolder(bool withStartingRows = true);
+    enum class Contents { StartingRows, EmptyTables, NoTables };
+
+    explicit TempDataFolder(Contents contents = Contents::StartingRows);
     ~TempDataFolder();
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
-    // With its trailing separator, as the program keeps it.
+    // With its trailing separator, as the program keeps the data folder.
     QString path() const;
     Database& database();
 
+    // Small helpers over its tables for building fixtures and checking what
+    // the routines wrote. Values are typed by their QVariant type: QDate as a
+    // date, QDateTime as a moment, bool as 0/1, the rest as they are.
+
+    // Adds a row and gives its key (the rowid, which is the table's auto key).
+    int insertRow(const QString& table, const QVariantMap& values);
+    // The row whose keyColumn is key, column by column; empty when there is none.
+    QVariantMap rowOf(const QString& table, const QString& keyColumn, int key);
+    // The number of rows, or of those where column equals value.
+    int countRows(const QString& table);
+    int countRows(const QString& table, const QString& column, int value);
+    void runSql(const QString& sql);
+
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<Database> db_;
 };
 
 // Shows the window, saves what it shows as <folder>/<name>.png, names the
 // file on standard output and hides the window: for the programs that render
 // the forms to look at them.
 void SaveWindowImage(QWidget& window, const QString& folder, const QString& name);
+
+// The texts a data routine handed back for the form, in the order the form
+// shows them: its notices, then its failure.
+template <typename T> QStringList shownTexts(const Result<T>& result) {
+    QStringList texts;
+    for (const Notice& notice : result.notices())
+        texts << notice.text;
+    if (!result.ok())
+        texts << result.failure().text;
+    return texts;
+}
 
 } // namespace mobrivex::test

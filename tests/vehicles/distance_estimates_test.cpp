@@ -1,16 +1,9 @@
 #include "platform/core/clock.h"
-#include "platform/core/database.h"
-#include "platform/core/query.h"
-#include "platform/core/rounding.h"
-#include "test_support.h"
 #include "vehicles/data/distance_estimates.h"
-#include "vehicles/data/vehicle_data.h"
 
 #include <QDate>
-#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace mobrivex;
 
@@ -47,17 +40,6 @@ TEST(Real48, KeepsFortySignificantBitsRoundingToNearest) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(roundToReal48(row.in), row.out) << static_cast<double>(row.in);
-}
-
-TEST(Rounding, HalvesGoToEvenAndStayInRange) {
-    EXPECT_EQ(roundToInt(0.5L), 0);
-    EXPECT_EQ(roundToInt(1.5L), 2);
-    EXPECT_EQ(roundToInt(2.5L), 2);
-    EXPECT_EQ(roundToInt(-2.5L), -2);
-    EXPECT_EQ(roundToInt(2.5000000001L), 3);
-    EXPECT_EQ(roundToInt(1e12L), INT_MAX);
-    EXPECT_EQ(roundToInt(-1e12L), INT_MIN);
-    EXPECT_EQ(roundToInt(std::numeric_limits<long double>::quiet_NaN()), 0);
 }
 
 TEST(Rounding, ConstantsAreHeldAsTheOldProgramHeldThem) {
@@ -186,90 +168,4 @@ TEST_F(Estimates, DueDistanceByDate) {
         EXPECT_EQ(DueDistanceByDate(row.due, row.perYear, row.current, Today.addDays(row.dateDays)),
                   row.distance)
             << row.due << " " << row.current << " " << row.dateDays;
-}
-
-namespace {
-
-// A log of two vehicles around one item, with rows that must not count.
-class LogQueries : public ::testing::Test {
-protected:
-    void SetUp() override {
-        oil = addTemplate(QStringLiteral("Oil change"));
-        tires = addTemplate(QStringLiteral("Rotate tires"));
-        unnamed = addTemplate(QString());
-        addLog(1, QStringLiteral("Oil change"), 1, QDate(2023, 1, 10), 15000);
-        addLog(1, QStringLiteral("Oil change"), 1, QDate(2023, 7, 2), 14000);
-        addLog(1, QStringLiteral("Oil change"), 0, QDate(2024, 1, 5), 20000); // a repair
-        addLog(1, QStringLiteral("oil change"), 1, QDate(2024, 2, 1), 21000); // other text
-        addLog(2, QStringLiteral("Oil change"), 1, QDate(2024, 3, 1), 30000); // other vehicle
-        addLog(1, QString(), 1, QDate(2024, 3, 1), 31000);
-        addSchedule(1, oil);
-    }
-
-    int addTemplate(const QString& description) {
-        LiveQuery q(folder.database(), QStringLiteral("vehmtmpl"));
-        q.append();
-        q.field(QStringLiteral("MDesc")).setString(description);
-        q.post();
-        return q.field(QStringLiteral("MID")).asInt();
-    }
-
-    void addLog(int vehicle, const QString& description, int type, const QDate& done, int reading) {
-        LiveQuery q(folder.database(), QStringLiteral("vehmhist"));
-        q.append();
-        q.field(QStringLiteral("VRecKey")).setInteger(vehicle);
-        q.field(QStringLiteral("RDesc")).setString(description);
-        q.field(QStringLiteral("MRType")).setInteger(type);
-        q.field(QStringLiteral("DateDone")).setDate(done);
-        q.field(QStringLiteral("MileDone")).setInteger(reading);
-        q.post();
-    }
-
-    void addSchedule(int vehicle, int mid) {
-        Query q(folder.database(),
-                QStringLiteral("INSERT INTO vehmsch (VRecKey, MID) VALUES (:VRecKey, :MID)"));
-        q.setInteger(QStringLiteral("VRecKey"), vehicle);
-        q.setInteger(QStringLiteral("MID"), mid);
-        q.execute();
-    }
-
-    test::TempDataFolder folder;
-    int oil = 0;
-    int tires = 0;
-    int unnamed = 0;
-};
-
-} // namespace
-
-TEST_F(LogQueries, LatestMaintenanceOfTheItem) {
-    EXPECT_EQ(TemplateDescription(oil), QStringLiteral("Oil change"));
-    EXPECT_EQ(LatestMaintDate(oil, 1), QDate(2023, 7, 2));
-    EXPECT_EQ(LatestMaintReading(oil, 1), 15000);
-    EXPECT_EQ(LatestMaintDate(oil, 2), QDate(2024, 3, 1));
-}
-
-TEST_F(LogQueries, NoMaintenanceGivesNothing) {
-    EXPECT_EQ(LatestMaintDate(tires, 1), QDate());
-    EXPECT_EQ(LatestMaintReading(tires, 1), 0);
-    EXPECT_EQ(LatestMaintDate(oil, 3), QDate());
-    // An item without a description matches no row, not the rows without one.
-    EXPECT_EQ(LatestMaintDate(unnamed, 1), QDate());
-    EXPECT_EQ(LatestMaintReading(unnamed, 1), 0);
-    EXPECT_EQ(TemplateDescription(9999), QString());
-    EXPECT_EQ(LatestMaintReading(9999, 1), 0);
-}
-
-TEST_F(LogQueries, ScheduleOfAVehicle) {
-    EXPECT_TRUE(VehicleHasSchedule(1));
-    EXPECT_FALSE(VehicleHasSchedule(2));
-    folder.database().emptyTable(QStringLiteral("vehmsch"));
-    EXPECT_FALSE(VehicleHasSchedule(1));
-}
-
-TEST_F(LogQueries, AnUnreadableLogIsRaisedToTheCaller) {
-    folder.database().dropTable(QStringLiteral("vehmhist"));
-    EXPECT_THROW(LatestMaintDate(oil, 1), EDatabaseError);
-    folder.database().dropTable(QStringLiteral("vehmtmpl"));
-    EXPECT_EQ(TemplateDescription(oil), QString());
-    EXPECT_EQ(LatestMaintReading(oil, 1), 0);
 }

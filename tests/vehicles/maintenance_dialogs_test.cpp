@@ -63,8 +63,9 @@ protected:
 
     // Oil change, due in May, with its to-do; tires due in April.
     void addTwoItems() {
-        oilTodo =
-            AddTodoItem(QStringLiteral("Maint. due for Family Car: Oil change"), QDate(2024, 5, 1));
+        oilTodo = AddTodoItem(db(), QStringLiteral("Maint. due for Family Car: Oil change"),
+                              QDate(2024, 5, 1))
+                      .value();
         oil = addItem(QStringLiteral("Oil change"), 3000, 3,
                       {{QStringLiteral("NextMDueMiles"), 27000},
                        {QStringLiteral("NextMDueDate"), QDate(2024, 5, 1)},
@@ -340,7 +341,7 @@ TEST_F(ItemDialogs, PerformChecksItsFieldsInOrder) {
     EXPECT_EQ(perform.result(), QDialog::Accepted);
     EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 1);
     EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
-    EXPECT_GT(FindBizId(QStringLiteral("Quick Lube"), 0), 0);
+    EXPECT_GT(FindBizId(db(), QStringLiteral("Quick Lube"), 0).value(), 0);
 }
 
 TEST_F(ItemDialogs, AddingAnItemOutOfUseTakesTheRecommendation) {

@@ -84,9 +84,15 @@ int MaintenanceFixture::addEvent(const QString& text, const QDate& date, bool al
     event.AlarmSet = alarm;
     event.AlarmQuantity = alarm ? 2 : 0;
     event.AlarmUnit = alarm ? 2 : 0; // days
-    int eventId = 0;
-    EXPECT_EQ(AddEvent(eventId, event, {text}), StoreResult::qrSuccess);
-    return eventId;
+    const Result<SavedEvent> saved = AddEvent(db(), 0, event, {text});
+    EXPECT_TRUE(saved.ok());
+    return saved.ok() ? saved.value().InfoID : 0;
+}
+
+CalEvent MaintenanceFixture::storedEvent(int eventId) {
+    const Result<std::optional<CalEvent>> read = GetEvent(db(), eventId);
+    EXPECT_TRUE(read.ok() && read.value()) << eventId;
+    return read.ok() ? read.value().value_or(CalEvent()) : CalEvent();
 }
 
 QVariantMap MaintenanceFixture::scheduleRow(int mid) {

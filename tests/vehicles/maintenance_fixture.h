@@ -3,8 +3,8 @@
 #include "../entryfields/qt_print.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
+#include "shell/data/calendar_store.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/maintenance_schedule.h"
 
 #include <QDate>
@@ -41,6 +41,15 @@ protected:
     // A one-off calendar event on the date, with an alarm two days before when asked.
     int addEvent(const QString& text, const QDate& date, bool alarm = false);
     QVariantMap scheduleRow(int mid);
+    // The table helpers of the data folder.
+    int insertRow(const QString& table, const QVariantMap& values) {
+        return folder.insertRow(table, values);
+    }
+    QVariantMap rowOf(const QString& table, const QString& keyColumn, int key) {
+        return folder.rowOf(table, keyColumn, key);
+    }
+    int countRows(const QString& table) { return folder.countRows(table); }
+    void runSql(const QString& sql) { folder.runSql(sql); }
     QVariantMap logRow(int mnum) {
         return rowOf(QStringLiteral("vehmhist"), QStringLiteral("MNum"), mnum);
     }
@@ -50,6 +59,8 @@ protected:
     QVariantMap event(int id) {
         return rowOf(QStringLiteral("CalInfo"), QStringLiteral("InfoID"), id);
     }
+    // The event as the calendar store reads it; a missing event fails the test.
+    CalEvent storedEvent(int eventId);
     // The vehicle as the dialogs read it.
     MaintenanceVehicle vehicle();
 

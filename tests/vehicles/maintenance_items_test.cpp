@@ -321,7 +321,8 @@ TEST_F(ItemSaves, EditingReadsTheRowAndKeepsItsLastPerformedValuesWithinReach) {
 
 TEST_F(ItemSaves, EditingRewritesTheTodoOrMakesANewOneWhenItWasDeleted) {
     const int todoId =
-        AddTodoItem(QStringLiteral("Maint. due for Old name: Oil change"), QDate(2024, 4, 1));
+        AddTodoItem(db(), QStringLiteral("Maint. due for Old name: Oil change"), QDate(2024, 4, 1))
+            .value();
     const int mid =
         addItem(QStringLiteral("Oil change"), 3000, 3, {{QStringLiteral("TodoID"), todoId}});
     ASSERT_TRUE(SaveEditedItem(db(), vehicle(), mid, dueOn(QDate(2024, 6, 1), {3000, 3})).ok());

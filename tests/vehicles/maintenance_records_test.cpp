@@ -28,8 +28,9 @@ class PerformMaintenance : public MaintenanceFixture {
 protected:
     // Oil change every 3,000 miles or 3 months, due with an open to-do.
     void SetUp() override {
-        oldTodo =
-            AddTodoItem(QStringLiteral("Maint. due for Family Car: Oil change"), QDate(2024, 4, 1));
+        oldTodo = AddTodoItem(db(), QStringLiteral("Maint. due for Family Car: Oil change"),
+                              QDate(2024, 4, 1))
+                      .value();
         mid = addItem(QStringLiteral("Oil change"), 3000, 3,
                       {{QStringLiteral("NextMDueMiles"), 27000},
                        {QStringLiteral("NextMDueDate"), QDate(2024, 4, 1)},
@@ -202,7 +203,7 @@ TEST_F(PerformMaintenance, HistoryRowScheduleAdvanceTodoReplacedProviderAdded) {
               QStringLiteral("2024-06-14 00:00:00"));
     EXPECT_EQ(todo(newTodo).value(QStringLiteral("Done")).toInt(), 0);
 
-    EXPECT_GT(FindBizId(QStringLiteral("Corner Garage"), 0), 0);
+    EXPECT_GT(FindBizId(db(), QStringLiteral("Corner Garage"), 0).value(), 0);
     // Again the same day: advanced again, and the provider is not added twice.
     ASSERT_TRUE(perform(performedToday(QStringLiteral("Oil change"))).ok());
     EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 1);
@@ -244,8 +245,7 @@ TEST_F(PerformMaintenance, AWarrantyWithMonthsAndDistanceGetsItsCalendarEvent) {
     const int eventId = log.value(QStringLiteral("EventID")).toInt();
     ASSERT_GT(eventId, 0);
     EXPECT_EQ(log.value(QStringLiteral("AlarmID")).toInt(), 0);
-    CalEvent stored;
-    ASSERT_EQ(GetEvent(eventId, stored), StoreResult::qrSuccess);
+    CalEvent stored = storedEvent(eventId);
     EXPECT_EQ(stored.Description, QStringLiteral("Service: Oil change; Warranty expires ") +
                                       ShortDateText(QDate(2026, 1, 15)) +
                                       QStringLiteral("; Car: Family Car"));
@@ -302,12 +302,11 @@ TEST_F(RepairRecords, AddedReadBackAndRewrittenWithTheirWarrantyEvent) {
     QVariantMap row = logRow(1);
     EXPECT_EQ(row.value(QStringLiteral("MRType")).toInt(), 0);
     const int eventId = row.value(QStringLiteral("EventID")).toInt();
-    CalEvent stored;
-    ASSERT_EQ(GetEvent(eventId, stored), StoreResult::qrSuccess);
+    CalEvent stored = storedEvent(eventId);
     EXPECT_EQ(stored.Description, QStringLiteral("Service: New muffler; Warranty expires ") +
                                       ShortDateText(QDate(2025, 3, 1)) +
                                       QStringLiteral("; Car: Family Car"));
-    EXPECT_GT(FindBizId(QStringLiteral("Corner Garage"), 0), 0);
+    EXPECT_GT(FindBizId(db(), QStringLiteral("Corner Garage"), 0).value(), 0);
 
     const auto read = ReadRepairRecord(db(), 1);
     ASSERT_TRUE(read.ok() && read.value());
@@ -329,7 +328,7 @@ TEST_F(RepairRecords, AddedReadBackAndRewrittenWithTheirWarrantyEvent) {
     row = logRow(1);
     EXPECT_EQ(row.value(QStringLiteral("RDesc")).toString(), QStringLiteral("Muffler and pipe"));
     EXPECT_EQ(row.value(QStringLiteral("EventID")).toInt(), eventId);
-    ASSERT_EQ(GetEvent(eventId, stored), StoreResult::qrSuccess);
+    stored = storedEvent(eventId);
     EXPECT_EQ(stored.WhenStart.date(), QDate(2025, 10, 29)); // 19,500 more miles come first
     EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
 

@@ -1,10 +1,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/program_state.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/maintenance_reminders.h"
 
 #include <QDate>
@@ -17,10 +15,6 @@ namespace {
 
 const QDate Today(2024, 3, 15);
 
-QString failureText(const QString& action) {
-    return databaseFailureText(action);
-}
-
 QString moment(const QDate& date) {
     return date.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
 }
@@ -32,7 +26,8 @@ protected:
     void TearDown() override { setDistanceUnit(QStringLiteral("1")); }
 
     int addItem(const QString& description) {
-        return insertRow(QStringLiteral("vehmtmpl"), {{QStringLiteral("MDesc"), description}});
+        return folder.insertRow(QStringLiteral("vehmtmpl"),
+                                {{QStringLiteral("MDesc"), description}});
     }
 
     // A schedule row of the vehicle for a new item of that description.
@@ -40,26 +35,35 @@ protected:
         const int mid = addItem(description);
         values.insert(QStringLiteral("VRecKey"), vehicle);
         values.insert(QStringLiteral("MID"), mid);
-        insertRow(QStringLiteral("vehmsch"), values);
+        folder.insertRow(QStringLiteral("vehmsch"), values);
         return mid;
     }
 
     QVariantMap scheduleRow(int mid) {
-        return rowOf(QStringLiteral("vehmsch"), QStringLiteral("MID"), mid);
+        return folder.rowOf(QStringLiteral("vehmsch"), QStringLiteral("MID"), mid);
     }
     QVariantMap todo(int id) {
-        return rowOf(QStringLiteral("TODO01"), QStringLiteral("Todoid"), id);
+        return folder.rowOf(QStringLiteral("TODO01"), QStringLiteral("Todoid"), id);
+    }
+    QString failureText(const QString& action) {
+        return databaseFailureText(action, folder.path());
+    }
+    // The event of the id; a missing event fails the test.
+    CalEvent event(int eventId) {
+        const Result<std::optional<CalEvent>> read = GetEvent(db, eventId);
+        EXPECT_TRUE(read.ok() && read.value());
+        return read.ok() ? read.value().value_or(CalEvent()) : CalEvent();
     }
 
     TempDataFolder folder;
+    Database& db = folder.database();
     FixedClock clock{Today};
-    MessageRecorder messages;
-    int vehicle =
-        insertRow(QStringLiteral("vehicle"), {{QStringLiteral("Make"), QStringLiteral("Ford")},
-                                              {QStringLiteral("Model"), QStringLiteral("Focus")},
-                                              {QStringLiteral("VehName"), QString()},
-                                              {QStringLiteral("COR"), 12345},
-                                              {QStringLiteral("MilesDrivenPerYr"), 12000}});
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("Make"), QStringLiteral("Ford")},
+                                    {QStringLiteral("Model"), QStringLiteral("Focus")},
+                                    {QStringLiteral("VehName"), QString()},
+                                    {QStringLiteral("COR"), 12345},
+                                    {QStringLiteral("MilesDrivenPerYr"), 12000}});
 };
 
 using MaintenanceDue = VehicleFixture;
@@ -94,7 +98,7 @@ TEST_F(MaintenanceDue, RecomputesEveryRowFromItsHistory) {
                                 {QStringLiteral("LastMPerfDate"), row.lastDate},
                                 {QStringLiteral("NMDIsUserEntered"), false}});
 
-    RecomputeMaintenanceDue(12000, 12345, vehicle);
+    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
 
     for (int i = 0; i < mids.size(); ++i) {
         const QVariantMap stored = scheduleRow(mids[i]);
@@ -109,12 +113,13 @@ TEST_F(MaintenanceDue, RecomputesEveryRowFromItsHistory) {
         EXPECT_EQ(stored.value(QStringLiteral("LastMPerfDate")).toString(),
                   rows[i].lastDate.isValid() ? rows[i].lastDate.toString(Qt::ISODate) : QString());
     }
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_TRUE(shownTexts(recomputed).isEmpty());
 }
 
 TEST_F(MaintenanceDue, RowsSetByTheUserAreLeftAlone) {
-    const int todoId =
-        AddTodoItem(QStringLiteral("Maint. due for Ford, Focus: Timing belt"), QDate(2030, 1, 1));
+    const int todoId = AddTodoItem(db, QStringLiteral("Maint. due for Ford, Focus: Timing belt"),
+                                   QDate(2030, 1, 1))
+                           .value();
     const int mid = addScheduleRow(QStringLiteral("Timing belt"),
                                    {{QStringLiteral("FreqMiles"), 60000},
                                     {QStringLiteral("FreqMons"), 48},
@@ -125,14 +130,14 @@ TEST_F(MaintenanceDue, RowsSetByTheUserAreLeftAlone) {
     const QVariantMap before = scheduleRow(mid);
     const QVariantMap todoBefore = todo(todoId);
 
-    RecomputeMaintenanceDue(12000, 12345, vehicle);
+    EXPECT_TRUE(RecomputeMaintenanceDue(db, 12000, 12345, vehicle).ok());
 
     EXPECT_EQ(scheduleRow(mid), before);
     EXPECT_EQ(todo(todoId), todoBefore);
 }
 
 TEST_F(MaintenanceDue, ToDosFollowTheRowsAndAGoneToDoIsUnlinkedOnlyByRefresh) {
-    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
+    const int todoId = AddTodoItem(db, QStringLiteral("old text"), QDate(2020, 1, 1)).value();
     const int oil =
         addScheduleRow(QStringLiteral("Oil change"), {{QStringLiteral("FreqMiles"), 3000},
                                                       {QStringLiteral("FreqMons"), 6},
@@ -142,49 +147,53 @@ TEST_F(MaintenanceDue, ToDosFollowTheRowsAndAGoneToDoIsUnlinkedOnlyByRefresh) {
                                                         {QStringLiteral("FreqMons"), 6},
                                                         {QStringLiteral("TodoID"), 777}});
 
-    RecomputeMaintenanceDue(12000, 12345, vehicle);
+    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
 
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
               QStringLiteral("Maint. due for Ford, Focus: Oil change"));
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Due")).toString(), moment(QDate(2024, 6, 4)));
     EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
     EXPECT_EQ(scheduleRow(gone).value(QStringLiteral("TodoID")).toInt(), 777);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 1);
 
     // The vehicle is renamed: the to-do texts follow, the row of the gone to-do is unlinked.
-    runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Blue car'"));
-    RefreshMaintTodos(vehicle);
+    folder.runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Blue car'"));
+    const Result<> refreshed = RefreshMaintTodos(db, vehicle);
 
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
               QStringLiteral("Maint. due for Blue car: Oil change"));
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Due")).toString(), moment(QDate(2024, 6, 4)));
     EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
     EXPECT_EQ(scheduleRow(gone).value(QStringLiteral("TodoID")).toInt(), 0);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 1);
+    EXPECT_TRUE(shownTexts(recomputed).isEmpty());
+    EXPECT_TRUE(shownTexts(refreshed).isEmpty());
 }
 
 TEST_F(MaintenanceDue, RefreshKeepsTheLinkOfAToDoThatCouldNotBeRewritten) {
-    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
+    const int todoId = AddTodoItem(db, QStringLiteral("old text"), QDate(2020, 1, 1)).value();
     const int oil =
         addScheduleRow(QStringLiteral("Oil change"), {{QStringLiteral("TodoID"), todoId}});
-    runSql(QStringLiteral(
+    folder.runSql(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE UPDATE ON TODO01 BEGIN SELECT RAISE(ABORT, 'no'); END"));
 
-    RefreshMaintTodos(vehicle);
+    const Result<> refreshed = RefreshMaintTodos(db, vehicle);
 
     EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
-    EXPECT_EQ(messages.texts(),
+    // The to-do's failure is a notice of the walk, which went on to its end.
+    EXPECT_TRUE(refreshed.ok());
+    EXPECT_EQ(shownTexts(refreshed),
               QStringList{failureText(QStringLiteral("update task into Tickler"))});
+    EXPECT_EQ(refreshed.notices().first().kind, Notice::Kind::Error);
 }
 
 TEST_F(MaintenanceDue, RefreshOfAVehicleThatIsGoneDoesNothing) {
-    const int todoId = AddTodoItem(QStringLiteral("old text"), QDate(2020, 1, 1));
-    insertRow(QStringLiteral("vehmsch"),
-              {{QStringLiteral("VRecKey"), 99},
-               {QStringLiteral("MID"), addItem(QStringLiteral("Oil change"))},
-               {QStringLiteral("TodoID"), todoId}});
-    RefreshMaintTodos(99);
+    const int todoId = AddTodoItem(db, QStringLiteral("old text"), QDate(2020, 1, 1)).value();
+    folder.insertRow(QStringLiteral("vehmsch"),
+                     {{QStringLiteral("VRecKey"), 99},
+                      {QStringLiteral("MID"), addItem(QStringLiteral("Oil change"))},
+                      {QStringLiteral("TodoID"), todoId}});
+    EXPECT_TRUE(RefreshMaintTodos(db, 99).ok());
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
               QStringLiteral("old text"));
 }
@@ -203,7 +212,7 @@ TEST_F(MaintenanceDue, KilometresTouchOnlyTheKilometreColumns) {
                    {QStringLiteral("LastMPerfDate"), QDate(2024, 1, 15)}});
     const int mid = addScheduleRow(QStringLiteral("Rotate tires"), values);
 
-    RecomputeMaintenanceDue(12000, 12345, vehicle);
+    EXPECT_TRUE(RecomputeMaintenanceDue(db, 12000, 12345, vehicle).ok());
 
     const QVariantMap stored = scheduleRow(mid);
     EXPECT_EQ(stored.value(QStringLiteral("NextMDueKms")).toInt(), 15370);
@@ -226,23 +235,25 @@ TEST_F(MaintenanceDue, AFailureEndsTheWalkAndKeepsTheRowsDoneBeforeIt) {
         addScheduleRow(QStringLiteral("Rotate tires"), {{QStringLiteral("FreqMiles"), 5000},
                                                         {QStringLiteral("FreqMons"), 6},
                                                         {QStringLiteral("NextMDueMiles"), 1}});
-    runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON vehmsch WHEN OLD.MID = %1"
-                          " BEGIN SELECT RAISE(ABORT, 'refused'); END")
-               .arg(second));
+    folder.runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON vehmsch WHEN OLD.MID = %1"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                      .arg(second));
 
-    RecomputeMaintenanceDue(12000, 12345, vehicle);
+    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
 
     EXPECT_EQ(scheduleRow(first).value(QStringLiteral("NextMDueMiles")).toInt(), 15000);
     EXPECT_EQ(scheduleRow(second).value(QStringLiteral("NextMDueMiles")).toInt(), 1);
-    EXPECT_EQ(messages.texts(),
+    EXPECT_EQ(shownTexts(recomputed),
               QStringList{failureText(QStringLiteral("update maintenance schedule"))});
+    EXPECT_TRUE(recomputed.failure().detail.endsWith(QStringLiteral(": refused")));
 }
 
 // ---- To-do writers -------------------------------------------------------------
 
 TEST_F(VehicleFixture, ToDoWriters) {
-    const int id =
-        AddTodoItem(QStringLiteral("Maint. due for Ford, Focus: Oil change"), QDate(2024, 6, 4));
+    const Result<int> add = AddTodoItem(
+        db, QStringLiteral("Maint. due for Ford, Focus: Oil change"), QDate(2024, 6, 4));
+    const int id = add.value();
     ASSERT_GT(id, 0);
     const QVariantMap added = todo(id);
     const QVariantMap expected{
@@ -259,32 +270,34 @@ TEST_F(VehicleFixture, ToDoWriters) {
         EXPECT_EQ(added.value(it.key()).toString(), it.value().toString())
             << it.key().toStdString();
 
-    EXPECT_EQ(UpdateTodoItem(id, QStringLiteral("new"), QDate(2024, 7, 1)), id);
+    EXPECT_TRUE(UpdateTodoItem(db, id, QStringLiteral("new"), QDate(2024, 7, 1)).value());
     EXPECT_EQ(todo(id).value(QStringLiteral("Description")).toString(), QStringLiteral("new"));
     EXPECT_EQ(todo(id).value(QStringLiteral("Due")).toString(), moment(QDate(2024, 7, 1)));
-    EXPECT_EQ(UpdateTodoItem(id + 1, QStringLiteral("none"), Today), -1);
-    EXPECT_EQ(UpdateTodoItem(0, QStringLiteral("none"), Today), -1);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
+    EXPECT_FALSE(UpdateTodoItem(db, id + 1, QStringLiteral("none"), Today).value()) << "gone";
+    EXPECT_FALSE(UpdateTodoItem(db, 0, QStringLiteral("none"), Today).value()) << "gone";
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 1);
 
-    SetTodoItemDone(id, true);
+    EXPECT_TRUE(SetTodoItemDone(db, id, true).ok());
     EXPECT_EQ(todo(id).value(QStringLiteral("Done")).toInt(), 1);
-    SetTodoItemDone(id + 1, true);
-    EXPECT_TRUE(DeleteTodoItem(id));
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 0);
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_TRUE(SetTodoItemDone(db, id + 1, true).ok());
+    EXPECT_TRUE(DeleteTodoItem(db, id).ok());
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), 0);
+    EXPECT_TRUE(shownTexts(add).isEmpty());
     EXPECT_EQ(MaintDueTodoText(QStringLiteral("Ford, Focus"), QStringLiteral("Oil change")),
               QStringLiteral("Maint. due for Ford, Focus: Oil change"));
 }
 
 TEST_F(VehicleFixture, ToDoWritersReportTheirFailures) {
-    folder.database().dropTable(QStringLiteral("TODO01"));
-    EXPECT_EQ(AddTodoItem(QStringLiteral("x"), Today), -1);
-    EXPECT_EQ(UpdateTodoItem(1, QStringLiteral("x"), Today), -1);
-    SetTodoItemDone(1, true);
-    EXPECT_FALSE(DeleteTodoItem(1));
-    EXPECT_EQ(messages.texts(),
+    db.dropTable(QStringLiteral("TODO01"));
+    const Result<int> add = AddTodoItem(db, QStringLiteral("x"), Today);
+    const Result<bool> update = UpdateTodoItem(db, 1, QStringLiteral("x"), Today);
+    // The callers of these two show no failure.
+    EXPECT_FALSE(SetTodoItemDone(db, 1, true).ok());
+    EXPECT_FALSE(DeleteTodoItem(db, 1).ok());
+    EXPECT_EQ(shownTexts(add) + shownTexts(update),
               (QStringList{failureText(QStringLiteral("enter task into Tickler")),
                            failureText(QStringLiteral("update task into Tickler"))}));
+    EXPECT_TRUE(add.failure().detail.contains(QStringLiteral("TODO01")));
 }
 
 // ---- Registration ------------------------------------------------------------------
@@ -301,12 +314,11 @@ TEST_F(VehicleFixture, RegistrationEventRecursFromTheNextExpiry) {
         {Today, 6, Today},
     };
     for (const auto& row : rows) {
-        int eventId = 0;
-        int alarmId = 0;
-        ASSERT_TRUE(SetRegistrationReminder(eventId, row.months, alarmId,
-                                            QStringLiteral("Ford, Focus"), 0, row.expiry));
-        CalEvent event;
-        ASSERT_EQ(GetEvent(eventId, event), StoreResult::qrSuccess);
+        const Result<std::optional<ReminderLinks>> written = SetRegistrationReminder(
+            db, {}, row.months, QStringLiteral("Ford, Focus"), 0, row.expiry);
+        ASSERT_TRUE(written.ok() && written.value());
+        const ReminderLinks links = *written.value();
+        const CalEvent event = this->event(links.EventID);
         EXPECT_EQ(event.Description, QStringLiteral("Registration for Ford, Focus expires %1/%2.")
                                          .arg(row.expiry.month())
                                          .arg(row.expiry.day()));
@@ -320,120 +332,121 @@ TEST_F(VehicleFixture, RegistrationEventRecursFromTheNextExpiry) {
         EXPECT_EQ(event.DurationStart, row.eventDate.startOfDay());
         EXPECT_TRUE(event.DurationUntilSet);
         EXPECT_EQ(event.DurationUntil, QDate(3000, 12, 31).startOfDay());
-        EXPECT_EQ(alarmId, 0);
+        EXPECT_EQ(links.AlarmID, 0);
+        EXPECT_TRUE(shownTexts(written).isEmpty());
     }
-    int negative = -1;
-    int alarmId = 0;
-    EXPECT_FALSE(SetRegistrationReminder(negative, 12, alarmId, QStringLiteral("x"), 0, Today));
-    int noExpiry = 0;
-    EXPECT_FALSE(SetRegistrationReminder(noExpiry, 12, alarmId, QStringLiteral("x"), 0, QDate()));
-    EXPECT_EQ(noExpiry, 0);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 4);
+    EXPECT_EQ(SetRegistrationReminder(db, {0, -1}, 12, QStringLiteral("x"), 0, Today).value(),
+              std::nullopt);
+    EXPECT_EQ(SetRegistrationReminder(db, {}, 12, QStringLiteral("x"), 0, QDate()).value(),
+              std::nullopt);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 4);
 }
 
 TEST_F(VehicleFixture, RegistrationReminderIsRenewedInPlaceFromTheVehicleRow) {
-    int eventId = 0;
-    int alarmId = 0;
-    ASSERT_TRUE(SetRegistrationReminder(eventId, 12, alarmId, QStringLiteral("Ford, Focus"), 30,
-                                        QDate(2024, 7, 19)));
+    const ReminderLinks links =
+        SetRegistrationReminder(db, {}, 12, QStringLiteral("Ford, Focus"), 30, QDate(2024, 7, 19))
+            .value()
+            .value_or(ReminderLinks());
+    const int eventId = links.EventID;
+    const int alarmId = links.AlarmID;
     ASSERT_GT(alarmId, 0);
-    EXPECT_EQ(AlarmLeadDays(alarmId), 30);
-    runSql(
+    EXPECT_EQ(AlarmLeadDays(db, alarmId).value(), 30);
+    folder.runSql(
         QStringLiteral("UPDATE vehicle SET LiExpDate = '2024-07-19', LiRenewalFreq = 2,"
                        " LiRenewalFreqUnit = 12, VehName = 'Blue car', EventID = %1, AlarmID = %2")
             .arg(eventId)
             .arg(alarmId));
 
-    UpdateRegistrationReminder(vehicle);
+    const Result<> renewed = UpdateRegistrationReminder(db, vehicle);
 
-    CalEvent event;
-    ASSERT_EQ(GetEvent(eventId, event), StoreResult::qrSuccess);
+    const CalEvent event = this->event(eventId);
     EXPECT_EQ(event.Description, QStringLiteral("Registration for Blue car expires 7/19."));
     EXPECT_EQ(event.RecurringData1, 24);
     EXPECT_TRUE(event.AlarmSet);
     EXPECT_EQ(event.AlarmQuantity, 30);
     EXPECT_EQ(event.AlarmID, alarmId);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
-    const QVariantMap row = rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("ALARM")), 1);
+    const QVariantMap row =
+        folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
     EXPECT_EQ(row.value(QStringLiteral("EventID")).toInt(), eventId);
     EXPECT_EQ(row.value(QStringLiteral("AlarmID")).toInt(), alarmId);
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_TRUE(shownTexts(renewed).isEmpty());
 }
 
 TEST_F(VehicleFixture, AVehicleWithoutRegistrationEventGetsNone) {
-    runSql(QStringLiteral("UPDATE vehicle SET LiExpDate = '2024-07-19', EventID = 0"));
-    UpdateRegistrationReminder(vehicle);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
-    EXPECT_EQ(AlarmLeadDays(12345), 0);
+    folder.runSql(QStringLiteral("UPDATE vehicle SET LiExpDate = '2024-07-19', EventID = 0"));
+    EXPECT_TRUE(UpdateRegistrationReminder(db, vehicle).ok());
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 0);
+    EXPECT_EQ(AlarmLeadDays(db, 12345).value(), 0);
 }
 
 // ---- Warranty ------------------------------------------------------------------------
 
 TEST_F(VehicleFixture, SavingAWarrantyEventRewritesTheSameEvent) {
-    int alarmId = -5;
-    int eventId = -5;
-    ASSERT_TRUE(AddWarrantyEvent(alarmId, eventId, false, QStringLiteral("first"),
-                                 QDate(2024, 9, 1), QDate()));
-    EXPECT_GT(eventId, 0);
-    EXPECT_EQ(alarmId, 0);
-    const int added = eventId;
+    const Result<ReminderLinks> first =
+        AddWarrantyEvent(db, false, QStringLiteral("first"), QDate(2024, 9, 1), QDate());
+    ASSERT_TRUE(first.ok());
+    EXPECT_GT(first.value().EventID, 0);
+    EXPECT_EQ(first.value().AlarmID, 0);
+    const int added = first.value().EventID;
 
-    ASSERT_TRUE(SaveWarrantyEvent(alarmId, eventId, true, QStringLiteral("second"),
-                                  QDate(2024, 9, 1), QDate(2024, 8, 22)));
-    EXPECT_EQ(eventId, added);
-    EXPECT_GT(alarmId, 0);
-    CalEvent event;
-    ASSERT_EQ(GetEvent(eventId, event), StoreResult::qrSuccess);
+    const Result<ReminderLinks> second = SaveWarrantyEvent(
+        db, first.value(), true, QStringLiteral("second"), QDate(2024, 9, 1), QDate(2024, 8, 22));
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.value().EventID, added);
+    EXPECT_GT(second.value().AlarmID, 0);
+    const CalEvent event = this->event(second.value().EventID);
     EXPECT_EQ(event.Description, QStringLiteral("second"));
     EXPECT_TRUE(event.AlarmSet);
     EXPECT_EQ(event.AlarmQuantity, 10);
     EXPECT_EQ(event.AlarmUnit, 2);
     EXPECT_EQ(event.RecurringType, 0);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("ALARM")), 1);
 
     // Again with the alarm: the alarm record is rewritten, not added.
-    const int firstAlarm = alarmId;
-    ASSERT_TRUE(SaveWarrantyEvent(alarmId, eventId, true, QStringLiteral("third"),
-                                  QDate(2024, 9, 1), QDate(2024, 8, 22)));
-    EXPECT_EQ(alarmId, firstAlarm);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
-    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
+    const int firstAlarm = second.value().AlarmID;
+    const Result<ReminderLinks> third = SaveWarrantyEvent(
+        db, second.value(), true, QStringLiteral("third"), QDate(2024, 9, 1), QDate(2024, 8, 22));
+    ASSERT_TRUE(third.ok());
+    EXPECT_EQ(third.value().AlarmID, firstAlarm);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("ALARM")), 1);
 
-    // A failed write keeps the links the caller holds.
-    runSql(QStringLiteral(
+    // A failed write leaves the links the caller holds as they are.
+    folder.runSql(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE UPDATE ON CalInfo BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_FALSE(SaveWarrantyEvent(alarmId, eventId, false, QStringLiteral("fourth"),
-                                   QDate(2024, 9, 1), QDate()));
-    EXPECT_EQ(eventId, added);
-    EXPECT_EQ(alarmId, firstAlarm);
+    const ReminderLinks held = third.value();
+    const Result<ReminderLinks> fourth =
+        SaveWarrantyEvent(db, held, false, QStringLiteral("fourth"), QDate(2024, 9, 1), QDate());
+    EXPECT_FALSE(fourth.ok());
+    EXPECT_EQ(fourth.valueOr(held), (ReminderLinks{firstAlarm, added}));
 }
 
 TEST_F(VehicleFixture, WarrantyRemindersAreRenewedAndAPassedAlarmIsDropped) {
     const auto addWarranty = [this](const QString& what, const QDate& done, int months,
                                     int mileDone, int warrantyDistance, int alarmDays) {
-        int alarmId = 0;
-        int eventId = 0;
-        EXPECT_TRUE(AddWarrantyEvent(alarmId, eventId, false, what, Today, QDate()));
-        CalEvent event;
-        GetEvent(eventId, event);
+        const int eventId = AddWarrantyEvent(db, false, what, Today, QDate()).value().EventID;
+        CalEvent event = this->event(eventId);
         event.AlarmSet = true;
         event.AlarmQuantity = 1;
         event.AlarmUnit = 2;
         event.WhenStart = event.WhenEnd = QDate(2025, 1, 1).startOfDay();
-        EXPECT_EQ(UpdateEvent(eventId, event), StoreResult::qrSuccess);
-        const int mnum =
-            insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), vehicle},
-                                                   {QStringLiteral("RDesc"), what},
-                                                   {QStringLiteral("DateDone"), done},
-                                                   {QStringLiteral("MileDone"), mileDone},
-                                                   {QStringLiteral("WarrMon"), months},
-                                                   {QStringLiteral("WarrMile"), warrantyDistance},
-                                                   {QStringLiteral("AlarmDaySetting"), alarmDays},
-                                                   {QStringLiteral("AlarmID"), event.AlarmID},
-                                                   {QStringLiteral("EventID"), eventId},
-                                                   {QStringLiteral("MRType"), 0}});
+        const Result<std::optional<SavedEvent>> update = UpdateEvent(db, eventId, event);
+        EXPECT_TRUE(update.ok() && update.value());
+        event = update.value().value_or(SavedEvent()).event;
+        const int mnum = folder.insertRow(QStringLiteral("vehmhist"),
+                                          {{QStringLiteral("VRecKey"), vehicle},
+                                           {QStringLiteral("RDesc"), what},
+                                           {QStringLiteral("DateDone"), done},
+                                           {QStringLiteral("MileDone"), mileDone},
+                                           {QStringLiteral("WarrMon"), months},
+                                           {QStringLiteral("WarrMile"), warrantyDistance},
+                                           {QStringLiteral("AlarmDaySetting"), alarmDays},
+                                           {QStringLiteral("AlarmID"), event.AlarmID},
+                                           {QStringLiteral("EventID"), eventId},
+                                           {QStringLiteral("MRType"), 0}});
         return mnum;
     };
     // Ends by its months on 4/10, alarm 10 days before: still ahead.
@@ -445,22 +458,19 @@ TEST_F(VehicleFixture, WarrantyRemindersAreRenewedAndAPassedAlarmIsDropped) {
     // Ends by its distance (12500 in 5 days) before its months; no alarm days set.
     const int byDistance =
         addWarranty(QStringLiteral("Battery"), QDate(2024, 1, 1), 24, 12000, 500, 0);
-    ASSERT_EQ(countRows(QStringLiteral("ALARM")), 3);
+    ASSERT_EQ(folder.countRows(QStringLiteral("ALARM")), 3);
 
-    UpdateWarrantyReminders(vehicle);
+    const Result<> renewed = UpdateWarrantyReminders(db, vehicle);
 
-    const auto eventOf = [](int mnum) {
-        CalEvent event;
-        EXPECT_EQ(GetEvent(ReadLogReminderLinks(mnum).EventID, event), StoreResult::qrSuccess);
-        return event;
-    };
+    const auto links = [this](int mnum) { return ReadLogReminderLinks(db, mnum).value(); };
+    const auto eventOf = [this, &links](int mnum) { return event(links(mnum).EventID); };
     const CalEvent aheadEvent = eventOf(ahead);
     EXPECT_EQ(aheadEvent.Description,
               QStringLiteral("Service: Brake pads; Warranty expires 4/10/24; Car: Ford, Focus"));
     EXPECT_EQ(aheadEvent.WhenStart, QDate(2024, 4, 10).startOfDay());
     EXPECT_TRUE(aheadEvent.AlarmSet);
     EXPECT_EQ(aheadEvent.AlarmQuantity, 10);
-    EXPECT_EQ(ReadLogReminderLinks(ahead).AlarmID, aheadEvent.AlarmID);
+    EXPECT_EQ(links(ahead).AlarmID, aheadEvent.AlarmID);
     EXPECT_GT(aheadEvent.AlarmID, 0);
 
     const CalEvent passedEvent = eventOf(passed);
@@ -468,16 +478,16 @@ TEST_F(VehicleFixture, WarrantyRemindersAreRenewedAndAPassedAlarmIsDropped) {
               QStringLiteral("Service: Muffler; Warranty expires 3/20/24; Car: Ford, Focus"));
     EXPECT_FALSE(passedEvent.AlarmSet);
     EXPECT_EQ(passedEvent.AlarmID, 0);
-    EXPECT_EQ(ReadLogReminderLinks(passed).AlarmID, 0);
+    EXPECT_EQ(links(passed).AlarmID, 0);
 
     const CalEvent distanceEvent = eventOf(byDistance);
     EXPECT_EQ(distanceEvent.WhenStart, QDate(2024, 3, 20).startOfDay());
     EXPECT_FALSE(distanceEvent.AlarmSet);
 
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 3);
-    EXPECT_EQ(countRows(QStringLiteral("ALARM")), 1);
-    EXPECT_TRUE(messages.messages().isEmpty());
-    const LogReminderLinks none = ReadLogReminderLinks(9999);
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 3);
+    EXPECT_EQ(folder.countRows(QStringLiteral("ALARM")), 1);
+    EXPECT_TRUE(shownTexts(renewed).isEmpty());
+    const ReminderLinks none = links(9999);
     EXPECT_EQ(none.AlarmID, 0);
     EXPECT_EQ(none.EventID, 0);
 }

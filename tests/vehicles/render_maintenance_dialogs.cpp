@@ -7,7 +7,6 @@
 #include "reports/output/report_printer.h"
 #include "shell/data/program_state.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/maintenance_records.h"
 #include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/printouts/maintenance_log_report.h"
@@ -41,8 +40,9 @@ LogRecordEntry record(const QString& description, const QDate& done, int reading
 
 // A vehicle with its schedule built from the shipped templates, three
 // maintenances and a repair under warranty.
-MaintenanceVehicle fixtureVehicle(Database& db) {
-    const int key = test::insertRow(QStringLiteral("vehicle"),
+MaintenanceVehicle fixtureVehicle(test::TempDataFolder& data) {
+    Database& db = data.database();
+    const int key = data.insertRow(QStringLiteral("vehicle"),
                                     {{QStringLiteral("Make"), QStringLiteral("Toyota")},
                                      {QStringLiteral("Model"), QStringLiteral("Corolla")},
                                      {QStringLiteral("VehName"), QStringLiteral("Family Car")},
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     test::TempDataFolder data;
     Database& db = data.database();
     setDistanceUnit(QStringLiteral("1"));
-    const MaintenanceVehicle vehicle = fixtureVehicle(db);
+    const MaintenanceVehicle vehicle = fixtureVehicle(data);
 
     TDlgMaintenance maintenance(db, vehicle.key);
     maintenance.findChild<QTreeWidget*>(QStringLiteral("ListViewSched"))

@@ -1,11 +1,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/program_state.h"
 #include "test_support.h"
-#include "vehicle_fixture.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
 
@@ -19,19 +17,23 @@ namespace {
 
 const QDate Today(2024, 3, 15);
 
-int addVehicle(const QVariantMap& values) {
-    return insertRow(QStringLiteral("vehicle"), values);
-}
-
-QVariantMap vehicleRow(int key) {
-    return rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
-}
-
 class VehicleData : public ::testing::Test {
 protected:
+    int addVehicle(const QVariantMap& values) {
+        return folder.insertRow(QStringLiteral("vehicle"), values);
+    }
+
+    QVariantMap vehicleRow(int key) {
+        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
+    }
+
+    QString failureText(const QString& action) {
+        return databaseFailureText(action, folder.path());
+    }
+
     TempDataFolder folder;
+    Database& db = folder.database();
     FixedClock clock{Today};
-    MessageRecorder messages;
 };
 
 } // namespace
@@ -46,69 +48,150 @@ TEST_F(VehicleData, LookupsAndCaptions) {
     const int unnamed = addVehicle({{QStringLiteral("Make"), QStringLiteral("Ford")},
                                     {QStringLiteral("Model"), QStringLiteral("Focus")}});
     const int blank = addVehicle({{QStringLiteral("VNum"), 1}});
-    EXPECT_EQ(VehicleCaption(named), QStringLiteral("Blue car"));
-    EXPECT_EQ(VehicleCaption(unnamed), QStringLiteral("Ford, Focus"));
-    EXPECT_EQ(VehicleCaption(blank), QStringLiteral(", "));
-    EXPECT_EQ(VehicleCaption(999), QString());
-    EXPECT_EQ(VehicleOdometer(named), 12345);
-    EXPECT_EQ(VehicleMilesPerYear(named), 12000);
-    EXPECT_EQ(VehicleTypeText(named), QStringLiteral("Wagon"));
-    EXPECT_EQ(VehicleOdometer(999), 0);
-    EXPECT_EQ(VehicleMilesPerYear(999), 0);
+    EXPECT_EQ(VehicleCaption(db, named).value(), QStringLiteral("Blue car"));
+    EXPECT_EQ(VehicleCaption(db, unnamed).value(), QStringLiteral("Ford, Focus"));
+    EXPECT_EQ(VehicleCaption(db, blank).value(), QStringLiteral(", "));
+    EXPECT_EQ(VehicleCaption(db, 999).value(), QString());
+    EXPECT_EQ(VehicleOdometer(db, named).value(), 12345);
+    EXPECT_EQ(VehicleMilesPerYear(db, named).value(), 12000);
+    EXPECT_EQ(VehicleTypeText(db, named).value(), QStringLiteral("Wagon"));
+    EXPECT_EQ(VehicleOdometer(db, 999).value(), 0);
+    EXPECT_EQ(VehicleMilesPerYear(db, 999).value(), 0);
 
-    const int mnum = insertRow(QStringLiteral("vehmhist"),
-                               {{QStringLiteral("RDesc"), QStringLiteral("Brakes")}});
-    const int trip =
-        insertRow(QStringLiteral("vbdislog"), {{QStringLiteral("TripDate"), QDate(2024, 3, 5)}});
-    const int expense =
-        insertRow(QStringLiteral("vbexrec"), {{QStringLiteral("ERDate"), QDate(2023, 12, 31)}});
-    const int fee =
-        insertRow(QStringLiteral("vehrfee"), {{QStringLiteral("DatePaid"), QDate(2024, 1, 2)}});
-    EXPECT_EQ(LogDescription(mnum), QStringLiteral("Brakes"));
-    EXPECT_EQ(DistLogTripDate(trip), QStringLiteral("3/5/24"));
-    EXPECT_EQ(ExpenseDate(expense), QStringLiteral("12/31/23"));
-    EXPECT_EQ(FeePaymentDate(fee), QStringLiteral("1/2/24"));
-    EXPECT_EQ(LogDescription(999), QString());
-    EXPECT_EQ(DistLogTripDate(999), QString());
+    const int mnum = folder.insertRow(QStringLiteral("vehmhist"),
+                                      {{QStringLiteral("RDesc"), QStringLiteral("Brakes")}});
+    const int trip = folder.insertRow(QStringLiteral("vbdislog"),
+                                      {{QStringLiteral("TripDate"), QDate(2024, 3, 5)}});
+    const int expense = folder.insertRow(QStringLiteral("vbexrec"),
+                                         {{QStringLiteral("ERDate"), QDate(2023, 12, 31)}});
+    const int fee = folder.insertRow(QStringLiteral("vehrfee"),
+                                     {{QStringLiteral("DatePaid"), QDate(2024, 1, 2)}});
+    EXPECT_EQ(LogDescription(db, mnum).value(), QStringLiteral("Brakes"));
+    EXPECT_EQ(DistLogTripDate(db, trip).value(), QStringLiteral("3/5/24"));
+    EXPECT_EQ(ExpenseDate(db, expense).value(), QStringLiteral("12/31/23"));
+    EXPECT_EQ(FeePaymentDate(db, fee).value(), QStringLiteral("1/2/24"));
+    EXPECT_EQ(LogDescription(db, 999).value(), QString());
+    EXPECT_EQ(DistLogTripDate(db, 999).value(), QString());
 
-    QStringList keys;
-    ASSERT_TRUE(ListVehicleKeys(keys));
-    EXPECT_EQ(keys, (QStringList{QString::number(named), QString::number(unnamed),
-                                 QString::number(blank)}));
+    EXPECT_EQ(
+        ListVehicleKeys(db).value(),
+        (QStringList{QString::number(named), QString::number(unnamed), QString::number(blank)}));
 
     globals().currentVehicleKey = unnamed;
-    const auto current = OpenCurrentVehicleQuery();
+    const auto current = OpenCurrentVehicleQuery(db);
     ASSERT_EQ(current->recordCount(), 1);
     EXPECT_EQ(current->field(QStringLiteral("VRecKey")).asInt(), unnamed);
 
-    folder.database().dropTable(QStringLiteral("vehicle"));
-    EXPECT_EQ(VehicleCaption(named), QString());
-    EXPECT_FALSE(ListVehicleKeys(keys));
-    EXPECT_TRUE(messages.messages().isEmpty());
+    // An unreadable table is a failure with the database's words; callers
+    // that go on with the default get it.
+    db.dropTable(QStringLiteral("vehicle"));
+    const Result<QString> caption = VehicleCaption(db, named);
+    EXPECT_EQ(caption.valueOr(QString()), QString());
+    EXPECT_EQ(caption.failure().text, failureText(QStringLiteral("read automobile database")));
+    EXPECT_TRUE(caption.failure().detail.contains(QStringLiteral("vehicle")));
+    EXPECT_FALSE(ListVehicleKeys(db).ok());
 }
 
 TEST_F(VehicleData, PoliciesOfVehicles) {
-    const int first =
-        insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("Acme")}});
-    const int second =
-        insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("Zeta")}});
-    insertRow(QStringLiteral("vpolnum"),
-              {{QStringLiteral("VehRecID"), 1}, {QStringLiteral("InsRecID"), second}});
-    insertRow(QStringLiteral("vpolnum"),
-              {{QStringLiteral("VehRecID"), 1}, {QStringLiteral("InsRecID"), first}});
-    insertRow(QStringLiteral("vpolnum"),
-              {{QStringLiteral("VehRecID"), 2}, {QStringLiteral("InsRecID"), first}});
-    EXPECT_EQ(FirstPolicyOfVehicle(1), second);
-    EXPECT_EQ(FirstPolicyOfVehicle(3), -1);
-    EXPECT_EQ(PolicyVehicleCount(first), 2);
-    EXPECT_EQ(PolicyVehicleCount(999), 0);
+    const int first = folder.insertRow(QStringLiteral("vins"),
+                                       {{QStringLiteral("Company"), QStringLiteral("Acme")}});
+    const int second = folder.insertRow(QStringLiteral("vins"),
+                                        {{QStringLiteral("Company"), QStringLiteral("Zeta")}});
+    folder.insertRow(QStringLiteral("vpolnum"),
+                     {{QStringLiteral("VehRecID"), 1}, {QStringLiteral("InsRecID"), second}});
+    folder.insertRow(QStringLiteral("vpolnum"),
+                     {{QStringLiteral("VehRecID"), 1}, {QStringLiteral("InsRecID"), first}});
+    folder.insertRow(QStringLiteral("vpolnum"),
+                     {{QStringLiteral("VehRecID"), 2}, {QStringLiteral("InsRecID"), first}});
+    EXPECT_EQ(FirstPolicyOfVehicle(db, 1).value(), second);
+    EXPECT_EQ(FirstPolicyOfVehicle(db, 3).value(), -1);
+    EXPECT_EQ(PolicyVehicleCount(db, first).value(), 2);
+    EXPECT_EQ(PolicyVehicleCount(db, 999).value(), 0);
 
-    const auto all = OpenPolicyQuery(-1);
+    const auto all = OpenPolicyQuery(db, -1);
     ASSERT_EQ(all->recordCount(), 2);
     EXPECT_EQ(all->field(QStringLiteral("InsRecID")).asInt(), first);
-    const auto one = OpenPolicyQuery(second);
+    const auto one = OpenPolicyQuery(db, second);
     ASSERT_EQ(one->recordCount(), 1);
     EXPECT_EQ(one->field(QStringLiteral("Company")).asString(), QStringLiteral("Zeta"));
+}
+
+// ---- Maintenance log and schedule ------------------------------------------------
+
+namespace {
+
+// A log of two vehicles around one item, with rows that must not count.
+class LogQueries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oil = addTemplate(QStringLiteral("Oil change"));
+        tires = addTemplate(QStringLiteral("Rotate tires"));
+        unnamed = addTemplate(QString());
+        addLog(1, QStringLiteral("Oil change"), 1, QDate(2023, 1, 10), 15000);
+        addLog(1, QStringLiteral("Oil change"), 1, QDate(2023, 7, 2), 14000);
+        addLog(1, QStringLiteral("Oil change"), 0, QDate(2024, 1, 5), 20000); // a repair
+        addLog(1, QStringLiteral("oil change"), 1, QDate(2024, 2, 1), 21000); // other text
+        addLog(2, QStringLiteral("Oil change"), 1, QDate(2024, 3, 1), 30000); // other vehicle
+        addLog(1, QString(), 1, QDate(2024, 3, 1), 31000);
+        folder.insertRow(QStringLiteral("vehmsch"),
+                         {{QStringLiteral("VRecKey"), 1}, {QStringLiteral("MID"), oil}});
+    }
+
+    int addTemplate(const QString& description) {
+        return folder.insertRow(QStringLiteral("vehmtmpl"),
+                                {{QStringLiteral("MDesc"), description}});
+    }
+
+    void addLog(int vehicle, const QString& description, int type, const QDate& done, int reading) {
+        folder.insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), vehicle},
+                                                      {QStringLiteral("RDesc"), description},
+                                                      {QStringLiteral("MRType"), type},
+                                                      {QStringLiteral("DateDone"), done},
+                                                      {QStringLiteral("MileDone"), reading}});
+    }
+
+    TempDataFolder folder;
+    Database& db = folder.database();
+    int oil = 0;
+    int tires = 0;
+    int unnamed = 0;
+};
+
+} // namespace
+
+TEST_F(LogQueries, LatestMaintenanceOfTheItem) {
+    EXPECT_EQ(TemplateDescription(db, oil).value(), QStringLiteral("Oil change"));
+    EXPECT_EQ(LatestMaintDate(db, oil, 1).value(), QDate(2023, 7, 2));
+    EXPECT_EQ(LatestMaintReading(db, oil, 1).value(), 15000);
+    EXPECT_EQ(LatestMaintDate(db, oil, 2).value(), QDate(2024, 3, 1));
+}
+
+TEST_F(LogQueries, NoMaintenanceGivesNothing) {
+    EXPECT_EQ(LatestMaintDate(db, tires, 1).value(), QDate());
+    EXPECT_EQ(LatestMaintReading(db, tires, 1).value(), 0);
+    EXPECT_EQ(LatestMaintDate(db, oil, 3).value(), QDate());
+    // An item without a description matches no row, not the rows without one.
+    EXPECT_EQ(LatestMaintDate(db, unnamed, 1).value(), QDate());
+    EXPECT_EQ(LatestMaintReading(db, unnamed, 1).value(), 0);
+    EXPECT_EQ(TemplateDescription(db, 9999).value(), QString());
+    EXPECT_EQ(LatestMaintReading(db, 9999, 1).value(), 0);
+}
+
+TEST_F(LogQueries, ScheduleOfAVehicle) {
+    EXPECT_TRUE(VehicleHasSchedule(db, 1).value());
+    EXPECT_FALSE(VehicleHasSchedule(db, 2).value());
+    db.emptyTable(QStringLiteral("vehmsch"));
+    EXPECT_FALSE(VehicleHasSchedule(db, 1).value());
+}
+
+TEST_F(LogQueries, AnUnreadableLogIsTheCallersFailure) {
+    db.dropTable(QStringLiteral("vehmhist"));
+    const Result<QDate> latest = LatestMaintDate(db, oil, 1);
+    ASSERT_FALSE(latest.ok());
+    EXPECT_TRUE(latest.failure().detail.contains(QStringLiteral("vehmhist")));
+    db.dropTable(QStringLiteral("vehmtmpl"));
+    EXPECT_EQ(TemplateDescription(db, oil).valueOr(QString()), QString());
+    EXPECT_EQ(LatestMaintReading(db, oil, 1).value(), 0);
 }
 
 TEST(VehicleTypes, NamesAndIndexes) {
@@ -146,20 +229,6 @@ const PerVehicle PerVehicleTables[] = {
     {"vloan", "VehRecKey"},  {"vpolnum", "VehRecID"},
 };
 
-// Every row of the table, in table order, as text.
-QStringList tableDump(const QString& table) {
-    Query query(dataDatabase(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-    query.open();
-    QStringList rows;
-    for (; !query.eof(); query.next()) {
-        QStringList cells;
-        for (const QString& name : query.fieldNames())
-            cells << query.field(name).asString();
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 struct Reminders {
     QList<int> todos;
     QList<int> events;
@@ -169,52 +238,64 @@ struct Reminders {
 class CascadeDelete : public VehicleData {
 protected:
     void SetUp() override {
-        policy =
-            insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), QStringLiteral("Acme")},
-                                               {QStringLiteral("Cost"), 600.0}});
+        policy = folder.insertRow(
+            QStringLiteral("vins"),
+            {{QStringLiteral("Company"), QStringLiteral("Acme")}, {QStringLiteral("Cost"), 600.0}});
         gone = addVehicleWithRecords(QStringLiteral("Old car"));
         kept = addVehicleWithRecords(QStringLiteral("New car"));
     }
 
     int addVehicleWithRecords(const QString& name) {
         Reminders r;
-        r.todos << AddTodoItem(QStringLiteral("Registration due"), Today)
-                << AddTodoItem(QStringLiteral("Oil"), Today);
-        int registration = 0;
-        int registrationAlarm = 0;
-        EXPECT_TRUE(SetRegistrationReminder(registration, 12, registrationAlarm, name, 30,
-                                            QDate(2024, 7, 19)));
-        int warranty = 0;
-        int warrantyAlarm = 0;
-        EXPECT_TRUE(AddWarrantyEvent(warrantyAlarm, warranty, true, QStringLiteral("Warranty"),
-                                     QDate(2024, 9, 1), QDate(2024, 8, 1)));
-        CalEvent event;
-        GetEvent(warranty, event);
-        warrantyAlarm = event.AlarmID;
-        r.events << registration << warranty;
-        r.alarms << registrationAlarm << warrantyAlarm;
-        EXPECT_GT(registrationAlarm, 0);
+        r.todos << AddTodoItem(db, QStringLiteral("Registration due"), Today).value()
+                << AddTodoItem(db, QStringLiteral("Oil"), Today).value();
+        const Result<std::optional<ReminderLinks>> registration =
+            SetRegistrationReminder(db, {}, 12, name, 30, QDate(2024, 7, 19));
+        EXPECT_TRUE(registration.ok() && registration.value());
+        const ReminderLinks registrationLinks = registration.value().value_or(ReminderLinks());
+        const Result<ReminderLinks> warranty = AddWarrantyEvent(
+            db, true, QStringLiteral("Warranty"), QDate(2024, 9, 1), QDate(2024, 8, 1));
+        EXPECT_TRUE(warranty.ok());
+        const int warrantyEvent = warranty.value().EventID;
+        const int warrantyAlarm = GetEvent(db, warrantyEvent).value()->AlarmID;
+        r.events << registrationLinks.EventID << warrantyEvent;
+        r.alarms << registrationLinks.AlarmID << warrantyAlarm;
+        EXPECT_GT(registrationLinks.AlarmID, 0);
         EXPECT_GT(warrantyAlarm, 0);
 
         const int key = addVehicle({{QStringLiteral("VehName"), name},
                                     {QStringLiteral("TodoID"), r.todos[0]},
-                                    {QStringLiteral("EventID"), registration},
-                                    {QStringLiteral("AlarmID"), registrationAlarm}});
-        insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), key},
-                                              {QStringLiteral("MID"), 1},
-                                              {QStringLiteral("TodoID"), r.todos[1]}});
-        insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), key},
-                                               {QStringLiteral("EventID"), warranty},
-                                               {QStringLiteral("AlarmID"), warrantyAlarm}});
+                                    {QStringLiteral("EventID"), registrationLinks.EventID},
+                                    {QStringLiteral("AlarmID"), registrationLinks.AlarmID}});
+        folder.insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), key},
+                                                     {QStringLiteral("MID"), 1},
+                                                     {QStringLiteral("TodoID"), r.todos[1]}});
+        folder.insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), key},
+                                                      {QStringLiteral("EventID"), warrantyEvent},
+                                                      {QStringLiteral("AlarmID"), warrantyAlarm}});
         for (const PerVehicle& t : PerVehicleTables) {
             const QString table = QString::fromLatin1(t.table);
             if (table != QStringLiteral("vehicle") && table != QStringLiteral("vehmsch") &&
                 table != QStringLiteral("vehmhist"))
-                insertRow(table, {{QString::fromLatin1(t.keyColumn), key}});
+                folder.insertRow(table, {{QString::fromLatin1(t.keyColumn), key}});
         }
-        runSql(QStringLiteral("UPDATE vpolnum SET InsRecID = %1").arg(policy));
+        folder.runSql(QStringLiteral("UPDATE vpolnum SET InsRecID = %1").arg(policy));
         reminders.insert(key, r);
         return key;
+    }
+
+    // Every row of the table, in table order, as text.
+    QStringList tableDump(const QString& table) {
+        Query query(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        query.open();
+        QStringList rows;
+        for (; !query.eof(); query.next()) {
+            QStringList cells;
+            for (const QString& name : query.fieldNames())
+                cells << query.field(name).asString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
     }
 
     QMap<QString, QStringList> everything() {
@@ -235,16 +316,19 @@ protected:
 } // namespace
 
 TEST_F(CascadeDelete, RemovesEveryRowOfTheVehicleAndItsReminders) {
-    ASSERT_EQ(PolicyVehicleCount(policy), 2);
+    ASSERT_EQ(PolicyVehicleCount(db, policy).value(), 2);
 
-    EXPECT_TRUE(DeleteVehicleCascade(gone));
+    const Result<> deleted = DeleteVehicleCascade(db, gone);
+    EXPECT_TRUE(deleted.ok());
 
     for (const PerVehicle& t : PerVehicleTables) {
-        EXPECT_EQ(countRows(QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), gone),
-                  0)
+        EXPECT_EQ(
+            folder.countRows(QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), gone),
+            0)
             << t.table;
-        EXPECT_EQ(countRows(QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), kept),
-                  1)
+        EXPECT_EQ(
+            folder.countRows(QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), kept),
+            1)
             << t.table;
     }
     const struct {
@@ -255,10 +339,10 @@ TEST_F(CascadeDelete, RemovesEveryRowOfTheVehicleAndItsReminders) {
                   {"CalInfo", "InfoID", &Reminders::events},
                   {"ALARM", "AlarmID", &Reminders::alarms}};
     for (const auto& store : stores) {
-        const auto remaining = [&store](const Reminders& r) {
+        const auto remaining = [this, &store](const Reminders& r) {
             int found = 0;
             for (int id : r.*store.ids)
-                found += countRows(QLatin1String(store.table), QLatin1String(store.key), id);
+                found += folder.countRows(QLatin1String(store.table), QLatin1String(store.key), id);
             return found;
         };
         EXPECT_EQ(remaining(reminders[gone]), 0) << store.table;
@@ -266,51 +350,54 @@ TEST_F(CascadeDelete, RemovesEveryRowOfTheVehicleAndItsReminders) {
     }
 
     // The policy stays, shared by one vehicle fewer.
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 1);
-    EXPECT_EQ(PolicyVehicleCount(policy), 1);
-    EXPECT_EQ(YearToDateCosts(kept), Money::fromCents(60000));
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 1);
+    EXPECT_EQ(PolicyVehicleCount(db, policy).value(), 1);
+    EXPECT_EQ(YearToDateCosts(db, kept).value(), Money::fromCents(60000));
+    EXPECT_TRUE(shownTexts(deleted).isEmpty());
 }
 
 TEST_F(CascadeDelete, AVehicleWithNoOtherRecordsIsDeleted) {
     const int bare = addVehicle({{QStringLiteral("VehName"), QStringLiteral("Bare")}});
-    EXPECT_TRUE(DeleteVehicleCascade(bare));
-    EXPECT_EQ(countRows(QStringLiteral("vehicle")), 2);
-    EXPECT_TRUE(DeleteVehicleCascade(bare)); // nothing left to delete
+    EXPECT_TRUE(DeleteVehicleCascade(db, bare).ok());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 2);
+    EXPECT_TRUE(DeleteVehicleCascade(db, bare).ok()); // nothing left to delete
 }
 
 TEST_F(CascadeDelete, AFailureLeavesEverythingInPlace) {
     const auto before = everything();
     for (const char* table : {"vehicle", "vehmhist", "vfuelcp", "vpolnum"}) {
-        runSql(QStringLiteral(
-                   "CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
-                   .arg(QLatin1String(table)));
-        EXPECT_FALSE(DeleteVehicleCascade(gone)) << table;
+        folder.runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT "
+                                     "RAISE(ABORT, 'no'); END")
+                          .arg(QLatin1String(table)));
+        const Result<> deleted = DeleteVehicleCascade(db, gone);
+        EXPECT_FALSE(deleted.ok()) << table;
+        EXPECT_TRUE(deleted.failure().detail.endsWith(QStringLiteral(": no"))) << table;
+        EXPECT_TRUE(deleted.notices().isEmpty()) << table;
         EXPECT_EQ(everything(), before) << table;
-        runSql(QStringLiteral("DROP TRIGGER refuse"));
+        folder.runSql(QStringLiteral("DROP TRIGGER refuse"));
     }
-    EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 TEST_F(CascadeDelete, PolicyDeletionTakesItsToDoAndLinksSeparately) {
-    const int todoId = AddTodoItem(QStringLiteral("Acme, 1 insurance premium due"), Today);
-    runSql(QStringLiteral("UPDATE vins SET TodoID = %1").arg(todoId));
+    const int todoId =
+        AddTodoItem(db, QStringLiteral("Acme, 1 insurance premium due"), Today).value();
+    folder.runSql(QStringLiteral("UPDATE vins SET TodoID = %1").arg(todoId));
 
-    EXPECT_TRUE(DeleteInsurancePolicy(policy));
-    EXPECT_EQ(countRows(QStringLiteral("vins")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01"), QStringLiteral("Todoid"), todoId), 0);
-    EXPECT_EQ(PolicyVehicleCount(policy), 2);
+    EXPECT_TRUE(DeleteInsurancePolicy(db, policy).ok());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01"), QStringLiteral("Todoid"), todoId), 0);
+    EXPECT_EQ(PolicyVehicleCount(db, policy).value(), 2);
 
-    EXPECT_TRUE(DeletePolicyLinks(policy, PolicyLinkKey::ByPolicy));
-    EXPECT_EQ(countRows(QStringLiteral("vpolnum")), 0);
-    EXPECT_TRUE(DeleteInsurancePolicy(policy));
+    EXPECT_TRUE(DeletePolicyLinks(db, policy, PolicyLinkKey::ByPolicy).ok());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vpolnum")), 0);
+    EXPECT_TRUE(DeleteInsurancePolicy(db, policy).ok());
 }
 
 TEST_F(CascadeDelete, LinksOfOneVehicle) {
-    EXPECT_TRUE(DeletePolicyLinks(kept, PolicyLinkKey::ByVehicle));
-    EXPECT_EQ(PolicyVehicleCount(policy), 1);
-    EXPECT_EQ(FirstPolicyOfVehicle(gone), policy);
-    EXPECT_EQ(FirstPolicyOfVehicle(kept), -1);
+    EXPECT_TRUE(DeletePolicyLinks(db, kept, PolicyLinkKey::ByVehicle).ok());
+    EXPECT_EQ(PolicyVehicleCount(db, policy).value(), 1);
+    EXPECT_EQ(FirstPolicyOfVehicle(db, gone).value(), policy);
+    EXPECT_EQ(FirstPolicyOfVehicle(db, kept).value(), -1);
 }
 
 // ---- Odometer and reminder dates ----------------------------------------------------
@@ -333,7 +420,8 @@ TEST_F(VehicleData, OdometerAdvancesByTheDaysSinceTheLaterUpdate) {
                                     {QStringLiteral("MilesDrivenPerYr"), row.perYear},
                                     {QStringLiteral("DateCORUpdated"), row.byProgram},
                                     {QStringLiteral("DateCORUpdatedByUser"), row.byUser}});
-        AutoUpdateOdometer(key);
+        const Result<> updated = AutoUpdateOdometer(db, key);
+        EXPECT_TRUE(shownTexts(updated).isEmpty()) << row.what;
         const QVariantMap stored = vehicleRow(key);
         EXPECT_EQ(stored.value(QStringLiteral("COR")).toInt(), row.reading) << row.what;
         const QDate expectedDate = row.reading != 1000 ? Today : row.byProgram;
@@ -344,34 +432,32 @@ TEST_F(VehicleData, OdometerAdvancesByTheDaysSinceTheLaterUpdate) {
                   row.byUser.isValid() ? row.byUser.toString(Qt::ISODate) : QString())
             << row.what;
         // Once a day at most.
-        AutoUpdateOdometer(key);
+        EXPECT_TRUE(AutoUpdateOdometer(db, key).ok());
         EXPECT_EQ(vehicleRow(key).value(QStringLiteral("COR")).toInt(), row.reading) << row.what;
     }
-    AutoUpdateOdometer(999);
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_TRUE(shownTexts(AutoUpdateOdometer(db, 999)).isEmpty());
 }
 
 TEST_F(VehicleData, ReminderDatesAndWriteFailures) {
     const int key = addVehicle({{QStringLiteral("COR"), 1000},
                                 {QStringLiteral("MilesDrivenPerYr"), 36500},
                                 {QStringLiteral("DateCORUpdated"), Today.addDays(-3)}});
-    SetMDPYReminderDate(key, QDate(2024, 2, 1));
-    SetOdometerReminderDate(key, QDate(2024, 2, 2));
+    EXPECT_TRUE(shownTexts(SetMDPYReminderDate(db, key, QDate(2024, 2, 1))).isEmpty());
+    EXPECT_TRUE(shownTexts(SetOdometerReminderDate(db, key, QDate(2024, 2, 2))).isEmpty());
     EXPECT_EQ(vehicleRow(key).value(QStringLiteral("DateMDPYUpdtRmndr")).toString(),
               QStringLiteral("2024-02-01"));
     EXPECT_EQ(vehicleRow(key).value(QStringLiteral("DateCORUpdtRmndr")).toString(),
               QStringLiteral("2024-02-02"));
-    EXPECT_TRUE(messages.messages().isEmpty());
 
-    runSql(QStringLiteral(
+    folder.runSql(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE UPDATE ON vehicle BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    AutoUpdateOdometer(key);
-    SetMDPYReminderDate(key, Today);
+    const Result<> odometer = AutoUpdateOdometer(db, key);
+    const Result<> reminder = SetMDPYReminderDate(db, key, Today);
     EXPECT_EQ(vehicleRow(key).value(QStringLiteral("COR")).toInt(), 1000);
-    EXPECT_EQ(messages.texts(),
-              (QStringList{
-                  databaseFailureText(QStringLiteral("automatically update the odometer reading")),
-                  databaseFailureText(QStringLiteral("update automobile database"))}));
+    EXPECT_EQ(shownTexts(odometer) + shownTexts(reminder),
+              (QStringList{failureText(QStringLiteral("automatically update the odometer reading")),
+                           failureText(QStringLiteral("update automobile database"))}));
+    EXPECT_TRUE(odometer.failure().detail.endsWith(QStringLiteral(": no")));
 }
 
 // ---- Year-to-date costs ------------------------------------------------------------------
@@ -379,13 +465,13 @@ TEST_F(VehicleData, ReminderDatesAndWriteFailures) {
 TEST_F(VehicleData, YearToDateCostsSumEveryKindOfRecordOfThisYear) {
     const int key = addVehicle({{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
     const int other = addVehicle({{QStringLiteral("VehName"), QStringLiteral("Red car")}});
-    EXPECT_EQ(YearToDateCosts(key), Money());
+    EXPECT_EQ(YearToDateCosts(db, key).value(), Money());
 
-    const auto add = [](const char* table, const char* dateColumn, const char* amountColumn,
-                        int vehicle, const QDate& date, double amount) {
-        insertRow(QString::fromLatin1(table), {{QStringLiteral("VRecKey"), vehicle},
-                                               {QString::fromLatin1(dateColumn), date},
-                                               {QString::fromLatin1(amountColumn), amount}});
+    const auto add = [this](const char* table, const char* dateColumn, const char* amountColumn,
+                            int vehicle, const QDate& date, double amount) {
+        folder.insertRow(QString::fromLatin1(table), {{QStringLiteral("VRecKey"), vehicle},
+                                                      {QString::fromLatin1(dateColumn), date},
+                                                      {QString::fromLatin1(amountColumn), amount}});
     };
     add("vehmhist", "DateDone", "RCost", key, QDate(2023, 12, 31), 1000.00); // last year
     add("vehmhist", "DateDone", "RCost", key, QDate(2024, 1, 1), 45.10);
@@ -396,20 +482,21 @@ TEST_F(VehicleData, YearToDateCostsSumEveryKindOfRecordOfThisYear) {
     add("vfuelcp", "PurchaseDate", "Cost", key, QDate(2024, 3, 1), 30.10);
     add("vfuelcp", "PurchaseDate", "Cost", key, QDate(2024, 3, 2), 30.20);
     add("vbexrec", "ERDate", "ERAmount", key, QDate(2024, 3, 3), 12.34);
-    EXPECT_EQ(YearToDateCosts(key), Money::fromCents(23794));
+    EXPECT_EQ(YearToDateCosts(db, key).value(), Money::fromCents(23794));
 
     // A policy bought years ago, shared by three vehicles, counts a third of its premium.
     const int policy =
-        insertRow(QStringLiteral("vins"), {{QStringLiteral("Cost"), 600.00},
-                                           {QStringLiteral("ExpDate"), QDate(2020, 1, 1)}});
+        folder.insertRow(QStringLiteral("vins"), {{QStringLiteral("Cost"), 600.00},
+                                                  {QStringLiteral("ExpDate"), QDate(2020, 1, 1)}});
     for (int vehicle : {key, other, 77})
-        insertRow(QStringLiteral("vpolnum"),
-                  {{QStringLiteral("VehRecID"), vehicle}, {QStringLiteral("InsRecID"), policy}});
-    EXPECT_EQ(YearToDateCosts(key), Money::fromCents(43794));
-    runSql(QStringLiteral("UPDATE vins SET Cost = 100"));
-    EXPECT_EQ(YearToDateCosts(other), Money::fromUnits(990000 + 333333));
+        folder.insertRow(QStringLiteral("vpolnum"), {{QStringLiteral("VehRecID"), vehicle},
+                                                     {QStringLiteral("InsRecID"), policy}});
+    EXPECT_EQ(YearToDateCosts(db, key).value(), Money::fromCents(43794));
+    folder.runSql(QStringLiteral("UPDATE vins SET Cost = 100"));
+    EXPECT_EQ(YearToDateCosts(db, other).value(), Money::fromUnits(990000 + 333333));
 
-    folder.database().dropTable(QStringLiteral("vfuelcp"));
-    EXPECT_EQ(YearToDateCosts(key), std::nullopt);
-    EXPECT_TRUE(messages.messages().isEmpty());
+    db.dropTable(QStringLiteral("vfuelcp"));
+    const Result<Money> unreadable = YearToDateCosts(db, key);
+    EXPECT_FALSE(unreadable.ok());
+    EXPECT_TRUE(unreadable.failure().detail.contains(QStringLiteral("vfuelcp")));
 }

@@ -112,8 +112,10 @@ void Database::createFromScripts(const QString& folder, const QStringList& scrip
     }
 }
 
-Database::Database(const QString& folder, Access access) : folder_(folder), access_(access) {
-    open();
+Database::Database(const QString& folder, Access access, Opening opening)
+    : folder_(folder), access_(access), opening_(opening) {
+    if (opening_ == Opening::Now)
+        open();
 }
 
 Database::~Database() {
@@ -157,6 +159,8 @@ void Database::reopen() {
 }
 
 sqlite3* Database::handle() {
+    if (!db_ && opening_ == Opening::OnFirstUse)
+        open();
     if (!db_)
         throw EDatabaseError(QStringLiteral("Database is closed: %1").arg(filePath()));
     return db_;

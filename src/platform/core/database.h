@@ -54,6 +54,11 @@ QString quotedIdentifier(const QString& name);
 class Database {
 public:
     enum class Access { ReadWrite, ReadOnly };
+    // Now: the constructor opens the file. OnFirstUse: the file is opened by
+    // the first statement, and again by the first one after close(), so a
+    // missing or broken file is reported by the work that needed it (the data
+    // folder's database, which the program keeps for its whole run).
+    enum class Opening { Now, OnFirstUse };
 
     static QString fileName();
     static QString filePathIn(const QString& folder);
@@ -64,7 +69,8 @@ public:
     static void createFromScripts(const QString& folder, const QStringList& scriptFiles);
 
     // Opens the folder's database; a missing file is an error, never created.
-    explicit Database(const QString& folder, Access access = Access::ReadWrite);
+    explicit Database(const QString& folder, Access access = Access::ReadWrite,
+                      Opening opening = Opening::Now);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -102,6 +108,7 @@ private:
 
     QString folder_;
     Access access_;
+    Opening opening_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
     int savepointDepth_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/core/day_count.h"
 
+#include "platform/core/rounding.h"
+
 #include <cmath>
 
 namespace mobrivex {
@@ -24,7 +26,7 @@ QDate dateOfDayCount(double days) {
 
 QDateTime fromDayCount(double days) {
     const double whole = std::floor(days);
-    const int ms = static_cast<int>(std::nearbyint((days - whole) * msPerDay));
+    const int ms = roundToInt((days - whole) * msPerDay);
     QDateTime dt(dayZero.addDays(static_cast<qint64>(whole)), QTime(0, 0));
     return dt.addMSecs(ms);
 }

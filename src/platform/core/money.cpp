@@ -1,12 +1,13 @@
 #include "platform/core/money.h"
 
-#include <cmath>
+#include "platform/core/rounding.h"
+
 #include <cstdlib>
 
 namespace mobrivex {
 
 Money Money::fromDouble(double value) {
-    return Money(static_cast<std::int64_t>(std::nearbyint(value * Scale)));
+    return Money(roundToInt64(value * Scale));
 }
 
 Money Money::roundedToCents() const {

@@ -1,6 +1,7 @@
 #include "platform/core/query.h"
 
-#include <cmath>
+#include "platform/core/rounding.h"
+
 #include <sqlite3.h>
 
 namespace mobrivex {
@@ -153,7 +154,7 @@ qint64 Field::asInteger() const {
     if (isNull())
         return 0;
     if (v.typeId() == QMetaType::Double)
-        return static_cast<qint64>(std::nearbyint(v.toDouble()));
+        return roundToInt64(v.toDouble());
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
         bool ok = false;
@@ -161,7 +162,7 @@ qint64 Field::asInteger() const {
         if (ok)
             return n;
         const double d = t.toDouble(&ok);
-        return ok ? static_cast<qint64>(std::nearbyint(d)) : 0;
+        return ok ? roundToInt64(d) : 0;
     }
     return v.toLongLong();
 }

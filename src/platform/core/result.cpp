@@ -8,4 +8,8 @@ QString databaseFailureText(const QString& action, const QString& folder) {
            QStringLiteral(".");
 }
 
+Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error) {
+    return Failure{databaseFailureText(action, db.folder()), error.message()};
+}
+
 } // namespace mobrivex

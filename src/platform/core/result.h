@@ -2,6 +2,7 @@
 
 #include "platform/core/database.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <type_traits>
@@ -17,22 +18,61 @@ struct Failure {
     QString detail;
 };
 
+// A message that data code met on its way and hands back for the form to
+// show, in the order met: a notice, or a failure that did not stop the work
+// (a row that could not be written in a walk over rows).
+struct Notice {
+    enum class Kind { Information, Error };
+    Kind kind = Kind::Information;
+    QString text;
+    QString detail; // a failure's database text
+
+    static Notice information(const QString& text) { return {Kind::Information, text, {}}; }
+    static Notice error(const Failure& failure) {
+        return {Kind::Error, failure.text, failure.detail};
+    }
+};
+using Notices = QList<Notice>;
+
+// A value that a Result<T> holds: anything that converts to T but a failure.
+template <typename U, typename T>
+concept ResultValue =
+    std::is_convertible_v<U&&, T> && !std::is_same_v<std::remove_cvref_t<U>, Failure>;
+
 // What data code hands back to the form that called it: the value, or the
-// failure the form shows with one line. Data code never shows a message.
+// failure the form shows with one line; with either, the notices met on the
+// way, which the form shows first. Data code never shows a message.
 template <typename T = void> class [[nodiscard]] Result {
 public:
-    Result(T value) : state_(std::move(value)) {}
-    Result(Failure failure) : state_(std::move(failure)) {}
+    template <ResultValue<T> U = T>
+    Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
     const T& value() const& { return std::get<0>(state_); }
     T& value() & { return std::get<0>(state_); }
     T&& value() && { return std::get<0>(std::move(state_)); }
+    // The value, or the fallback when the work failed: for a caller that goes
+    // on with a default and shows nothing.
+    T valueOr(T fallback) const& { return ok() ? value() : std::move(fallback); }
     const Failure& failure() const { return std::get<1>(state_); }
+
+    const Notices& notices() const { return notices_; }
+    void addNotices(const Notices& more) { notices_ += more; }
+
+    // The value made into another by fn, or the same failure; the notices
+    // come along either way.
+    template <typename Fn> auto transform(Fn&& fn) const& {
+        using Out = Result<std::invoke_result_t<Fn, const T&>>;
+        Out out = ok() ? Out(std::forward<Fn>(fn)(value())) : Out(failure());
+        out.addNotices(notices_);
+        return out;
+    }
 
 private:
     std::variant<T, Failure> state_;
+    Notices notices_;
 };
 
 template <> class [[nodiscard]] Result<void> {
@@ -44,28 +84,39 @@ public:
     explicit operator bool() const { return ok(); }
     const Failure& failure() const { return *failure_; }
 
+    const Notices& notices() const { return notices_; }
+    void addNotices(const Notices& more) { notices_ += more; }
+
 private:
     std::optional<Failure> failure_;
+    Notices notices_;
 };
 
 // "Attempt to <action> failed.  Likely cause of problem:  Files corruption in
 // <folder>." for a database failure while doing the action.
 QString databaseFailureText(const QString& action, const QString& folder);
 
+// The failure of an action on the database, with the database's own words.
+Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error);
+
+template <typename T> struct IsResult : std::false_type {};
+template <typename T> struct IsResult<Result<T>> : std::true_type {};
+
 // Runs the work; a database failure becomes the action's failure, keeping the
-// database's own words. The work returns the value (or nothing).
-template <typename Fn>
-auto guardDatabase(const Database& db, const QString& action, Fn&& work)
-    -> Result<std::invoke_result_t<Fn>> {
+// database's own words. The work returns the value, nothing, or a Result of
+// its own (handed back as it is).
+template <typename Fn> auto guardDatabase(const Database& db, const QString& action, Fn&& work) {
+    using Value = std::invoke_result_t<Fn>;
+    using Out = std::conditional_t<IsResult<Value>::value, Value, Result<Value>>;
     try {
-        if constexpr (std::is_void_v<std::invoke_result_t<Fn>>) {
+        if constexpr (std::is_void_v<Value>) {
             std::forward<Fn>(work)();
-            return {};
+            return Out();
         } else {
-            return std::forward<Fn>(work)();
+            return Out(std::forward<Fn>(work)());
         }
     } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(action, db.folder()), error.message()};
+        return Out(databaseFailure(db, action, error));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "platform/ui/message_dialogs.h"
 
-#include "platform/core/result.h"
-
 #include <QApplication>
 #include <QMessageBox>
 
@@ -97,6 +95,15 @@ MsgReply showMessage(MsgKind kind, const QString& text, MsgButtons buttons, cons
 
 void showFailure(const Failure& failure) {
     showBox(MsgKind::Error, failure.text, failure.detail, MsgButtons::Ok, QString(), nullptr);
+}
+
+void showNotices(const Notices& notices) {
+    for (const Notice& notice : notices) {
+        if (notice.kind == Notice::Kind::Error)
+            showFailure({notice.text, notice.detail});
+        else
+            showMessage(MsgKind::Information, notice.text);
+    }
 }
 
 } // namespace mobrivex

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
-
-namespace mobrivex {
-struct Failure;
-}
 
 namespace mobrivex {
 
@@ -35,6 +33,17 @@ inline void showInformation(const QString& text) {
 // A failure that data code handed back, with an error icon; the database's
 // own words, when there are any, are kept in the box's details.
 void showFailure(const Failure& failure);
+// The notices data code handed back, in their order: information with an
+// information icon, failures met on the way as showFailure shows them.
+void showNotices(const Notices& notices);
+// What a data routine handed back, with one line: its notices, then its
+// failure when it failed. Answers whether it succeeded.
+template <typename T> bool showOutcome(const Result<T>& result) {
+    showNotices(result.notices());
+    if (!result.ok())
+        showFailure(result.failure());
+    return result.ok();
+}
 
 inline bool askYesNo(const QString& text) {
     return showMessage(MsgKind::Information, text, MsgButtons::YesNo) == MsgReply::Yes;

@@ -82,24 +82,18 @@ PasswordProblem CheckPasswordText(const QString& password) {
 }
 
 Result<QString> ReadStoredBackupPassword(Database& db) {
-    const QString action = QStringLiteral("read the backup password");
-    auto read = guardDatabase(db, action, [&db] {
-        QString stored;
-        const bool found =
-            ReadGenericStringById(db, BackupPasswordProperty, PasswordObject, stored);
-        return std::make_pair(found, stored);
-    });
+    const Result<std::optional<QString>> read =
+        ReadGenericStringById(db, BackupPasswordProperty, PasswordObject);
     if (!read)
         return read.failure();
-    if (!read.value().first)
-        return Failure{databaseFailureText(action, db.folder()), {}};
-    return read.value().second;
+    if (!read.value())
+        return Failure{databaseFailureText(QStringLiteral("read the backup password"), db.folder()),
+                       {}};
+    return *read.value();
 }
 
 Result<> WriteStoredBackupPassword(Database& db, const QString& stored) {
-    return guardDatabase(db, QStringLiteral("write the backup password"), [&] {
-        WriteGenericString(db, BackupPasswordProperty, PasswordObject, stored);
-    });
+    return WriteGenericString(db, BackupPasswordProperty, PasswordObject, stored);
 }
 
 Result<> StoreBackupPassword(Database& db, const QString& password) {

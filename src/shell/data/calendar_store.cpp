@@ -1,15 +1,12 @@
 #include "shell/data/calendar_store.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/day_count.h"
 #include "platform/core/query.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
-#include "shell/data/program_state.h"
-
-#include <optional>
 
 namespace mobrivex {
 
@@ -20,137 +17,123 @@ constexpr int MessageTextWidth = 255;
 const QString PassedEventText =
     QStringLiteral("No alarm will be set. The event or appointment has passed.");
 const QString AlarmFailedText = QStringLiteral("Failed to save the alarm information.");
-
-struct Notice {
-    MsgKind kind;
-    QString text;
-};
-using Notices = QList<Notice>;
+const QString EventWriteAction = QStringLiteral("update calendar event");
+const QString EventReadAction = QStringLiteral("read calendar event");
+const QString EventDeleteAction = QStringLiteral("delete calendar event");
+const QString AlarmWriteAction = QStringLiteral("update alarm information");
+const QString AlarmReadAction = QStringLiteral("read alarm information");
+const QString AlarmDeleteAction = QStringLiteral("delete alarm information");
 
 // ---- Rows -------------------------------------------------------------------
 
-void writeEventFields(LiveQuery& q, const CalEvent& e) {
-    q.field(QStringLiteral("Description")).setLines(memoToLines(e.Description));
-    q.field(QStringLiteral("WhenAllDaySet")).setBoolean(e.WhenAllDaySet);
-    q.field(QStringLiteral("WhenStart")).setDateTime(e.WhenStart);
-    q.field(QStringLiteral("WhenEnd")).setDateTime(e.WhenEnd);
-    q.field(QStringLiteral("AlarmSet")).setBoolean(e.AlarmSet);
-    q.field(QStringLiteral("AlarmQuantity")).setInteger(e.AlarmQuantity);
-    q.field(QStringLiteral("AlarmUnit")).setInteger(e.AlarmUnit);
-    q.field(QStringLiteral("RecurringType")).setInteger(e.RecurringType);
-    q.field(QStringLiteral("RecurringData1")).setInteger(e.RecurringData1);
-    q.field(QStringLiteral("RecurringData2")).setInteger(e.RecurringData2);
-    q.field(QStringLiteral("RecurringData3")).setInteger(e.RecurringData3);
-    q.field(QStringLiteral("DurationStart")).setDateTime(e.DurationStart);
-    q.field(QStringLiteral("DurationUntilSet")).setBoolean(e.DurationUntilSet);
-    q.field(QStringLiteral("DurationUntil")).setDateTime(e.DurationUntil);
-    q.field(QStringLiteral("Where")).setString(e.Where);
-    q.field(QStringLiteral("AlarmID")).setInteger(e.AlarmID);
-}
+constexpr Column<CalEvent> EventColumns[] = {
+    {"Description", TextAsLines<CalEvent>{&CalEvent::Description}},
+    {"WhenAllDaySet", &CalEvent::WhenAllDaySet},
+    {"WhenStart", &CalEvent::WhenStart},
+    {"WhenEnd", &CalEvent::WhenEnd},
+    {"AlarmSet", &CalEvent::AlarmSet},
+    {"AlarmQuantity", &CalEvent::AlarmQuantity},
+    {"AlarmUnit", &CalEvent::AlarmUnit},
+    {"RecurringType", &CalEvent::RecurringType},
+    {"RecurringData1", &CalEvent::RecurringData1},
+    {"RecurringData2", &CalEvent::RecurringData2},
+    {"RecurringData3", &CalEvent::RecurringData3},
+    {"DurationStart", &CalEvent::DurationStart},
+    {"DurationUntilSet", &CalEvent::DurationUntilSet},
+    {"DurationUntil", &CalEvent::DurationUntil},
+    {"Where", &CalEvent::Where},
+    {"AlarmID", &CalEvent::AlarmID},
+};
 
-CalEvent readEventFields(Query& q) {
-    CalEvent e;
-    e.Description = EventDescription(q.field(QStringLiteral("Description")).asLines());
-    e.WhenAllDaySet = q.field(QStringLiteral("WhenAllDaySet")).asBoolean();
-    e.WhenStart = q.field(QStringLiteral("WhenStart")).asDateTime();
-    e.WhenEnd = q.field(QStringLiteral("WhenEnd")).asDateTime();
-    e.AlarmSet = q.field(QStringLiteral("AlarmSet")).asBoolean();
-    e.AlarmQuantity = q.field(QStringLiteral("AlarmQuantity")).asInt();
-    e.AlarmUnit = q.field(QStringLiteral("AlarmUnit")).asInt();
-    e.RecurringType = q.field(QStringLiteral("RecurringType")).asInt();
-    e.RecurringData1 = q.field(QStringLiteral("RecurringData1")).asInt();
-    e.RecurringData2 = q.field(QStringLiteral("RecurringData2")).asInt();
-    e.RecurringData3 = q.field(QStringLiteral("RecurringData3")).asInt();
-    e.DurationStart = q.field(QStringLiteral("DurationStart")).asDateTime();
-    e.DurationUntilSet = q.field(QStringLiteral("DurationUntilSet")).asBoolean();
-    e.DurationUntil = q.field(QStringLiteral("DurationUntil")).asDateTime();
-    e.Where = q.field(QStringLiteral("Where")).asString();
-    e.AlarmID = q.field(QStringLiteral("AlarmID")).asInt();
-    return e;
-}
+constexpr Column<AlarmRecord> AlarmColumns[] = {
+    {"AlarmID", &AlarmRecord::AlarmID},
+    {"AlarmDate", DateAtMidnight<AlarmRecord>{&AlarmRecord::AlarmDate}},
+    {"AlarmTime", &AlarmRecord::AlarmTime},
+    {"EventDate", DateAtMidnight<AlarmRecord>{&AlarmRecord::EventDate}},
+    {"EventTime", &AlarmRecord::EventTime},
+    {"EventType", &AlarmRecord::EventType},
+    {"MessageText", &AlarmRecord::MessageText},
+    {"DdeString", &AlarmRecord::DdeString},
+    {"Status", &AlarmRecord::Status},
+    {"RecurType", &AlarmRecord::RecurType},
+    {"RecurData1", &AlarmRecord::RecurData1},
+    {"RecurData2", &AlarmRecord::RecurData2},
+    {"RecurData3", &AlarmRecord::RecurData3},
+    {"DurationB", &AlarmRecord::DurationB},
+    {"DurationE", &AlarmRecord::DurationE},
+};
 
-void writeAlarmFields(LiveQuery& q, const AlarmRecord& a) {
-    q.field(QStringLiteral("AlarmID")).setInteger(a.AlarmID);
-    q.field(QStringLiteral("AlarmDate")).setDateTime(a.AlarmDate.startOfDay());
-    q.field(QStringLiteral("AlarmTime")).setTime(a.AlarmTime);
-    q.field(QStringLiteral("EventDate")).setDateTime(a.EventDate.startOfDay());
-    q.field(QStringLiteral("EventTime")).setTime(a.EventTime);
-    q.field(QStringLiteral("EventType")).setInteger(a.EventType);
-    q.field(QStringLiteral("MessageText")).setString(a.MessageText.left(MessageTextWidth));
-    q.field(QStringLiteral("DdeString")).setString(a.DdeString);
-    q.field(QStringLiteral("Status")).setString(QStringLiteral("N"));
-    q.field(QStringLiteral("RecurType")).setInteger(a.RecurType);
-    q.field(QStringLiteral("RecurData1")).setInteger(a.RecurData1);
-    q.field(QStringLiteral("RecurData2")).setInteger(a.RecurData2);
-    q.field(QStringLiteral("RecurData3")).setInteger(a.RecurData3);
-    q.field(QStringLiteral("DurationB")).setDateTime(a.DurationB);
-    q.field(QStringLiteral("DurationE")).setDateTime(a.DurationE);
-}
-
-AlarmRecord readAlarmFields(Query& q) {
-    AlarmRecord a;
-    a.AlarmID = q.field(QStringLiteral("AlarmID")).asInt();
-    a.AlarmDate = q.field(QStringLiteral("AlarmDate")).asDate();
-    a.AlarmTime = q.field(QStringLiteral("AlarmTime")).asTime();
-    a.EventDate = q.field(QStringLiteral("EventDate")).asDate();
-    a.EventTime = q.field(QStringLiteral("EventTime")).asTime();
-    a.EventType = q.field(QStringLiteral("EventType")).asInt();
-    a.MessageText = q.field(QStringLiteral("MessageText")).asString();
-    a.DdeString = q.field(QStringLiteral("DdeString")).asString();
-    a.Status = q.field(QStringLiteral("Status")).asString();
-    a.RecurType = q.field(QStringLiteral("RecurType")).asInt();
-    a.RecurData1 = q.field(QStringLiteral("RecurData1")).asInt();
-    a.RecurData2 = q.field(QStringLiteral("RecurData2")).asInt();
-    a.RecurData3 = q.field(QStringLiteral("RecurData3")).asInt();
-    a.DurationB = q.field(QStringLiteral("DurationB")).asDateTime();
-    a.DurationE = q.field(QStringLiteral("DurationE")).asDateTime();
-    return a;
+// An alarm as the table keeps it: new (status "N") and its message cut to the
+// column's width.
+AlarmRecord storedForm(AlarmRecord alarm) {
+    alarm.Status = QStringLiteral("N");
+    alarm.MessageText = alarm.MessageText.left(MessageTextWidth);
+    return alarm;
 }
 
 // Edits the event's row, or appends one when there is none; infoId is the row's key.
-void writeEvent(int& infoId, const CalEvent& event) {
-    LiveQuery q(dataDatabase(), QStringLiteral("CalInfo"),
-                QStringLiteral("WHERE InfoID = :InfoID"));
+void writeEvent(Database& db, int& infoId, const CalEvent& event) {
+    LiveQuery q(db, QStringLiteral("CalInfo"), QStringLiteral("WHERE InfoID = :InfoID"));
     q.setInteger(QStringLiteral("InfoID"), infoId);
     q.open();
     if (q.eof())
         q.append();
     else
         q.edit();
-    writeEventFields(q, event);
+    writeColumns(q, EventColumns, event);
     q.post();
     infoId = q.field(QStringLiteral("InfoID")).asInt();
 }
 
-std::optional<CalEvent> readEvent(int infoId) {
-    Query q(dataDatabase(), QStringLiteral("SELECT * FROM CalInfo WHERE InfoID = :InfoID"));
+std::optional<CalEvent> readEvent(Database& db, int infoId) {
+    Query q(db, QStringLiteral("SELECT * FROM CalInfo WHERE InfoID = :InfoID"));
     q.setInteger(QStringLiteral("InfoID"), infoId);
     q.open();
     if (q.eof())
         return std::nullopt;
-    return readEventFields(q);
+    CalEvent event;
+    readColumns(q, EventColumns, event);
+    return event;
 }
 
-void deleteAlarmRow(int alarmId) {
-    Query q(dataDatabase(), QStringLiteral("DELETE FROM ALARM WHERE AlarmID = :AlarmID"));
+void deleteAlarmRow(Database& db, int alarmId) {
+    Query q(db, QStringLiteral("DELETE FROM ALARM WHERE AlarmID = :AlarmID"));
     q.setInteger(QStringLiteral("AlarmID"), alarmId);
     q.execute();
 }
 
-bool alarmRowExists(int alarmId) {
-    Query q(dataDatabase(), QStringLiteral("SELECT AlarmID FROM ALARM WHERE AlarmID = :AlarmID"));
+bool alarmRowExists(Database& db, int alarmId) {
+    Query q(db, QStringLiteral("SELECT AlarmID FROM ALARM WHERE AlarmID = :AlarmID"));
     q.setInteger(QStringLiteral("AlarmID"), alarmId);
     q.open();
     return !q.eof();
 }
 
 // An alarm record that no event holds is left over; it goes.
-void dropUnheldAlarm(int alarmId) {
-    Query q(dataDatabase(),
-            QStringLiteral("DELETE FROM ALARM WHERE AlarmID = :AlarmID AND NOT EXISTS "
-                           "(SELECT 1 FROM CalInfo WHERE CalInfo.AlarmID = :AlarmID)"));
+void dropUnheldAlarm(Database& db, int alarmId) {
+    Query q(db, QStringLiteral("DELETE FROM ALARM WHERE AlarmID = :AlarmID AND NOT EXISTS "
+                               "(SELECT 1 FROM CalInfo WHERE CalInfo.AlarmID = :AlarmID)"));
     q.setInteger(QStringLiteral("AlarmID"), alarmId);
     q.execute();
+}
+
+int nextAlarmId(Database& db) {
+    Transaction transaction(db);
+    Query last(db, QStringLiteral("SELECT MAX(AlarmID) AS TheUnique FROM Alarmid"));
+    last.open();
+    const int previous = last.field(QStringLiteral("TheUnique")).asInt();
+    const int next = previous + 1;
+    Query update(db, QStringLiteral("UPDATE Alarmid SET AlarmID = :New WHERE AlarmID = :Old"));
+    update.setInteger(QStringLiteral("New"), next);
+    update.setInteger(QStringLiteral("Old"), previous);
+    if (update.execute() == 0) {
+        // A counter table without its row starts counting again from its row.
+        Query insert(db, QStringLiteral("INSERT INTO Alarmid (AlarmID) VALUES (:New)"));
+        insert.setInteger(QStringLiteral("New"), next);
+        insert.execute();
+    }
+    transaction.commit();
+    return next;
 }
 
 // ---- The alarm moment -------------------------------------------------------
@@ -231,163 +214,165 @@ AlarmRecord alarmFor(const CalEvent& e, const AlarmPlan& plan, int infoId,
 
 // ---- The save ---------------------------------------------------------------
 
-void dropAlarmOfEvent(int& infoId, CalEvent& event, bool clearAlarmSet) {
-    if (event.AlarmID > 0)
-        deleteAlarmRow(event.AlarmID);
-    event.AlarmID = 0;
+void dropAlarmOfEvent(Database& db, SavedEvent& saved, bool clearAlarmSet) {
+    if (saved.event.AlarmID > 0)
+        deleteAlarmRow(db, saved.event.AlarmID);
+    saved.event.AlarmID = 0;
     if (clearAlarmSet)
-        event.AlarmSet = false;
-    writeEvent(infoId, event);
+        saved.event.AlarmSet = false;
+    writeEvent(db, saved.InfoID, saved.event);
 }
 
 // Adds a new alarm record for the event; a failure leaves the event without one.
-void addAlarmForEvent(int& infoId, CalEvent& event, AlarmRecord& alarm, Notices& notices) {
-    event.AlarmID = 0;
-    if (AddAlarm(alarm) == StoreResult::qrSuccess)
-        event.AlarmID = alarm.AlarmID;
+void addAlarmForEvent(Database& db, SavedEvent& saved, const AlarmRecord& alarm, Notices& notices) {
+    saved.event.AlarmID = 0;
+    const Result<AlarmRecord> added = AddAlarm(db, alarm);
+    if (added)
+        saved.event.AlarmID = added.value().AlarmID;
     else
-        notices.append({MsgKind::Error, AlarmFailedText});
-    writeEvent(infoId, event);
+        notices.append(Notice::error({AlarmFailedText, added.failure().detail}));
+    writeEvent(db, saved.InfoID, saved.event);
 }
 
-void saveEvent(int& infoId, CalEvent& event, const QStringList& lines, Notices& notices) {
-    const bool update = infoId != 0;
-    writeEvent(infoId, event);
+void saveEvent(Database& db, SavedEvent& saved, const QStringList& lines, Notices& notices) {
+    const bool update = saved.InfoID != 0;
+    CalEvent& event = saved.event;
+    writeEvent(db, saved.InfoID, event);
     if (!event.AlarmSet) {
         if (event.AlarmID > 0)
-            dropAlarmOfEvent(infoId, event, false);
+            dropAlarmOfEvent(db, saved, false);
         return;
     }
     const AlarmPlan plan = planAlarm(event);
     if (!plan.ok) {
-        notices.append({MsgKind::Information, PassedEventText});
+        notices.append(Notice::information(PassedEventText));
         if (!update)
             event.AlarmID = 0; // a new event holds no alarm record yet
-        dropAlarmOfEvent(infoId, event, true);
+        dropAlarmOfEvent(db, saved, true);
         return;
     }
-    AlarmRecord alarm = alarmFor(event, plan, infoId, lines);
-    if (update && event.AlarmID > 0 && alarmRowExists(event.AlarmID)) {
+    AlarmRecord alarm = alarmFor(event, plan, saved.InfoID, lines);
+    if (update && event.AlarmID > 0 && alarmRowExists(db, event.AlarmID)) {
         alarm.AlarmID = event.AlarmID;
-        if (UpdateAlarm(alarm) == StoreResult::qrSuccess) {
-            writeEvent(infoId, event);
+        const Result<bool> updated = UpdateAlarm(db, alarm);
+        if (updated.ok() && updated.value()) {
+            writeEvent(db, saved.InfoID, event);
             return;
         }
-        DeleteAlarm(event.AlarmID);
+        // The record could not be rewritten: a new one takes its place.
+        static_cast<void>(DeleteAlarm(db, event.AlarmID));
     }
-    addAlarmForEvent(infoId, event, alarm, notices);
+    addAlarmForEvent(db, saved, alarm, notices);
 }
 
 // The event owns its alarm record: a stored event keeps the one it holds, and
 // an alarm id brought by the caller that no event holds is left over and goes.
-void adoptStoredAlarm(CalEvent& event, const std::optional<CalEvent>& stored) {
+void adoptStoredAlarm(Database& db, CalEvent& event, const std::optional<CalEvent>& stored) {
     const int storedAlarm = stored ? stored->AlarmID : 0;
     if (event.AlarmID > 0 && event.AlarmID != storedAlarm)
-        dropUnheldAlarm(event.AlarmID);
+        dropUnheldAlarm(db, event.AlarmID);
     event.AlarmID = storedAlarm;
 }
 
-// Runs a write of events and alarms in one transaction; the caller's values
-// change and the notices are shown only when it all went through.
-template <typename Work> StoreResult runEventWrite(int& infoId, CalEvent& event, Work work) {
-    int id = infoId;
-    CalEvent written = event;
-    Notices notices;
-    try {
-        Transaction transaction(dataDatabase());
-        const StoreResult result = work(id, written, notices);
-        if (result != StoreResult::qrSuccess)
-            return result;
+// Runs a write of events and alarms in one transaction and hands back the
+// event as stored with the notices of the write. The work answers false when
+// there is nothing to write (an update of an event that is gone).
+template <typename Work>
+Result<std::optional<SavedEvent>> runEventWrite(Database& db, int infoId, const CalEvent& event,
+                                                Work work) {
+    return guardDatabase(db, EventWriteAction, [&]() -> Result<std::optional<SavedEvent>> {
+        SavedEvent saved{infoId, event};
+        Notices notices;
+        Transaction transaction(db);
+        if (!work(saved, notices))
+            return std::optional<SavedEvent>();
         transaction.commit();
-    } catch (const EDatabaseError&) {
-        return StoreResult::qrFail;
-    }
-    infoId = id;
-    event = written;
-    for (const Notice& n : notices)
-        showMessage(n.kind, n.text);
-    return StoreResult::qrSuccess;
+        Result<std::optional<SavedEvent>> result{std::optional<SavedEvent>(saved)};
+        result.addNotices(notices);
+        return result;
+    });
 }
 
-template <typename Work> StoreResult guarded(Work work) {
-    try {
-        return work();
-    } catch (const EDatabaseError&) {
-        return StoreResult::qrFail;
-    }
+// A write that always has something to write.
+Result<SavedEvent> written(const Result<std::optional<SavedEvent>>& write) {
+    return write.transform([](const std::optional<SavedEvent>& saved) { return *saved; });
 }
 
 } // namespace
 
 // ---- Events -----------------------------------------------------------------
 
-StoreResult AddEvent(int& infoId, CalEvent& event, const QStringList& lines) {
-    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, Notices& notices) {
-        const std::optional<CalEvent> stored = id > 0 ? readEvent(id) : std::nullopt;
+Result<SavedEvent> AddEvent(Database& db, int infoId, const CalEvent& event,
+                            const QStringList& lines) {
+    return written(runEventWrite(db, infoId, event, [&](SavedEvent& saved, Notices& notices) {
+        const std::optional<CalEvent> stored =
+            saved.InfoID > 0 ? readEvent(db, saved.InfoID) : std::nullopt;
         if (!stored)
-            id = 0;
-        adoptStoredAlarm(e, stored);
-        saveEvent(id, e, lines, notices);
-        return StoreResult::qrSuccess;
-    });
+            saved.InfoID = 0;
+        adoptStoredAlarm(db, saved.event, stored);
+        saveEvent(db, saved, lines, notices);
+        return true;
+    }));
 }
 
-StoreResult GetEvent(int infoId, CalEvent& event) {
-    return ReadCalInfoEvent(infoId, event);
+Result<std::optional<CalEvent>> GetEvent(Database& db, int infoId) {
+    return ReadCalInfoEvent(db, infoId);
 }
 
-StoreResult UpdateEvent(int infoId, CalEvent& event, const QStringList& lines) {
-    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, Notices& notices) {
-        const std::optional<CalEvent> stored = id > 0 ? readEvent(id) : std::nullopt;
+Result<std::optional<SavedEvent>> UpdateEvent(Database& db, int infoId, const CalEvent& event,
+                                              const QStringList& lines) {
+    return runEventWrite(db, infoId, event, [&](SavedEvent& saved, Notices& notices) {
+        const std::optional<CalEvent> stored =
+            saved.InfoID > 0 ? readEvent(db, saved.InfoID) : std::nullopt;
         if (!stored)
-            return StoreResult::qrFail;
-        adoptStoredAlarm(e, stored);
-        saveEvent(id, e, lines, notices);
-        return StoreResult::qrSuccess;
+            return false;
+        adoptStoredAlarm(db, saved.event, stored);
+        saveEvent(db, saved, lines, notices);
+        return true;
     });
 }
 
-StoreResult DeleteEvent(int infoId) {
-    return guarded([infoId] {
-        const std::optional<CalEvent> stored = readEvent(infoId);
-        return stored ? DeleteCalInfoEvent(infoId, stored->AlarmID) : StoreResult::qrEmpty;
-    });
-}
-
-StoreResult SaveEventWithAlarm(int& infoId, CalEvent& event, const QStringList& lines) {
-    return runEventWrite(infoId, event, [&lines](int& id, CalEvent& e, Notices& notices) {
-        saveEvent(id, e, lines, notices);
-        return StoreResult::qrSuccess;
-    });
-}
-
-StoreResult WriteCalInfoEvent(int& infoId, const CalEvent& event) {
-    return guarded([&] {
-        writeEvent(infoId, event);
-        return StoreResult::qrSuccess;
-    });
-}
-
-StoreResult ReadCalInfoEvent(int infoId, CalEvent& event) {
-    return guarded([&] {
-        const std::optional<CalEvent> stored = readEvent(infoId);
+Result<bool> DeleteEvent(Database& db, int infoId) {
+    return guardDatabase(db, EventDeleteAction, [&]() -> Result<bool> {
+        const std::optional<CalEvent> stored = readEvent(db, infoId);
         if (!stored)
-            return StoreResult::qrEmpty;
-        event = *stored;
-        return StoreResult::qrSuccess;
+            return false;
+        const Result<> deleted = DeleteCalInfoEvent(db, infoId, stored->AlarmID);
+        if (!deleted)
+            return deleted.failure();
+        return true;
     });
 }
 
-StoreResult DeleteCalInfoEvent(int infoId, int alarmId) {
-    return guarded([&] {
-        Transaction transaction(dataDatabase());
-        Query q(dataDatabase(), QStringLiteral("DELETE FROM CalInfo WHERE InfoID = :InfoID"));
+Result<SavedEvent> SaveEventWithAlarm(Database& db, int infoId, const CalEvent& event,
+                                      const QStringList& lines) {
+    return written(runEventWrite(db, infoId, event, [&](SavedEvent& saved, Notices& notices) {
+        saveEvent(db, saved, lines, notices);
+        return true;
+    }));
+}
+
+Result<int> WriteCalInfoEvent(Database& db, int infoId, const CalEvent& event) {
+    return guardDatabase(db, EventWriteAction, [&] {
+        int id = infoId;
+        writeEvent(db, id, event);
+        return id;
+    });
+}
+
+Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId) {
+    return guardDatabase(db, EventReadAction, [&] { return readEvent(db, infoId); });
+}
+
+Result<> DeleteCalInfoEvent(Database& db, int infoId, int alarmId) {
+    return guardDatabase(db, EventDeleteAction, [&] {
+        Transaction transaction(db);
+        Query q(db, QStringLiteral("DELETE FROM CalInfo WHERE InfoID = :InfoID"));
         q.setInteger(QStringLiteral("InfoID"), infoId);
         q.execute();
         if (alarmId > 0)
-            deleteAlarmRow(alarmId);
+            deleteAlarmRow(db, alarmId);
         transaction.commit();
-        return StoreResult::qrSuccess;
     });
 }
 
@@ -401,84 +386,58 @@ QString AlarmDdeString(int infoId) {
     return QStringLiteral("quvendar|QUVENDAR_DdeSC|QUVENDAR_DdeSI|11;") + QString::number(infoId);
 }
 
-StoreResult AddAlarm(AlarmRecord& alarm) {
-    return guarded([&] {
-        Transaction transaction(dataDatabase());
-        AlarmRecord added = alarm;
-        added.AlarmID = NextAlarmId();
-        added.Status = QStringLiteral("N");
-        LiveQuery q(dataDatabase(), QStringLiteral("ALARM"), QStringLiteral("WHERE 0"));
+Result<AlarmRecord> AddAlarm(Database& db, const AlarmRecord& alarm) {
+    return guardDatabase(db, AlarmWriteAction, [&] {
+        Transaction transaction(db);
+        AlarmRecord added = storedForm(alarm);
+        added.AlarmID = nextAlarmId(db);
+        LiveQuery q(db, QStringLiteral("ALARM"), QStringLiteral("WHERE 0"));
         q.append();
-        writeAlarmFields(q, added);
+        writeColumns(q, AlarmColumns, added);
         q.post();
         transaction.commit();
-        alarm = added;
-        return StoreResult::qrSuccess;
+        return added;
     });
 }
 
-StoreResult UpdateAlarm(const AlarmRecord& alarm) {
-    return guarded([&] {
-        LiveQuery q(dataDatabase(), QStringLiteral("ALARM"),
-                    QStringLiteral("WHERE AlarmID = :AlarmID"));
+Result<bool> UpdateAlarm(Database& db, const AlarmRecord& alarm) {
+    return guardDatabase(db, AlarmWriteAction, [&] {
+        LiveQuery q(db, QStringLiteral("ALARM"), QStringLiteral("WHERE AlarmID = :AlarmID"));
         q.setInteger(QStringLiteral("AlarmID"), alarm.AlarmID);
         q.open();
         if (q.eof())
-            return StoreResult::qrEmpty;
+            return false;
         q.edit();
-        writeAlarmFields(q, alarm);
+        writeColumns(q, AlarmColumns, storedForm(alarm));
         q.post();
-        return StoreResult::qrSuccess;
+        return true;
     });
 }
 
-StoreResult FindAlarm(int alarmId, AlarmRecord& alarm) {
-    return guarded([&] {
-        Query q(
-            dataDatabase(),
-            QStringLiteral("SELECT DISTINCT * FROM ALARM WHERE (AlarmID = :AlarmIdentification)"));
+Result<std::optional<AlarmRecord>> FindAlarm(Database& db, int alarmId) {
+    return guardDatabase(db, AlarmReadAction, [&]() -> std::optional<AlarmRecord> {
+        Query q(db, QStringLiteral(
+                        "SELECT DISTINCT * FROM ALARM WHERE (AlarmID = :AlarmIdentification)"));
         q.setInteger(QStringLiteral("AlarmIdentification"), alarmId);
         q.open();
         if (q.eof())
-            return StoreResult::qrEmpty;
-        alarm = readAlarmFields(q);
-        return StoreResult::qrSuccess;
+            return std::nullopt;
+        AlarmRecord alarm;
+        readColumns(q, AlarmColumns, alarm);
+        return alarm;
     });
 }
 
-StoreResult DeleteAlarm(int alarmId) {
-    return guarded([alarmId] {
-        deleteAlarmRow(alarmId);
-        return StoreResult::qrSuccess;
-    });
+Result<> DeleteAlarm(Database& db, int alarmId) {
+    return guardDatabase(db, AlarmDeleteAction, [&] { deleteAlarmRow(db, alarmId); });
 }
 
-bool AlarmExists(int alarmId) {
-    try {
-        return alarmRowExists(alarmId);
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+Result<bool> AlarmExists(Database& db, int alarmId) {
+    return guardDatabase(db, AlarmReadAction, [&] { return alarmRowExists(db, alarmId); });
 }
 
-int NextAlarmId() {
-    Database& db = dataDatabase();
-    Transaction transaction(db);
-    Query last(db, QStringLiteral("SELECT MAX(AlarmID) AS TheUnique FROM Alarmid"));
-    last.open();
-    const int previous = last.field(QStringLiteral("TheUnique")).asInt();
-    const int next = previous + 1;
-    Query update(db, QStringLiteral("UPDATE Alarmid SET AlarmID = :New WHERE AlarmID = :Old"));
-    update.setInteger(QStringLiteral("New"), next);
-    update.setInteger(QStringLiteral("Old"), previous);
-    if (update.execute() == 0) {
-        // A counter table without its row starts counting again from its row.
-        Query insert(db, QStringLiteral("INSERT INTO Alarmid (AlarmID) VALUES (:New)"));
-        insert.setInteger(QStringLiteral("New"), next);
-        insert.execute();
-    }
-    transaction.commit();
-    return next;
+Result<int> NextAlarmId(Database& db) {
+    return guardDatabase(db, AlarmWriteAction, [&] { return nextAlarmId(db); });
 }
 
 } // namespace mobrivex

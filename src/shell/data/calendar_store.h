@@ -1,16 +1,23 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <optional>
 
 namespace mobrivex {
 
-// Answers of the event and alarm store. Database failures inside the store
-// are caught and answered qrFail; the caller reports them.
-enum class StoreResult { qrSuccess, qrEmpty, qrFail };
+class Database;
+
+// The event and alarm store. Every routine hands back a Result: the value, or
+// the failure with the database's own words, in the "Attempt to ... failed."
+// pattern; the caller decides whether to show it. Where the old store
+// answered qrSuccess, qrEmpty or qrFail, "no such record" is an empty optional
+// or false, and qrFail is the failure.
 
 // A calendar event (table CalInfo). Moments are null when not set.
 struct CalEvent {
@@ -53,29 +60,42 @@ struct AlarmRecord {
     QDateTime DurationE;
 };
 
+// An event as a write left it: its key and the record as stored, its alarm
+// record's id included. The write's notices ("No alarm will be set. ...",
+// "Failed to save the alarm information.") come with the Result.
+struct SavedEvent {
+    int InfoID = 0;
+    CalEvent event;
+};
+
 // ---- Events -----------------------------------------------------------------
 
 // Writes an event with its alarm. When infoId is above 0 and that event
 // exists, the event is written under it (a renewal); otherwise a new event is
-// added and infoId is its new key. The event keeps the alarm record it holds
-// in the table, whatever AlarmID the caller brings, so no record is orphaned.
-// lines give the alarm's message. On success event holds what was stored.
-StoreResult AddEvent(int& infoId, CalEvent& event, const QStringList& lines);
-// qrSuccess or qrEmpty.
-StoreResult GetEvent(int infoId, CalEvent& event);
-// Rewrites an existing event (qrFail when there is none), as AddEvent does.
-StoreResult UpdateEvent(int infoId, CalEvent& event, const QStringList& lines = {});
-// Deletes the event and its alarm; qrEmpty when there is no such event.
-StoreResult DeleteEvent(int infoId);
+// added under a new key. The event keeps the alarm record it holds in the
+// table, whatever AlarmID the caller brings, so no record is orphaned. lines
+// give the alarm's message. All in one transaction.
+Result<SavedEvent> AddEvent(Database& db, int infoId, const CalEvent& event,
+                            const QStringList& lines);
+// None when there is no such event.
+Result<std::optional<CalEvent>> GetEvent(Database& db, int infoId);
+// Rewrites an existing event as AddEvent does; none when there is no such
+// event (nothing is written then).
+Result<std::optional<SavedEvent>> UpdateEvent(Database& db, int infoId, const CalEvent& event,
+                                              const QStringList& lines = {});
+// Deletes the event and its alarm; false when there is no such event.
+Result<bool> DeleteEvent(Database& db, int infoId);
 
 // The steps of a save: the event as given, then its alarm record added,
 // rewritten or removed. infoId 0 adds a new event. All in one transaction.
-StoreResult SaveEventWithAlarm(int& infoId, CalEvent& event, const QStringList& lines);
+Result<SavedEvent> SaveEventWithAlarm(Database& db, int infoId, const CalEvent& event,
+                                      const QStringList& lines);
 
-StoreResult WriteCalInfoEvent(int& infoId, const CalEvent& event);
-StoreResult ReadCalInfoEvent(int infoId, CalEvent& event);
+// Edits the event's row, or appends one when there is none; gives the row's key.
+Result<int> WriteCalInfoEvent(Database& db, int infoId, const CalEvent& event);
+Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId);
 // Deletes the event row and, when alarmId is above 0, that alarm. No question.
-StoreResult DeleteCalInfoEvent(int infoId, int alarmId);
+Result<> DeleteCalInfoEvent(Database& db, int infoId, int alarmId);
 // The memo's lines joined with blanks.
 QString EventDescription(const QStringList& lines);
 
@@ -84,15 +104,16 @@ QString EventDescription(const QStringList& lines);
 // The string by which the organizer program reaches back to the event.
 QString AlarmDdeString(int infoId);
 
-// Adds the alarm under the next alarm id, which goes into alarm.AlarmID.
-StoreResult AddAlarm(AlarmRecord& alarm);
-// Rewrites the alarm of alarm.AlarmID; qrEmpty when it is gone.
-StoreResult UpdateAlarm(const AlarmRecord& alarm);
-StoreResult FindAlarm(int alarmId, AlarmRecord& alarm);
-StoreResult DeleteAlarm(int alarmId);
-bool AlarmExists(int alarmId);
+// Adds the alarm under the next alarm id; gives the alarm as stored, its new
+// id included.
+Result<AlarmRecord> AddAlarm(Database& db, const AlarmRecord& alarm);
+// Rewrites the alarm of alarm.AlarmID; false when it is gone.
+Result<bool> UpdateAlarm(Database& db, const AlarmRecord& alarm);
+// None when there is no such alarm.
+Result<std::optional<AlarmRecord>> FindAlarm(Database& db, int alarmId);
+Result<> DeleteAlarm(Database& db, int alarmId);
+Result<bool> AlarmExists(Database& db, int alarmId);
 // The next alarm id from the counter table Alarmid, in one transaction.
-// Raises EDatabaseError.
-int NextAlarmId();
+Result<int> NextAlarmId(Database& db);
 
 } // namespace mobrivex

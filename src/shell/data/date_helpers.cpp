@@ -2,9 +2,7 @@
 
 #include "entryfields/core/day_numbers.h"
 #include "platform/core/clock.h"
-#include "platform/core/database.h"
 #include "platform/core/day_count.h"
-#include "shell/data/program_state.h"
 
 #include <cmath>
 
@@ -232,10 +230,6 @@ bool IsInteger(const QString& text) {
     bool ok = false;
     text.toInt(&ok);
     return ok;
-}
-
-bool TableIsEmpty(const QString& table) {
-    return dataDatabase().tableIsEmpty(table);
 }
 
 } // namespace mobrivex

@@ -83,7 +83,4 @@ QString ListToSummary(const QStringList& list);
 // True when the text is a 32-bit integer.
 bool IsInteger(const QString& text);
 
-// True when the data folder's table has no row; a missing table raises EDatabaseError.
-bool TableIsEmpty(const QString& table);
-
 } // namespace mobrivex

@@ -4,8 +4,6 @@
 
 namespace mobrivex {
 
-class Database;
-
 // Program constants.
 inline const QString ProductName = QStringLiteral("Mobrivex");
 inline const QString ProductVersion = QStringLiteral("1.0");
@@ -14,11 +12,11 @@ inline const QString ProductNotice = QStringLiteral(
     "Copyright (c) Ostrelle Software Corp. Keep your vehicle records where you can find them.");
 
 // The values the whole program reads, written only by start-up, the main
-// window and page navigation.
+// window and page navigation. The data folder is not among them: start-up
+// opens its database and hands it on (Database::folder() names the folder).
 struct Globals {
     QString exeDir;  // program folder, with its trailing separator
     QString rootDir; // its parent folder, with its trailing separator
-    QString dataDir; // rootDir + "db/"
     int currentVehicleKey = 0;
     QString distanceUnit = QStringLiteral("1"); // "1" miles, else kilometres
     QString distanceUnitPlural = QStringLiteral("Miles");
@@ -34,15 +32,5 @@ inline bool usesMiles() {
 
 // Sets the distance unit and its plural word from a measurement code.
 void setDistanceUnit(const QString& measurementCode);
-
-// The database of the data folder, opened on first use and kept open; restore
-// closes it before it replaces the file and reopens it after.
-Database& dataDatabase();
-void closeDataDatabase();
-// Points the program at another data folder (start-up, tests); closes the old database.
-void setDataDir(const QString& folder);
-
-// The failure message of a database write: "Attempt to <action> failed. ..."
-QString databaseFailureText(const QString& action);
 
 } // namespace mobrivex

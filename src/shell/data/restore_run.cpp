@@ -156,8 +156,7 @@ Result<> checkRestored(TransferContext& c, const QString& password) {
         QStringLiteral("The password you entered is not correct. Database restoration failed."));
     if (Result<> opened = ReopenDatabase(c.db); !opened)
         return Failure{wrongPassword.text, opened.failure().detail};
-    const Result<QString> version = guardDatabase(c.db, QStringLiteral("read the database version"),
-                                                  [&c] { return ReadGenericString(c.db); });
+    const Result<QString> version = ReadGenericString(c.db);
     if (!version || version.value() != QLatin1String("1"))
         return fail(WrongSourceText);
     const Result<bool> matches = CheckBackupPassword(c.db, password);
@@ -222,7 +221,8 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 } // namespace
 
 Result<> CheckSourceVersion(const QString& source) {
-    const QString version = ReadGenericString(source);
+    // An unreadable source counts as an old one, as a missing version row does.
+    const QString version = ReadGenericString(source).valueOr(QString());
     const int order = QString::compare(version, QStringLiteral("1"));
     if (order < 0)
         return fail(QStringLiteral(

@@ -1,13 +1,11 @@
 #include "shell/data/shared_stores.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/program_state.h"
 
-#include <QDir>
 #include <memory>
 
 namespace mobrivex {
@@ -15,6 +13,13 @@ namespace mobrivex {
 namespace {
 
 constexpr int ListToTextLimit = 250;
+const QString PropertyReadAction = QStringLiteral("read property information");
+const QString PropertyWriteAction = QStringLiteral("update property information");
+const QString BusinessReadAction = QStringLiteral("read address information");
+const QString BusinessWriteAction = QStringLiteral("update address information");
+const QString ToDoReadAction = QStringLiteral("read task from Tickler");
+const QString ToDoWriteFailedText =
+    QStringLiteral("Internal error! Cannot update data in tickler database.");
 
 QString readVersion(Database& db) {
     Query q(db, QStringLiteral(
@@ -33,65 +38,51 @@ void bindProperty(Query& q, int propertyType, int objId) {
 }
 
 // Edits the property's column when its row exists, else adds the row.
-bool writeProperty(Database& db, int propertyType, int objId, const QString& column,
-                   const QVariant& value) {
-    LiveQuery row(db, QStringLiteral("GENERIC"), PropertyWhere);
-    bindProperty(row, propertyType, objId);
-    row.open();
-    if (row.eof()) {
-        row.append();
-        row.field(QStringLiteral("PropertyType")).setInteger(propertyType);
-        row.field(QStringLiteral("ObjID")).setInteger(objId);
-    } else {
-        row.edit();
-    }
-    if (value.typeId() == QMetaType::QString)
-        row.field(column).setString(value.toString());
-    else
-        row.field(column).setInteger(value.toLongLong());
-    row.post();
-    return true;
+Result<> writeProperty(Database& db, int propertyType, int objId, const QString& column,
+                       const QVariant& value) {
+    return guardDatabase(db, PropertyWriteAction, [&] {
+        LiveQuery row(db, QStringLiteral("GENERIC"), PropertyWhere);
+        bindProperty(row, propertyType, objId);
+        row.open();
+        if (row.eof()) {
+            row.append();
+            row.field(QStringLiteral("PropertyType")).setInteger(propertyType);
+            row.field(QStringLiteral("ObjID")).setInteger(objId);
+        } else {
+            row.edit();
+        }
+        if (value.typeId() == QMetaType::QString)
+            row.field(column).setString(value.toString());
+        else
+            row.field(column).setInteger(value.toLongLong());
+        row.post();
+    });
 }
 
-// Calls visit(column, field) for every text field of a business.
-template <typename Record, typename Visit> void forEachBizText(Record& b, Visit visit) {
-    visit(QStringLiteral("BusinessName"), b.BusinessName);
-    visit(QStringLiteral("Contacts"), b.Contacts);
-    visit(QStringLiteral("Addr"), b.Addr);
-    visit(QStringLiteral("Addr2"), b.Addr2);
-    visit(QStringLiteral("City"), b.City);
-    visit(QStringLiteral("State"), b.State);
-    visit(QStringLiteral("Zip"), b.Zip);
-    visit(QStringLiteral("Country"), b.Country);
-    visit(QStringLiteral("Phone1"), b.Phone1);
-    visit(QStringLiteral("Phone2"), b.Phone2);
-    visit(QStringLiteral("Fax"), b.Fax);
-    visit(QStringLiteral("Mobile"), b.Mobile);
-    visit(QStringLiteral("Pager"), b.Pager);
-    visit(QStringLiteral("Email"), b.Email);
-    visit(QStringLiteral("WebURL"), b.WebURL);
-}
+constexpr Column<BusinessRecord> BusinessColumns[] = {
+    {"BusinessName", &BusinessRecord::BusinessName},
+    {"CategoryNo", &BusinessRecord::CategoryNo},
+    {"Contacts", &BusinessRecord::Contacts},
+    {"Addr", &BusinessRecord::Addr},
+    {"Addr2", &BusinessRecord::Addr2},
+    {"City", &BusinessRecord::City},
+    {"State", &BusinessRecord::State},
+    {"Zip", &BusinessRecord::Zip},
+    {"Country", &BusinessRecord::Country},
+    {"Phone1", &BusinessRecord::Phone1},
+    {"Phone2", &BusinessRecord::Phone2},
+    {"Fax", &BusinessRecord::Fax},
+    {"Mobile", &BusinessRecord::Mobile},
+    {"Pager", &BusinessRecord::Pager},
+    {"Email", &BusinessRecord::Email},
+    {"WebURL", &BusinessRecord::WebURL},
+    {"OpHours", &BusinessRecord::OpHours},
+    {"MapDirection", &BusinessRecord::MapDirection},
+    {"Note", &BusinessRecord::Note},
+};
 
-void readBusiness(Query& q, BusinessRecord& b) {
-    forEachBizText(
-        b, [&q](const QString& column, QString& value) { value = q.field(column).asString(); });
-    b.CategoryNo = q.field(QStringLiteral("CategoryNo")).asInt();
-    b.OpHours = q.field(QStringLiteral("OpHours")).asLines();
-    b.MapDirection = q.field(QStringLiteral("MapDirection")).asLines();
-    b.Note = q.field(QStringLiteral("Note")).asLines();
-}
-
-void writeBusiness(LiveQuery& q, const BusinessRecord& b) {
-    forEachBizText(
-        b, [&q](const QString& column, const QString& value) { q.field(column).setString(value); });
-    q.field(QStringLiteral("CategoryNo")).setInteger(b.CategoryNo);
-    q.field(QStringLiteral("OpHours")).setLines(b.OpHours);
-    q.field(QStringLiteral("MapDirection")).setLines(b.MapDirection);
-    q.field(QStringLiteral("Note")).setLines(b.Note);
-}
-
-std::unique_ptr<LiveQuery> openBusiness(int bizId) {
-    auto q = std::make_unique<LiveQuery>(dataDatabase(), QStringLiteral("BizAddr"),
+std::unique_ptr<LiveQuery> openBusiness(Database& db, int bizId) {
+    auto q = std::make_unique<LiveQuery>(db, QStringLiteral("BizAddr"),
                                          QStringLiteral("WHERE BizId = :BizId"));
     q->setInteger(QStringLiteral("BizId"), bizId);
     q->open();
@@ -129,91 +120,91 @@ QString joinForPrinting(const QStringList& lines) {
 
 } // namespace
 
-QString ReadGenericString(Database& db) {
-    return readVersion(db);
+Result<QString> ReadGenericString(Database& db) {
+    return guardDatabase(db, PropertyReadAction, [&] { return readVersion(db); });
 }
 
-QString ReadGenericString(const QString& folder) {
+Result<QString> ReadGenericString(const QString& folder) {
     try {
-        if (QDir(folder) == QDir(globals().dataDir))
-            return readVersion(dataDatabase());
         Database other(folder, Database::Access::ReadOnly);
-        return readVersion(other);
-    } catch (const EDatabaseError&) {
-        return QString();
+        return ReadGenericString(other);
+    } catch (const EDatabaseError& error) {
+        return Failure{databaseFailureText(PropertyReadAction, folder), error.message()};
     }
 }
 
-bool ReadGenericStringById(int propertyType, int objId, QString& value) {
-    return ReadGenericStringById(dataDatabase(), propertyType, objId, value);
+Result<std::optional<QString>> ReadGenericStringById(Database& db, int propertyType, int objId) {
+    return guardDatabase(db, PropertyReadAction, [&]() -> std::optional<QString> {
+        Query q(db, QStringLiteral("SELECT * FROM GENERIC ") + PropertyWhere);
+        bindProperty(q, propertyType, objId);
+        q.open();
+        if (q.eof())
+            return std::nullopt;
+        return q.field(QStringLiteral("StrProperty")).asString();
+    });
 }
 
-bool ReadGenericStringById(Database& db, int propertyType, int objId, QString& value) {
-    Query q(db, QStringLiteral("SELECT * FROM GENERIC ") + PropertyWhere);
-    bindProperty(q, propertyType, objId);
-    q.open();
-    if (q.eof())
-        return false;
-    value = q.field(QStringLiteral("StrProperty")).asString();
-    return true;
-}
-
-bool WriteGenericString(int propertyType, int objId, const QString& value) {
-    return WriteGenericString(dataDatabase(), propertyType, objId, value);
-}
-
-bool WriteGenericString(Database& db, int propertyType, int objId, const QString& value) {
+Result<> WriteGenericString(Database& db, int propertyType, int objId, const QString& value) {
     return writeProperty(db, propertyType, objId, QStringLiteral("StrProperty"), QVariant(value));
 }
 
-bool WriteGenericInteger(int propertyType, int objId, int value) {
-    return writeProperty(dataDatabase(), propertyType, objId, QStringLiteral("IntProperty"),
+Result<> WriteGenericInteger(Database& db, int propertyType, int objId, int value) {
+    return writeProperty(db, propertyType, objId, QStringLiteral("IntProperty"),
                          QVariant(static_cast<qlonglong>(value)));
 }
 
-bool ReadBizAddr(int bizId, BusinessRecord& business) {
-    const auto q = openBusiness(bizId);
-    if (q->eof())
-        return false;
-    readBusiness(*q, business);
-    return true;
+Result<std::optional<BusinessRecord>> ReadBizAddr(Database& db, int bizId) {
+    return guardDatabase(db, BusinessReadAction, [&]() -> std::optional<BusinessRecord> {
+        const auto q = openBusiness(db, bizId);
+        if (q->eof())
+            return std::nullopt;
+        BusinessRecord business;
+        readColumns(*q, BusinessColumns, business);
+        return business;
+    });
 }
 
-int AppendBizAddr(const BusinessRecord& business) {
-    LiveQuery q(dataDatabase(), QStringLiteral("BizAddr"), QStringLiteral("WHERE 0"));
-    q.append();
-    writeBusiness(q, business);
-    q.post();
-    return q.field(QStringLiteral("BizId")).asInt();
+Result<int> AppendBizAddr(Database& db, const BusinessRecord& business) {
+    return guardDatabase(db, BusinessWriteAction, [&] {
+        LiveQuery q(db, QStringLiteral("BizAddr"), QStringLiteral("WHERE 0"));
+        q.append();
+        writeColumns(q, BusinessColumns, business);
+        q.post();
+        return q.field(QStringLiteral("BizId")).asInt();
+    });
 }
 
-bool UpdateBizAddr(int bizId, const BusinessRecord& business) {
-    const auto q = openBusiness(bizId);
-    if (q->eof())
-        return false;
-    q->edit();
-    writeBusiness(*q, business);
-    q->post();
-    return true;
+Result<bool> UpdateBizAddr(Database& db, int bizId, const BusinessRecord& business) {
+    return guardDatabase(db, BusinessWriteAction, [&] {
+        const auto q = openBusiness(db, bizId);
+        if (q->eof())
+            return false;
+        q->edit();
+        writeColumns(*q, BusinessColumns, business);
+        q->post();
+        return true;
+    });
 }
 
-int FindBizId(const QString& name, int category) {
-    QString sql = QStringLiteral("SELECT BizId FROM BizAddr WHERE BusinessName = :BusinessName");
-    if (category >= 0)
-        sql += QStringLiteral(" AND CategoryNo = :CategoryNo");
-    Query q(dataDatabase(), sql + QStringLiteral(" ORDER BY BizId"));
-    q.setString(QStringLiteral("BusinessName"), name);
-    if (category >= 0)
-        q.setInteger(QStringLiteral("CategoryNo"), category);
-    q.open();
-    return q.eof() ? 0 : q.field(QStringLiteral("BizId")).asInt();
+Result<int> FindBizId(Database& db, const QString& name, int category) {
+    return guardDatabase(db, BusinessReadAction, [&] {
+        QString sql =
+            QStringLiteral("SELECT BizId FROM BizAddr WHERE BusinessName = :BusinessName");
+        if (category >= 0)
+            sql += QStringLiteral(" AND CategoryNo = :CategoryNo");
+        Query q(db, sql + QStringLiteral(" ORDER BY BizId"));
+        q.setString(QStringLiteral("BusinessName"), name);
+        if (category >= 0)
+            q.setInteger(QStringLiteral("CategoryNo"), category);
+        q.open();
+        return q.eof() ? 0 : q.field(QStringLiteral("BizId")).asInt();
+    });
 }
 
-bool WriteToDoRecord(int& todoId, int categoryNo, bool hasDue, const QString& description,
-                     const QDate& due) {
+Result<int> WriteToDoRecord(Database& db, int todoId, int categoryNo, bool hasDue,
+                            const QString& description, const QDate& due) {
     try {
-        LiveQuery q(dataDatabase(), QStringLiteral("TODO01"),
-                    QStringLiteral("WHERE Todoid = :Todoid"));
+        LiveQuery q(db, QStringLiteral("TODO01"), QStringLiteral("WHERE Todoid = :Todoid"));
         q.setInteger(QStringLiteral("Todoid"), todoId);
         q.open();
         // An item whose row was deleted meanwhile is added again rather than lost.
@@ -223,30 +214,26 @@ bool WriteToDoRecord(int& todoId, int categoryNo, bool hasDue, const QString& de
             q.append();
         writeToDoFields(q, categoryNo, hasDue, description, due);
         q.post();
-        todoId = q.field(QStringLiteral("Todoid")).asInt();
-        return true;
-    } catch (const EDatabaseError&) {
-        showMessage(MsgKind::Error,
-                    QStringLiteral("Internal error! Cannot update data in tickler database."));
-        return false;
+        return q.field(QStringLiteral("Todoid")).asInt();
+    } catch (const EDatabaseError& error) {
+        return Failure{ToDoWriteFailedText, error.message()};
     }
 }
 
-bool SaveToDo(int& todoId, int categoryNo, const QString& description, const QDate& due) {
-    return WriteToDoRecord(todoId, categoryNo, true, description, due);
+Result<int> SaveToDo(Database& db, int todoId, int categoryNo, const QString& description,
+                     const QDate& due) {
+    return WriteToDoRecord(db, todoId, categoryNo, true, description, due);
 }
 
-bool ToDoExists(int todoId) {
-    try {
-        if (TableIsEmpty(QStringLiteral("TODO01")))
+Result<bool> ToDoExists(Database& db, int todoId) {
+    return guardDatabase(db, ToDoReadAction, [&] {
+        if (db.tableIsEmpty(QStringLiteral("TODO01")))
             return false;
-        Query q(dataDatabase(), QStringLiteral("SELECT Todoid FROM TODO01 WHERE Todoid = :Todoid"));
+        Query q(db, QStringLiteral("SELECT Todoid FROM TODO01 WHERE Todoid = :Todoid"));
         q.setInteger(QStringLiteral("Todoid"), todoId);
         q.open();
         return !q.eof();
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+    });
 }
 
 TextLines ListToText(const QStringList& lines, int width) {
@@ -267,10 +254,6 @@ QString DateEntryErrorText() {
     return QStringLiteral("Date entry error. Legal format is mm") + s + QStringLiteral("dd") + s +
            QStringLiteral("yyyy. For example, June 9, 1996 should be entered as 06") + s +
            QStringLiteral("09") + s + QStringLiteral("1996.");
-}
-
-void ShowDateEntryError() {
-    showMessage(MsgKind::Warning, DateEntryErrorText());
 }
 
 } // namespace mobrivex

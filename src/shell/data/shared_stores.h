@@ -1,36 +1,38 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mobrivex {
 
 class Database;
 
 // The shared stores of the data folder: typed properties (GENERIC),
-// businesses (BizAddr) and to-do items (TODO01). Unless said otherwise a
-// routine raises EDatabaseError on a database failure, and the caller reports
-// it with databaseFailureText.
+// businesses (BizAddr) and to-do items (TODO01). Every routine works on the
+// database it is given and hands back a Result. Where the form that calls
+// reports a failure in words of its own, it shows those; the failure's text
+// ("Attempt to ... failed.") names the store's own work.
 
 // ---- Typed properties -------------------------------------------------------
 
 constexpr int DatabaseVersionProperty = 5;
 constexpr int BackupPasswordProperty = 102;
 
-// The database version (GENERIC property 5) of a folder's database: the data
-// folder, or a backup folder opened read-only. "" when it cannot be read.
-QString ReadGenericString(const QString& folder);
-// The same of an open database; raises on a database failure.
-QString ReadGenericString(Database& db);
+// The database version (GENERIC property 5): "" when the row is missing.
+Result<QString> ReadGenericString(Database& db);
+// The same of another folder's database (a backup folder), opened read-only
+// for the read.
+Result<QString> ReadGenericString(const QString& folder);
 
-// True when the property exists; value is then its text.
-bool ReadGenericStringById(int propertyType, int objId, QString& value);
-bool ReadGenericStringById(Database& db, int propertyType, int objId, QString& value);
-// Edit the property's row, or add it. True when a row was written.
-bool WriteGenericString(int propertyType, int objId, const QString& value);
-bool WriteGenericString(Database& db, int propertyType, int objId, const QString& value);
-bool WriteGenericInteger(int propertyType, int objId, int value);
+// The property's text; none when the property does not exist.
+Result<std::optional<QString>> ReadGenericStringById(Database& db, int propertyType, int objId);
+// Edit the property's row, or add it.
+Result<> WriteGenericString(Database& db, int propertyType, int objId, const QString& value);
+Result<> WriteGenericInteger(Database& db, int propertyType, int objId, int value);
 
 // ---- Businesses -------------------------------------------------------------
 
@@ -58,29 +60,30 @@ struct BusinessRecord {
     bool operator==(const BusinessRecord&) const = default;
 };
 
-// False when there is no such business.
-bool ReadBizAddr(int bizId, BusinessRecord& business);
+// None when there is no such business.
+Result<std::optional<BusinessRecord>> ReadBizAddr(Database& db, int bizId);
 // Adds the business and gives its new BizId.
-int AppendBizAddr(const BusinessRecord& business);
+Result<int> AppendBizAddr(Database& db, const BusinessRecord& business);
 // False when there is no such business.
-bool UpdateBizAddr(int bizId, const BusinessRecord& business);
+Result<bool> UpdateBizAddr(Database& db, int bizId, const BusinessRecord& business);
 // The BizId of the first business of exactly that name (in the category when
 // it is 0 or more); 0 when none.
-int FindBizId(const QString& name, int category);
+Result<int> FindBizId(Database& db, const QString& name, int category);
 
 // ---- To-do items ------------------------------------------------------------
 
 constexpr int ToDoDialogModType = 132;
 
 // Writes the to-do dialog's item: edits the row of todoId, or adds one when
-// todoId is 0 or its row is gone, and gives back the row's key in todoId. The
-// item is left not done. A database failure is reported here ("Internal
-// error! ...") and leaves todoId as it was; the result is false then.
-bool WriteToDoRecord(int& todoId, int categoryNo, bool hasDue, const QString& description,
+// todoId is 0 or its row is gone, and gives the row's key. The item is left
+// not done. A failure reads "Internal error! Cannot update data in tickler
+// database."; the caller keeps its key then.
+Result<int> WriteToDoRecord(Database& db, int todoId, int categoryNo, bool hasDue,
+                            const QString& description, const QDate& due);
+Result<int> SaveToDo(Database& db, int todoId, int categoryNo, const QString& description,
                      const QDate& due);
-bool SaveToDo(int& todoId, int categoryNo, const QString& description, const QDate& due);
-// False also when the table cannot be read.
-bool ToDoExists(int todoId);
+// False when the table is empty or the item is not in it.
+Result<bool> ToDoExists(Database& db, int todoId);
 
 // A description in two printed lines of at most width characters.
 struct TextLines {
@@ -91,8 +94,8 @@ TextLines ListToText(const QStringList& lines, int width);
 
 // ---- Messages ---------------------------------------------------------------
 
-// The shared warning about a typed date, with the locale's date separator.
+// The shared warning about a typed date, with the locale's date separator
+// (ShowDateEntryError shows it).
 QString DateEntryErrorText();
-void ShowDateEntryError();
 
 } // namespace mobrivex

@@ -71,7 +71,7 @@ void TDlgNPBackup::OKBtnClick() {
         else if (RBDiffPasswd->isChecked())
             request.password = BackupPasswordChoice::Different;
         TransferWindows windows(this);
-        TransferContext context{db_, ProgramTransferFolders(), system_, windows};
+        TransferContext context{db_, ProgramTransferFolders(db_), system_, windows};
         const Result<> done = RunBackup(context, request);
         if (done) {
             accept();

@@ -1,5 +1,6 @@
 #include "shell/ui/home_page.h"
 
+#include "platform/ui/slot_guard.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/artwork.h"
 #include "shell/ui/main_window.h"
@@ -135,9 +136,9 @@ QMenu* TFormAutoHome::buildFileMenu() {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
         a->setEnabled(static_cast<bool>(mainHooks().*hook));
-        QObject::connect(a, &QAction::triggered, menu, [hook, after] {
+        QObject::connect(a, &QAction::triggered, menu, [menu, hook, after] {
             if (mainHooks().*hook)
-                (mainHooks().*hook)();
+                guardSlot(menu, mainHooks().*hook);
             if (after)
                 after();
         });

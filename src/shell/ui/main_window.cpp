@@ -1,13 +1,12 @@
 #include "shell/ui/main_window.h"
 
-#include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
-#include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
+#include "shell/data/go_to_list.h"
 #include "shell/data/program_state.h"
 #include "shell/data/settings_keys.h"
 #include "shell/data/shared_stores.h"
-#include "shell/data/vehicle_caption.h"
 #include "shell/ui/about_dialog.h"
 #include "shell/ui/home_page.h"
 #include "shell/ui/single_instance.h"
@@ -25,9 +24,6 @@
 #include <algorithm>
 
 namespace mobrivex {
-
-const QEvent::Type TPageRequestEvent::EventType = static_cast<QEvent::Type>(QEvent::User + 1);
-const QEvent::Type THidePickerEvent::EventType = static_cast<QEvent::Type>(QEvent::User + 5);
 
 namespace {
 
@@ -97,7 +93,7 @@ bool AppMessageAttached() {
     return appMessageAttached;
 }
 
-TFormAutoMain::TFormAutoMain(QWidget* parent) : QMainWindow(parent) {
+TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent), db_(db) {
     setObjectName(MainFormName);
     setWindowTitle(ProductName);
     // The guard acts before the database or the settings are touched.
@@ -133,7 +129,9 @@ void TFormAutoMain::FormCreate() {
     const QString measurement = LocaleProvider::current().measurement;
     setDistanceUnit(measurement.isEmpty() ? QStringLiteral("1") : measurement);
 
-    if (ReadGenericString(globals().dataDir) != QLatin1String("1"))
+    // A version that cannot be read is as wrong as a wrong one: the user is
+    // warned and the program goes on.
+    if (ReadGenericString(db_).valueOr(QString()) != QLatin1String("1"))
         showMessage(MsgKind::Warning, VersionWarning);
 
     AttachAppMessage();
@@ -193,9 +191,9 @@ void TFormAutoMain::buildMenus() {
     QAction* email = file->addAction(QStringLiteral("&EMail To-Do List ..."));
     email->setObjectName(QStringLiteral("MenuEmailToDoList"));
     email->setEnabled(static_cast<bool>(mainHooks().emailToDoList));
-    connect(email, &QAction::triggered, this, [] {
+    connect(email, &QAction::triggered, this, [this] {
         if (mainHooks().emailToDoList)
-            mainHooks().emailToDoList();
+            guardSlot(this, mainHooks().emailToDoList);
     });
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
@@ -248,10 +246,9 @@ void TFormAutoMain::updateHistoryButtons() {
 void TFormAutoMain::Navigate(const TNavigateHistory& request) {
     if (!CloseAllPages())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     CreatePage(request);
     PushHistory(request);
-    QApplication::restoreOverrideCursor();
 }
 
 bool TFormAutoMain::CloseAllPages() {
@@ -306,21 +303,11 @@ void TFormAutoMain::GoForward() {
 
 void TFormAutoMain::FillGoToCombo() {
     goTo_->clear();
-    try {
-        Query q(dataDatabase(), QStringLiteral("SELECT * FROM vehicle ORDER BY VRecKey"));
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const QString caption =
-                VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
-                                   q.field(QStringLiteral("Make")).asString(),
-                                   q.field(QStringLiteral("Model")).asString());
-            goTo_->addItem(QStringLiteral("[Automobiles] ") + caption);
-            goTo_->setItemData(goTo_->count() - 1, PageId::VehicleIndex, GoToPageRole);
-            goTo_->setItemData(goTo_->count() - 1, q.field(QStringLiteral("VRecKey")).asInt(),
-                               GoToKeyRole);
-        }
-    } catch (const EDatabaseError&) {
-        // Without a readable vehicle table the list offers the fixed pages only.
+    // Without a readable vehicle table the list offers the fixed pages only.
+    for (const GoToVehicle& vehicle : ListGoToVehicles(db_).valueOr({})) {
+        goTo_->addItem(QStringLiteral("[Automobiles] ") + vehicle.caption);
+        goTo_->setItemData(goTo_->count() - 1, PageId::VehicleIndex, GoToPageRole);
+        goTo_->setItemData(goTo_->count() - 1, vehicle.VRecKey, GoToKeyRole);
     }
     const QList<QPair<QString, int>> fixed = {
         {QStringLiteral("Insurance Policies"), PageId::InsurancePolicies},
@@ -368,7 +355,7 @@ void TFormAutoMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_ && startedAlone_) {
         shown_ = true;
-        FormShow();
+        guardSlot(this, [this] { FormShow(); });
     }
 }
 
@@ -390,7 +377,7 @@ void TFormAutoMain::closeEvent(QCloseEvent* event) {
 bool TFormAutoMain::FormCloseQuery() {
     const bool closedPages = CloseAllPages();
     if (closedPages)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        closingCursor_.emplace();
     return closedPages;
 }
 
@@ -399,7 +386,7 @@ void TFormAutoMain::FormClose() {
     goTo_->clear();
     WriteStartPage(MainFormName,
                    currentPage_ == PageId::VehicleTree ? PageId::VehicleTree : PageId::Home);
-    QApplication::restoreOverrideCursor();
+    closingCursor_.reset();
     QLocale::setDefault(savedLocale_);
     WriteDateLastUsed();
     DetachAppMessage();
@@ -407,19 +394,19 @@ void TFormAutoMain::FormClose() {
 
 void TFormAutoMain::customEvent(QEvent* event) {
     // Reached when the application handler is detached (during a report preview).
-    if (event->type() == TPageRequestEvent::EventType)
-        Navigate(static_cast<TPageRequestEvent*>(event)->request);
-    else if (event->type() == THidePickerEvent::EventType && shellWindows().formDate)
+    if (event->type() == EventTypes::PageRequest())
+        guardSlot(this, [&] { Navigate(static_cast<TPageRequestEvent*>(event)->request); });
+    else if (event->type() == EventTypes::HidePicker() && shellWindows().formDate)
         shellWindows().formDate->hide();
 }
 
 bool TFormAutoMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == TPageRequestEvent::EventType && watched == this) {
-        Navigate(static_cast<TPageRequestEvent*>(event)->request);
+    if (type == EventTypes::PageRequest() && watched == this) {
+        guardSlot(this, [&] { Navigate(static_cast<TPageRequestEvent*>(event)->request); });
         return true;
     }
-    if (type == THidePickerEvent::EventType && watched == this) {
+    if (type == EventTypes::HidePicker() && watched == this) {
         if (QWidget* picker = shellWindows().formDate; picker && picker->isVisible())
             picker->hide();
         return true;

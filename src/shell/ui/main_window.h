@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/event_types.h"
+#include "platform/ui/wait_cursor.h"
 #include "shell/data/navigation_history.h"
 #include "shell/ui/page_form.h"
 
@@ -8,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -18,22 +21,21 @@ class QVBoxLayout;
 
 namespace mobrivex {
 
+class Database;
 class TSingleInstance;
 
 // Posted to the main window: a page request with its own parameters, and the
 // date picker's request to be hidden.
 class TPageRequestEvent : public QEvent {
 public:
-    static const QEvent::Type EventType;
     explicit TPageRequestEvent(const TNavigateHistory& request)
-        : QEvent(EventType), request(request) {}
+        : QEvent(EventTypes::PageRequest()), request(request) {}
     const TNavigateHistory request;
 };
 
 class THidePickerEvent : public QEvent {
 public:
-    static const QEvent::Type EventType;
-    THidePickerEvent() : QEvent(EventType) {}
+    THidePickerEvent() : QEvent(EventTypes::HidePicker()) {}
 };
 
 // Asks the main window for a page; the page opens once the current event is
@@ -69,11 +71,15 @@ struct TShellWindows {
 };
 TShellWindows& shellWindows();
 
+// The main window works on the data folder's database that start-up gives
+// it, and hands it to the pages it creates (database()).
 class TFormAutoMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormAutoMain(QWidget* parent = nullptr);
+    explicit TFormAutoMain(Database& db, QWidget* parent = nullptr);
     ~TFormAutoMain() override;
+
+    Database& database() const { return db_; }
 
     // False when another copy of the program runs: nothing else was done and
     // the program ends.
@@ -112,6 +118,7 @@ private:
     void goHome();
     void goTree();
 
+    Database& db_;
     TSingleInstance* guard_ = nullptr;
     bool startedAlone_ = false;
     bool shown_ = false;
@@ -120,6 +127,7 @@ private:
     TNavigateHistoryList history_;
     QPointer<QWidget> page_;
     QLocale savedLocale_;
+    std::optional<WaitCursor> closingCursor_; // from the close query to the close
 
     QToolBar* toolbar_ = nullptr;
     QWidget* clientArea_ = nullptr;

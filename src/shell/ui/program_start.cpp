@@ -1,5 +1,6 @@
 #include "shell/ui/program_start.h"
 
+#include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
@@ -68,7 +69,6 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     }
     globals().exeDir = folders.exeDir;
     globals().rootDir = folders.rootDir;
-    setDataDir(folders.dataDir);
 
     if (IsUninstallSwitch(app.arguments().mid(1))) {
         RunUninstall(folders.exeDir);
@@ -80,9 +80,15 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
 
     QPointer<TFormSplash> splash = new TFormSplash;
     splash->show();
+    // The message loop runs only once the main window is up; the splash is
+    // painted now so that it shows while the main window is being made.
     QApplication::processEvents();
 
-    TFormAutoMain main;
+    // The data folder's database, for the whole run. It opens with the first
+    // statement, so the single-instance guard acts before it is touched and a
+    // missing file is reported by the work that needs it.
+    Database data(folders.dataDir, Database::Access::ReadWrite, Database::Opening::OnFirstUse);
+    TFormAutoMain main(data);
     if (!main.startedAlone()) {
         if (splash)
             splash->close();
@@ -92,9 +98,7 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     if (splash)
         splash->close();
     main.show();
-    const int code = app.exec();
-    closeDataDatabase();
-    return code;
+    return app.exec();
 }
 
 } // namespace mobrivex

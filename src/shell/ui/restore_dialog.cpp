@@ -24,7 +24,7 @@ void TDlgNPRestore::OKBtnClick() {
         const RestoreRequest request{EditStore->text(), EditPassword1->text(),
                                      EditPassword2->text()};
         TransferWindows windows(this);
-        TransferContext context{db_, ProgramTransferFolders(), system_, windows};
+        TransferContext context{db_, ProgramTransferFolders(db_), system_, windows};
         const Result<> done = RunRestore(context, request);
         if (done)
             accept();

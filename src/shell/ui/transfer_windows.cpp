@@ -66,8 +66,8 @@ void ShowTransferFailure(const Failure& failure) {
         showFailure(failure);
 }
 
-TransferFolders ProgramTransferFolders() {
-    return {globals().exeDir, globals().rootDir, globals().dataDir};
+TransferFolders ProgramTransferFolders(const Database& db) {
+    return {globals().exeDir, globals().rootDir, db.folder()};
 }
 
 } // namespace mobrivex

@@ -38,6 +38,6 @@ private:
 void ShowTransferFailure(const Failure& failure);
 
 // The program's folders, as start-up found them.
-TransferFolders ProgramTransferFolders();
+TransferFolders ProgramTransferFolders(const Database& db);
 
 } // namespace mobrivex

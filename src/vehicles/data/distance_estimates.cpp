@@ -1,13 +1,9 @@
 #include "vehicles/data/distance_estimates.h"
 
 #include "platform/core/clock.h"
-#include "platform/core/query.h"
 #include "platform/core/rounding.h"
-#include "shell/data/program_state.h"
-#include "vehicles/data/vehicle_data.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -38,7 +34,7 @@ QDate addRoundedDays(const QDate& date, long double days) {
         return date;
     // A distance per year of 1 puts estimates centuries away; keep them where
     // the date fields can show them.
-    const long double whole = std::isnan(days) ? 0 : std::nearbyint(days);
+    const long double whole = std::isnan(days) ? 0 : roundHalfEven(days);
     const long double kept = std::clamp<long double>(whole, date.daysTo(EarliestEstimateDate),
                                                      date.daysTo(LatestEstimateDate));
     return date.addDays(static_cast<qint64>(kept));
@@ -82,7 +78,7 @@ int MaintIntervalDistance(int milesPerYear, int months, int distance, IntervalCh
 QDate DueDateByDistance(int dueDistance, int milesPerYear, int currentReading, const QDate& date) {
     const QDate today = Clock::today();
     const long double remaining = static_cast<long double>(dueDistance) - currentReading;
-    const long double daysToDue = std::nearbyint(remaining / (milesPerYear * OneOverYear));
+    const long double daysToDue = roundHalfEven(remaining / (milesPerYear * OneOverYear));
     if (daysToDue < today.daysTo(date))
         return addRoundedDays(today, daysToDue);
     return date;
@@ -91,50 +87,8 @@ QDate DueDateByDistance(int dueDistance, int milesPerYear, int currentReading, c
 int DueDistanceByDate(int dueDistance, int milesPerYear, int currentReading, const QDate& date) {
     const long double remaining = static_cast<long double>(dueDistance) - currentReading;
     const long double days = Clock::today().daysTo(date); // negative for a date in the past
-    const long double driven = std::nearbyint(days * milesPerYear * OneOverYear);
+    const long double driven = roundHalfEven(days * milesPerYear * OneOverYear);
     return driven > remaining ? dueDistance : roundToInt(currentReading + driven);
-}
-
-namespace {
-
-// The item's maintenance rows in the log, best first; a row belongs to the
-// item by its description. False when there is none.
-bool openLatestMaintRow(Query& query, int mid, int vehicleKey) {
-    const QString description = TemplateDescription(mid);
-    if (description.isEmpty())
-        return false;
-    query.setInteger(QStringLiteral("Key"), vehicleKey);
-    query.setString(QStringLiteral("MDesc"), description);
-    query.open();
-    return !query.isEmpty();
-}
-
-} // namespace
-
-QDate LatestMaintDate(int mid, int vehicleKey) {
-    Query query(dataDatabase(), QStringLiteral("SELECT DateDone FROM vehmhist"
-                                               " WHERE (VRecKey = :Key) AND (RDesc = :MDesc)"
-                                               " AND (MRType = 1) ORDER BY DateDone DESC LIMIT 1"));
-    if (!openLatestMaintRow(query, mid, vehicleKey))
-        return {};
-    return query.field(QStringLiteral("DateDone")).asDate();
-}
-
-int LatestMaintReading(int mid, int vehicleKey) {
-    Query query(dataDatabase(), QStringLiteral("SELECT MileDone FROM vehmhist"
-                                               " WHERE (VRecKey = :Key) AND (RDesc = :MDesc)"
-                                               " AND (MRType = 1) ORDER BY MileDone DESC LIMIT 1"));
-    if (!openLatestMaintRow(query, mid, vehicleKey))
-        return 0;
-    return query.field(QStringLiteral("MileDone")).asInt();
-}
-
-bool VehicleHasSchedule(int vehicleKey) {
-    Query query(dataDatabase(),
-                QStringLiteral("SELECT VRecKey FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"));
-    query.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-    query.open();
-    return !query.isEmpty();
 }
 
 } // namespace mobrivex

@@ -4,6 +4,10 @@
 
 namespace mobrivex {
 
+// Pure computations: no table is read here; the log and schedule lookups that
+// feed them are in vehicle_data.h. Whole numbers are rounded half to even
+// (roundToInt of platform/core/rounding.h).
+//
 // Every estimate works from the distance driven per year (MDPY below): a year
 // is 365 days, a month 30.42 days. The arithmetic is extended precision and
 // its constants are kept exactly as the old program held them, so that due
@@ -43,13 +47,5 @@ int MaintIntervalDistance(int milesPerYear, int months, int distance,
 QDate DueDateByDistance(int dueDistance, int milesPerYear, int currentReading, const QDate& date);
 // The smaller of dueDistance and the reading projected at date.
 int DueDistanceByDate(int dueDistance, int milesPerYear, int currentReading, const QDate& date);
-
-// From the log (maintenance rows of the item, linked by its description): the
-// latest date done (null when none) and the highest reading done (0 when none).
-// Database failures raise EDatabaseError for the caller to report.
-QDate LatestMaintDate(int mid, int vehicleKey);
-int LatestMaintReading(int mid, int vehicleKey);
-// True when the vehicle has at least one schedule row. Raises EDatabaseError.
-bool VehicleHasSchedule(int vehicleKey);
 
 } // namespace mobrivex

@@ -9,6 +9,8 @@
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/whole_write.h"
 
 #include <algorithm>
 
@@ -139,10 +141,11 @@ ItemFrequency templateFrequency(Database& db, int mid) {
             row.field(QStringLiteral("Months")).asInt()};
 }
 
-LastPerformed historyOf(const MaintenanceVehicle& vehicle, int mid) {
-    return ClampLastPerformed(
-        {LatestMaintDate(mid, vehicle.key), LatestMaintReading(mid, vehicle.key)},
-        vehicle.odometer);
+LastPerformed historyOf(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle,
+                        int mid) {
+    return ClampLastPerformed({steps.take(LatestMaintDate(db, mid, vehicle.key)),
+                               steps.take(LatestMaintReading(db, mid, vehicle.key))},
+                              vehicle.odometer);
 }
 
 int appendTemplate(Database& db, const QString& description, const ItemFrequency& frequency) {
@@ -190,7 +193,8 @@ void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
     update.execute();
 }
 
-std::optional<EditedItem> editedItemOf(Query& row, const MaintenanceVehicle& vehicle, int mid) {
+std::optional<EditedItem> editedItemOf(Database& db, WholeWrite& steps, Query& row,
+                                       const MaintenanceVehicle& vehicle, int mid) {
     const MaintUnitColumns c = maintUnitColumns();
     EditedItem item;
     item.description = row.field(QStringLiteral("MDesc")).asString();
@@ -199,7 +203,7 @@ std::optional<EditedItem> editedItemOf(Query& row, const MaintenanceVehicle& veh
     item.last = ClampLastPerformed(
         {row.field(QStringLiteral("LastMPerfDate")).asDate(), row.field(c.lastPerformed).asInt()},
         vehicle.odometer);
-    item.history = historyOf(vehicle, mid);
+    item.history = historyOf(db, steps, vehicle, mid);
     if (row.field(QStringLiteral("FreqIsUserEntered")).asBoolean())
         item.user = ItemFrequency{row.field(c.distance).asInt(), row.field(c.months).asInt()};
     if (row.field(QStringLiteral("NMDIsUserEntered")).asBoolean())
@@ -269,35 +273,32 @@ Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey) {
 }
 
 Result<ChosenItem> ReadChosenItem(Database& db, const MaintenanceVehicle& vehicle, int mid) {
-    return guardDatabase(db, QStringLiteral("read maintenance"), [&] {
-        return ChosenItem{templateFrequency(db, mid), historyOf(vehicle, mid)};
+    WholeWrite steps(db, QStringLiteral("read maintenance"));
+    return steps.read([&] {
+        return ChosenItem{templateFrequency(db, mid), historyOf(db, steps, vehicle, mid)};
     });
 }
 
 Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const ItemChoice& choice,
                        const ItemSettings& settings) {
     // Each step fails with its own words; the two are written together or not at all.
-    QString action = QStringLiteral("add maintenance");
-    try {
-        Transaction transaction(db);
+    WholeWrite steps(db, QStringLiteral("add maintenance"));
+    return steps.write([&] {
         const int mid = choice.mid > 0 ? choice.mid
                                        : appendTemplate(db, choice.description, settings.frequency);
-        action = QStringLiteral("add maintenance record");
-        const int todoId =
-            AddTodoItem(MaintDueTodoText(vehicle.caption, choice.description), settings.dueDate);
+        steps.setAction(QStringLiteral("add maintenance record"));
+        const int todoId = steps.take(AddTodoItem(
+            db, MaintDueTodoText(vehicle.caption, choice.description), settings.dueDate));
         writeItemRow(db, vehicle, mid, settings, todoId);
-        transaction.commit();
-        return {};
-    } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(action, db.folder()), error.message()};
-    }
+    });
 }
 
 // ---- Editing ------------------------------------------------------------------------
 
 Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const MaintenanceVehicle& vehicle,
                                                  int mid) {
-    return guardDatabase(db, QStringLiteral("read maintenance"), [&] {
+    WholeWrite steps(db, QStringLiteral("read maintenance"));
+    return steps.read([&] {
         const MaintUnitColumns c = maintUnitColumns();
         Query row(db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance,"
                                      " t.%2 AS TemplateMonths, s.* FROM vehmsch s"
@@ -307,14 +308,14 @@ Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const Maintenance
         row.setInteger(VehicleParam, vehicle.key);
         row.setInteger(QStringLiteral("MID"), mid);
         row.open();
-        return row.eof() ? std::nullopt : editedItemOf(row, vehicle, mid);
+        return row.eof() ? std::nullopt : editedItemOf(db, steps, row, vehicle, mid);
     });
 }
 
 Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid,
                         const ItemSettings& settings) {
-    return guardDatabase(db, QStringLiteral("edit maintenance"), [&] {
-        Transaction transaction(db);
+    WholeWrite steps(db, QStringLiteral("edit maintenance"));
+    return steps.write([&] {
         Query row(db, QStringLiteral("SELECT s.TodoID, t.MDesc FROM vehmsch s"
                                      " JOIN vehmtmpl t ON t.MID = s.MID"
                                      " WHERE s.VRecKey = :VRecKey AND s.MID = :MID"));
@@ -327,11 +328,10 @@ Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid
         const QString text =
             MaintDueTodoText(vehicle.caption, row.field(QStringLiteral("MDesc")).asString());
         // A to-do the user deleted is made again rather than left unlinked.
-        const int todoId = stored > 0 && ToDoExists(stored)
-                               ? UpdateTodoItem(stored, text, settings.dueDate)
-                               : AddTodoItem(text, settings.dueDate);
+        const bool rewritten = stored > 0 && steps.take(ToDoExists(db, stored)) &&
+                               steps.take(UpdateTodoItem(db, stored, text, settings.dueDate));
+        const int todoId = rewritten ? stored : steps.take(AddTodoItem(db, text, settings.dueDate));
         writeItemRow(db, vehicle, mid, settings, todoId);
-        transaction.commit();
     });
 }
 

@@ -10,6 +10,7 @@
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/service_providers.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/whole_write.h"
 
 #include <algorithm>
 
@@ -95,20 +96,15 @@ std::optional<QDate> warrantyEndOf(const MaintenanceVehicle& vehicle, const LogR
                        vehicle.odometer, vehicle.milesPerYear);
 }
 
-struct ReminderLinks {
-    int alarmId = 0;
-    int eventId = 0;
-};
-
 // A new warranty event without alarm (the log dialogs set none); no links
-// when the warranty has no end or the event could not be written.
-ReminderLinks addWarrantyEventOf(const MaintenanceVehicle& vehicle, const LogRecordEntry& entry) {
+// when the warranty has no end.
+ReminderLinks addWarrantyEventOf(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle,
+                                 const LogRecordEntry& entry) {
     const std::optional<QDate> end = warrantyEndOf(vehicle, entry);
-    ReminderLinks links;
-    if (end)
-        AddWarrantyEvent(links.alarmId, links.eventId, false,
-                         WarrantyEventText(entry.description, *end, vehicle.caption), *end, *end);
-    return links;
+    if (!end)
+        return {};
+    return steps.take(AddWarrantyEvent(
+        db, false, WarrantyEventText(entry.description, *end, vehicle.caption), *end, *end));
 }
 
 // The columns the log dialogs write, bound for an INSERT or an UPDATE.
@@ -124,9 +120,9 @@ void bindLogRow(Query& query, const LogRecordEntry& entry, ReminderLinks links) 
     query.setInteger(QStringLiteral("MileDone"), entry.odometer.valueOrZero());
     query.setInteger(QStringLiteral("WarrMon"), entry.warrantyMonths.valueOrZero());
     query.setInteger(QStringLiteral("WarrMile"), entry.warrantyDistance.valueOrZero());
-    query.setInteger(QStringLiteral("AlarmID"), links.alarmId);
+    query.setInteger(QStringLiteral("AlarmID"), links.AlarmID);
     query.setInteger(QStringLiteral("AlarmDaySetting"), 0);
-    query.setInteger(QStringLiteral("EventID"), links.eventId);
+    query.setInteger(QStringLiteral("EventID"), links.EventID);
     query.setString(QStringLiteral("Note"), linesToMemo(CopyListToMemo(entry.note)));
 }
 
@@ -186,7 +182,7 @@ void clearScheduleReminderLinks(Database& db, int vehicleKey, int mid) {
 }
 
 // The item is next due one interval after it was performed, with a new to-do.
-void advanceSchedule(Database& db, const MaintenanceVehicle& vehicle, int mid,
+void advanceSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle, int mid,
                      const ScheduleItem& item, const LogRecordEntry& entry) {
     const int mileDone = entry.odometer.valueOrZero();
     const QDate nextDate = addRoundedDays(
@@ -194,8 +190,9 @@ void advanceSchedule(Database& db, const MaintenanceVehicle& vehicle, int mid,
     const int nextDistance =
         mileDone + MaintIntervalDistance(vehicle.milesPerYear, item.months, item.distance);
     if (item.todoId > 0)
-        SetTodoItemDone(item.todoId, true);
-    const int todoId = AddTodoItem(MaintDueTodoText(vehicle.caption, entry.description), nextDate);
+        steps.take(SetTodoItemDone(db, item.todoId, true));
+    const int todoId =
+        steps.take(AddTodoItem(db, MaintDueTodoText(vehicle.caption, entry.description), nextDate));
 
     const MaintUnitColumns c = maintUnitColumns();
     Query update(db, QStringLiteral("UPDATE vehmsch SET %1 = :NextDistance, %2 = :NextDate,"
@@ -213,7 +210,7 @@ void advanceSchedule(Database& db, const MaintenanceVehicle& vehicle, int mid,
     update.execute();
 }
 
-void updateSchedule(Database& db, const MaintenanceVehicle& vehicle, int mid,
+void updateSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle, int mid,
                     const LogRecordEntry& entry) {
     const std::optional<ScheduleItem> item = readScheduleItem(db, vehicle.key, mid);
     if (!item)
@@ -221,10 +218,10 @@ void updateSchedule(Database& db, const MaintenanceVehicle& vehicle, int mid,
     clearScheduleReminderLinks(db, vehicle.key, mid);
     // A maintenance recorded after the fact leaves the later one in charge;
     // the log row just added counts, so the same day advances again.
-    const QDate latest = LatestMaintDate(mid, vehicle.key);
+    const QDate latest = steps.take(LatestMaintDate(db, mid, vehicle.key));
     if (latest.isValid() && entry.date.date < latest)
         return;
-    advanceSchedule(db, vehicle, mid, *item, entry);
+    advanceSchedule(db, steps, vehicle, mid, *item, entry);
 }
 
 LogRecordEntry logRecordOf(Query& row) {
@@ -278,13 +275,12 @@ QString WarrantyEventText(const QString& description, const QDate& end, const QS
 
 Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehicle, int mid,
                                     const LogRecordEntry& entry) {
-    return guardDatabase(db, QStringLiteral("update maintenance record"), [&] {
-        Transaction transaction(db);
-        const ReminderLinks links = addWarrantyEventOf(vehicle, entry);
+    WholeWrite steps(db, QStringLiteral("update maintenance record"));
+    return steps.write([&] {
+        const ReminderLinks links = addWarrantyEventOf(db, steps, vehicle, entry);
         appendLogRow(db, vehicle.key, MaintenanceRow, entry, links);
-        updateSchedule(db, vehicle, mid, entry);
-        FindOrAddServiceProvider(db, entry.provider.trimmed());
-        transaction.commit();
+        updateSchedule(db, steps, vehicle, mid, entry);
+        steps.take(FindOrAddServiceProvider(db, entry.provider.trimmed()));
     });
 }
 
@@ -299,18 +295,18 @@ Result<std::optional<LogRecordEntry>> ReadRepairRecord(Database& db, int mnum) {
 
 Result<> AddRepairRecord(Database& db, const MaintenanceVehicle& vehicle,
                          const LogRecordEntry& entry) {
-    return guardDatabase(db, QStringLiteral("add repair record"), [&] {
-        Transaction transaction(db);
-        appendLogRow(db, vehicle.key, RepairRow, entry, addWarrantyEventOf(vehicle, entry));
-        FindOrAddServiceProvider(db, entry.provider.trimmed());
-        transaction.commit();
+    WholeWrite steps(db, QStringLiteral("add repair record"));
+    return steps.write([&] {
+        appendLogRow(db, vehicle.key, RepairRow, entry,
+                     addWarrantyEventOf(db, steps, vehicle, entry));
+        steps.take(FindOrAddServiceProvider(db, entry.provider.trimmed()));
     });
 }
 
 Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int mnum,
                             const LogRecordEntry& entry) {
-    return guardDatabase(db, QStringLiteral("update repair record"), [&] {
-        Transaction transaction(db);
+    WholeWrite steps(db, QStringLiteral("update repair record"));
+    return steps.write([&] {
         Query row(db, QStringLiteral("SELECT AlarmID, EventID FROM vehmhist WHERE MNum = :MNum"));
         row.setInteger(QStringLiteral("MNum"), mnum);
         row.open();
@@ -319,17 +315,16 @@ Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int
         ReminderLinks links{row.field(QStringLiteral("AlarmID")).asInt(),
                             row.field(QStringLiteral("EventID")).asInt()};
         if (const std::optional<QDate> end = warrantyEndOf(vehicle, entry)) {
-            SaveWarrantyEvent(links.alarmId, links.eventId, false,
-                              WarrantyEventText(entry.description, *end, vehicle.caption), *end,
-                              *end);
+            links = steps.take(SaveWarrantyEvent(
+                db, links, false, WarrantyEventText(entry.description, *end, vehicle.caption), *end,
+                *end));
         } else {
-            if (links.eventId > 0)
-                RemoveEvent(links.eventId);
+            if (links.EventID > 0)
+                steps.take(RemoveEvent(db, links.EventID));
             links = {};
         }
         rewriteLogRow(db, mnum, entry, links);
-        FindOrAddServiceProvider(db, entry.provider.trimmed());
-        transaction.commit();
+        steps.take(FindOrAddServiceProvider(db, entry.provider.trimmed()));
     });
 }
 

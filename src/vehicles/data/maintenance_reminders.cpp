@@ -4,7 +4,6 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/rounding.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
@@ -20,29 +19,32 @@ namespace mobrivex {
 namespace {
 
 const QString KeyParam = QStringLiteral("Key");
+const QString UpdateTaskAction = QStringLiteral("update task into Tickler");
 constexpr int EveryNMonthsOnDay = 3; // the recurrence of a registration renewal
 const QDate RegistrationUntil(3000, 12, 31);
 
-// A walk over rows whose writes are kept row by row: the caller gives each
-// row a transaction of its own; a failure ends the walk, keeps the rows
-// written before it and is reported with the action's message. The walk as a
-// whole is one transaction so that the rows are committed to disk once.
-template <typename Walk> void runRowWalk(const QString& action, Walk walk) {
+// A walk over rows whose writes are kept row by row: the walk gives each row
+// a transaction of its own; a failure ends the walk, keeps the rows written
+// before it and is the walk's failure, after the notices met on the way. The
+// walk as a whole is one transaction so that the rows are committed to disk
+// once.
+template <typename Walk> Result<> runRowWalk(Database& db, const QString& action, Walk walk) {
+    Notices notices;
+    std::optional<Failure> failure;
     try {
-        Database& db = dataDatabase();
         Transaction all(db);
-        bool failed = false;
         try {
-            walk(db);
-        } catch (const EDatabaseError&) {
-            failed = true;
+            walk(notices);
+        } catch (const EDatabaseError& error) {
+            failure = databaseFailure(db, action, error);
         }
         all.commit();
-        if (failed)
-            showError(databaseFailureText(action));
-    } catch (const EDatabaseError&) {
-        showError(databaseFailureText(action));
+    } catch (const EDatabaseError& error) {
+        failure = databaseFailure(db, action, error);
     }
+    Result<> result = failure ? Result<>(*failure) : Result<>();
+    result.addNotices(notices);
+    return result;
 }
 
 // Rewrites to-dos with one prepared statement for a whole walk.
@@ -51,23 +53,29 @@ public:
     enum class Outcome { Rewritten, Missing, Failed };
 
     explicit TodoRewriter(Database& db)
-        : update_(db, QStringLiteral("UPDATE TODO01 SET Description = :Description, Due = :Due"
-                                     " WHERE Todoid = :TID")) {}
+        : db_(db), update_(db, QStringLiteral("UPDATE TODO01 SET Description = :Description,"
+                                              " Due = :Due WHERE Todoid = :TID")) {}
 
-    // A failure is reported here.
-    Outcome rewrite(int todoId, const QString& text, const QDate& due) {
+    // False when the to-do is gone. Raises EDatabaseError.
+    bool rewrite(int todoId, const QString& text, const QDate& due) {
+        update_.setString(QStringLiteral("Description"), linesToMemo(memoToLines(text)));
+        update_.setDateTime(QStringLiteral("Due"), due.startOfDay());
+        update_.setInteger(QStringLiteral("TID"), todoId);
+        return update_.execute() > 0;
+    }
+
+    // In a walk: a failure is a notice of the walk, which goes on.
+    Outcome rewriteInWalk(int todoId, const QString& text, const QDate& due, Notices& notices) {
         try {
-            update_.setString(QStringLiteral("Description"), linesToMemo(memoToLines(text)));
-            update_.setDateTime(QStringLiteral("Due"), due.startOfDay());
-            update_.setInteger(QStringLiteral("TID"), todoId);
-            return update_.execute() > 0 ? Outcome::Rewritten : Outcome::Missing;
-        } catch (const EDatabaseError&) {
-            showError(databaseFailureText(QStringLiteral("update task into Tickler")));
+            return rewrite(todoId, text, due) ? Outcome::Rewritten : Outcome::Missing;
+        } catch (const EDatabaseError& error) {
+            notices.append(Notice::error(databaseFailure(db_, UpdateTaskAction, error)));
             return Outcome::Failed;
         }
     }
 
 private:
+    Database& db_;
     Query update_;
 };
 
@@ -119,9 +127,10 @@ QString scheduleSql(const QString& columns, const QString& condition = QString()
         .arg(columns, condition);
 }
 
-void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey) {
+void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+                   Notices& notices) {
     const MaintUnitColumns c = maintUnitColumns();
-    const QString caption = VehicleCaption(vehicleKey);
+    const QString caption = VehicleCaption(db, vehicleKey).valueOr(QString());
     Query rows(db, scheduleSql(QStringLiteral("vehmsch.NMDIsUserEntered, vehmsch.LastMPerfDate,"
                                               " vehmsch.%1 AS LastReading, vehmsch.%2 AS Distance,"
                                               " vehmsch.%3 AS Months")
@@ -145,9 +154,9 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
         // A to-do that cannot be rewritten keeps its link as it was.
         const int todoId = rows.field(QStringLiteral("TodoID")).asInt();
         if (todoId > 0)
-            todos.rewrite(todoId,
-                          MaintDueTodoText(caption, rows.field(QStringLiteral("MDesc")).asString()),
-                          due.date);
+            todos.rewriteInWalk(
+                todoId, MaintDueTodoText(caption, rows.field(QStringLiteral("MDesc")).asString()),
+                due.date, notices);
         store.setInteger(QStringLiteral("NextDistance"), due.distance);
         store.setDate(QStringLiteral("NextDate"), due.date);
         store.setInteger(QStringLiteral("TodoID"), todoId);
@@ -158,7 +167,7 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
     }
 }
 
-void refreshRows(Database& db, const QString& caption, int vehicleKey) {
+void refreshRows(Database& db, const QString& caption, int vehicleKey, Notices& notices) {
     const MaintUnitColumns c = maintUnitColumns();
     Query rows(db, scheduleSql(QStringLiteral("vehmsch.%1 AS NextDate").arg(c.nextDate),
                                QStringLiteral("AND vehmsch.TodoID > 0")));
@@ -168,10 +177,10 @@ void refreshRows(Database& db, const QString& caption, int vehicleKey) {
                                     " WHERE VRecKey = :Key AND MID = :MID"));
     TodoRewriter todos(db);
     for (; !rows.eof(); rows.next()) {
-        const TodoRewriter::Outcome outcome =
-            todos.rewrite(rows.field(QStringLiteral("TodoID")).asInt(),
-                          MaintDueTodoText(caption, rows.field(QStringLiteral("MDesc")).asString()),
-                          rows.field(QStringLiteral("NextDate")).asDate());
+        const TodoRewriter::Outcome outcome = todos.rewriteInWalk(
+            rows.field(QStringLiteral("TodoID")).asInt(),
+            MaintDueTodoText(caption, rows.field(QStringLiteral("MDesc")).asString()),
+            rows.field(QStringLiteral("NextDate")).asDate(), notices);
         // Only a to-do that is gone unlinks its row; a failed write keeps the link.
         if (outcome != TodoRewriter::Outcome::Missing)
             continue;
@@ -221,15 +230,15 @@ CalEvent warrantyEvent(bool alarmWanted, const QString& text, const QDate& event
 }
 
 // The alarm id the stored event holds; 0 when it cannot be read.
-int storedAlarmOf(int eventId) {
-    CalEvent stored;
-    return GetEvent(eventId, stored) == StoreResult::qrSuccess ? stored.AlarmID : 0;
+int storedAlarmOf(Database& db, int eventId) {
+    const Result<std::optional<CalEvent>> stored = GetEvent(db, eventId);
+    return stored.ok() && stored.value() ? stored.value()->AlarmID : 0;
 }
 
-void storeRegistrationLinks(LiveQuery& row, int eventId, int alarmId) {
+void storeRegistrationLinks(LiveQuery& row, const ReminderLinks& links) {
     row.edit();
-    row.field(QStringLiteral("AlarmID")).setInteger(std::max(alarmId, 0));
-    row.field(QStringLiteral("EventID")).setInteger(std::max(eventId, 0));
+    row.field(QStringLiteral("AlarmID")).setInteger(std::max(links.AlarmID, 0));
+    row.field(QStringLiteral("EventID")).setInteger(std::max(links.EventID, 0));
     row.post();
 }
 
@@ -244,10 +253,10 @@ QDate warrantyEnd(Query& row, int milesPerYear, int currentReading) {
     return !byMonths.isValid() || byDistance < byMonths ? byDistance : byMonths;
 }
 
-void renewWarrantyRows(Database& db, int vehicleKey) {
-    const QString caption = VehicleCaption(vehicleKey);
-    const int currentReading = VehicleOdometer(vehicleKey);
-    const int milesPerYear = VehicleMilesPerYear(vehicleKey);
+void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
+    const QString caption = VehicleCaption(db, vehicleKey).valueOr(QString());
+    const int currentReading = VehicleOdometer(db, vehicleKey).valueOr(0);
+    const int milesPerYear = VehicleMilesPerYear(db, vehicleKey).valueOr(0);
     Query rows(db, QStringLiteral("SELECT MNum, RDesc, DateDone, MileDone, WarrMon, WarrMile,"
                                   " AlarmID, AlarmDaySetting, EventID FROM vehmhist"
                                   " WHERE VRecKey = :Key AND EventID > 0 ORDER BY MNum"));
@@ -263,21 +272,29 @@ void renewWarrantyRows(Database& db, int vehicleKey) {
                              QStringLiteral("; Car: ") + caption;
         const int leadDays = rows.field(QStringLiteral("AlarmDaySetting")).asInt();
         const QDate alarmDate = AddDays(-leadDays, end);
-        int alarmId = rows.field(QStringLiteral("AlarmID")).asInt();
-        int eventId = rows.field(QStringLiteral("EventID")).asInt();
-        const bool alarmWanted = leadDays > 0 && alarmId > 0 && alarmDate > Clock::today();
+        const ReminderLinks held{rows.field(QStringLiteral("AlarmID")).asInt(),
+                                 rows.field(QStringLiteral("EventID")).asInt()};
+        const bool alarmWanted = leadDays > 0 && held.AlarmID > 0 && alarmDate > Clock::today();
         Transaction rowWrite(db);
-        if (!SaveWarrantyEvent(alarmId, eventId, alarmWanted, text, end, alarmDate))
+        // An event that cannot be written leaves the row as it is.
+        const Result<ReminderLinks> saved =
+            SaveWarrantyEvent(db, held, alarmWanted, text, end, alarmDate);
+        if (!saved)
             continue;
-        if (alarmId != rows.field(QStringLiteral("AlarmID")).asInt() ||
-            eventId != rows.field(QStringLiteral("EventID")).asInt()) {
-            store.setInteger(QStringLiteral("AlarmID"), alarmId);
-            store.setInteger(QStringLiteral("EventID"), eventId);
+        notices += saved.notices();
+        if (saved.value() != held) {
+            store.setInteger(QStringLiteral("AlarmID"), saved.value().AlarmID);
+            store.setInteger(QStringLiteral("EventID"), saved.value().EventID);
             store.setInteger(QStringLiteral("MNum"), rows.field(QStringLiteral("MNum")).asInt());
             store.execute();
         }
         rowWrite.commit();
     }
+}
+
+// A write that always has something to write, as one that may not.
+std::optional<SavedEvent> asWritten(const SavedEvent& saved) {
+    return saved;
 }
 
 } // namespace
@@ -293,17 +310,19 @@ MaintUnitColumns maintUnitColumns() {
 
 // ---- Maintenance due ------------------------------------------------------------------
 
-void RecomputeMaintenanceDue(int milesPerYear, int currentReading, int vehicleKey) {
-    runRowWalk(QStringLiteral("update maintenance schedule"),
-               [&](Database& db) { recomputeRows(db, milesPerYear, currentReading, vehicleKey); });
+Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading,
+                                 int vehicleKey) {
+    return runRowWalk(db, QStringLiteral("update maintenance schedule"), [&](Notices& notices) {
+        recomputeRows(db, milesPerYear, currentReading, vehicleKey, notices);
+    });
 }
 
-void RefreshMaintTodos(int vehicleKey) {
-    const QString caption = VehicleCaption(vehicleKey);
+Result<> RefreshMaintTodos(Database& db, int vehicleKey) {
+    const QString caption = VehicleCaption(db, vehicleKey).valueOr(QString());
     if (caption.isEmpty())
-        return;
-    runRowWalk(QStringLiteral("update auto maintenance tasks in Tickler"),
-               [&](Database& db) { refreshRows(db, caption, vehicleKey); });
+        return {};
+    return runRowWalk(db, QStringLiteral("update auto maintenance tasks in Tickler"),
+                      [&](Notices& notices) { refreshRows(db, caption, vehicleKey, notices); });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {
@@ -312,9 +331,9 @@ QString MaintDueTodoText(const QString& caption, const QString& description) {
 
 // ---- Vehicle to-dos -----------------------------------------------------------------------
 
-int AddTodoItem(const QString& text, const QDate& due) {
-    try {
-        LiveQuery todo(dataDatabase(), QStringLiteral("TODO01"), QStringLiteral("WHERE 0"));
+Result<int> AddTodoItem(Database& db, const QString& text, const QDate& due) {
+    return guardDatabase(db, QStringLiteral("enter task into Tickler"), [&] {
+        LiveQuery todo(db, QStringLiteral("TODO01"), QStringLiteral("WHERE 0"));
         todo.append();
         todo.field(QStringLiteral("CategoryNo")).setInteger(0);
         todo.field(QStringLiteral("Description")).setLines(memoToLines(text));
@@ -327,139 +346,125 @@ int AddTodoItem(const QString& text, const QDate& due) {
         todo.field(QStringLiteral("EditType")).setInteger(0);
         todo.post();
         return todo.field(QStringLiteral("Todoid")).asInt();
-    } catch (const EDatabaseError&) {
-        showError(databaseFailureText(QStringLiteral("enter task into Tickler")));
-        return -1;
-    }
+    });
 }
 
-int UpdateTodoItem(int todoId, const QString& text, const QDate& due) {
-    try {
-        TodoRewriter todos(dataDatabase());
-        return todos.rewrite(todoId, text, due) == TodoRewriter::Outcome::Rewritten ? todoId : -1;
-    } catch (const EDatabaseError&) {
-        showError(databaseFailureText(QStringLiteral("update task into Tickler")));
-        return -1;
-    }
+Result<bool> UpdateTodoItem(Database& db, int todoId, const QString& text, const QDate& due) {
+    return guardDatabase(db, UpdateTaskAction,
+                         [&] { return TodoRewriter(db).rewrite(todoId, text, due); });
 }
 
-void SetTodoItemDone(int todoId, bool done) {
-    try {
-        Query update(dataDatabase(),
-                     QStringLiteral("UPDATE TODO01 SET Done = :Done WHERE Todoid = :TID"));
+Result<> SetTodoItemDone(Database& db, int todoId, bool done) {
+    return guardDatabase(db, UpdateTaskAction, [&] {
+        Query update(db, QStringLiteral("UPDATE TODO01 SET Done = :Done WHERE Todoid = :TID"));
         update.setBoolean(QStringLiteral("Done"), done);
         update.setInteger(QStringLiteral("TID"), todoId);
         update.execute();
-    } catch (const EDatabaseError&) {
-        // Silent by design: the caller goes on with its own write.
-    }
+    });
 }
 
-bool DeleteTodoItem(int todoId) {
-    try {
-        Query remove(dataDatabase(), QStringLiteral("DELETE FROM TODO01 WHERE Todoid = :TID"));
+Result<> DeleteTodoItem(Database& db, int todoId) {
+    return guardDatabase(db, QStringLiteral("delete task from Tickler"), [&] {
+        Query remove(db, QStringLiteral("DELETE FROM TODO01 WHERE Todoid = :TID"));
         remove.setInteger(QStringLiteral("TID"), todoId);
         remove.execute();
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+    });
 }
 
 // ---- Registration reminder ------------------------------------------------------------
 
-bool SetRegistrationReminder(int& eventId, int renewalMonths, int& alarmId, const QString& caption,
-                             int leadDays, const QDate& expiry) {
-    if (eventId < 0 || !IsValidDate(expiry))
-        return false;
-    CalEvent event = registrationEvent(renewalMonths, alarmId, caption, leadDays, expiry);
+Result<std::optional<ReminderLinks>> SetRegistrationReminder(Database& db, ReminderLinks links,
+                                                             int renewalMonths,
+                                                             const QString& caption, int leadDays,
+                                                             const QDate& expiry) {
+    if (links.EventID < 0 || !IsValidDate(expiry))
+        return std::optional<ReminderLinks>();
+    const CalEvent event =
+        registrationEvent(renewalMonths, links.AlarmID, caption, leadDays, expiry);
     const QStringList lines{event.Description};
-    int id = eventId;
-    const StoreResult written = id > 0 ? UpdateEvent(id, event, lines) : AddEvent(id, event, lines);
-    if (written != StoreResult::qrSuccess)
-        return false;
-    eventId = id;
-    alarmId = storedAlarmOf(id);
-    return true;
+    const Result<std::optional<SavedEvent>> written =
+        links.EventID > 0 ? UpdateEvent(db, links.EventID, event, lines)
+                          : AddEvent(db, 0, event, lines).transform(asWritten);
+    return written.transform(
+        [&db](const std::optional<SavedEvent>& saved) -> std::optional<ReminderLinks> {
+            if (!saved)
+                return std::nullopt;
+            return ReminderLinks{storedAlarmOf(db, saved->InfoID), saved->InfoID};
+        });
 }
 
-void UpdateRegistrationReminder(int vehicleKey) {
-    try {
-        Database& db = dataDatabase();
+Result<> UpdateRegistrationReminder(Database& db, int vehicleKey) {
+    return guardDatabase(db, QStringLiteral("update automobile registration info"), [&] {
         Transaction transaction(db);
         LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"));
         row.setInteger(KeyParam, vehicleKey);
         row.open();
+        Result<> renewal;
         if (row.eof() || row.field(QStringLiteral("EventID")).asInt() <= 0)
-            return;
-        const int storedEvent = row.field(QStringLiteral("EventID")).asInt();
-        const int storedAlarm = row.field(QStringLiteral("AlarmID")).asInt();
-        int eventId = storedEvent;
-        int alarmId = storedAlarm;
+            return renewal;
+        const ReminderLinks stored{row.field(QStringLiteral("AlarmID")).asInt(),
+                                   row.field(QStringLiteral("EventID")).asInt()};
         const int months = row.field(QStringLiteral("LiRenewalFreq")).asInt() *
                            row.field(QStringLiteral("LiRenewalFreqUnit")).asInt();
         const QString caption = VehicleCaptionText(row.field(QStringLiteral("VehName")).asString(),
                                                    row.field(QStringLiteral("Make")).asString(),
                                                    row.field(QStringLiteral("Model")).asString());
-        SetRegistrationReminder(eventId, months, alarmId, caption, AlarmLeadDays(storedAlarm),
-                                row.field(QStringLiteral("LiExpDate")).asDate());
-        if (eventId != storedEvent || alarmId != storedAlarm)
-            storeRegistrationLinks(row, eventId, alarmId);
+        const Result<std::optional<ReminderLinks>> written = SetRegistrationReminder(
+            db, stored, months, caption, AlarmLeadDays(db, stored.AlarmID).valueOr(0),
+            row.field(QStringLiteral("LiExpDate")).asDate());
+        // An event that could not be written leaves the links as they were.
+        const ReminderLinks links = written.valueOr(std::nullopt).value_or(stored);
+        if (links != stored)
+            storeRegistrationLinks(row, links);
         transaction.commit();
-    } catch (const EDatabaseError&) {
-        showError(databaseFailureText(QStringLiteral("update automobile registration info")));
-    }
+        renewal.addNotices(written.notices());
+        return renewal;
+    });
 }
 
-int AlarmLeadDays(int alarmId) {
-    AlarmRecord alarm;
-    if (FindAlarm(alarmId, alarm) != StoreResult::qrSuccess || !(alarm.EventDate > alarm.AlarmDate))
-        return 0;
-    return roundToInt(DaysBetween(alarm.AlarmDate, alarm.EventDate));
+Result<int> AlarmLeadDays(Database& db, int alarmId) {
+    return FindAlarm(db, alarmId).transform([](const std::optional<AlarmRecord>& alarm) {
+        if (!alarm || !(alarm->EventDate > alarm->AlarmDate))
+            return 0;
+        return roundToInt(DaysBetween(alarm->AlarmDate, alarm->EventDate));
+    });
 }
 
 // ---- Warranty reminders -----------------------------------------------------------------
 
-bool AddWarrantyEvent(int& alarmId, int& eventId, bool alarmWanted, const QString& text,
-                      const QDate& eventDate, const QDate& alarmDate) {
-    CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, 0);
-    int id = 0;
-    const bool written = AddEvent(id, event, {text}) == StoreResult::qrSuccess;
-    alarmId = 0;
-    eventId = written ? id : 0;
-    return written;
+Result<ReminderLinks> AddWarrantyEvent(Database& db, bool alarmWanted, const QString& text,
+                                       const QDate& eventDate, const QDate& alarmDate) {
+    const CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, 0);
+    return AddEvent(db, 0, event, {text}).transform([](const SavedEvent& saved) {
+        return ReminderLinks{0, saved.InfoID};
+    });
 }
 
-bool SaveWarrantyEvent(int& alarmId, int& eventId, bool alarmWanted, const QString& text,
-                       const QDate& eventDate, const QDate& alarmDate) {
-    CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, alarmId);
-    int id = eventId;
+Result<ReminderLinks> SaveWarrantyEvent(Database& db, ReminderLinks links, bool alarmWanted,
+                                        const QString& text, const QDate& eventDate,
+                                        const QDate& alarmDate) {
+    const CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, links.AlarmID);
     // The event is rewritten in place when it exists, so no copy is left behind.
-    if (AddEvent(id, event, {text}) != StoreResult::qrSuccess)
-        return false;
-    eventId = id;
-    alarmId = storedAlarmOf(id);
-    return true;
+    return AddEvent(db, links.EventID, event, {text}).transform([&db](const SavedEvent& saved) {
+        return ReminderLinks{storedAlarmOf(db, saved.InfoID), saved.InfoID};
+    });
 }
 
-LogReminderLinks ReadLogReminderLinks(int mnum) {
-    try {
-        Query row(dataDatabase(),
-                  QStringLiteral("SELECT AlarmID, EventID FROM vehmhist WHERE MNum = :MNum"));
+Result<ReminderLinks> ReadLogReminderLinks(Database& db, int mnum) {
+    return guardDatabase(db, QStringLiteral("read automobile database"), [&] {
+        Query row(db, QStringLiteral("SELECT AlarmID, EventID FROM vehmhist WHERE MNum = :MNum"));
         row.setInteger(QStringLiteral("MNum"), mnum);
         row.open();
         if (row.eof())
-            return {};
-        return {row.field(QStringLiteral("AlarmID")).asInt(),
-                row.field(QStringLiteral("EventID")).asInt()};
-    } catch (const EDatabaseError&) {
-        return {};
-    }
+            return ReminderLinks{};
+        return ReminderLinks{row.field(QStringLiteral("AlarmID")).asInt(),
+                             row.field(QStringLiteral("EventID")).asInt()};
+    });
 }
 
-void UpdateWarrantyReminders(int vehicleKey) {
-    runRowWalk(QStringLiteral("update warrenty expiration reminders"),
-               [&](Database& db) { renewWarrantyRows(db, vehicleKey); });
+Result<> UpdateWarrantyReminders(Database& db, int vehicleKey) {
+    return runRowWalk(db, QStringLiteral("update warrenty expiration reminders"),
+                      [&](Notices& notices) { renewWarrantyRows(db, vehicleKey, notices); });
 }
 
 } // namespace mobrivex

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace mobrivex {
+
+class Database;
+
+// Reminders kept in step with the vehicle records. Every routine works on
+// the database it is given and hands back a Result. The messages a routine
+// met on its way (a passed event that gets no alarm, a to-do that could not
+// be rewritten in a walk over rows) are its notices, in the order met; its
+// failure comes after them, with the text "Attempt to <action> failed. ..."
+// that the form shows.
 
 // The schedule columns (vehmsch) of the measurement system in use; the other
 // system's columns are neither read nor written. LastMPerfDate serves both.
@@ -19,12 +31,14 @@ MaintUnitColumns maintUnitColumns();
 // ---- Maintenance due --------------------------------------------------------
 
 // Recomputes the next due distance and date of every schedule row of the
-// vehicle that the user has not set by hand, and rewrites their to-dos.
-// Reports a database failure itself; rows done before it stay done.
-void RecomputeMaintenanceDue(int milesPerYear, int currentReading, int vehicleKey);
+// vehicle that the user has not set by hand, and rewrites their to-dos. A
+// failure ends the walk; rows done before it stay done. A to-do that cannot
+// be rewritten is a notice, and the walk goes on.
+Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading,
+                                 int vehicleKey);
 // Rewrites the text and due date of every schedule to-do of the vehicle; a
-// row whose to-do is gone loses its link. Reports a database failure itself.
-void RefreshMaintTodos(int vehicleKey);
+// row whose to-do is gone loses its link.
+Result<> RefreshMaintTodos(Database& db, int vehicleKey);
 
 // "Maint. due for " + caption + ": " + description
 QString MaintDueTodoText(const QString& caption, const QString& description);
@@ -33,53 +47,54 @@ QString MaintDueTodoText(const QString& caption, const QString& description);
 
 inline constexpr int VehicleReminderModType = 120;
 
-// Adds a vehicle to-do due on the date; its key, -1 on failure (reported).
-int AddTodoItem(const QString& text, const QDate& due);
-// Rewrites the to-do's text and due date; its key, -1 when it is gone or on
-// failure (reported).
-int UpdateTodoItem(int todoId, const QString& text, const QDate& due);
-// Silent: a missing to-do or a failure changes nothing.
-void SetTodoItemDone(int todoId, bool done);
-// False on failure, silently.
-bool DeleteTodoItem(int todoId);
+// Adds a vehicle to-do due on the date and gives its key.
+Result<int> AddTodoItem(Database& db, const QString& text, const QDate& due);
+// Rewrites the to-do's text and due date; false when it is gone.
+Result<bool> UpdateTodoItem(Database& db, int todoId, const QString& text, const QDate& due);
+// A missing to-do changes nothing. Its callers show no failure.
+Result<> SetTodoItemDone(Database& db, int todoId, bool done);
+// Its callers show no failure.
+Result<> DeleteTodoItem(Database& db, int todoId);
 
-// ---- Registration reminder --------------------------------------------------
+// ---- Registration and warranty reminders --------------------------------------
 
-// Writes the recurring registration event (every renewalMonths months on the
-// expiry's day), with an alarm leadDays before when leadDays > 0. eventId 0
-// adds the event, above 0 rewrites it; alarmId comes back as the event holds
-// it. A negative eventId or an expiry that is not a date does nothing. False
-// when the event could not be written; the ids are then left as they were.
-bool SetRegistrationReminder(int& eventId, int renewalMonths, int& alarmId, const QString& caption,
-                             int leadDays, const QDate& expiry);
-// Renews the vehicle's registration event from its row, when it has one.
-// Reports a database failure itself.
-void UpdateRegistrationReminder(int vehicleKey);
-// Whole days from the alarm's date to its event's date; 0 when not later or
-// when there is no such alarm.
-int AlarmLeadDays(int alarmId);
-
-// ---- Warranty reminders -----------------------------------------------------
-
-// Adds a one-off event on eventDate, with an alarm on alarmDate when wanted.
-// alarmId comes back 0 (the event holds its alarm). On failure both ids come
-// back 0 and the result is false.
-bool AddWarrantyEvent(int& alarmId, int& eventId, bool alarmWanted, const QString& text,
-                      const QDate& eventDate, const QDate& alarmDate);
-// Writes the event under eventId (a new one when it is gone) and gives back
-// the ids it is stored under. On failure the result is false and the ids are
-// left as they were, since the stored event then is too.
-bool SaveWarrantyEvent(int& alarmId, int& eventId, bool alarmWanted, const QString& text,
-                       const QDate& eventDate, const QDate& alarmDate);
-
-struct LogReminderLinks {
+// The calendar links a record keeps to its reminder: its event and the
+// event's alarm record; 0 or less none.
+struct ReminderLinks {
     int AlarmID = 0;
     int EventID = 0;
+    bool operator==(const ReminderLinks&) const = default;
 };
+
+// Writes the recurring registration event (every renewalMonths months on the
+// expiry's day), with an alarm leadDays before when leadDays > 0. An EventID
+// of 0 adds the event, above 0 rewrites it; the links come back as the event
+// holds them. None when nothing was written: a negative EventID, an expiry
+// that is not a date, or an event to rewrite that is gone.
+Result<std::optional<ReminderLinks>> SetRegistrationReminder(Database& db, ReminderLinks links,
+                                                             int renewalMonths,
+                                                             const QString& caption, int leadDays,
+                                                             const QDate& expiry);
+// Renews the vehicle's registration event from its row, when it has one.
+Result<> UpdateRegistrationReminder(Database& db, int vehicleKey);
+// Whole days from the alarm's date to its event's date; 0 when not later or
+// when there is no such alarm.
+Result<int> AlarmLeadDays(Database& db, int alarmId);
+
+// Adds a one-off event on eventDate, with an alarm on alarmDate when wanted.
+// The AlarmID comes back 0 (the event holds its alarm).
+Result<ReminderLinks> AddWarrantyEvent(Database& db, bool alarmWanted, const QString& text,
+                                       const QDate& eventDate, const QDate& alarmDate);
+// Writes the event under the links' EventID (a new one when it is gone) and
+// gives the links it is stored under. On failure the caller keeps its links,
+// since the stored event is unchanged too.
+Result<ReminderLinks> SaveWarrantyEvent(Database& db, ReminderLinks links, bool alarmWanted,
+                                        const QString& text, const QDate& eventDate,
+                                        const QDate& alarmDate);
+
 // The reminder links of a log row; both 0 when there is no such row.
-LogReminderLinks ReadLogReminderLinks(int mnum);
+Result<ReminderLinks> ReadLogReminderLinks(Database& db, int mnum);
 // Renews the warranty event of every log row of the vehicle that has one.
-// Reports a database failure itself.
-void UpdateWarrantyReminders(int vehicleKey);
+Result<> UpdateWarrantyReminders(Database& db, int vehicleKey);
 
 } // namespace mobrivex

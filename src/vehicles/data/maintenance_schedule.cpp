@@ -9,6 +9,7 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/whole_write.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ bool hasSchedule(Database& db, int vehicleKey) {
                 ->isEmpty();
 }
 
-void appendInitialRows(Database& db, const MaintenanceVehicle& vehicle) {
+void appendInitialRows(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle) {
     const MaintUnitColumns c = maintUnitColumns();
     Query templates(db, QStringLiteral("SELECT MID, MDesc, UserEntered, %1 AS Distance,"
                                        " %2 AS Months FROM vehmtmpl ORDER BY MID")
@@ -113,12 +114,9 @@ void appendInitialRows(Database& db, const MaintenanceVehicle& vehicle) {
             InitialScheduleDue(distance, months, vehicle.odometer, vehicle.milesPerYear);
         // An item a user added for some vehicle starts out of use here.
         const bool inUse = !templates.field(QStringLiteral("UserEntered")).asBoolean();
-        const int todoId =
-            inUse
-                ? AddTodoItem(MaintDueTodoText(vehicle.caption,
-                                               templates.field(QStringLiteral("MDesc")).asString()),
-                              due.nextDate)
-                : 0;
+        const QString text =
+            MaintDueTodoText(vehicle.caption, templates.field(QStringLiteral("MDesc")).asString());
+        const int todoId = inUse ? steps.take(AddTodoItem(db, text, due.nextDate)) : 0;
         insert.setInteger(VehicleParam, vehicle.key);
         insert.setInteger(QStringLiteral("MID"), templates.field(QStringLiteral("MID")).asInt());
         insert.setInteger(QStringLiteral("Distance"), distance);
@@ -192,13 +190,12 @@ InitialDue InitialScheduleDue(int distance, int months, int currentReading, int 
 }
 
 Result<bool> BuildInitialSchedule(Database& db, const MaintenanceVehicle& vehicle) {
-    return guardDatabase(db, QStringLiteral("build maintenance schedule"), [&] {
-        Transaction transaction(db);
+    WholeWrite steps(db, QStringLiteral("build maintenance schedule"));
+    return steps.write([&] {
         // Looked at inside the transaction, so a schedule is never built twice.
         if (hasSchedule(db, vehicle.key))
             return false;
-        appendInitialRows(db, vehicle);
-        transaction.commit();
+        appendInitialRows(db, steps, vehicle);
         return true;
     });
 }
@@ -283,8 +280,8 @@ bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& date
 // ---- Taking items out of use and deleting log rows --------------------------------------
 
 Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
-    return guardDatabase(db, QStringLiteral("delete maintenance"), [&] {
-        Transaction transaction(db);
+    WholeWrite steps(db, QStringLiteral("delete maintenance"));
+    return steps.write([&] {
         Query row(db, QStringLiteral("SELECT AlarmID, EventID, TodoID FROM vehmsch"
                                      " WHERE VRecKey = :VRecKey AND MID = :MID"));
         row.setInteger(VehicleParam, vehicleKey);
@@ -293,33 +290,31 @@ Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
         if (row.eof())
             return;
         if (const int alarmId = row.field(QStringLiteral("AlarmID")).asInt(); alarmId > 0)
-            RemoveAlarm(alarmId);
+            steps.take(RemoveAlarm(db, alarmId));
         if (const int eventId = row.field(QStringLiteral("EventID")).asInt(); eventId > 0)
-            RemoveEvent(eventId);
+            steps.take(RemoveEvent(db, eventId));
         if (const int todoId = row.field(QStringLiteral("TodoID")).asInt(); todoId > 0)
-            DeleteTodoItem(todoId);
+            steps.take(DeleteTodoItem(db, todoId));
         Query update(db, QStringLiteral("UPDATE vehmsch SET AlarmID = 0, EventID = 0, TodoID = 0,"
                                         " Activated = 0 WHERE VRecKey = :VRecKey AND MID = :MID"));
         update.setInteger(VehicleParam, vehicleKey);
         update.setInteger(QStringLiteral("MID"), mid);
         update.execute();
-        transaction.commit();
     });
 }
 
 Result<> DeleteLogEntry(Database& db, int mnum) {
-    return guardDatabase(db, QStringLiteral("delete record"), [&] {
-        Transaction transaction(db);
+    WholeWrite steps(db, QStringLiteral("delete record"));
+    return steps.write([&] {
         // The row's reminders go with it; a row that stays keeps them.
-        const LogReminderLinks links = ReadLogReminderLinks(mnum);
+        const ReminderLinks links = steps.take(ReadLogReminderLinks(db, mnum));
         if (links.AlarmID != 0)
-            RemoveAlarm(links.AlarmID);
+            steps.take(RemoveAlarm(db, links.AlarmID));
         if (links.EventID != 0)
-            RemoveEvent(links.EventID);
+            steps.take(RemoveEvent(db, links.EventID));
         Query remove(db, QStringLiteral("DELETE FROM vehmhist WHERE MNum = :MNum"));
         remove.setInteger(QStringLiteral("MNum"), mnum);
         remove.execute();
-        transaction.commit();
     });
 }
 

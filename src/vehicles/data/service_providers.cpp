@@ -22,20 +22,17 @@ Result<QList<ServiceProvider>> ListServiceProviders(Database& db) {
     }
 }
 
-void FindOrAddServiceProvider(Database& db, const QString& name) {
+Result<> FindOrAddServiceProvider(Database& db, const QString& name) {
     if (name.isEmpty())
-        return;
-    Query found(db, QStringLiteral("SELECT BizId FROM BizAddr WHERE BusinessName = :Name"
-                                   " AND CategoryNo = :CategoryNo LIMIT 1"));
-    found.setString(QStringLiteral("Name"), name);
-    found.setInteger(QStringLiteral("CategoryNo"), ServiceProviderCategory);
-    found.open();
-    if (!found.eof())
-        return;
+        return {};
+    const Result<int> found = FindBizId(db, name, ServiceProviderCategory);
+    if (!found || found.value() >= 1)
+        return found ? Result<>() : Result<>(found.failure());
     BusinessRecord business;
     business.BusinessName = name;
     business.CategoryNo = ServiceProviderCategory;
-    AppendBizAddr(business);
+    const Result<int> added = AppendBizAddr(db, business);
+    return added ? Result<>() : Result<>(added.failure());
 }
 
 } // namespace mobrivex

@@ -22,7 +22,7 @@ Result<QList<ServiceProvider>> ListServiceProviders(Database& db);
 
 // Makes sure a business of that name exists in the vehicle category: the
 // first one found, or a new row with the name only. An empty name writes
-// nothing. Raises EDatabaseError, inside the caller's transaction.
-void FindOrAddServiceProvider(Database& db, const QString& name);
+// nothing.
+Result<> FindOrAddServiceProvider(Database& db, const QString& name);
 
 } // namespace mobrivex

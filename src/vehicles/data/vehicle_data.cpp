@@ -4,7 +4,6 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/rounding.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
@@ -20,67 +19,78 @@ namespace mobrivex {
 namespace {
 
 const QString KeyParam = QStringLiteral("Key");
+const QString VehicleReadAction = QStringLiteral("read automobile database");
+const QString VehicleWriteAction = QStringLiteral("update automobile database");
+const QString DeleteAction = QStringLiteral("delete automobile records");
 
 // The first row of a query on one key, read by read(); fallback when there is
-// no row or the table cannot be read.
+// no row.
 template <typename T, typename Read>
-T firstRowValue(const QString& sql, int key, T fallback, Read read) {
-    try {
-        Query query(dataDatabase(), sql);
+Result<T> firstRowValue(Database& db, const QString& sql, int key, T fallback, Read read) {
+    return guardDatabase(db, VehicleReadAction, [&]() -> T {
+        Query query(db, sql);
         query.setInteger(KeyParam, key);
         query.open();
         return query.eof() ? fallback : read(query);
-    } catch (const EDatabaseError&) {
-        return fallback;
-    }
+    });
 }
 
-QString firstRowText(const QString& sql, int key, const QString& column) {
-    return firstRowValue(sql, key, QString(),
+Result<QString> firstRowText(Database& db, const QString& sql, int key, const QString& column) {
+    return firstRowValue(db, sql, key, QString(),
                          [&column](Query& q) { return q.field(column).asString(); });
 }
 
-int firstRowInt(const QString& sql, int key, const QString& column, int fallback = 0) {
-    return firstRowValue(sql, key, fallback,
-                         [&column](Query& q) { return q.field(column).asInt(); });
+Result<int> firstRowInt(Database& db, const QString& sql, int key, const QString& column) {
+    return firstRowValue(db, sql, key, 0, [&column](Query& q) { return q.field(column).asInt(); });
 }
 
-QString firstRowDateText(const QString& sql, int key, const QString& column) {
-    return firstRowValue(sql, key, QString(),
+Result<QString> firstRowDateText(Database& db, const QString& sql, int key, const QString& column) {
+    return firstRowValue(db, sql, key, QString(),
                          [&column](Query& q) { return ShortDateText(q.field(column).asDate()); });
 }
 
-std::unique_ptr<LiveQuery> openLive(const QString& table, const QString& tail, int key) {
-    auto query = std::make_unique<LiveQuery>(dataDatabase(), table, tail);
+std::unique_ptr<LiveQuery> openLive(Database& db, const QString& table, const QString& tail,
+                                    int key) {
+    auto query = std::make_unique<LiveQuery>(db, table, tail);
     if (key >= 0)
         query->setInteger(KeyParam, key);
     query->open();
     return query;
 }
 
-// Raises EDatabaseError; the callers below turn it into their answer.
-int firstPolicyOf(int vehicleKey) {
+int firstPolicyOf(Database& db, int vehicleKey) {
     Query query(
-        dataDatabase(),
-        QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :Key ORDER BY rowid"));
+        db, QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :Key ORDER BY rowid"));
     query.setInteger(KeyParam, vehicleKey);
     query.open();
     return query.eof() ? -1 : query.field(QStringLiteral("InsRecID")).asInt();
 }
 
-int vehicleCountOf(int insRecId) {
-    Query query(dataDatabase(),
+int vehicleCountOf(Database& db, int insRecId) {
+    Query query(db,
                 QStringLiteral("SELECT COUNT(*) AS Vehicles FROM vpolnum WHERE InsRecID = :Key"));
     query.setInteger(KeyParam, insRecId);
     query.open();
     return query.field(QStringLiteral("Vehicles")).asInt();
 }
 
-void deleteByKey(const QString& table, const QString& keyColumn, int key) {
-    Query query(dataDatabase(), QStringLiteral("DELETE FROM %1 WHERE %2 = :Key")
-                                    .arg(quotedIdentifier(table), quotedIdentifier(keyColumn)));
+void deleteByKey(Database& db, const QString& table, const QString& keyColumn, int key) {
+    Query query(db, QStringLiteral("DELETE FROM %1 WHERE %2 = :Key")
+                        .arg(quotedIdentifier(table), quotedIdentifier(keyColumn)));
     query.setInteger(KeyParam, key);
     query.execute();
+}
+
+// The item's maintenance rows in the log, best first; a row belongs to the
+// item by its description. False when there is none.
+bool openLatestMaintRow(Database& db, Query& query, int mid, int vehicleKey) {
+    const QString description = TemplateDescription(db, mid).valueOr(QString());
+    if (description.isEmpty())
+        return false;
+    query.setInteger(QStringLiteral("Key"), vehicleKey);
+    query.setString(QStringLiteral("MDesc"), description);
+    query.open();
+    return !query.isEmpty();
 }
 
 // ---- The vehicle and everything recorded for it --------------------------------
@@ -106,30 +116,30 @@ constexpr std::array<PerVehicleTable, 10> PerVehicleTables{{
 }};
 
 // A reminder that cannot be removed is left behind rather than keeping the
-// vehicle: the stores answer for their own failures.
-void removeRowReminders(const PerVehicleTable& t, int vehicleKey) {
-    Query rows(dataDatabase(), QStringLiteral("SELECT TodoID, EventID, AlarmID FROM %1"
-                                              " WHERE VRecKey = :Key ORDER BY rowid")
-                                   .arg(quotedIdentifier(QLatin1String(t.table))));
+// vehicle: its failure is dropped on purpose.
+void removeRowReminders(Database& db, const PerVehicleTable& t, int vehicleKey) {
+    Query rows(db, QStringLiteral("SELECT TodoID, EventID, AlarmID FROM %1"
+                                  " WHERE VRecKey = :Key ORDER BY rowid")
+                       .arg(quotedIdentifier(QLatin1String(t.table))));
     rows.setInteger(KeyParam, vehicleKey);
     rows.open();
     for (; !rows.eof(); rows.next()) {
         if (const int todoId = rows.field(QStringLiteral("TodoID")).asInt(); todoId > 0)
-            DeleteTodoItem(todoId);
+            static_cast<void>(DeleteTodoItem(db, todoId));
         if (const int eventId = rows.field(QStringLiteral("EventID")).asInt(); eventId > 0)
-            RemoveEvent(eventId);
+            static_cast<void>(RemoveEvent(db, eventId));
         if (const int alarmId = rows.field(QStringLiteral("AlarmID")).asInt(); alarmId > 0)
-            RemoveAlarm(alarmId);
+            static_cast<void>(RemoveAlarm(db, alarmId));
     }
 }
 
-void deleteVehicleRows(int vehicleKey) {
+void deleteVehicleRows(Database& db, int vehicleKey) {
     for (const PerVehicleTable& t : PerVehicleTables) {
         if (t.hasReminders)
-            removeRowReminders(t, vehicleKey);
-        deleteByKey(QLatin1String(t.table), QLatin1String(t.keyColumn), vehicleKey);
+            removeRowReminders(db, t, vehicleKey);
+        deleteByKey(db, QLatin1String(t.table), QLatin1String(t.keyColumn), vehicleKey);
     }
-    deleteByKey(QStringLiteral("vpolnum"), QStringLiteral("VehRecID"), vehicleKey);
+    deleteByKey(db, QStringLiteral("vpolnum"), QStringLiteral("VehRecID"), vehicleKey);
 }
 
 // ---- Costs ------------------------------------------------------------------------
@@ -144,22 +154,22 @@ Money shareOf(Money amount, int parts) {
     return Money::fromUnits(share);
 }
 
-Money policyShare(int vehicleKey) {
-    const int policy = firstPolicyOf(vehicleKey);
+Money policyShare(Database& db, int vehicleKey) {
+    const int policy = firstPolicyOf(db, vehicleKey);
     if (policy <= 0)
         return {};
-    const int vehicles = vehicleCountOf(policy);
+    const int vehicles = vehicleCountOf(db, policy);
     if (vehicles <= 0)
         return {};
-    Query cost(dataDatabase(), QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"));
+    Query cost(db, QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"));
     cost.setInteger(KeyParam, policy);
     cost.open();
     return cost.eof() ? Money() : shareOf(cost.field(QStringLiteral("Cost")).asMoney(), vehicles);
 }
 
-Money recordedCostsSince(int vehicleKey, const QDate& first) {
+Money recordedCostsSince(Database& db, int vehicleKey, const QDate& first) {
     Query amounts(
-        dataDatabase(),
+        db,
         QStringLiteral(
             "SELECT RCost AS Amount FROM vehmhist WHERE DateDone >= :First AND VRecKey = :Key"
             " UNION ALL SELECT TotalFee FROM vehrfee WHERE DatePaid >= :First AND VRecKey = :Key"
@@ -174,113 +184,134 @@ Money recordedCostsSince(int vehicleKey, const QDate& first) {
     return total;
 }
 
-void setVehicleDate(int vehicleKey, const QString& column, const QDate& date) {
-    try {
-        Query update(dataDatabase(),
-                     QStringLiteral("UPDATE vehicle SET %1 = :Date WHERE VRecKey = :Key")
-                         .arg(quotedIdentifier(column)));
+Result<> setVehicleDate(Database& db, int vehicleKey, const QString& column, const QDate& date) {
+    return guardDatabase(db, VehicleWriteAction, [&] {
+        Query update(db, QStringLiteral("UPDATE vehicle SET %1 = :Date WHERE VRecKey = :Key")
+                             .arg(quotedIdentifier(column)));
         update.setDate(QStringLiteral("Date"), date);
         update.setInteger(KeyParam, vehicleKey);
         update.execute();
-    } catch (const EDatabaseError&) {
-        showError(databaseFailureText(QStringLiteral("update automobile database")));
-    }
+    });
 }
 
 } // namespace
 
 // ---- Lookups ----------------------------------------------------------------------
 
-std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery() {
-    return openLive(QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"),
+std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery(Database& db) {
+    return openLive(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"),
                     globals().currentVehicleKey);
 }
 
-std::unique_ptr<LiveQuery> OpenPolicyQuery(int insRecId) {
+std::unique_ptr<LiveQuery> OpenPolicyQuery(Database& db, int insRecId) {
     if (insRecId < 0)
-        return openLive(QStringLiteral("vins"), QStringLiteral("ORDER BY InsRecID"), -1);
-    return openLive(QStringLiteral("vins"), QStringLiteral("WHERE InsRecID = :Key"), insRecId);
+        return openLive(db, QStringLiteral("vins"), QStringLiteral("ORDER BY InsRecID"), -1);
+    return openLive(db, QStringLiteral("vins"), QStringLiteral("WHERE InsRecID = :Key"), insRecId);
 }
 
-int VehicleMilesPerYear(int vehicleKey) {
-    return firstRowInt(QStringLiteral("SELECT MilesDrivenPerYr FROM vehicle WHERE VRecKey = :Key"),
+Result<int> VehicleMilesPerYear(Database& db, int vehicleKey) {
+    return firstRowInt(db,
+                       QStringLiteral("SELECT MilesDrivenPerYr FROM vehicle WHERE VRecKey = :Key"),
                        vehicleKey, QStringLiteral("MilesDrivenPerYr"));
 }
 
-int VehicleOdometer(int vehicleKey) {
-    return firstRowInt(QStringLiteral("SELECT COR FROM vehicle WHERE VRecKey = :Key"), vehicleKey,
-                       QStringLiteral("COR"));
+Result<int> VehicleOdometer(Database& db, int vehicleKey) {
+    return firstRowInt(db, QStringLiteral("SELECT COR FROM vehicle WHERE VRecKey = :Key"),
+                       vehicleKey, QStringLiteral("COR"));
 }
 
-QString VehicleCaption(int vehicleKey) {
+Result<QString> VehicleCaption(Database& db, int vehicleKey) {
     return firstRowValue(
-        QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key"), vehicleKey,
-        QString(), [](Query& q) {
+        db, QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key"),
+        vehicleKey, QString(), [](Query& q) {
             return VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
                                       q.field(QStringLiteral("Make")).asString(),
                                       q.field(QStringLiteral("Model")).asString());
         });
 }
 
-QString VehicleTypeText(int vehicleKey) {
-    return firstRowText(QStringLiteral("SELECT Type FROM vehicle WHERE VRecKey = :Key"), vehicleKey,
-                        QStringLiteral("Type"));
+Result<QString> VehicleTypeText(Database& db, int vehicleKey) {
+    return firstRowText(db, QStringLiteral("SELECT Type FROM vehicle WHERE VRecKey = :Key"),
+                        vehicleKey, QStringLiteral("Type"));
 }
 
-QString TemplateDescription(int mid) {
-    return firstRowText(QStringLiteral("SELECT MDesc FROM vehmtmpl WHERE MID = :Key"), mid,
+Result<QString> TemplateDescription(Database& db, int mid) {
+    return firstRowText(db, QStringLiteral("SELECT MDesc FROM vehmtmpl WHERE MID = :Key"), mid,
                         QStringLiteral("MDesc"));
 }
 
-QString LogDescription(int mnum) {
-    return firstRowText(QStringLiteral("SELECT RDesc FROM vehmhist WHERE MNum = :Key"), mnum,
+Result<QString> LogDescription(Database& db, int mnum) {
+    return firstRowText(db, QStringLiteral("SELECT RDesc FROM vehmhist WHERE MNum = :Key"), mnum,
                         QStringLiteral("RDesc"));
 }
 
-QString DistLogTripDate(int distLogRecId) {
+Result<QString> DistLogTripDate(Database& db, int distLogRecId) {
     return firstRowDateText(
-        QStringLiteral("SELECT TripDate FROM vbdislog WHERE DistLogRecID = :Key"), distLogRecId,
+        db, QStringLiteral("SELECT TripDate FROM vbdislog WHERE DistLogRecID = :Key"), distLogRecId,
         QStringLiteral("TripDate"));
 }
 
-QString ExpenseDate(int erRecId) {
-    return firstRowDateText(QStringLiteral("SELECT ERDate FROM vbexrec WHERE ERRecID = :Key"),
+Result<QString> ExpenseDate(Database& db, int erRecId) {
+    return firstRowDateText(db, QStringLiteral("SELECT ERDate FROM vbexrec WHERE ERRecID = :Key"),
                             erRecId, QStringLiteral("ERDate"));
 }
 
-QString FeePaymentDate(int fRecKey) {
-    return firstRowDateText(QStringLiteral("SELECT DatePaid FROM vehrfee WHERE FRecKey = :Key"),
+Result<QString> FeePaymentDate(Database& db, int fRecKey) {
+    return firstRowDateText(db, QStringLiteral("SELECT DatePaid FROM vehrfee WHERE FRecKey = :Key"),
                             fRecKey, QStringLiteral("DatePaid"));
 }
 
-bool ListVehicleKeys(QStringList& keys) {
-    try {
-        Query query(dataDatabase(), QStringLiteral("SELECT VRecKey FROM vehicle ORDER BY VRecKey"));
+Result<QStringList> ListVehicleKeys(Database& db) {
+    return guardDatabase(db, VehicleReadAction, [&] {
+        Query query(db, QStringLiteral("SELECT VRecKey FROM vehicle ORDER BY VRecKey"));
         query.open();
-        QStringList found;
+        QStringList keys;
         for (; !query.eof(); query.next())
-            found << query.field(QStringLiteral("VRecKey")).asString();
-        keys = found;
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+            keys << query.field(QStringLiteral("VRecKey")).asString();
+        return keys;
+    });
 }
 
-int FirstPolicyOfVehicle(int vehicleKey) {
-    try {
-        return firstPolicyOf(vehicleKey);
-    } catch (const EDatabaseError&) {
-        return -1;
-    }
+Result<int> FirstPolicyOfVehicle(Database& db, int vehicleKey) {
+    return guardDatabase(db, VehicleReadAction, [&] { return firstPolicyOf(db, vehicleKey); });
 }
 
-int PolicyVehicleCount(int insRecId) {
-    try {
-        return vehicleCountOf(insRecId);
-    } catch (const EDatabaseError&) {
-        return 0;
-    }
+Result<int> PolicyVehicleCount(Database& db, int insRecId) {
+    return guardDatabase(db, VehicleReadAction, [&] { return vehicleCountOf(db, insRecId); });
+}
+
+// ---- Maintenance log and schedule ---------------------------------------------------
+
+Result<QDate> LatestMaintDate(Database& db, int mid, int vehicleKey) {
+    return guardDatabase(db, VehicleReadAction, [&] {
+        Query query(db, QStringLiteral("SELECT DateDone FROM vehmhist"
+                                       " WHERE (VRecKey = :Key) AND (RDesc = :MDesc)"
+                                       " AND (MRType = 1) ORDER BY DateDone DESC LIMIT 1"));
+        if (!openLatestMaintRow(db, query, mid, vehicleKey))
+            return QDate();
+        return query.field(QStringLiteral("DateDone")).asDate();
+    });
+}
+
+Result<int> LatestMaintReading(Database& db, int mid, int vehicleKey) {
+    return guardDatabase(db, VehicleReadAction, [&] {
+        Query query(db, QStringLiteral("SELECT MileDone FROM vehmhist"
+                                       " WHERE (VRecKey = :Key) AND (RDesc = :MDesc)"
+                                       " AND (MRType = 1) ORDER BY MileDone DESC LIMIT 1"));
+        if (!openLatestMaintRow(db, query, mid, vehicleKey))
+            return 0;
+        return query.field(QStringLiteral("MileDone")).asInt();
+    });
+}
+
+Result<bool> VehicleHasSchedule(Database& db, int vehicleKey) {
+    return guardDatabase(db, VehicleReadAction, [&] {
+        Query query(db,
+                    QStringLiteral("SELECT VRecKey FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"));
+        query.setInteger(QStringLiteral("VRecKey"), vehicleKey);
+        query.open();
+        return !query.isEmpty();
+    });
 }
 
 // ---- Vehicle types ----------------------------------------------------------------
@@ -310,61 +341,51 @@ int VehicleTypeIndex(const QString& name) {
 
 // ---- Deletion ---------------------------------------------------------------------
 
-bool DeleteVehicleCascade(int vehicleKey) {
-    try {
-        Transaction transaction(dataDatabase());
-        deleteVehicleRows(vehicleKey);
+Result<> DeleteVehicleCascade(Database& db, int vehicleKey) {
+    return guardDatabase(db, DeleteAction, [&] {
+        Transaction transaction(db);
+        deleteVehicleRows(db, vehicleKey);
         transaction.commit();
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+    });
 }
 
-bool DeleteInsurancePolicy(int insRecId) {
-    try {
-        Transaction transaction(dataDatabase());
-        Query policy(dataDatabase(),
-                     QStringLiteral("SELECT TodoID FROM vins WHERE InsRecID = :Key"));
+Result<> DeleteInsurancePolicy(Database& db, int insRecId) {
+    return guardDatabase(db, DeleteAction, [&] {
+        Transaction transaction(db);
+        Query policy(db, QStringLiteral("SELECT TodoID FROM vins WHERE InsRecID = :Key"));
         policy.setInteger(KeyParam, insRecId);
         policy.open();
         const int todoId = policy.eof() ? 0 : policy.field(QStringLiteral("TodoID")).asInt();
-        deleteByKey(QStringLiteral("vins"), QStringLiteral("InsRecID"), insRecId);
+        deleteByKey(db, QStringLiteral("vins"), QStringLiteral("InsRecID"), insRecId);
+        // A premium to-do that cannot be removed is left behind, not the policy.
         if (todoId > 0)
-            DeleteTodoItem(todoId);
+            static_cast<void>(DeleteTodoItem(db, todoId));
         transaction.commit();
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+    });
 }
 
-bool DeletePolicyLinks(int key, PolicyLinkKey by) {
-    try {
-        deleteByKey(QStringLiteral("vpolnum"),
+Result<> DeletePolicyLinks(Database& db, int key, PolicyLinkKey by) {
+    return guardDatabase(db, DeleteAction, [&] {
+        deleteByKey(db, QStringLiteral("vpolnum"),
                     by == PolicyLinkKey::ByPolicy ? QStringLiteral("InsRecID")
                                                   : QStringLiteral("VehRecID"),
                     key);
-        return true;
-    } catch (const EDatabaseError&) {
-        return false;
-    }
+    });
 }
 
-bool RemoveAlarm(int alarmId) {
-    return DeleteAlarm(alarmId) == StoreResult::qrSuccess;
+Result<> RemoveAlarm(Database& db, int alarmId) {
+    return DeleteAlarm(db, alarmId);
 }
 
-bool RemoveEvent(int eventId) {
-    return DeleteEvent(eventId) == StoreResult::qrSuccess;
+Result<bool> RemoveEvent(Database& db, int eventId) {
+    return DeleteEvent(db, eventId);
 }
 
 // ---- Odometer and reminder dates ----------------------------------------------------
 
-void AutoUpdateOdometer(int vehicleKey) {
-    try {
-        LiveQuery row(dataDatabase(), QStringLiteral("vehicle"),
-                      QStringLiteral("WHERE VRecKey = :Key"));
+Result<> AutoUpdateOdometer(Database& db, int vehicleKey) {
+    return guardDatabase(db, QStringLiteral("automatically update the odometer reading"), [&] {
+        LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"));
         row.setInteger(KeyParam, vehicleKey);
         row.open();
         if (row.eof())
@@ -384,28 +405,24 @@ void AutoUpdateOdometer(int vehicleKey) {
             .setInteger(row.field(QStringLiteral("COR")).asInteger() + roundToInt(driven));
         row.field(QStringLiteral("DateCORUpdated")).setDate(today);
         row.post();
-    } catch (const EDatabaseError&) {
-        showError(databaseFailureText(QStringLiteral("automatically update the odometer reading")));
-    }
+    });
 }
 
-void SetMDPYReminderDate(int vehicleKey, const QDate& date) {
-    setVehicleDate(vehicleKey, QStringLiteral("DateMDPYUpdtRmndr"), date);
+Result<> SetMDPYReminderDate(Database& db, int vehicleKey, const QDate& date) {
+    return setVehicleDate(db, vehicleKey, QStringLiteral("DateMDPYUpdtRmndr"), date);
 }
 
-void SetOdometerReminderDate(int vehicleKey, const QDate& date) {
-    setVehicleDate(vehicleKey, QStringLiteral("DateCORUpdtRmndr"), date);
+Result<> SetOdometerReminderDate(Database& db, int vehicleKey, const QDate& date) {
+    return setVehicleDate(db, vehicleKey, QStringLiteral("DateCORUpdtRmndr"), date);
 }
 
 // ---- Costs ------------------------------------------------------------------------------
 
-std::optional<Money> YearToDateCosts(int vehicleKey) {
-    try {
+Result<Money> YearToDateCosts(Database& db, int vehicleKey) {
+    return guardDatabase(db, VehicleReadAction, [&] {
         const QDate firstOfYear(Clock::today().year(), 1, 1);
-        return recordedCostsSince(vehicleKey, firstOfYear) + policyShare(vehicleKey);
-    } catch (const EDatabaseError&) {
-        return std::nullopt;
-    }
+        return recordedCostsSince(db, vehicleKey, firstOfYear) + policyShare(db, vehicleKey);
+    });
 }
 
 } // namespace mobrivex

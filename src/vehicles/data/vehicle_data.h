@@ -2,48 +2,64 @@
 
 #include "platform/core/locale_provider.h" // ShortDateText
 #include "platform/core/money.h"
+#include "platform/core/result.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 namespace mobrivex {
 
+class Database;
 class LiveQuery;
 
+// The shared routines of the vehicle records. Each works on the database it
+// is given and hands back a Result: a failure keeps the database's own words,
+// and the text "Attempt to <action> failed. ..." names the action the dialogs
+// report it with. Callers that go on with a default when a table cannot be
+// read say so with valueOr.
+
 // ---- Lookups ----------------------------------------------------------------
-// Each gives its default (empty text, 0) when there is no such row or the
-// table cannot be read.
+// Each gives its default (empty text, 0) when there is no such row.
 
-// The current vehicle's row, live and open; empty when there is no such
-// vehicle. Raises EDatabaseError for the caller to report.
-std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery();
-// One policy's row, or every policy in key order when insRecId is negative;
-// live and open. Raises EDatabaseError.
-std::unique_ptr<LiveQuery> OpenPolicyQuery(int insRecId);
+// Live rows for the data routine that edits them, inside its own
+// guardDatabase: these raise EDatabaseError like the rows themselves.
+// The current vehicle's row, live and open; empty when there is no such vehicle.
+std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery(Database& db);
+// One policy's row, or every policy in key order when insRecId is negative.
+std::unique_ptr<LiveQuery> OpenPolicyQuery(Database& db, int insRecId);
 
-int VehicleMilesPerYear(int vehicleKey);
-int VehicleOdometer(int vehicleKey);
+Result<int> VehicleMilesPerYear(Database& db, int vehicleKey);
+Result<int> VehicleOdometer(Database& db, int vehicleKey);
 // The vehicle's own name, or "Make, Model"; empty when there is no such vehicle.
-QString VehicleCaption(int vehicleKey);
-QString VehicleTypeText(int vehicleKey);
+Result<QString> VehicleCaption(Database& db, int vehicleKey);
+Result<QString> VehicleTypeText(Database& db, int vehicleKey);
 // The description of a maintenance template item.
-QString TemplateDescription(int mid);
-QString LogDescription(int mnum);
+Result<QString> TemplateDescription(Database& db, int mid);
+Result<QString> LogDescription(Database& db, int mnum);
 
 // Record dates as the deletion questions show them, in the locale's short format.
-QString DistLogTripDate(int distLogRecId);
-QString ExpenseDate(int erRecId);
-QString FeePaymentDate(int fRecKey);
+Result<QString> DistLogTripDate(Database& db, int distLogRecId);
+Result<QString> ExpenseDate(Database& db, int erRecId);
+Result<QString> FeePaymentDate(Database& db, int fRecKey);
 
-// Every vehicle key as text, in key order. False when the table cannot be read.
-bool ListVehicleKeys(QStringList& keys);
+// Every vehicle key as text, in key order.
+Result<QStringList> ListVehicleKeys(Database& db);
 // The policy of the vehicle's first link row; -1 when none.
-int FirstPolicyOfVehicle(int vehicleKey);
+Result<int> FirstPolicyOfVehicle(Database& db, int vehicleKey);
 // The number of vehicles that share the policy.
-int PolicyVehicleCount(int insRecId);
+Result<int> PolicyVehicleCount(Database& db, int insRecId);
+
+// ---- Maintenance log and schedule ---------------------------------------------
+
+// From the log (maintenance rows of the item, linked by its description): the
+// latest date done (null when none) and the highest reading done (0 when
+// none). An item whose description cannot be read has no rows.
+Result<QDate> LatestMaintDate(Database& db, int mid, int vehicleKey);
+Result<int> LatestMaintReading(Database& db, int mid, int vehicleKey);
+// True when the vehicle has at least one schedule row.
+Result<bool> VehicleHasSchedule(Database& db, int vehicleKey);
 
 // ---- Vehicle types ----------------------------------------------------------
 
@@ -58,33 +74,33 @@ int VehicleTypeIndex(const QString& name);
 // ---- Deletion -----------------------------------------------------------------
 
 // Deletes the vehicle with every row recorded for it and their reminders,
-// all or nothing; its insurance policies stay. True when it all went through.
-bool DeleteVehicleCascade(int vehicleKey);
+// all or nothing; its insurance policies stay.
+Result<> DeleteVehicleCascade(Database& db, int vehicleKey);
 // Deletes the policy row and its premium to-do; the links stay (DeletePolicyLinks).
-bool DeleteInsurancePolicy(int insRecId);
+Result<> DeleteInsurancePolicy(Database& db, int insRecId);
 
 enum class PolicyLinkKey { ByVehicle, ByPolicy };
 // Deletes the vehicle-policy links of a vehicle or of a policy.
-bool DeletePolicyLinks(int key, PolicyLinkKey by);
+Result<> DeletePolicyLinks(Database& db, int key, PolicyLinkKey by);
 
-bool RemoveAlarm(int alarmId);
-bool RemoveEvent(int eventId);
+Result<> RemoveAlarm(Database& db, int alarmId);
+// False when there is no such event.
+Result<bool> RemoveEvent(Database& db, int eventId);
 
 // ---- Odometer and reminder dates ---------------------------------------------
 
 // Advances the odometer by the distance estimated since it was last set, at
-// most once a day. Reports a database failure itself.
-void AutoUpdateOdometer(int vehicleKey);
+// most once a day.
+Result<> AutoUpdateOdometer(Database& db, int vehicleKey);
 // The dates from which the distance-per-year and odometer reminders count.
-// Report a database failure themselves.
-void SetMDPYReminderDate(int vehicleKey, const QDate& date);
-void SetOdometerReminderDate(int vehicleKey, const QDate& date);
+Result<> SetMDPYReminderDate(Database& db, int vehicleKey, const QDate& date);
+Result<> SetOdometerReminderDate(Database& db, int vehicleKey, const QDate& date);
 
 // ---- Costs ----------------------------------------------------------------------
 
 // Maintenance, repairs, registration fees, fuel and business expenses since
 // January 1 of this year, plus the vehicle's share of its first policy's
-// premium. None when the tables cannot be read.
-std::optional<Money> YearToDateCosts(int vehicleKey);
+// premium.
+Result<Money> YearToDateCosts(Database& db, int vehicleKey);
 
 } // namespace mobrivex

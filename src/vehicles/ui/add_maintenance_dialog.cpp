@@ -79,9 +79,7 @@ QWidget* TDlgAddMaint::DescriptionInput() const {
 void TDlgAddMaint::FillMaintList() {
     ComboBoxMaintList->clear();
     const Result<QList<InactiveItem>> items = ReadInactiveItems(db_, vehicle_.key);
-    if (!items)
-        showFailure(items.failure());
-    else
+    if (showOutcome(items))
         for (const InactiveItem& item : items.value())
             ComboBoxMaintList->addItem(item.description, item.mid);
     ComboBoxMaintList->setCurrentIndex(-1);
@@ -101,10 +99,8 @@ void TDlgAddMaint::ComboBoxMaintListChoose(int index) {
     chosenMid_ = ComboBoxMaintList->itemData(index).toInt();
     ClearItemFields();
     const Result<ChosenItem> item = ReadChosenItem(db_, vehicle_, chosenMid_);
-    if (!item) {
-        showFailure(item.failure());
+    if (!showOutcome(item))
         return;
-    }
     history_ = item.value().history;
     ShowLastPerformed(item.value().history);
     ShowRecommendation(item.value().recommended);
@@ -135,11 +131,8 @@ bool TDlgAddMaint::Save() {
     if (!settings)
         return false;
     const int mid = ComboBoxMaintList->isHidden() ? 0 : chosenMid_;
-    if (const Result<> saved = SaveAddedItem(db_, vehicle_, {mid, description}, *settings);
-        !saved) {
-        showFailure(saved.failure());
+    if (!showOutcome(SaveAddedItem(db_, vehicle_, {mid, description}, *settings)))
         return false;
-    }
     changed_ = true;
     return true;
 }

@@ -49,10 +49,8 @@ TDlgEditMaint::TDlgEditMaint(Database& db, const MaintenanceVehicle& vehicle, co
 
 void TDlgEditMaint::LoadItem() {
     const Result<std::optional<EditedItem>> read = ReadEditedItem(db_, vehicle_, mid_);
-    if (!read) {
-        showFailure(read.failure());
+    if (!showOutcome(read))
         return;
-    }
     if (!read.value())
         return;
     const EditedItem& item = *read.value();
@@ -71,10 +69,8 @@ void TDlgEditMaint::ButtonOKClick() {
     const std::optional<ItemSettings> settings = CheckEntry(EditMaintDesc->text());
     if (!settings)
         return;
-    if (const Result<> saved = SaveEditedItem(db_, vehicle_, mid_, *settings); !saved) {
-        showFailure(saved.failure());
+    if (!showOutcome(SaveEditedItem(db_, vehicle_, mid_, *settings)))
         return;
-    }
     changed_ = true;
     accept();
 }

@@ -126,9 +126,7 @@ void TLogRecordDialog::FillProviders() {
     const QString typed = ComboBoxProvider->currentText();
     ComboBoxProvider->clear();
     const Result<QList<ServiceProvider>> providers = ListServiceProviders(db_);
-    if (!providers) {
-        showFailure(providers.failure());
-    } else {
+    if (showOutcome(providers)) {
         for (const ServiceProvider& provider : providers.value())
             ComboBoxProvider->addItem(provider.name, provider.bizId);
     }

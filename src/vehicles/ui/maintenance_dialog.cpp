@@ -196,10 +196,8 @@ template <typename Make> auto underWaitCursor(Make make) {
 // A report form over its rows, previewed from the dialog.
 template <typename Form>
 void previewReport(QWidget* dialog, const QString& caption, Result<std::unique_ptr<Query>> rows) {
-    if (!rows) {
-        showFailure(rows.failure());
+    if (!showOutcome(rows))
         return;
-    }
     Form form;
     form.Fill(caption, usesMiles(), std::move(rows.value()));
     PreviewFromDialog(dialog, [&form] { form.Preview(); });
@@ -221,10 +219,8 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     new TFldController(this);
 
     const Result<MaintenanceVehicle> vehicle = ReadMaintenanceVehicle(db, vehicleKey);
-    if (vehicle)
+    if (showOutcome(vehicle))
         vehicle_ = vehicle.value();
-    else
-        showFailure(vehicle.failure());
     vehicle_.key = vehicleKey;
 
     PageControlMaint = new QTabWidget(this);
@@ -363,9 +359,7 @@ void TDlgMaintenance::connectHandlers() {
 
 void TDlgMaintenance::BuildInitialSchedule() {
     const Result<bool> built = mobrivex::BuildInitialSchedule(db_, vehicle_);
-    if (!built)
-        showFailure(built.failure());
-    else if (built.value())
+    if (showOutcome(built) && built.value())
         changed_ = true;
 }
 
@@ -376,9 +370,7 @@ void TDlgMaintenance::FillScheduleList() {
     ListViewSched->header()->setSortIndicator(order.column, order.ascending ? Qt::AscendingOrder
                                                                             : Qt::DescendingOrder);
     const Result<QList<ScheduleLine>> lines = ReadScheduleLines(db_, vehicle_.key, order);
-    if (!lines)
-        showFailure(lines.failure());
-    else
+    if (showOutcome(lines))
         for (const ScheduleLine& line : lines.value())
             addLine(ListViewSched, line.mid, scheduleTexts(line));
     fitColumns(ListViewSched, ScheduleColumns);
@@ -393,9 +385,7 @@ void TDlgMaintenance::FillLogList() {
     const Result<MaintenanceLog> log =
         ReadLogLines(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order,
                      vehicle_.odometer);
-    if (!log) {
-        showFailure(log.failure());
-    } else {
+    if (showOutcome(log)) {
         for (const LogLine& line : log.value().lines)
             addLine(ListViewLog, line.mnum, logTexts(line));
     }
@@ -487,10 +477,7 @@ void TDlgMaintenance::ButtonSDeleteClick() {
 }
 
 void TDlgMaintenance::DeactivateScheduleItem(int mid) {
-    const Result<> done = mobrivex::DeactivateScheduleItem(db_, vehicle_.key, mid);
-    if (!done)
-        showFailure(done.failure());
-    refillAfter(done.ok(), true, false);
+    refillAfter(showOutcome(mobrivex::DeactivateScheduleItem(db_, vehicle_.key, mid)), true, false);
 }
 
 void TDlgMaintenance::ButtonPrintClick() {
@@ -547,10 +534,7 @@ void TDlgMaintenance::ButtonLDeleteClick() {
 }
 
 void TDlgMaintenance::DeleteLogEntry(int mnum) {
-    const Result<> done = mobrivex::DeleteLogEntry(db_, mnum);
-    if (!done)
-        showFailure(done.failure());
-    refillAfter(done.ok(), false, true);
+    refillAfter(showOutcome(mobrivex::DeleteLogEntry(db_, mnum)), false, true);
 }
 
 void TDlgMaintenance::ButtonLPrintClick() {

@@ -19,7 +19,9 @@ TDlgVehUpdateMaint::TDlgVehUpdateMaint(Database& db, const MaintenanceVehicle& v
     : TLogRecordDialog(db, vehicle, LogRecordKind::Maintenance, parent), mid_(mid) {
     setObjectName(QStringLiteral("DlgVehUpdateMaint"));
     setWindowTitle(QStringLiteral("Updating Maintenance Record"));
-    description_ = TemplateDescription(mid);
+    const Result<QString> description = TemplateDescription(db, mid);
+    if (showOutcome(description))
+        description_ = description.value();
 
     auto* help = new QLabel(
         QStringLiteral("If this maintenance has been performed, please fill in the following"
@@ -58,10 +60,8 @@ void TDlgVehUpdateMaint::ButtonOKClick() {
     if (!CheckEntry(entry))
         return;
     // Nothing was written when it failed: the dialog stays for another try.
-    if (const Result<> done = RecordPerformedMaintenance(db_, vehicle_, mid_, entry); !done) {
-        showFailure(done.failure());
+    if (!showOutcome(RecordPerformedMaintenance(db_, vehicle_, mid_, entry)))
         return;
-    }
     changed_ = true;
     accept();
 }

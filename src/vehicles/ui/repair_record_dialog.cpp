@@ -60,10 +60,8 @@ QWidget* TDlgVehAddRprRec::DescriptionInput() const {
 
 void TDlgVehAddRprRec::LoadRecord() {
     const Result<std::optional<LogRecordEntry>> record = ReadRepairRecord(db_, mnum_);
-    if (!record) {
-        showFailure(record.failure());
+    if (!showOutcome(record))
         return;
-    }
     if (!record.value())
         return;
     EditDescription->setText(record.value()->description);
@@ -77,10 +75,8 @@ bool TDlgVehAddRprRec::Save() {
         return false;
     const Result<> saved = adding() ? AddRepairRecord(db_, vehicle_, entry)
                                     : UpdateRepairRecord(db_, vehicle_, mnum_, entry);
-    if (!saved) {
-        showFailure(saved.failure());
+    if (!showOutcome(saved))
         return false;
-    }
     return true;
 }
 
