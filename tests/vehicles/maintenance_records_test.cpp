@@ -291,6 +291,23 @@ TEST_F(PerformMaintenance, AFailureWritesNothing) {
     EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 0);
 }
 
+TEST_F(PerformMaintenance, AToDoThatCannotBeWrittenUndoesTheWhole) {
+    runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TODO01"
+                          " BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    LogRecordEntry entry = performedToday(QStringLiteral("Oil change"));
+    entry.warrantyMonths = NumberEntry::of(12);
+    entry.warrantyDistance = NumberEntry::of(12000);
+    const Result<> done = perform(entry);
+    ASSERT_FALSE(done.ok());
+    // The to-do store's own words.
+    EXPECT_TRUE(done.failure().text.startsWith(
+        QStringLiteral("Attempt to enter task into Tickler failed.")));
+    EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 0);
+    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
+    EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 0);
+    EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("NextMDueMiles")).toInt(), 27000);
+}
+
 TEST_F(RepairRecords, AddedReadBackAndRewrittenWithTheirWarrantyEvent) {
     LogRecordEntry entry = performedToday(QStringLiteral("New muffler"));
     entry.date = DateEntry::of(QDate(2024, 3, 1));

@@ -331,6 +331,20 @@ TEST_F(ScheduleChanges, DeactivatingDeletesTheRemindersAndKeepsTheRow) {
     EXPECT_TRUE(ReadScheduleLines(db(), vehicleKey, {2, true}).value().isEmpty());
 }
 
+TEST_F(ScheduleChanges, AReminderThatCannotBeDeletedKeepsTheItemInUse) {
+    const int todoId = insertRow(QStringLiteral("TODO01"),
+                                 {{QStringLiteral("Description"), QStringLiteral("Due")}});
+    const int mid =
+        addItem(QStringLiteral("Oil change"), 3000, 3, {{QStringLiteral("TodoID"), todoId}});
+    runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON TODO01"
+                          " BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    const Result<> done = DeactivateScheduleItem(db(), vehicleKey, mid);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("Activated")).toInt(), 1);
+    EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("TodoID")).toInt(), todoId);
+    EXPECT_FALSE(todo(todoId).isEmpty());
+}
+
 TEST_F(ScheduleChanges, DeletingALogRowDeletesItsWarrantyEvent) {
     const int eventId = addEvent(QStringLiteral("Service: Battery"), QDate(2025, 3, 1));
     const int battery = addLogRow(QStringLiteral("Battery"), QDate(2024, 3, 1), 24000,

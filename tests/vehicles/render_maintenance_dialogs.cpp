@@ -43,11 +43,11 @@ LogRecordEntry record(const QString& description, const QDate& done, int reading
 MaintenanceVehicle fixtureVehicle(test::TempDataFolder& data) {
     Database& db = data.database();
     const int key = data.insertRow(QStringLiteral("vehicle"),
-                                    {{QStringLiteral("Make"), QStringLiteral("Toyota")},
-                                     {QStringLiteral("Model"), QStringLiteral("Corolla")},
-                                     {QStringLiteral("VehName"), QStringLiteral("Family Car")},
-                                     {QStringLiteral("COR"), 25000},
-                                     {QStringLiteral("MilesDrivenPerYr"), 12000}});
+                                   {{QStringLiteral("Make"), QStringLiteral("Toyota")},
+                                    {QStringLiteral("Model"), QStringLiteral("Corolla")},
+                                    {QStringLiteral("VehName"), QStringLiteral("Family Car")},
+                                    {QStringLiteral("COR"), 25000},
+                                    {QStringLiteral("MilesDrivenPerYr"), 12000}});
     const MaintenanceVehicle vehicle = ReadMaintenanceVehicle(db, key).value();
     (void)BuildInitialSchedule(db, vehicle);
     const QList<ScheduleLine> lines = ReadScheduleLines(db, key, {2, true}).value();
