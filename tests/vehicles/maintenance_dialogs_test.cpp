@@ -244,6 +244,18 @@ TEST_F(MaintenanceDialogs, LogListTotalsWarrantiesAndDeletes) {
     EXPECT_FALSE(child<QPushButton>(dialog, "ButtonLDelete")->isEnabled());
 }
 
+// The old mask held 99,999.99 at most and showed stars beyond.
+TEST_F(MaintenanceDialogs, ATotalOfSixFiguresIsShown) {
+    addLogRow(QStringLiteral("Engine"), QDate(2023, 1, 5), 20000,
+              {{QStringLiteral("RCost"), 98765.43}});
+    addLogRow(QStringLiteral("Gearbox"), QDate(2023, 2, 5), 21000,
+              {{QStringLiteral("RCost"), 24691.35}});
+    TDlgMaintenance dialog(db(), vehicleKey);
+    auto* total = child<TFldNumericField>(dialog, "FldNumericFieldTotalCosts");
+    EXPECT_EQ(total->DisplayText().trimmed(), QStringLiteral("$123,456.78"));
+    EXPECT_DOUBLE_EQ(total->GetAsFloat(), 123456.78);
+}
+
 TEST_F(MaintenanceDialogs, TheActivePageIsRememberedAndPrintButtonsAnswerEnter) {
     {
         TDlgMaintenance dialog(db(), vehicleKey);

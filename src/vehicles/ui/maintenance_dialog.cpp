@@ -293,6 +293,8 @@ void TDlgMaintenance::buildLogPage(QWidget* page) {
     FldNumericFieldTotalCosts = new TFldNumericField(page);
     FldNumericFieldTotalCosts->setObjectName(QStringLiteral("FldNumericFieldTotalCosts"));
     FldNumericFieldTotalCosts->SetDataType(nftReal);
+    // Room for a household's costs over the years: a mask of 99,999.99 at
+    // most would show stars.
     FldNumericFieldTotalCosts->SetPictureMask(QStringLiteral("$##,###,###.##"));
     FldNumericFieldTotalCosts->SetReadOnly(true);
     FldNumericFieldTotalCosts->setFocusPolicy(Qt::NoFocus);
