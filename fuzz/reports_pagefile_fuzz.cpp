@@ -1,12 +1,12 @@
 // Loads any bytes as a page file; a file that is taken must give every page
 // back and play it.
+#include "page_fuzz_support.h"
 #include "reports/pages/page_recording.h"
 #include "reports/pages/page_stream.h"
 #include "reports/pages/prepared_pages.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -56,20 +56,8 @@ void writeSeeds(const QString& folder) {
 
 } // namespace
 
-// Font engines that a played page asks for stay in Qt's caches for the
-// life of the program; they are not leaks of the input.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6Gui.so\nleak:libfreetype.so\nleak:libharfbuzz.so\nleak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    const QString seeds = qEnvironmentVariable("MOBRIVEX_FUZZ_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::_Exit(0);
-    }
+    startPageFuzzing(argc, argv, writeSeeds);
     // Fonts and their caches load once, here, so that no input is blamed for them.
     QImage image(32, 32, QImage::Format_ARGB32);
     QPainter painter(&image);

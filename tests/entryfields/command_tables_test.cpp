@@ -260,6 +260,8 @@ TEST(CommandTables, LoadRefusesABadFileWholeNamingTheLine) {
         {"Mine\n 37 0 0 0 46 7\n", QStringLiteral("line 2: five numbers are expected.")},
         {"Mine\n 37 0 x 0 46\n", QStringLiteral("line 2: \"x\" is not a number.")},
         {"", QStringLiteral("holds no table name.")},
+        {"\n 37 0 0 0 46\n", QStringLiteral("holds no table name.")},
+        {"  \r\n 37 0 0 0 46\r\n", QStringLiteral("holds no table name.")},
     };
     for (const Case& c : cases) {
         TFldCommandTable table;

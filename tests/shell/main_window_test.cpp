@@ -137,6 +137,45 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
     }
 }
 
+TEST_F(MainWindowTest, ADamagedDatabaseIsToldOfOnceBeforeAnyPageOpensAndTheProgramGoesOn) {
+    const QString file = folder.database().filePath();
+    folder.database().close();
+    {
+        QFile damage(file);
+        ASSERT_TRUE(damage.open(QIODevice::ReadWrite));
+        damage.resize(damage.size() / 2);
+    }
+    folder.database().reopen();
+    TFormAutoMain main(folder.database());
+    ASSERT_TRUE(main.started());
+    ASSERT_EQ(messages.messages().size(), 1) << "no version warning besides";
+    EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
+    EXPECT_TRUE(messages.messages().first().text.startsWith(QLatin1String("The database in ")))
+        << messages.messages().first().text.toStdString();
+    EXPECT_FALSE(main.page()) << "told before any page opens";
+    main.show();
+    EXPECT_TRUE(main.page()) << "the program goes on, so that a backup can be restored";
+    main.close();
+}
+
+TEST_F(MainWindowTest, ADatabaseHeldByAnotherProgramEndsTheStartWritingNothing) {
+    const QString settings = SettingsStore::filePath();
+    Database other(folder.path());
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    {
+        TFormAutoMain main(folder.database());
+        EXPECT_TRUE(main.startedAlone());
+        EXPECT_FALSE(main.started());
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
+        EXPECT_TRUE(messages.messages().first().text.contains(
+            QLatin1String("is in use by another program")));
+        main.close();
+    }
+    other.executeScript(QStringLiteral("ROLLBACK"));
+    EXPECT_FALSE(QFile::exists(settings)) << "no settings written on the way out";
+}
+
 TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
     TFormAutoMain main(folder.database());
     main.show();

@@ -227,7 +227,7 @@ TEST_F(MaintenanceDue, KilometresTouchOnlyTheKilometreColumns) {
     }
 }
 
-TEST_F(MaintenanceDue, AFailureEndsTheWalkAndKeepsTheRowsDoneBeforeIt) {
+TEST_F(MaintenanceDue, AFailureEndsTheWalkAndUndoesTheRowsDoneBeforeIt) {
     const int first =
         addScheduleRow(QStringLiteral("Oil change"),
                        {{QStringLiteral("FreqMiles"), 3000}, {QStringLiteral("FreqMons"), 6}});
@@ -238,10 +238,11 @@ TEST_F(MaintenanceDue, AFailureEndsTheWalkAndKeepsTheRowsDoneBeforeIt) {
     folder.runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON vehmsch WHEN OLD.MID = %1"
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END")
                       .arg(second));
+    const QVariantMap before = scheduleRow(first);
 
     const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
 
-    EXPECT_EQ(scheduleRow(first).value(QStringLiteral("NextMDueMiles")).toInt(), 15000);
+    EXPECT_EQ(scheduleRow(first), before) << "the walk is all or nothing";
     EXPECT_EQ(scheduleRow(second).value(QStringLiteral("NextMDueMiles")).toInt(), 1);
     EXPECT_EQ(shownTexts(recomputed),
               QStringList{failureText(QStringLiteral("update maintenance schedule"))});

@@ -268,7 +268,7 @@ void TFldCommandTable::LoadFromText(const QString& text, const QString& sourceNa
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
-    if (text.isEmpty())
+    if (lines.first().trimmed().isEmpty())
         throw ECommandFileError(
             QStringLiteral("Command table file \"%1\" holds no table name.").arg(sourceName));
     QList<FldCommandEntry> entries;

@@ -7,8 +7,21 @@
 
 namespace mobrivex {
 
-EDatabaseError::EDatabaseError(const QString& message)
-    : std::runtime_error(message.toStdString()) {}
+EDatabaseError::EDatabaseError(const QString& message, int code)
+    : std::runtime_error(message.toStdString()), code_(code) {}
+
+bool EDatabaseError::inUse() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool EDatabaseError::diskFull() const {
+    return (code_ & 0xff) == SQLITE_FULL;
+}
+
+bool EDatabaseError::readOnly() const {
+    return (code_ & 0xff) == SQLITE_READONLY;
+}
 
 QString declaredTypeOf(const FieldDef& field) {
     switch (field.type) {
@@ -134,8 +147,14 @@ void Database::open() {
         db_ = nullptr;
         throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, error));
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     sqlite3_extended_result_codes(db_, 1);
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    if (db_)
+        sqlite3_busy_timeout(db_, milliseconds);
 }
 
 void Database::finalizeStatements() {
@@ -150,7 +169,8 @@ void Database::close() {
     finalizeStatements();
     sqlite3_close(db_);
     db_ = nullptr;
-    savepointDepth_ = 0;
+    transactionDepth_ = 0;
+    ended_.reset();
 }
 
 void Database::reopen() {
@@ -166,14 +186,33 @@ sqlite3* Database::handle() {
     return db_;
 }
 
+EDatabaseError Database::failure(const QString& what, int code) {
+    EDatabaseError error(what, code);
+    // A full disk, an I/O error or a lost lock can make the engine roll the
+    // whole transaction back by itself; what follows would then run outside
+    // it, each statement committed on its own.
+    if (transactionDepth_ > 0 && !ended_ && db_ && sqlite3_get_autocommit(db_))
+        ended_ = error;
+    return error;
+}
+
 void Database::raise(const QString& what) {
-    const QString error =
-        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database is closed");
-    throw EDatabaseError(QStringLiteral("%1: %2").arg(what, error));
+    if (!db_)
+        throw EDatabaseError(QStringLiteral("%1: database is closed").arg(what));
+    throw failure(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_))),
+                  sqlite3_extended_errcode(db_));
+}
+
+void Database::ensureTransactionStands() const {
+    if (ended_)
+        throw EDatabaseError(
+            QStringLiteral("The transaction was rolled back after: %1").arg(ended_->message()),
+            ended_->code());
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql) {
     sqlite3* db = handle();
+    ensureTransactionStands();
     if (sqlite3_stmt* cached = statements_.value(sql)) {
         sqlite3_reset(cached);
         sqlite3_clear_bindings(cached);
@@ -202,11 +241,17 @@ int Database::changes() {
 }
 
 void Database::executeScript(const QString& sql) {
+    handle();
+    ensureTransactionStands();
+    runScript(sql);
+}
+
+void Database::runScript(const QString& sql) {
     char* error = nullptr;
     if (sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
-        throw EDatabaseError(message);
+        throw failure(message, sqlite3_extended_errcode(db_));
     }
 }
 
@@ -259,33 +304,40 @@ QStringList Database::columnNames(const QString& table) {
     return names;
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
-    name_ = QStringLiteral("sp%1").arg(++db_.savepointDepth_);
-    try {
-        db_.executeScript(QStringLiteral("SAVEPOINT %1").arg(name_));
-    } catch (...) {
-        --db_.savepointDepth_;
-        throw;
-    }
+Transaction::Transaction(Database& db) : db_(db), depth_(db.transactionDepth_ + 1) {
+    db_.executeScript(outermost() ? QStringLiteral("BEGIN IMMEDIATE")
+                                  : QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    db_.transactionDepth_ = depth_;
 }
 
 Transaction::~Transaction() {
     if (done_ || !db_.isOpen())
         return;
-    try {
-        db_.executeScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name_));
-    } catch (const EDatabaseError&) {
-        // Nothing more can be done from a destructor; the connection stays usable.
+    if (!db_.transactionEnded()) {
+        try {
+            db_.runScript(outermost()
+                              ? QStringLiteral("ROLLBACK")
+                              : QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(depth_));
+        } catch (const EDatabaseError&) {
+            // Nothing more can be done from a destructor; the connection stays usable.
+        }
     }
-    --db_.savepointDepth_;
+    leave();
 }
 
 void Transaction::commit() {
     if (done_)
         return;
-    db_.executeScript(QStringLiteral("RELEASE %1").arg(name_));
+    db_.executeScript(outermost() ? QStringLiteral("COMMIT")
+                                  : QStringLiteral("RELEASE sp%1").arg(depth_));
     done_ = true;
-    --db_.savepointDepth_;
+    leave();
+}
+
+void Transaction::leave() {
+    db_.transactionDepth_ = depth_ - 1;
+    if (outermost())
+        db_.ended_.reset();
 }
 
 } // namespace mobrivex

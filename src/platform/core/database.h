@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -11,11 +12,22 @@ struct sqlite3_stmt;
 
 namespace mobrivex {
 
-// Every failure of the data layer: opening, running or posting.
+// Every failure of the data layer: opening, running or posting. code is the
+// database engine's result code behind it, 0 when the layer refused by itself.
 class EDatabaseError : public std::runtime_error {
 public:
-    explicit EDatabaseError(const QString& message);
+    explicit EDatabaseError(const QString& message, int code = 0);
     QString message() const { return QString::fromUtf8(what()); }
+    int code() const { return code_; }
+    // Another program held the database longer than the busy timeout.
+    bool inUse() const;
+    // The disk that holds the database is full.
+    bool diskFull() const;
+    // The database or its folder cannot be written by this user.
+    bool readOnly() const;
+
+private:
+    int code_;
 };
 
 // Column kinds of the tables; the declared column type names the kind so that
@@ -68,6 +80,9 @@ public:
     // Makes the folder and its database from SQL script files, all or nothing.
     static void createFromScripts(const QString& folder, const QStringList& scriptFiles);
 
+    // How long a statement waits for another program's lock before it fails.
+    static constexpr int DefaultBusyTimeoutMs = 2000;
+
     // Opens the folder's database; a missing file is an error, never created.
     explicit Database(const QString& folder, Access access = Access::ReadWrite,
                       Opening opening = Opening::Now);
@@ -79,6 +94,11 @@ public:
     QString filePath() const { return filePathIn(folder_); }
     Access access() const { return access_; }
     bool isOpen() const { return db_ != nullptr; }
+    void setBusyTimeout(int milliseconds);
+    // True inside a Transaction that the database engine has already rolled
+    // back by itself (a full disk, an I/O error): every statement then fails
+    // until the outermost Transaction ends.
+    bool transactionEnded() const { return ended_.has_value(); }
 
     // Restore replaces the file under a running program: close, copy, reopen.
     void close();
@@ -105,16 +125,25 @@ private:
     friend class Transaction;
     void open();
     void finalizeStatements();
+    // Refuses any statement once the engine has ended the open transaction.
+    void ensureTransactionStands() const;
+    EDatabaseError failure(const QString& what, int code);
+    void runScript(const QString& sql);
 
     QString folder_;
     Access access_;
     Opening opening_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
-    int savepointDepth_ = 0;
+    int transactionDepth_ = 0;
+    int busyTimeoutMs_ = DefaultBusyTimeoutMs;
+    std::optional<EDatabaseError> ended_; // the failure that ended the transaction
 };
 
-// Writes that belong together: rolled back unless committed. Nests.
+// Writes that belong together: rolled back unless committed. Nests: the
+// outermost one takes the write lock at once (waiting out another program's
+// lock up to the busy timeout), the inner ones are savepoints. When the engine
+// ends the transaction by itself, nothing more runs in it and commit raises.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -124,8 +153,11 @@ public:
     void commit();
 
 private:
+    bool outermost() const { return depth_ == 1; }
+    void leave();
+
     Database& db_;
-    QString name_;
+    int depth_;
     bool done_ = false;
 };
 

@@ -95,8 +95,16 @@ private:
 // "Attempt to <action> failed.  Likely cause of problem:  Files corruption in
 // <folder>." for a database failure while doing the action.
 QString databaseFailureText(const QString& action, const QString& folder);
+// The same pattern with the cause the failure shows: "The database in
+// <folder> is in use by another program." when another program held it, "The
+// disk that holds <folder> is full." on a full disk, "The data folder
+// <folder> cannot be written to." when this user may not write there, else
+// files corruption.
+QString databaseFailureText(const QString& action, const QString& folder,
+                            const EDatabaseError& error);
 
-// The failure of an action on the database, with the database's own words.
+// The failure of an action on the database, with the database's own words
+// and the cause it shows.
 Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error);
 
 template <typename T> struct IsResult : std::false_type {};

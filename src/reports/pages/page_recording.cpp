@@ -1,15 +1,19 @@
 #include "reports/pages/page_recording.h"
 
+#include "reports/pages/page_commands.h"
+
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
 #include <QtEndian>
+#include <optional>
 
 namespace mobrivex {
 
 namespace {
 
 const char signature[4] = {'M', 'R', 'P', 'G'};
-constexpr quint16 formatVersion = 1;
+constexpr quint16 formatVersion = 2;
 constexpr int maxSide = 1000000; // pixels; a metre at 25000 dpi
 constexpr int maxDpi = 100000;
 
@@ -35,22 +39,149 @@ quint32 u32At(const QByteArray& in, int at) {
 
 } // namespace
 
+// ---- The canvas ---------------------------------------------------------------------
+
+// Turns what a painter draws into the page's commands. The painter's state is
+// read at each drawing and a command is kept for what changed since the last
+// one; every command is checked as a loaded page's would be, so a recorded
+// page always loads again.
+class TRpPageCanvas::Engine : public QPaintEngine {
+public:
+    explicit Engine(TRpMetafile& page)
+        : QPaintEngine(QPaintEngine::AllFeatures), page_(page),
+          reader_(page.Width(), page.Height()) {}
+
+    bool begin(QPaintDevice*) override {
+        kept_ = {};
+        return true;
+    }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    using QPaintEngine::drawEllipse;
+    using QPaintEngine::drawLines;
+    using QPaintEngine::drawPoints;
+    using QPaintEngine::drawPolygon;
+    using QPaintEngine::drawRects;
+
+    void drawRects(const QRectF* rects, int count) override {
+        keepWithState(PageCommands::rects(rects, count));
+    }
+    void drawLines(const QLineF* lines, int count) override {
+        keepWithState(PageCommands::lines(lines, count));
+    }
+    void drawEllipse(const QRectF& rect) override { keepWithState(PageCommands::ellipse(rect)); }
+    void drawPath(const QPainterPath& path) override { keepWithState(PageCommands::path(path)); }
+    void drawPoints(const QPointF* points, int count) override {
+        keepWithState(PageCommands::points(points, count));
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        keepWithState(PageCommands::polygon(points, count, mode));
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        // The painter draws a text's underline and strike-out itself, as lines
+        // of their own; the font keeps only what shapes the glyphs.
+        QFont font = item.font();
+        font.setUnderline(false);
+        font.setOverline(false);
+        font.setStrikeOut(false);
+        const double pixels =
+            font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * page_.Dpi() / 72.0;
+        syncState();
+        // Text whose font cannot be kept is not kept in another font.
+        if (keepChanged(kept_.font, PageCommands::font(font, pixels)))
+            keep(PageCommands::text(p, item.text()));
+    }
+
+private:
+    struct Kept {
+        std::optional<QByteArray> pen, brush, font, transform, hints;
+    };
+
+    bool keep(const QByteArray& command) {
+        if (!reader_.admit(command))
+            return false;
+        page_.commands_ += command;
+        return true;
+    }
+
+    // Whether the command is the one in force afterwards.
+    bool keepChanged(std::optional<QByteArray>& last, const QByteArray& command) {
+        if (last != command && keep(command))
+            last = command;
+        return last == command;
+    }
+
+    void syncState() {
+        keepChanged(kept_.pen, PageCommands::pen(state->pen()));
+        keepChanged(kept_.brush, PageCommands::brush(state->brush()));
+        keepChanged(kept_.transform, PageCommands::transform(state->transform()));
+        keepChanged(kept_.hints, PageCommands::hints(state->renderHints()));
+    }
+
+    void keepWithState(const QByteArray& command) {
+        syncState();
+        keep(command);
+    }
+
+    TRpMetafile& page_;
+    PageCommandReader reader_;
+    Kept kept_;
+};
+
+TRpPageCanvas::TRpPageCanvas(TRpMetafile& page)
+    : page_(page), engine_(std::make_unique<Engine>(page)) {}
+
+TRpPageCanvas::~TRpPageCanvas() = default;
+
+QPaintEngine* TRpPageCanvas::paintEngine() const {
+    return engine_.get();
+}
+
+int TRpPageCanvas::metric(PaintDeviceMetric metric) const {
+    switch (metric) {
+    case PdmWidth:
+        return page_.Width();
+    case PdmHeight:
+        return page_.Height();
+    case PdmWidthMM:
+        return qRound(page_.Width() * 25.4 / page_.Dpi());
+    case PdmHeightMM:
+        return qRound(page_.Height() * 25.4 / page_.Dpi());
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return page_.Dpi();
+    case PdmDepth:
+        return 32;
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+    }
+    return QPaintDevice::metric(metric);
+}
+
+// ---- The page ----------------------------------------------------------------------------
+
 TRpMetafile::TRpMetafile(int width, int height, int dpi)
-    : width_(width), height_(height), dpi_(dpi) {}
+    : width_(width), height_(height), dpi_(dpi), canvas_(*this) {}
+
+TRpMetafile::~TRpMetafile() = default;
 
 void TRpMetafile::Draw(QPainter& painter, const QRect& target) const {
     if (width_ <= 0 || height_ <= 0)
         return;
-    // A picture plays at its own physical size on the device, scaled by the
-    // device's resolution over the picture's: that scale is taken back out.
-    const QPaintDevice* device = painter.device();
-    const double dpiX = device ? device->logicalDpiX() : picture_.logicalDpiX();
-    const double dpiY = device ? device->logicalDpiY() : picture_.logicalDpiY();
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(static_cast<double>(target.width()) / width_ * picture_.logicalDpiX() / dpiX,
-                  static_cast<double>(target.height()) / height_ * picture_.logicalDpiY() / dpiY);
-    painter.drawPicture(0, 0, picture_);
+    painter.scale(static_cast<double>(target.width()) / width_,
+                  static_cast<double>(target.height()) / height_);
+    PageCommandReader(width_, height_).run(commands_, &painter);
     painter.restore();
 }
 
@@ -62,8 +193,9 @@ QByteArray TRpMetafile::SaveToBytes() const {
     putU32(out, static_cast<quint32>(width_));
     putU32(out, static_cast<quint32>(height_));
     putU32(out, static_cast<quint32>(dpi_));
-    putU32(out, picture_.size());
-    out.append(picture_.data(), picture_.size());
+    putU32(out, static_cast<quint32>(commands_.size()));
+    putU32(out, PageCommands::checksum(commands_));
+    out.append(commands_);
     return out;
 }
 
@@ -81,12 +213,21 @@ std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes)
     const quint32 height = u32At(bytes, 12);
     const quint32 dpi = u32At(bytes, 16);
     const quint32 length = u32At(bytes, 20);
+    const QByteArray commands = bytes.mid(HeaderSize);
     if (width < 1 || width > maxSide || height < 1 || height > maxSide || dpi < 1 || dpi > maxDpi ||
-        length != static_cast<quint32>(bytes.size() - HeaderSize))
+        length != static_cast<quint32>(commands.size()) ||
+        u32At(bytes, 24) != PageCommands::checksum(commands))
         return nullptr;
-    auto page = std::make_unique<TRpMetafile>(static_cast<int>(width), static_cast<int>(height),
-                                              static_cast<int>(dpi));
-    page->picture_.setData(bytes.constData() + HeaderSize, length);
+    return FromCommands(static_cast<int>(width), static_cast<int>(height), static_cast<int>(dpi),
+                        commands);
+}
+
+std::unique_ptr<TRpMetafile> TRpMetafile::FromCommands(int width, int height, int dpi,
+                                                       const QByteArray& commands) {
+    if (!PageCommandReader(width, height).run(commands, nullptr))
+        return nullptr;
+    auto page = std::make_unique<TRpMetafile>(width, height, dpi);
+    page->commands_ = commands;
     return page;
 }
 

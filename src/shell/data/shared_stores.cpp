@@ -129,7 +129,7 @@ Result<QString> ReadGenericString(const QString& folder) {
         Database other(folder, Database::Access::ReadOnly);
         return ReadGenericString(other);
     } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(PropertyReadAction, folder), error.message()};
+        return Failure{databaseFailureText(PropertyReadAction, folder, error), error.message()};
     }
 }
 

@@ -102,6 +102,14 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
     startedAlone_ = guard_->Loaded();
     if (!startedAlone_)
         return;
+    // The data folder is looked at before the window is made and any page
+    // opens; nothing is written to it.
+    dataFolder_ = CheckDataFolder(db_.folder());
+    dataHeld_ = dataFolder_.problem == DataFolderProblem::InUse;
+    if (dataHeld_) {
+        showMessage(MsgKind::Error, dataFolder_.text);
+        return;
+    }
     connect(guard_, &TSingleInstance::activationRequested, this, &TFormAutoMain::bringForward);
     shellWindows().formAutoMain = this;
     FormCreate();
@@ -129,15 +137,33 @@ void TFormAutoMain::FormCreate() {
     const QString measurement = LocaleProvider::current().measurement;
     setDistanceUnit(measurement.isEmpty() ? QStringLiteral("1") : measurement);
 
-    // A version that cannot be read is as wrong as a wrong one: the user is
-    // warned and the program goes on.
-    if (ReadGenericString(db_).valueOr(QString()) != QLatin1String("1"))
-        showMessage(MsgKind::Warning, VersionWarning);
+    warnOfDataFolder();
 
     AttachAppMessage();
     if (mainHooks().createDatePicker && !shellWindows().formDate)
         shellWindows().formDate = mainHooks().createDatePicker();
     resize(800, 600);
+}
+
+// A data folder that cannot be written or a damaged database is told of with
+// what to do, and the program goes on so that the records can be read, backed
+// up or restored. A damaged database is not warned of twice.
+void TFormAutoMain::warnOfDataFolder() {
+    switch (dataFolder_.problem) {
+    case DataFolderProblem::NotWritable:
+        showMessage(MsgKind::Warning, dataFolder_.text);
+        break;
+    case DataFolderProblem::Damaged:
+        showMessage(MsgKind::Error, dataFolder_.text);
+        return;
+    case DataFolderProblem::None:
+    case DataFolderProblem::InUse:
+        break;
+    }
+    // A version that cannot be read is as wrong as a wrong one: the user is
+    // warned and the program goes on.
+    if (ReadGenericString(db_).valueOr(QString()) != QLatin1String("1"))
+        showMessage(MsgKind::Warning, VersionWarning);
 }
 
 void TFormAutoMain::buildToolbar() {
@@ -353,7 +379,7 @@ void TFormAutoMain::bringForward() {
 
 void TFormAutoMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!shown_ && startedAlone_) {
+    if (!shown_ && started()) {
         shown_ = true;
         guardSlot(this, [this] { FormShow(); });
     }
@@ -366,7 +392,7 @@ void TFormAutoMain::FormShow() {
 }
 
 void TFormAutoMain::closeEvent(QCloseEvent* event) {
-    if (startedAlone_ && !closed_) {
+    if (started() && !closed_) {
         closed_ = true;
         FormCloseQuery();
         FormClose();

@@ -2,6 +2,7 @@
 
 #include "platform/core/event_types.h"
 #include "platform/ui/wait_cursor.h"
+#include "shell/data/data_folder_check.h"
 #include "shell/data/navigation_history.h"
 #include "shell/ui/page_form.h"
 
@@ -84,6 +85,9 @@ public:
     // False when another copy of the program runs: nothing else was done and
     // the program ends.
     bool startedAlone() const { return startedAlone_; }
+    // False when the program ends at once: another copy runs, or another
+    // program holds the data folder's database (the user has been told).
+    bool started() const { return startedAlone_ && !dataHeld_; }
 
     void Navigate(const TNavigateHistory& request);
     bool CloseAllPages();
@@ -107,6 +111,7 @@ protected:
 
 private:
     void FormCreate();
+    void warnOfDataFolder();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -121,6 +126,8 @@ private:
     Database& db_;
     TSingleInstance* guard_ = nullptr;
     bool startedAlone_ = false;
+    DataFolderState dataFolder_;
+    bool dataHeld_ = false;
     bool shown_ = false;
     bool closed_ = false;
     int currentPage_ = PageId::Home;

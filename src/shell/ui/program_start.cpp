@@ -89,7 +89,7 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     // missing file is reported by the work that needs it.
     Database data(folders.dataDir, Database::Access::ReadWrite, Database::Opening::OnFirstUse);
     TFormAutoMain main(data);
-    if (!main.startedAlone()) {
+    if (!main.started()) {
         if (splash)
             splash->close();
         return 0;

@@ -23,26 +23,16 @@ const QString UpdateTaskAction = QStringLiteral("update task into Tickler");
 constexpr int EveryNMonthsOnDay = 3; // the recurrence of a registration renewal
 const QDate RegistrationUntil(3000, 12, 31);
 
-// A walk over rows whose writes are kept row by row: the walk gives each row
-// a transaction of its own; a failure ends the walk, keeps the rows written
-// before it and is the walk's failure, after the notices met on the way. The
-// walk as a whole is one transaction so that the rows are committed to disk
-// once.
+// A walk over rows, all or nothing: a failure ends the walk and undoes what
+// it wrote, so the tables are left either as they were or with every row
+// done; it is the walk's failure, after the notices met on the way.
 template <typename Walk> Result<> runRowWalk(Database& db, const QString& action, Walk walk) {
     Notices notices;
-    std::optional<Failure> failure;
-    try {
+    Result<> result = guardDatabase(db, action, [&] {
         Transaction all(db);
-        try {
-            walk(notices);
-        } catch (const EDatabaseError& error) {
-            failure = databaseFailure(db, action, error);
-        }
+        walk(notices);
         all.commit();
-    } catch (const EDatabaseError& error) {
-        failure = databaseFailure(db, action, error);
-    }
-    Result<> result = failure ? Result<>(*failure) : Result<>();
+    });
     result.addNotices(notices);
     return result;
 }
@@ -318,11 +308,16 @@ Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentRead
 }
 
 Result<> RefreshMaintTodos(Database& db, int vehicleKey) {
-    const QString caption = VehicleCaption(db, vehicleKey).valueOr(QString());
-    if (caption.isEmpty())
+    // A caption that cannot be read is a failure, not a vehicle that is gone.
+    const Result<QString> caption = VehicleCaption(db, vehicleKey);
+    if (!caption)
+        return caption.failure();
+    if (caption.value().isEmpty())
         return {};
     return runRowWalk(db, QStringLiteral("update auto maintenance tasks in Tickler"),
-                      [&](Notices& notices) { refreshRows(db, caption, vehicleKey, notices); });
+                      [&](Notices& notices) {
+                          refreshRows(db, caption.value(), vehicleKey, notices);
+                      });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {

@@ -32,8 +32,8 @@ MaintUnitColumns maintUnitColumns();
 
 // Recomputes the next due distance and date of every schedule row of the
 // vehicle that the user has not set by hand, and rewrites their to-dos. A
-// failure ends the walk; rows done before it stay done. A to-do that cannot
-// be rewritten is a notice, and the walk goes on.
+// failure ends the walk and undoes it whole. A to-do that cannot be rewritten
+// is a notice, and the walk goes on.
 Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading,
                                  int vehicleKey);
 // Rewrites the text and due date of every schedule to-do of the vehicle; a

@@ -1,0 +1,115 @@
+// Draws the costliest pages a page file may hold, one for each limit of the
+// page checks (area painted, characters, fonts, points), at a Letter page's
+// size: the time any page, however made, can take to draw.
+#include "reports/pages/page_commands.h"
+#include "reports/pages/page_recording.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+using namespace mobrivex;
+
+namespace {
+
+constexpr int Width = 816;
+constexpr int Height = 1056;
+
+QFont sized(double pixels, const QString& family = QStringLiteral("DejaVu Sans")) {
+    QFont font(family);
+    font.setPixelSize(std::max(1, static_cast<int>(pixels)));
+    return font;
+}
+
+// The commands one after another, as many as the page takes.
+QByteArray filledUp(const QByteArray& start, const std::function<QByteArray(int)>& next) {
+    QByteArray commands = start;
+    for (int i = 0;; ++i) {
+        const QByteArray more = commands + next(i);
+        if (!TRpMetafile::FromCommands(Width, Height, 96, more))
+            return commands;
+        commands = more;
+    }
+}
+
+QByteArray paintedOver() {
+    const QRectF page(0, 0, Width, Height);
+    return filledUp(PageCommands::hints(QPainter::Antialiasing) +
+                        PageCommands::pen(QPen(Qt::black, 20, Qt::DashDotLine)) +
+                        PageCommands::brush(QBrush(Qt::red, Qt::DiagCrossPattern)),
+                    [&page](int) { return PageCommands::rects(&page, 1); });
+}
+
+QByteArray mostCharacters() {
+    const QString line(4096, QLatin1Char('W'));
+    return filledUp(PageCommands::font(sized(2), 2), [&line](int i) {
+        return PageCommands::text({0, double(i % Height)}, line);
+    });
+}
+
+QByteArray tallestText() {
+    return filledUp(PageCommands::font(sized(Height), Height), [](int) {
+        return PageCommands::text({0, Height}, QStringLiteral("W"));
+    });
+}
+
+QByteArray mostFonts() {
+    return filledUp({}, [](int i) {
+        const double pixels = 6 + i * 0.25;
+        return PageCommands::font(sized(pixels, QStringLiteral("Family %1").arg(i)), pixels) +
+               PageCommands::text({10, 10 + i * 4.0}, QStringLiteral("Oil change"));
+    });
+}
+
+QByteArray mostLines() {
+    QList<QLineF> lines;
+    for (int i = 0; i < 60000; ++i)
+        lines << QLineF(i % Width, i % Height, i % Width + 10, i % Height + 3);
+    return filledUp(PageCommands::pen(QPen(Qt::black, 0, Qt::DotLine)),
+                    [&lines](int) { return PageCommands::lines(lines.constData(), lines.size()); });
+}
+
+QByteArray mostPolygonEdges() {
+    QList<QPointF> zigzag;
+    for (int i = 0; i < 60000; ++i)
+        zigzag << QPointF(i % 2 ? Width : 0, Height * double(i) / 60000);
+    return filledUp(PageCommands::pen(Qt::NoPen) + PageCommands::brush(Qt::blue), [&zigzag](int) {
+        return PageCommands::polygon(zigzag.constData(), zigzag.size(), QPaintEngine::WindingMode);
+    });
+}
+
+void Draw(benchmark::State& state, QByteArray (*make)()) {
+    const auto page = TRpMetafile::FromCommands(Width, Height, 96, make());
+    if (!page)
+        std::abort();
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        page->Draw(painter, image.rect());
+    }
+    state.counters["bytes"] = page->SaveToBytes().size();
+}
+
+BENCHMARK_CAPTURE(Draw, PaintedOver, paintedOver)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, MostCharacters, mostCharacters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, TallestText, tallestText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, MostFonts, mostFonts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, MostLines, mostLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, MostPolygonEdges, mostPolygonEdges)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

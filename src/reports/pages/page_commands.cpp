@@ -1,0 +1,669 @@
+#include "reports/pages/page_commands.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace mobrivex {
+
+namespace {
+
+enum Kind : quint8 {
+    PenKind = 1,
+    BrushKind,
+    FontKind,
+    TransformKind,
+    HintsKind,
+    LinesKind,
+    RectsKind,
+    EllipseKind,
+    PolygonKind,
+    PointsKind,
+    PathKind,
+    TextKind,
+};
+
+// What one page may hold, far above what a report draws on a page, so that
+// drawing a page, however damaged, takes a bounded time.
+constexpr int MaxCommands = 100000;
+constexpr qint64 MaxPoints = 500000;
+constexpr qint64 MaxCharacters = 200000;
+constexpr quint32 MaxTextLength = 4096;
+constexpr quint32 MaxFamilyLength = 256;
+constexpr int MaxFonts = 256;
+constexpr quint32 MaxPolygonPoints = 65536;
+constexpr double MaxFontPixels = 16384;
+// The area painted (filled, stroked or covered by text), in page areas.
+constexpr double MaxPagesPainted = 16;
+constexpr double MaxTransformEntry = 16;
+
+constexpr quint8 LastPenStyle = Qt::DashDotDotLine;
+constexpr quint8 LastBrushStyle = Qt::DiagCrossPattern;
+constexpr quint16 KnownStyleStrategies =
+    QFont::PreferDefault | QFont::PreferBitmap | QFont::PreferDevice | QFont::PreferOutline |
+    QFont::ForceOutline | QFont::PreferMatch | QFont::PreferQuality | QFont::PreferAntialias |
+    QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping | QFont::NoFontMerging;
+constexpr int KnownHints =
+    QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+
+const Qt::PenCapStyle capStyles[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+const Qt::PenJoinStyle joinStyles[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin,
+                                       Qt::SvgMiterJoin};
+
+template <typename Table, typename Value> quint8 indexIn(const Table& table, Value value) {
+    const auto at = std::find(std::begin(table), std::end(table), value);
+    return at == std::end(table) ? 0 : static_cast<quint8>(at - std::begin(table));
+}
+
+class Out {
+public:
+    explicit Out(Kind kind) { u8(kind); }
+
+    Out& u8(quint8 v) { return raw(v); }
+    Out& u16(quint16 v) { return raw(v); }
+    Out& u32(quint32 v) { return raw(v); }
+    Out& f64(double v) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return raw(bits);
+    }
+    Out& point(const QPointF& p) { return f64(p.x()).f64(p.y()); }
+    Out& rect(const QRectF& r) { return f64(r.x()).f64(r.y()).f64(r.width()).f64(r.height()); }
+    // A count and that many points.
+    Out& pointList(const QPointF* points, qsizetype count) {
+        u32(static_cast<quint32>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            point(points[i]);
+        return *this;
+    }
+    Out& text(const QString& s) {
+        u32(static_cast<quint32>(s.size()));
+        for (QChar c : s)
+            u16(c.unicode());
+        return *this;
+    }
+
+    QByteArray bytes;
+
+private:
+    template <typename T> Out& raw(T v) {
+        char b[sizeof(T)];
+        qToLittleEndian(v, b);
+        bytes.append(b, sizeof(T));
+        return *this;
+    }
+};
+
+double lengthOf(const QPointF& a, const QPointF& b) {
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+// The largest factor by which the transform stretches a length.
+double stretchOf(const QTransform& t) {
+    const double squares =
+        t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+    const double det = t.m11() * t.m22() - t.m12() * t.m21();
+    return std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2);
+}
+
+QRectF boundsOf(const QList<QPointF>& points) {
+    if (points.isEmpty())
+        return {};
+    double left = points.first().x(), right = left;
+    double top = points.first().y(), bottom = top;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+double strokedLength(const QList<QPointF>& points, bool closed) {
+    double length = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        length += lengthOf(points[i - 1], points[i]);
+    if (closed && points.size() > 2)
+        length += lengthOf(points.last(), points.first());
+    return length;
+}
+
+QList<QPointF> corners(const QRectF& r) {
+    return {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+}
+
+} // namespace
+
+// ---- Writing ---------------------------------------------------------------------
+
+namespace PageCommands {
+
+quint32 checksum(const QByteArray& bytes) {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : bytes)
+        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pen(const QPen& pen) {
+    const quint8 style = pen.style() <= LastPenStyle ? static_cast<quint8>(pen.style())
+                                                     : static_cast<quint8>(Qt::DashLine);
+    return Out(PenKind)
+        .u32(pen.color().rgba())
+        .f64(pen.widthF())
+        .u8(style)
+        .u8(indexIn(capStyles, pen.capStyle()))
+        .u8(indexIn(joinStyles, pen.joinStyle()))
+        .u8(pen.isCosmetic() ? 1 : 0)
+        .bytes;
+}
+
+QByteArray brush(const QBrush& brush) {
+    const quint8 style = brush.style() <= LastBrushStyle ? static_cast<quint8>(brush.style())
+                                                         : static_cast<quint8>(Qt::SolidPattern);
+    return Out(BrushKind).u32(brush.color().rgba()).u8(style).bytes;
+}
+
+QByteArray font(const QFont& font, double pixels) {
+    const quint8 decorations =
+        (font.underline() ? 1 : 0) | (font.overline() ? 2 : 0) | (font.strikeOut() ? 4 : 0);
+    return Out(FontKind)
+        .text(font.family().left(MaxFamilyLength))
+        .f64(pixels)
+        .u16(static_cast<quint16>(font.weight()))
+        .u8(static_cast<quint8>(font.style()))
+        .u8(decorations)
+        .u8(static_cast<quint8>(font.hintingPreference()))
+        .u16(static_cast<quint16>(font.styleStrategy() & KnownStyleStrategies))
+        .u8(font.kerning() ? 1 : 0)
+        .bytes;
+}
+
+QByteArray transform(const QTransform& t) {
+    return Out(TransformKind)
+        .f64(t.m11())
+        .f64(t.m12())
+        .f64(t.m21())
+        .f64(t.m22())
+        .f64(t.dx())
+        .f64(t.dy())
+        .bytes;
+}
+
+QByteArray hints(QPainter::RenderHints hints) {
+    return Out(HintsKind).u8(static_cast<quint8>(hints.toInt() & KnownHints)).bytes;
+}
+
+QByteArray lines(const QLineF* lines, int count) {
+    Out out(LinesKind);
+    out.u32(static_cast<quint32>(count));
+    for (int i = 0; i < count; ++i)
+        out.point(lines[i].p1()).point(lines[i].p2());
+    return out.bytes;
+}
+
+QByteArray rects(const QRectF* rects, int count) {
+    Out out(RectsKind);
+    out.u32(static_cast<quint32>(count));
+    for (int i = 0; i < count; ++i)
+        out.rect(rects[i]);
+    return out.bytes;
+}
+
+QByteArray ellipse(const QRectF& rect) {
+    return Out(EllipseKind).rect(rect).bytes;
+}
+
+QByteArray polygon(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode) {
+    return Out(PolygonKind).u8(static_cast<quint8>(mode)).pointList(points, count).bytes;
+}
+
+QByteArray points(const QPointF* points, int count) {
+    return Out(PointsKind).pointList(points, count).bytes;
+}
+
+QByteArray path(const QPainterPath& path) {
+    const QList<QPolygonF> parts = path.toSubpathPolygons();
+    Out out(PathKind);
+    out.u8(path.fillRule() == Qt::WindingFill ? 1 : 0).u32(static_cast<quint32>(parts.size()));
+    for (const QPolygonF& part : parts)
+        out.u8(part.isClosed() ? 1 : 0).pointList(part.constData(), part.size());
+    return out.bytes;
+}
+
+QByteArray text(const QPointF& baseline, const QString& text) {
+    return Out(TextKind).point(baseline).text(text).bytes;
+}
+
+} // namespace PageCommands
+
+// ---- Reading -------------------------------------------------------------------------
+
+class PageCommandReader::Cursor {
+public:
+    Cursor(const char* data, qint64 size) : at_(data), end_(data + size) {}
+
+    bool atEnd() const { return at_ == end_; }
+    qint64 remaining() const { return end_ - at_; }
+
+    template <typename T> bool read(T& v) {
+        if (remaining() < static_cast<qint64>(sizeof(T)))
+            return false;
+        v = qFromLittleEndian<T>(at_);
+        at_ += sizeof(T);
+        return true;
+    }
+    bool read(double& v) {
+        quint64 bits = 0;
+        if (!read(bits))
+            return false;
+        std::memcpy(&v, &bits, sizeof v);
+        return std::isfinite(v);
+    }
+    bool read(QPointF& p) {
+        double x = 0, y = 0;
+        if (!read(x) || !read(y))
+            return false;
+        p = QPointF(x, y);
+        return true;
+    }
+    bool read(QRectF& r) {
+        double x = 0, y = 0, w = 0, h = 0;
+        if (!read(x) || !read(y) || !read(w) || !read(h) || !std::isfinite(x + w) ||
+            !std::isfinite(y + h))
+            return false;
+        r = QRectF(x, y, w, h);
+        return true;
+    }
+    // A count of items of itemSize bytes each that the bytes left can hold.
+    bool readCount(quint32& count, quint32 most, qint64 itemSize) {
+        return read(count) && count <= most && count <= remaining() / itemSize;
+    }
+    bool read(QString& s, quint32 most) {
+        quint32 length = 0;
+        if (!readCount(length, most, 2))
+            return false;
+        s.resize(length);
+        for (quint32 i = 0; i < length; ++i) {
+            quint16 unit = 0;
+            read(unit);
+            s[i] = QChar(unit);
+        }
+        return true;
+    }
+
+private:
+    const char* at_;
+    const char* end_;
+};
+
+PageCommandReader::PageCommandReader(int width, int height)
+    : page_(0, 0, width, height), bounds_(page_.adjusted(-width, -height, width, height)) {}
+
+bool PageCommandReader::run(const QByteArray& commands, QPainter* painter) {
+    if (painter)
+        base_ = painter->transform();
+    Cursor in(commands.constData(), commands.size());
+    while (!in.atEnd()) {
+        if (!step(in, painter))
+            return false;
+    }
+    return true;
+}
+
+bool PageCommandReader::admit(const QByteArray& command) {
+    const State before = state_;
+    Cursor in(command.constData(), command.size());
+    if (step(in, nullptr) && in.atEnd())
+        return true;
+    state_ = before;
+    return false;
+}
+
+bool PageCommandReader::step(Cursor& in, QPainter* painter) {
+    quint8 kind = 0;
+    if (++state_.commands > MaxCommands || !in.read(kind))
+        return false;
+    switch (kind) {
+    case PenKind:
+        return readPen(in, painter);
+    case BrushKind:
+        return readBrush(in, painter);
+    case FontKind:
+        return readFont(in, painter);
+    case TransformKind:
+        return readTransform(in, painter);
+    case HintsKind:
+        return readHints(in, painter);
+    case LinesKind:
+        return readLines(in, painter);
+    case RectsKind:
+        return readRects(in, painter);
+    case EllipseKind:
+        return readEllipse(in, painter);
+    case PolygonKind:
+        return readPolygon(in, painter);
+    case PointsKind:
+        return readPoints(in, painter);
+    case PathKind:
+        return readPath(in, painter);
+    case TextKind:
+        return readText(in, painter);
+    default:
+        return false;
+    }
+}
+
+bool PageCommandReader::readPen(Cursor& in, QPainter* painter) {
+    quint32 rgba = 0;
+    double width = 0;
+    quint8 style = 0, cap = 0, join = 0, cosmetic = 0;
+    if (!in.read(rgba) || !in.read(width) || !in.read(style) || !in.read(cap) || !in.read(join) ||
+        !in.read(cosmetic))
+        return false;
+    if (width < 0 || width > std::max(page_.width(), page_.height()) || style > LastPenStyle ||
+        cap >= std::size(capStyles) || join >= std::size(joinStyles) || cosmetic > 1)
+        return false;
+    state_.stroked = style != Qt::NoPen;
+    state_.strokeWidth = cosmetic || width == 0 ? 0 : width;
+    if (painter) {
+        QPen pen(QBrush(QColor::fromRgba(rgba)), width, static_cast<Qt::PenStyle>(style),
+                 capStyles[cap], joinStyles[join]);
+        pen.setCosmetic(cosmetic == 1);
+        painter->setPen(pen);
+    }
+    return true;
+}
+
+bool PageCommandReader::readBrush(Cursor& in, QPainter* painter) {
+    quint32 rgba = 0;
+    quint8 style = 0;
+    if (!in.read(rgba) || !in.read(style) || style > LastBrushStyle)
+        return false;
+    state_.filled = style != Qt::NoBrush;
+    if (painter)
+        painter->setBrush(QBrush(QColor::fromRgba(rgba), static_cast<Qt::BrushStyle>(style)));
+    return true;
+}
+
+bool PageCommandReader::readFont(Cursor& in, QPainter* painter) {
+    QString family;
+    double pixels = 0;
+    quint16 weight = 0, strategy = 0;
+    quint8 style = 0, decorations = 0, hinting = 0, kerning = 0;
+    if (!in.read(family, MaxFamilyLength) || !in.read(pixels) || !in.read(weight) ||
+        !in.read(style) || !in.read(decorations) || !in.read(hinting) || !in.read(strategy) ||
+        !in.read(kerning))
+        return false;
+    if (!(pixels > 0) || pixels * state_.stretch > std::min(page_.height(), MaxFontPixels) ||
+        weight < 1 || weight > 1000 || style > QFont::StyleOblique || decorations > 7 ||
+        hinting > QFont::PreferFullHinting || (strategy & ~KnownStyleStrategies) != 0 ||
+        kerning > 1)
+        return false;
+    // Every new font costs the time of finding and preparing it.
+    const QByteArray fontKey = QByteArray::number(pixels) + family.toUtf8() +
+                               QByteArray::number(weight) + char(style) + char(decorations) +
+                               char(hinting) + QByteArray::number(strategy) + char(kerning);
+    if (!state_.fonts.contains(fontKey)) {
+        if (state_.fonts.size() >= MaxFonts)
+            return false;
+        state_.fonts.insert(fontKey);
+    }
+    state_.fontPixels = pixels;
+    if (painter) {
+        QFont font;
+        font.setFamily(family);
+        font.setWeight(static_cast<QFont::Weight>(weight));
+        font.setStyle(static_cast<QFont::Style>(style));
+        font.setUnderline(decorations & 1);
+        font.setOverline(decorations & 2);
+        font.setStrikeOut(decorations & 4);
+        font.setHintingPreference(static_cast<QFont::HintingPreference>(hinting));
+        font.setStyleStrategy(static_cast<QFont::StyleStrategy>(strategy));
+        font.setKerning(kerning == 1);
+        // The size in the painter's device pixels before its transform is the size in page pixels.
+        const int dpi = painter->device() ? painter->device()->logicalDpiY() : 72;
+        font.setPointSizeF(pixels * 72.0 / (dpi > 0 ? dpi : 72));
+        painter->setFont(font);
+    }
+    return true;
+}
+
+bool PageCommandReader::readTransform(Cursor& in, QPainter* painter) {
+    double m[6] = {};
+    for (double& v : m) {
+        if (!in.read(v))
+            return false;
+    }
+    const double reach = 4 * std::max(page_.width(), page_.height());
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(m[i]) > MaxTransformEntry)
+            return false;
+    }
+    if (std::abs(m[4]) > reach || std::abs(m[5]) > reach)
+        return false;
+    const QTransform t(m[0], m[1], m[2], m[3], m[4], m[5]);
+    const double stretch = stretchOf(t);
+    if (state_.fontPixels * stretch > std::min(page_.height(), MaxFontPixels))
+        return false;
+    state_.transform = t;
+    state_.stretch = stretch;
+    if (painter)
+        painter->setTransform(t * base_);
+    return true;
+}
+
+bool PageCommandReader::readHints(Cursor& in, QPainter* painter) {
+    quint8 hints = 0;
+    if (!in.read(hints) || (hints & ~KnownHints) != 0)
+        return false;
+    if (painter) {
+        for (QPainter::RenderHint hint :
+             {QPainter::Antialiasing, QPainter::TextAntialiasing, QPainter::SmoothPixmapTransform})
+            painter->setRenderHint(hint, hints & hint);
+    }
+    return true;
+}
+
+bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
+    quint32 count = 0;
+    if (!in.readCount(count, MaxPolygonPoints, 32))
+        return false;
+    QList<QLineF> lines(count);
+    double length = 0;
+    for (QLineF& line : lines) {
+        QPointF a, b;
+        if (!in.read(a) || !in.read(b) || !inBounds(a) || !inBounds(b))
+            return false;
+        line = QLineF(a, b);
+        length += lengthOf(state_.transform.map(a), state_.transform.map(b));
+    }
+    if (!spend(strokeCost(length), 2 * qint64(count)))
+        return false;
+    if (painter)
+        painter->drawLines(lines);
+    return true;
+}
+
+bool PageCommandReader::readRects(Cursor& in, QPainter* painter) {
+    quint32 count = 0;
+    if (!in.readCount(count, MaxPolygonPoints, 32))
+        return false;
+    QList<QRectF> rects(count);
+    for (QRectF& rect : rects) {
+        if (!in.read(rect) || !inBounds(rect))
+            return false;
+        if (!spendOnOutline(corners(rect), true))
+            return false;
+    }
+    if (painter)
+        painter->drawRects(rects);
+    return true;
+}
+
+bool PageCommandReader::readEllipse(Cursor& in, QPainter* painter) {
+    QRectF rect;
+    if (!in.read(rect) || !inBounds(rect))
+        return false;
+    if (!spendOnOutline(corners(rect), true))
+        return false;
+    if (painter)
+        painter->drawEllipse(rect);
+    return true;
+}
+
+bool PageCommandReader::readPointList(Cursor& in, QList<QPointF>& points, int maxCount) {
+    quint32 count = 0;
+    if (!in.readCount(count, static_cast<quint32>(maxCount), 16))
+        return false;
+    points.resize(count);
+    for (QPointF& p : points) {
+        if (!in.read(p) || !inBounds(p))
+            return false;
+    }
+    return true;
+}
+
+bool PageCommandReader::readPolygon(Cursor& in, QPainter* painter) {
+    quint8 mode = 0;
+    QList<QPointF> points;
+    if (!in.read(mode) || mode > QPaintEngine::PolylineMode ||
+        !readPointList(in, points, MaxPolygonPoints))
+        return false;
+    const auto drawMode = static_cast<QPaintEngine::PolygonDrawMode>(mode);
+    if (!spendOnOutline(points, drawMode != QPaintEngine::PolylineMode))
+        return false;
+    if (!painter)
+        return true;
+    switch (drawMode) {
+    case QPaintEngine::OddEvenMode:
+        painter->drawPolygon(points.constData(), points.size(), Qt::OddEvenFill);
+        break;
+    case QPaintEngine::WindingMode:
+        painter->drawPolygon(points.constData(), points.size(), Qt::WindingFill);
+        break;
+    case QPaintEngine::ConvexMode:
+        painter->drawConvexPolygon(points.constData(), points.size());
+        break;
+    case QPaintEngine::PolylineMode:
+        painter->drawPolyline(points.constData(), points.size());
+        break;
+    }
+    return true;
+}
+
+bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
+    QList<QPointF> points;
+    if (!readPointList(in, points, MaxPolygonPoints))
+        return false;
+    // Each point is a dot as wide as the pen.
+    if (!spend(strokeCost(points.size() * strokeWidth()), points.size()))
+        return false;
+    if (painter)
+        painter->drawPoints(points.constData(), points.size());
+    return true;
+}
+
+bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
+    quint8 rule = 0;
+    quint32 parts = 0;
+    if (!in.read(rule) || rule > 1 || !in.readCount(parts, MaxPolygonPoints, 5))
+        return false;
+    QPainterPath path;
+    path.setFillRule(rule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
+    QList<QPointF> all;
+    double length = 0;
+    for (quint32 i = 0; i < parts; ++i) {
+        quint8 closed = 0;
+        QList<QPointF> points;
+        if (!in.read(closed) || closed > 1 || !readPointList(in, points, MaxPolygonPoints) ||
+            points.isEmpty() || all.size() + points.size() > qsizetype(MaxPolygonPoints))
+            return false;
+        const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
+        length += strokedLength(mapped, false);
+        all += mapped;
+        if (painter)
+            path.addPolygon(QPolygonF(points));
+    }
+    if (!spend(fillCost(boundsOf(all)) + strokeCost(length), all.size()))
+        return false;
+    if (painter)
+        painter->drawPath(path);
+    return true;
+}
+
+bool PageCommandReader::readText(Cursor& in, QPainter* painter) {
+    QPointF baseline;
+    QString text;
+    if (state_.fontPixels <= 0 || !in.read(baseline) || !inBounds(baseline) ||
+        !in.read(text, MaxTextLength))
+        return false;
+    state_.characters += text.size();
+    if (state_.characters > MaxCharacters)
+        return false;
+    // Each character covers at most about the square of the font's height.
+    const double pixels = state_.fontPixels * state_.stretch;
+    if (!spend(text.size() * pixels * pixels, 0))
+        return false;
+    if (painter)
+        painter->drawText(baseline, text);
+    return true;
+}
+
+bool PageCommandReader::inBounds(const QPointF& p) const {
+    return bounds_.contains(state_.transform.map(p));
+}
+
+bool PageCommandReader::inBounds(const QRectF& r) const {
+    const QList<QPointF> all = corners(r);
+    return std::all_of(all.begin(), all.end(), [this](const QPointF& p) { return inBounds(p); });
+}
+
+double PageCommandReader::strokeWidth() const {
+    return std::max(state_.strokeWidth * state_.stretch, 1.0);
+}
+
+double PageCommandReader::strokeCost(double length) const {
+    return state_.stroked ? length * strokeWidth() : 0;
+}
+
+double PageCommandReader::fillCost(const QRectF& area) const {
+    if (!state_.filled || !area.isValid())
+        return 0;
+    const QRectF visible = area.intersected(page_);
+    return visible.width() * visible.height();
+}
+
+bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, bool closed) {
+    const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
+    return spend(fillCost(closed ? boundsOf(mapped) : QRectF()) +
+                     strokeCost(strokedLength(mapped, closed)),
+                 points.size());
+}
+
+bool PageCommandReader::spend(double cost, qint64 points) {
+    state_.points += points;
+    state_.cost += cost;
+    return state_.points <= MaxPoints &&
+           state_.cost <= MaxPagesPainted * page_.width() * page_.height();
+}
+
+} // namespace mobrivex

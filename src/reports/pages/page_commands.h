@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPaintEngine>
+#include <QSet>
+#include <QString>
+#include <QTransform>
+
+class QFont;
+class QPainter;
+class QPainterPath;
+class QPen;
+class QBrush;
+
+namespace mobrivex {
+
+// The drawing commands of a prepared page, in a format of our own that holds
+// just what a report draws: pens, brushes, fonts, a transform, render hints,
+// lines, rectangles, ellipses, polygons, points, paths and text runs.
+// Little-endian; every command is a kind byte and its fields; coordinates are
+// page pixels as 64-bit floats.
+namespace PageCommands {
+
+// CRC-32 (IEEE 802.3) of the commands, kept in a page's header so that a
+// damaged page is told from a good one.
+quint32 checksum(const QByteArray& commands);
+
+QByteArray pen(const QPen& pen);
+QByteArray brush(const QBrush& brush);
+// pixels: the font's height in page pixels.
+QByteArray font(const QFont& font, double pixels);
+QByteArray transform(const QTransform& transform);
+QByteArray hints(QPainter::RenderHints hints);
+QByteArray lines(const QLineF* lines, int count);
+QByteArray rects(const QRectF* rects, int count);
+QByteArray ellipse(const QRectF& rect);
+QByteArray polygon(const QPointF* points, int count, QPaintEngine::PolygonDrawMode mode);
+QByteArray points(const QPointF* points, int count);
+// Curves are flattened into lines.
+QByteArray path(const QPainterPath& path);
+QByteArray text(const QPointF& baseline, const QString& text);
+
+} // namespace PageCommands
+
+// Reads a page's commands and checks every one before it is taken: numbers
+// that are numbers, coordinates within a page's width and height around the
+// page, pen widths and font sizes no larger than the page, counts that fit
+// the bytes, and a bounded cost for the whole page (commands, points, text
+// and the area painted), so that no page, however damaged, takes more than a
+// bounded time to draw. With a painter it draws each command once checked.
+class PageCommandReader {
+public:
+    PageCommandReader(int width, int height);
+
+    // Every command of the bytes; false at the first that fails.
+    bool run(const QByteArray& commands, QPainter* painter);
+    // One more command after those taken before, checked only; one that
+    // fails leaves the reader as it was.
+    bool admit(const QByteArray& command);
+
+private:
+    class Cursor;
+    struct State {
+        QTransform transform;
+        double stretch = 1; // the largest a transform makes a length
+        double strokeWidth = 1;
+        bool stroked = true;
+        bool filled = false;
+        double fontPixels = 0; // 0: no font yet
+        int commands = 0;
+        qint64 points = 0;
+        qint64 characters = 0;
+        double cost = 0;
+        QSet<QByteArray> fonts;
+    };
+
+    bool step(Cursor& in, QPainter* painter);
+    bool readPen(Cursor& in, QPainter* painter);
+    bool readBrush(Cursor& in, QPainter* painter);
+    bool readFont(Cursor& in, QPainter* painter);
+    bool readTransform(Cursor& in, QPainter* painter);
+    bool readHints(Cursor& in, QPainter* painter);
+    bool readLines(Cursor& in, QPainter* painter);
+    bool readRects(Cursor& in, QPainter* painter);
+    bool readEllipse(Cursor& in, QPainter* painter);
+    bool readPolygon(Cursor& in, QPainter* painter);
+    bool readPoints(Cursor& in, QPainter* painter);
+    bool readPath(Cursor& in, QPainter* painter);
+    bool readText(Cursor& in, QPainter* painter);
+
+    bool readPointList(Cursor& in, QList<QPointF>& points, int maxCount);
+    bool inBounds(const QPointF& p) const;
+    bool inBounds(const QRectF& r) const;
+    // The cost of a drawing is the area it paints: filled within the page,
+    // stroked along its length, or covered by text.
+    double strokeWidth() const;
+    double strokeCost(double length) const;
+    double fillCost(const QRectF& area) const;
+    bool spendOnOutline(const QList<QPointF>& points, bool closed);
+    // False once the page's budget is spent.
+    bool spend(double cost, qint64 points);
+
+    QRectF page_;
+    QRectF bounds_;
+    QTransform base_;
+    State state_;
+};
+
+} // namespace mobrivex

@@ -1,0 +1,195 @@
+#include "recording_canvas.h"
+#include "reports/pages/page_commands.h"
+#include "reports/pages/page_recording.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace mobrivex;
+
+namespace {
+
+constexpr int PageWidth = 300;
+constexpr int PageHeight = 200;
+
+// What a report draws: band fills, frames, shapes of every pen style, and
+// text in several fonts, underlined among them.
+void drawScene(QPainter& p) {
+    p.fillRect(QRectF(10, 10, 280, 30), QColor(230, 230, 250));
+    p.setPen(QPen(Qt::darkBlue, 1, Qt::DashLine));
+    p.drawLine(10, 45, 290, 45);
+    p.setPen(QPen(Qt::black, 3, Qt::DotLine, Qt::RoundCap, Qt::BevelJoin));
+    p.setBrush(QBrush(Qt::red, Qt::BDiagPattern));
+    p.drawRect(QRectF(20, 60, 80, 40));
+    p.setBrush(Qt::yellow);
+    p.drawEllipse(QRectF(120, 60, 60, 40));
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(200, 60);
+    path.cubicTo(260, 60, 200, 100, 280, 100);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    p.setFont(font);
+    p.drawText(QPointF(20, 130), QStringLiteral("Oil change, 3,000 miles"));
+    font.setBold(true);
+    font.setUnderline(true);
+    font.setPointSizeF(13.5);
+    p.setFont(font);
+    p.drawText(QPointF(20, 160), QStringLiteral("Total: $1,234.56"));
+    font = QFont(QStringLiteral("DejaVu Serif"));
+    font.setItalic(true);
+    font.setStrikeOut(true);
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.setPen(Qt::darkGreen);
+    p.drawText(QPointF(160, 180), QStringLiteral("warranty ends"));
+}
+
+QImage blank(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage drawnDirectly(double scale) {
+    QImage image = blank(PageWidth * scale, PageHeight * scale);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    drawScene(painter);
+    return image;
+}
+
+std::unique_ptr<TRpMetafile> recordedPage(const std::function<void(QPainter&)>& draw) {
+    auto page = std::make_unique<TRpMetafile>(PageWidth, PageHeight, 96);
+    QPainter painter(&page->Picture());
+    draw(painter);
+    return page;
+}
+
+QImage played(const TRpMetafile& page, double scale) {
+    QImage image = blank(PageWidth * scale, PageHeight * scale);
+    QPainter painter(&image);
+    page.Draw(painter, image.rect());
+    return image;
+}
+
+// The share of pixels that differ.
+double differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return static_cast<double>(differing) / (a.width() * a.height());
+}
+
+std::unique_ptr<TRpMetafile> pageOf(const QByteArray& commands) {
+    return TRpMetafile::FromCommands(PageWidth, PageHeight, 96, commands);
+}
+
+QByteArray repeated(const QByteArray& command, int times) {
+    QByteArray all;
+    for (int i = 0; i < times; ++i)
+        all += command;
+    return all;
+}
+
+QFont sizedFont(double points) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+} // namespace
+
+TEST(PageRecording, PlaysBackAsItWasDrawn) {
+    const auto page = recordedPage(drawScene);
+    EXPECT_EQ(played(*page, 1), drawnDirectly(1));
+    // Enlarged, a curve flattened at the page's resolution and the position
+    // of a strike-out line may differ by a pixel; text keeps its size.
+    EXPECT_LT(differingPixels(played(*page, 2), drawnDirectly(2)), 0.005);
+    const auto loaded = TRpMetafile::LoadFromBytes(page->SaveToBytes());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->SaveToBytes(), page->SaveToBytes());
+    EXPECT_EQ(played(*loaded, 1), drawnDirectly(1));
+}
+
+TEST(PageRecording, BytesThatDifferFromTheirHeaderAreRefused) {
+    const QByteArray good = recordedPage(drawScene)->SaveToBytes();
+    QByteArray flipped = good;
+    flipped[TRpMetafile::HeaderSize + 40] =
+        static_cast<char>(flipped[TRpMetafile::HeaderSize + 40] ^ 0x5a);
+    for (const QByteArray& bytes : {flipped, good.left(good.size() - 1)})
+        EXPECT_FALSE(TRpMetafile::LoadFromBytes(bytes));
+}
+
+TEST(PageRecording, CommandsBeyondThePageOrItsCostAreRefused) {
+    const QByteArray font = PageCommands::font(sizedFont(10), 13);
+    const QByteArray text = PageCommands::text({10, 20}, QStringLiteral("x"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QRectF wholePage(0, 0, PageWidth, PageHeight);
+    const QLineF far(0, 0, 1e9, 0);
+    QTransform huge;
+    huge.scale(1000, 1000);
+    QByteArray countBeyondBytes = PageCommands::lines(&far, 1);
+    qToLittleEndian(quint32(100000), countBeyondBytes.data() + 1);
+    QByteArray manyFonts;
+    for (int size = 1; size <= 300; ++size)
+        manyFonts += PageCommands::font(sizedFont(10), size * 0.5);
+
+    const struct {
+        const char* what;
+        QByteArray commands;
+    } cases[] = {
+        {"an unknown command", QByteArray(1, '\x7f')},
+        {"a command cut short", font.left(font.size() - 1)},
+        {"a line far beyond the page", PageCommands::lines(&far, 1)},
+        {"a coordinate that is no number", PageCommands::ellipse(QRectF(nan, 0, 10, 10))},
+        {"a count larger than its bytes", countBeyondBytes},
+        {"a pen wider than the page", PageCommands::pen(QPen(Qt::black, 1e6))},
+        {"a font taller than the page", PageCommands::font(sizedFont(10), 5000)},
+        {"a transform that blows the page up", PageCommands::transform(huge)},
+        {"text before any font", text},
+        {"text longer than a line can be",
+         font + PageCommands::text({10, 20}, QString(5000, QLatin1Char('x')))},
+        {"the page painted over too often",
+         PageCommands::brush(Qt::black) + repeated(PageCommands::rects(&wholePage, 1), 100)},
+        {"too many fonts", manyFonts},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(pageOf(c.commands)) << c.what;
+    EXPECT_TRUE(pageOf(font + text)) << "the commands above are refused for what they hold";
+}
+
+TEST(PageRecording, WhatIsKeptAlwaysLoadsAgain) {
+    // Drawing far beyond the page, text too tall for it and drawing beyond
+    // what a page may cost are not kept; the rest of the page is.
+    const auto page = recordedPage([](QPainter& p) {
+        p.setFont(sizedFont(10));
+        p.drawText(QPointF(10, 50), QStringLiteral("kept"));
+        p.drawLine(QLineF(0, 0, 1e9, 0));
+        p.setFont(sizedFont(4000));
+        p.drawText(QPointF(10, 10), QStringLiteral("too tall"));
+        for (int i = 0; i < 100; ++i)
+            p.fillRect(QRectF(0, 0, PageWidth, PageHeight), i < 99 ? Qt::black : Qt::red);
+    });
+    const auto loaded = TRpMetafile::LoadFromBytes(page->SaveToBytes());
+    ASSERT_TRUE(loaded);
+    const QList<test::TextRecordingDevice::Text> texts = test::PageTexts(*loaded);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first().Value, QStringLiteral("kept"));
+    EXPECT_EQ(played(*loaded, 1).pixelColor(5, 150), QColor(Qt::black))
+        << "whole-page fills are kept as far as a page may cost: the last, red one is not";
+}

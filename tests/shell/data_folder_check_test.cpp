@@ -1,0 +1,176 @@
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/core/scope_guard.h"
+#include "shell/data/data_folder_check.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace mobrivex;
+
+namespace {
+
+// A data folder made from the shipped schema and starting rows.
+class DataFolderCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther |
+                                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const QDir source(test::sourceDbFolder());
+        Database::createFromScripts(folder, {source.filePath(QStringLiteral("schema.sql")),
+                                             source.filePath(QStringLiteral("rows.sql"))});
+    }
+
+    // Every file of the folder with its bytes: what "nothing is written" compares.
+    QMap<QString, QByteArray> contents() const {
+        QMap<QString, QByteArray> files;
+        const QDir d(folder);
+        for (const QString& name : d.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(d.filePath(name));
+            file.open(QIODevice::ReadOnly);
+            files.insert(name, file.readAll());
+        }
+        return files;
+    }
+
+    QString databaseFile() const { return Database::filePathIn(folder); }
+
+    void overwrite(qint64 at, const QByteArray& bytes) const {
+        QFile file(databaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(at);
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("db"));
+};
+
+// Holds the database's write lock from another connection, as another
+// program would, until it goes.
+class OtherProgram {
+public:
+    OtherProgram(const QString& folder, const QString& begin) : db_(folder) {
+        db_.executeScript(begin);
+    }
+    ~OtherProgram() { db_.executeScript(QStringLiteral("ROLLBACK")); }
+
+private:
+    Database db_;
+};
+
+// Runs the work as an ordinary user: a test run by root may write anywhere.
+template <typename Work> auto asOrdinaryUser(Work work) {
+    if (geteuid() != 0)
+        return work();
+    constexpr uid_t nobody = 65534;
+    EXPECT_EQ(setresgid(nobody, nobody, 0), 0);
+    EXPECT_EQ(setresuid(nobody, nobody, 0), 0);
+    ScopeExit back([] {
+        EXPECT_EQ(setresuid(0, 0, 0), 0);
+        EXPECT_EQ(setresgid(0, 0, 0), 0);
+    });
+    return work();
+}
+
+} // namespace
+
+TEST_F(DataFolderCheck, ASoundFolderAndAMissingDatabaseAreNoProblemOfTheCheck) {
+    EXPECT_EQ(CheckDataFolder(folder).problem, DataFolderProblem::None);
+    QFile::remove(databaseFile());
+    EXPECT_EQ(CheckDataFolder(folder).problem, DataFolderProblem::None)
+        << "the version check tells of a missing database";
+}
+
+TEST_F(DataFolderCheck, AFolderOrDatabaseThatCannotBeWrittenIsToldOfByName) {
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions browsable =
+        readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const struct {
+        const char* what;
+        QFile::Permissions folder;
+        QFile::Permissions file;
+    } cases[] = {
+        {"folder", browsable, readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther},
+        {"database", browsable | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther,
+         readOnly},
+    };
+    for (const auto& c : cases) {
+        QFile::setPermissions(folder, c.folder);
+        QFile::setPermissions(databaseFile(), c.file);
+        const auto before = contents();
+        const DataFolderState state = asOrdinaryUser([this] { return CheckDataFolder(folder); });
+        EXPECT_EQ(state.problem, DataFolderProblem::NotWritable) << c.what;
+        EXPECT_EQ(state.text,
+                  QStringLiteral("The data folder %1 or the database mobrivex.db in it cannot be "
+                                 "written to, so no change to your records can be saved. Please "
+                                 "allow your user account to write to that folder and that file, "
+                                 "then start Mobrivex again.")
+                      .arg(folder))
+            << c.what;
+        EXPECT_EQ(contents(), before) << c.what;
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(DataFolderCheck, ADatabaseHeldByAnotherProgramIsInUse) {
+    const auto before = contents();
+    for (const QString& begin :
+         {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("BEGIN EXCLUSIVE")}) {
+        OtherProgram other(folder, begin);
+        const DataFolderState state = CheckDataFolder(folder, 50);
+        EXPECT_EQ(state.problem, DataFolderProblem::InUse) << begin.toStdString();
+        EXPECT_EQ(state.text, QStringLiteral("The database in %1 is in use by another program. "
+                                             "Please close the other program, then start "
+                                             "Mobrivex again.")
+                                  .arg(folder));
+    }
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(DataFolderCheck, ADatabaseThatFailsItsQuickCheckIsDamaged) {
+    int pageSize = 0;
+    int templatesPage = 0;
+    {
+        Database db(folder);
+        Query size(db, QStringLiteral("PRAGMA page_size"));
+        size.open();
+        pageSize = size.field(QStringLiteral("page_size")).asInt();
+        Query root(db,
+                   QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'vehmtmpl'"));
+        root.open();
+        templatesPage = root.field(QStringLiteral("rootpage")).asInt();
+    }
+    const QByteArray sound = contents().value(Database::fileName());
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"a table's page overwritten",
+         [&] { overwrite(qint64(templatesPage - 1) * pageSize, QByteArray(64, '\x5a')); }},
+        {"cut short", [&] { QFile::resize(databaseFile(), sound.size() / 2); }},
+        {"no database at all", [&] { overwrite(0, QByteArray(4096, '\x17')); }},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(databaseFile());
+        QFile file(databaseFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sound);
+        file.close();
+        c.damage();
+        const auto before = contents();
+        const DataFolderState state = CheckDataFolder(folder);
+        EXPECT_EQ(state.problem, DataFolderProblem::Damaged) << c.what;
+        EXPECT_EQ(state.text,
+                  QStringLiteral("The database in %1 is damaged. Please use \"Restore\" menu item "
+                                 "to restore your records from your latest backup.")
+                      .arg(folder))
+            << c.what;
+        EXPECT_EQ(contents(), before) << c.what;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace mobrivex::test {
+
+// The faults a disk and the other programs on the machine give a database.
+enum class Fault {
+    IoError,  // the n-th write, sync, truncate, delete or lock fails once with an I/O error
+    DiskFull, // the n-th write fails and so does every write after it
+    Locked,   // the n-th lock is refused and so is every lock after it: another program has it
+};
+
+QString faultName(Fault fault);
+
+// A file system for the database engine that fails on demand, in the way of
+// the engine's own fault-injection tests: it wraps the default one and, while
+// it lives, is the default, so every database opened meanwhile goes through it.
+// Disarmed it passes everything on unchanged. One at a time.
+class FaultyDisk {
+public:
+    FaultyDisk();
+    ~FaultyDisk();
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+    // Counts the operations of the fault's kind from now on and fails the n-th (n >= 1).
+    void arm(Fault fault, int n);
+    void disarm();
+    // Whether the armed fault was given since arm().
+    bool fired() const;
+};
+
+} // namespace mobrivex::test

@@ -1,0 +1,240 @@
+// Every multi-row write of the data layer under every fault of the faulty
+// disk: each run leaves the tables exactly as before (and says it failed) or
+// exactly as after (and says it succeeded). A write joins the trial with one
+// line in SweptWrites below.
+#include "fault_sweep.h"
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "shell/data/calendar_store.h"
+#include "test_support.h"
+#include "vehicles/data/maintenance_items.h"
+#include "vehicles/data/maintenance_records.h"
+#include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/maintenance_schedule.h"
+#include "vehicles/data/vehicle_data.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDateTime Now(QDate(2024, 6, 15), QTime(10, 0));
+constexpr int Car = 1;
+constexpr int RegistrationEvent = 1;
+constexpr int WarrantyEvent = 2;
+constexpr int Policy = 1;
+constexpr int NewCar = 3; // no maintenance schedule yet
+constexpr int OilChange = 1;
+constexpr int RotateTires = 2;
+constexpr int BrakePads = 1;
+constexpr int Battery = 2;
+
+// Two vehicles with everything a vehicle can hold: schedule rows with their
+// to-dos, log rows with warranty events and alarms, a registration event,
+// fees, trips, expenses, fuel, a loan, a lease and a shared policy. The
+// reminders' texts are out of date, so that every write changes something.
+const char* const FixtureRows = R"sql(
+INSERT INTO vehicle (VRecKey, Make, Model, VehName, COR, MilesDrivenPerYr, DateCORUpdated,
+    DateCORUpdatedByUser, LiExpDate, LiRenewalFreq, LiRenewalFreqUnit, EventID, AlarmID, TodoID)
+VALUES (1, 'Volvo', '240', 'Family car', 42000, 12000, '2024-06-01', '2024-05-01', '2024-09-30',
+        12, 1, 1, 1, 1),
+       (2, 'Ford', 'Transit', 'Work van', 90000, 20000, '2024-06-01', '2024-06-01', NULL,
+        0, 0, 0, 0, 0),
+       (3, 'Kia', 'Rio', '', 15000, 10000, '2024-06-01', '2024-06-01', NULL, 0, 0, 0, 0, 0);
+INSERT INTO vehmsch (VRecKey, MID, FreqMiles, FreqMons, NextMDueMiles, NextMDueDate,
+    NMDIsUserEntered, Activated, AlarmID, EventID, TodoID, LastMPerfMiles, LastMPerfDate)
+VALUES (1, 1, 3000, 3, 0, NULL, 0, 1, 0, 0, 2, 0, NULL),
+       (1, 2, 7500, 6, 0, NULL, 0, 1, 0, 0, 3, 39000, '2024-01-10'),
+       (1, 3, 30000, 24, 45000, '2025-01-01', 1, 1, 0, 0, 4, 15000, NULL),
+       (1, 4, 15000, 12, 0, NULL, 0, 1, 0, 0, 5, 0, '2023-11-20'),
+       (2, 1, 3000, 3, 0, NULL, 0, 1, 0, 0, 6, 0, NULL);
+INSERT INTO vehmhist (MNum, VRecKey, RDesc, SProvider, RCost, DateDone, MileDone, WarrMon,
+    WarrMile, AlarmID, AlarmDaySetting, EventID, TodoID, MRType)
+VALUES (1, 1, 'Brake pads', 'Corner Garage', 180.5, '2024-03-01', 40000, 12, 12000, 2, 10, 2,
+        0, 0),
+       (2, 1, 'Battery', 'Parts Plus', 95, '2023-10-01', 37000, 24, 30000, 0, 0, 3, 0, 0),
+       (3, 2, 'Tyres', 'Tyre Shop', 400, '2024-02-01', 88000, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO vehrfee (VRecKey, DatePaid, TotalFee) VALUES (1, '2023-09-30', 120), (2, '2024-01-15', 300);
+INSERT INTO vbdislog (VRecKey, TripDate, BussDistance) VALUES (1, '2024-05-02', 40), (2, '2024-05-03', 90);
+INSERT INTO vbexrec (VRecKey, ERDate, ERAmount) VALUES (1, '2024-05-02', 12.5);
+INSERT INTO vfuelcp (VRecKey, PurchaseDate, OdomReading, FuelAmount, Cost)
+VALUES (1, '2024-05-20', 41800, 11.2, 44.8), (1, '2024-06-10', 42100, 10.9, 43.6);
+INSERT INTO vfuelcal (VRecKey, EffStartDate) VALUES (1, '2024-01-01');
+INSERT INTO vloan (VehRecKey, LoanAmount, InterestRate, TodoID, EventID, AlarmID)
+VALUES (1, 8000, 4.5, 0, 0, 0);
+INSERT INTO vehlease (VRecKey, LeaseMons) VALUES (2, 36);
+INSERT INTO vins (InsRecID, Company, PolNum, ExpDate, Cost, RenewalFreqMons, TodoID)
+VALUES (1, 'Safe Ins', 'P-77', '2024-12-31', 600, 12, 7);
+INSERT INTO vpolnum (VehRecID, InsRecID, PolNum) VALUES (1, 1, 'P-77'), (2, 1, 'P-77');
+INSERT INTO TODO01 (Todoid, CategoryNo, Description, Due, ScheduleDate, ModType, Eventid,
+    Alarmid, Done, EditType)
+VALUES (1, 0, 'Renew registration', '2024-09-30 00:00:00', '2024-01-01 00:00:00', 120, 0, 0, 0, 0),
+       (2, 0, 'Maint. due for Old name: Oil', '2024-07-01 00:00:00', '2024-01-01 00:00:00', 120,
+        0, 0, 0, 0),
+       (3, 0, 'Maint. due for Old name: Rotate', '2024-07-01 00:00:00', '2024-01-01 00:00:00', 120,
+        0, 0, 0, 0),
+       (4, 0, 'Maint. due for Old name: Belt', '2025-01-01 00:00:00', '2024-01-01 00:00:00', 120,
+        0, 0, 0, 0),
+       (5, 0, 'Maint. due for Old name: Filter', '2024-11-20 00:00:00', '2024-01-01 00:00:00', 120,
+        0, 0, 0, 0),
+       (6, 0, 'Maint. due for Work van: Oil', '2024-08-01 00:00:00', '2024-01-01 00:00:00', 120,
+        0, 0, 0, 0),
+       (7, 0, 'Safe Ins, P-77 insurance premium due 12/31/2024.', '2024-12-31 00:00:00',
+        '2024-01-01 00:00:00', 120, 0, 0, 0, 0);
+INSERT INTO CalInfo (InfoID, Description, WhenAllDaySet, WhenStart, WhenEnd, AlarmSet,
+    AlarmQuantity, AlarmUnit, RecurringType, RecurringData1, RecurringData2, RecurringData3,
+    DurationStart, DurationUntilSet, DurationUntil, "Where", AlarmID)
+VALUES (1, 'Registration for Old name expires 09/30.', 0, '2024-09-30 00:00:00',
+        '2024-09-30 00:00:00', 1, 14, 2, 3, 12, 30, 0, '2024-09-30 00:00:00', 1,
+        '3000-12-31 00:00:00', '', 1),
+       (2, 'Service: Brake pads; Warranty expires 1/1/2025; Car: Old name', 0,
+        '2025-01-01 00:00:00', '2025-01-01 00:00:00', 1, 10, 2, 0, 0, 0, 0, NULL, 0, NULL, '', 2),
+       (3, 'Service: Battery; Warranty expires 1/1/2025; Car: Old name', 0, '2025-01-01 00:00:00',
+        '2025-01-01 00:00:00', 0, 0, 0, 0, 0, 0, 0, NULL, 0, NULL, '', 0);
+INSERT INTO ALARM (AlarmID, AlarmDate, AlarmTime, EventDate, EventTime, EventType, MessageText,
+    DdeString, Status, RecurType, RecurData1, RecurData2, RecurData3, DurationB, DurationE)
+VALUES (1, '2024-09-16 00:00:00', '00:00:00', '2024-09-30 00:00:00', '00:00:00', 3, 'old', 'dde;1',
+        'N', 3, 12, 30, 0, '2024-09-30 00:00:00', '3000-12-31 00:00:00'),
+       (2, '2024-12-22 00:00:00', '00:00:00', '2025-01-01 00:00:00', '00:00:00', 3, 'old', 'dde;2',
+        'N', 0, 0, 0, 0, NULL, NULL);
+UPDATE Alarmid SET AlarmID = 2;
+)sql";
+
+// The fixture's data folder, made once for the whole program.
+const QString& fixtureFolder() {
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        const QDir source(sourceDbFolder());
+        Database::createFromScripts(dir.path(), {source.filePath(QStringLiteral("schema.sql")),
+                                                 source.filePath(QStringLiteral("rows.sql"))});
+        Database db(dir.path());
+        db.executeScript(QString::fromUtf8(FixtureRows));
+        return dir.path();
+    }();
+    return folder;
+}
+
+CalEvent futureEventWithAlarm() {
+    CalEvent e;
+    e.Description = QStringLiteral("Inspection");
+    e.WhenStart = QDateTime(QDate(2024, 8, 1), QTime(9, 0));
+    e.WhenEnd = e.WhenStart;
+    e.AlarmSet = true;
+    e.AlarmQuantity = 3;
+    e.AlarmUnit = 2; // days
+    return e;
+}
+
+// Whether a store's answer tells of success: a value, or one that is there.
+template <typename T> bool succeeded(const Result<T>& result) {
+    if constexpr (std::is_same_v<T, bool>)
+        return result.ok() && result.value();
+    else if constexpr (requires { result.value().has_value(); })
+        return result.ok() && result.value().has_value();
+    else
+        return result.ok();
+}
+
+const MaintenanceVehicle FamilyCar{Car, QStringLiteral("Family car"), 42000, 12000};
+
+// A maintenance or repair done today, with a warranty and a provider new to
+// the address book.
+LogRecordEntry doneToday(const QString& description) {
+    LogRecordEntry entry;
+    entry.description = description;
+    entry.date = DateEntry::of(Now.date());
+    entry.odometer = NumberEntry::of(42000);
+    entry.provider = QStringLiteral("New Garage");
+    entry.cost = Money::fromCents(9950);
+    entry.warrantyMonths = NumberEntry::of(12);
+    entry.warrantyDistance = NumberEntry::of(12000);
+    entry.note = {QStringLiteral("Checked twice")};
+    return entry;
+}
+
+ItemSettings dueInAutumn() {
+    ItemSettings settings;
+    settings.frequency = {4000, 4};
+    settings.dueDate = QDate(2024, 10, 1);
+    settings.frequencyIsUserEntered = true;
+    settings.dueDateIsUserEntered = true;
+    return settings;
+}
+
+template <typename Write> SweptWrite write(const char* name, Write work) {
+    return {QString::fromLatin1(name), [work](Database& db) { return succeeded(work(db)); }};
+}
+
+// The writes on trial, one line each.
+const std::vector<SweptWrite>& SweptWrites() {
+    static const CalEvent event = futureEventWithAlarm();
+    static const QStringList lines{event.Description};
+    static const std::vector<SweptWrite> writes{
+        write("DeleteVehicleCascade", [](Database& db) { return DeleteVehicleCascade(db, Car); }),
+        write("DeleteInsurancePolicy",
+              [](Database& db) { return DeleteInsurancePolicy(db, Policy); }),
+        write("RecomputeMaintenanceDue",
+              [](Database& db) { return RecomputeMaintenanceDue(db, 12000, 42000, Car); }),
+        write("RefreshMaintTodos", [](Database& db) { return RefreshMaintTodos(db, Car); }),
+        write("UpdateWarrantyReminders",
+              [](Database& db) { return UpdateWarrantyReminders(db, Car); }),
+        write("UpdateRegistrationReminder",
+              [](Database& db) { return UpdateRegistrationReminder(db, Car); }),
+        write("AddEvent", [](Database& db) { return AddEvent(db, 0, event, lines); }),
+        write("UpdateEvent",
+              [](Database& db) { return UpdateEvent(db, WarrantyEvent, event, lines); }),
+        write("DeleteEvent", [](Database& db) { return DeleteEvent(db, RegistrationEvent); }),
+        write(
+            "BuildInitialSchedule",
+            [](Database& db) {
+                return BuildInitialSchedule(db, {NewCar, QStringLiteral("Kia, Rio"), 15000, 10000});
+            }),
+        write("RecordPerformedMaintenance",
+              [](Database& db) {
+                  return RecordPerformedMaintenance(db, FamilyCar, OilChange,
+                                                    doneToday(QStringLiteral("Oil change")));
+              }),
+        write("DeactivateScheduleItem",
+              [](Database& db) { return DeactivateScheduleItem(db, Car, RotateTires); }),
+        write("DeleteLogEntry", [](Database& db) { return DeleteLogEntry(db, BrakePads); }),
+        write("SaveAddedItem",
+              [](Database& db) {
+                  return SaveAddedItem(db, FamilyCar, {0, QStringLiteral("Wash underbody")},
+                                       dueInAutumn());
+              }),
+        write("SaveEditedItem",
+              [](Database& db) { return SaveEditedItem(db, FamilyCar, OilChange, dueInAutumn()); }),
+        write("AddRepairRecord",
+              [](Database& db) {
+                  return AddRepairRecord(db, FamilyCar, doneToday(QStringLiteral("Muffler")));
+              }),
+        write("UpdateRepairRecord",
+              [](Database& db) {
+                  LogRecordEntry noWarranty = doneToday(QStringLiteral("Battery"));
+                  noWarranty.warrantyMonths = NumberEntry::of(0);
+                  noWarranty.warrantyDistance = NumberEntry::of(0);
+                  return UpdateRepairRecord(db, FamilyCar, Battery, noWarranty);
+              }),
+    };
+    return writes;
+}
+
+class WholeWrites : public ::testing::TestWithParam<size_t> {
+protected:
+    FixedClock clock{Now};
+};
+
+} // namespace
+
+TEST_P(WholeWrites, LeaveTheTablesAsBeforeOrAsAfterUnderEveryFault) {
+    expectWholeUnderFaults(fixtureFolder(), SweptWrites().at(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLayer, WholeWrites, ::testing::Range<size_t>(0, SweptWrites().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return SweptWrites().at(info.param).name.toStdString();
+                         });
