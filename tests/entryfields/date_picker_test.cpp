@@ -165,26 +165,35 @@ TEST(PickerSteps, MonthStepsWrapIntoTheNeighbouringYearsWithinTheFieldYears) {
             << c.shown.toString().toStdString() << " by " << c.step;
 }
 
-TEST(PickerSteps, TypedYearsKeepTheDayExceptALostLeapDay) {
+// A year of the fields' range is chosen and keeps the day, but for a lost
+// leap day; a text that is no number puts the calendar on the 1st, unchosen;
+// any other number leaves the date alone.
+TEST(PickerSteps, TypedYearsKeepTheDayAndATextThatIsNoNumberGoesToTheFirst) {
     struct Case {
         QDate shown;
         const char* text;
-        std::optional<QDate> result;
+        QDate result;
+        bool chosen;
     } cases[] = {
-        {day(2024, 2, 29), "2025", day(2025, 2, 1)},
-        {day(2024, 2, 29), "2028", day(2028, 2, 29)},
-        {day(2024, 2, 29), "2100", day(2100, 2, 1)},
-        {day(2023, 3, 15), " 1999 ", day(1999, 3, 15)},
-        {day(2023, 3, 15), "1600", day(1600, 3, 15)},
-        {day(2023, 3, 15), "3999", day(3999, 3, 15)},
-        {day(2023, 3, 15), "1599", std::nullopt},
-        {day(2023, 3, 15), "4000", std::nullopt},
-        {day(2023, 3, 15), "20", std::nullopt},
-        {day(2023, 3, 15), "", std::nullopt},
-        {day(2023, 3, 15), "2x", std::nullopt},
+        {day(2024, 2, 29), "2025", day(2025, 2, 1), true},
+        {day(2024, 2, 29), "2028", day(2028, 2, 29), true},
+        {day(2024, 2, 29), "2100", day(2100, 2, 1), true},
+        {day(2023, 3, 15), " 1999 ", day(1999, 3, 15), true},
+        {day(2023, 3, 15), "1600", day(1600, 3, 15), true},
+        {day(2023, 3, 15), "3999", day(3999, 3, 15), true},
+        {day(2023, 3, 15), "1599", day(2023, 3, 15), false},
+        {day(2023, 3, 15), "4000", day(2023, 3, 15), false},
+        {day(2023, 3, 15), "20", day(2023, 3, 15), false},
+        {day(2023, 3, 15), "", day(2023, 3, 1), false},
+        {day(2023, 3, 15), " ", day(2023, 3, 1), false},
+        {day(2023, 3, 15), "2x", day(2023, 3, 1), false},
+        {day(2024, 2, 29), "", day(2024, 2, 1), false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PickerYearTyped(c.shown, QString::fromLatin1(c.text)), c.result) << c.text;
+    for (const Case& c : cases) {
+        const PickerYearEdit edit = PickerYearTyped(c.shown, QString::fromLatin1(c.text));
+        EXPECT_EQ(edit.shown, c.result) << '"' << c.text << '"';
+        EXPECT_EQ(edit.chosen, c.chosen) << '"' << c.text << '"';
+    }
 }
 
 TEST(PickerSteps, OpensFiftyPixelsLeftOfTheButtonAndBelowItInsideTheScreen) {
@@ -297,6 +306,30 @@ TEST_F(PickerTest, MonthAndYearStepsShowTheNewDateAtOnce) {
     year->setText(QStringLiteral("1600"));
     clickSpin("SpinButton1", false);
     EXPECT_EQ(year->text(), QStringLiteral("1600"));
+}
+
+// Emptying the year box puts the calendar on the 1st without telling the
+// dialog; the year typed next hands the dialog the 1st of the month.
+TEST_F(PickerTest, RetypingTheYearLandsOnTheFirstOfTheMonth) {
+    open(QStringLiteral("03/17/2024"));
+    auto* year = part<QLineEdit>("EditYear");
+    year->setFocus();
+    year->selectAll();
+    QTest::keyClick(year, Qt::Key_Backspace);
+    EXPECT_EQ(year->text(), QString()) << "the box keeps what is being typed";
+    EXPECT_EQ(shown(), day(2024, 3, 1));
+    EXPECT_EQ(part<QComboBox>("ComboBoxMonth")->currentText(), QStringLiteral("March"));
+    EXPECT_EQ(dialog->callbacks, 0);
+    EXPECT_EQ(dialog->field->text(), QStringLiteral("03/17/2024"));
+
+    QTest::keyClicks(year, QStringLiteral("202"));
+    EXPECT_EQ(shown(), day(2024, 3, 1)) << "a year half typed changes nothing";
+    EXPECT_EQ(dialog->callbacks, 0);
+    QTest::keyClicks(year, QStringLiteral("5"));
+    EXPECT_EQ(shown(), day(2025, 3, 1));
+    EXPECT_EQ(dialog->callbacks, 1);
+    EXPECT_EQ(dialog->field->text(), QStringLiteral("03/01/2025"));
+    EXPECT_TRUE(picker->isVisible());
 }
 
 TEST_F(PickerTest, TheMonthListOpensInsideThePickerAndChoosesAMonth) {

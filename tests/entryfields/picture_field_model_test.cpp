@@ -311,6 +311,33 @@ TEST(PictureFieldModel, PastingADate) {
     }
 }
 
+// A pasted blank over a blank position keeps its place, and a pasted
+// separator closes its sub-field, so a date or time pastes as the field
+// itself shows it, leading blanks and all.
+TEST(PictureFieldModel, PastedBlanksAndSeparatorsKeepTheirPlacesInDatesAndTimes) {
+    struct Case {
+        TPictureDataType type;
+        const char* mask;
+        const char* pasted;
+        const char* text;
+    } cases[] = {
+        {pftDate, "MM/DD/yyyy", " 7/ 4/2024", " 7/ 4/2024"},
+        {pftDate, "MM/DD/yyyy", "7/ 4/2024", " 7/ 4/2024"},
+        {pftDate, "MM/DD/yyyy", " 7/4/2024", " 7/ 4/2024"},
+        {pftDate, "MM/DD/yyyy", "12/ 4/2024", "12/ 4/2024"},
+        {pftDate, "MM/DD/yyyy", " 1/31/2024", " 1/31/2024"},
+        {pftTime, "hh:mm", " 9:05", " 9:05"},
+        {pftTime, "hh:mm", "9:05", " 9:05"},
+        {pftTime, "hh:mm:ss", " 9: 5:07", " 9: 5:07"},
+    };
+    for (const Case& c : cases) {
+        TFldPictureFieldModel field = makeField(c.type, QString::fromLatin1(c.mask));
+        paste(field, QString::fromLatin1(c.pasted));
+        EXPECT_EQ(field.text(), QString::fromLatin1(c.text)) << '"' << c.pasted << '"';
+        EXPECT_EQ(field.CheckValue(), 0u) << '"' << c.pasted << '"';
+    }
+}
+
 TEST(PictureFieldModel, CompletingDateAndTime) {
     FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
     TFldPictureFieldModel date = makeField(pftDate, QStringLiteral("MM/DD/yyyy"));
@@ -442,6 +469,38 @@ TEST(PictureFieldModel, SetAsStringUsesTheEffectiveEpoch) {
     date.setEpoch(1900);
     date.SetAsString(QStringLiteral("01/02/49"));
     EXPECT_EQ(date.GetAsDate(), QDate(1949, 1, 2));
+}
+
+// A Boolean or YesNo field of either kind takes the first character of the
+// text, upper-cased, and never raises; checking the field then tells whether
+// that character is one of its answers.
+TEST(EntryModel, SetAsStringWritesTheFirstCharacterOfABooleanOrYesNo) {
+    struct Case {
+        bool yesNo;
+        const char* text;
+        const char* shown;
+        unsigned check;
+    } cases[] = {
+        {false, "t", "T", 0},   {false, "false", "F", 0}, {false, "T", "T", 0},
+        {false, "x", "X", 256}, {false, "yes", "Y", 256}, {false, "", " ", 256},
+        {true, "yes", "Y", 0},  {true, "n", "N", 0},      {true, "true", "T", 256},
+        {true, " y", " ", 256}, {true, "", " ", 256},
+    };
+    for (const Case& c : cases) {
+        TFldPictureFieldModel picture = makeField(
+            c.yesNo ? pftYesNo : pftBoolean, c.yesNo ? QStringLiteral("Y") : QStringLiteral("B"));
+        TFldSimpleFieldModel simple(usIntl());
+        simple.SetDataType(c.yesNo ? sftYesNo : sftBoolean);
+        simple.Create();
+        for (TFldEntryModel* field :
+             {static_cast<TFldEntryModel*>(&picture), static_cast<TFldEntryModel*>(&simple)}) {
+            const std::string row = std::string(c.yesNo ? "YesNo " : "Boolean ") + '"' + c.text +
+                                    '"' + (field == &simple ? " (simple)" : " (picture)");
+            EXPECT_NO_THROW(field->SetAsString(QString::fromLatin1(c.text))) << row;
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << row;
+            EXPECT_EQ(field->CheckValue(), c.check) << row;
+        }
+    }
 }
 
 TEST(EntryModel, ACaretBeyondTheTextStandsAtItsEnd) {

@@ -255,6 +255,40 @@ TEST_F(Preview, SavedPagesLoadBackAndTheTextFilterExportsTheReport) {
     EXPECT_TRUE(lines.contains(QLatin1String("$125.00")));
 }
 
+// A report whose BeforePrint says no leaves the preview without pages: Save
+// tells the user so rather than seem to have saved a file.
+TEST_F(Preview, SaveWithNoPagesSaysThereIsNothingToSave) {
+    Build(3);
+    bool asked = false;
+    report.BeforePrint = [&](TRpReport&, bool& printReport) {
+        asked = true;
+        printReport = false;
+    };
+    QTemporaryDir dir;
+    const QString pages = dir.filePath(QStringLiteral("listing.RPP"));
+    MessageRecorder messages;
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TRpStandardPreview* window = previewWindow();
+        if (!window || !asked)
+            return;
+        poll.stop();
+        window->SaveDialog = [&](QWidget*, const QStringList&, int& index) {
+            index = 0;
+            return pages;
+        };
+        button(*window, "Save")->click();
+        clicked = true;
+        window->close();
+    });
+    poll.start(1);
+    report.Preview();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("There are no pages to save.")});
+    EXPECT_FALSE(QFile::exists(pages));
+}
+
 // Print pressed after the run runs the report again onto the printer,
 // while the preview keeps its pages.
 TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {

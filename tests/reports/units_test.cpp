@@ -95,6 +95,33 @@ TEST(RpPage, DefaultsFollowTheMeasurementSystem) {
     }
 }
 
+// A new report takes the printer's paper when the table has it; with no
+// printer (PDF output) or a paper the table lacks, the locale's Letter or A4.
+TEST(RpPage, ANewReportTakesThePaperOfThePrinter) {
+    const QPageSize unlisted(QSizeF(120, 180), QPageSize::Millimeter);
+    struct Case {
+        std::optional<QPageSize> printerPaper;
+        bool usUnits;
+        TRpPaperSize paper;
+    } cases[] = {
+        {std::nullopt, true, TRpPaperSize::Letter},
+        {std::nullopt, false, TRpPaperSize::A4},
+        {QPageSize(QPageSize::A4), true, TRpPaperSize::A4},
+        {QPageSize(QPageSize::Letter), false, TRpPaperSize::Letter},
+        {QPageSize(QPageSize::Legal), false, TRpPaperSize::Legal},
+        {QPageSize(QPageSize::A5), true, TRpPaperSize::A5},
+        {QPageSize(QPageSize::Executive), false, TRpPaperSize::Executive},
+        {QPageSize(QPageSize::Comm10E), false, TRpPaperSize::Env10},
+        {unlisted, true, TRpPaperSize::Letter},
+        {unlisted, false, TRpPaperSize::A4},
+    };
+    for (const Case& c : cases) {
+        const QString name = c.printerPaper ? c.printerPaper->name() : QStringLiteral("no printer");
+        EXPECT_EQ(NewReportPaperSize(c.printerPaper, c.usUnits), c.paper)
+            << name.toStdString() << (c.usUnits ? " in US units" : " in metric units");
+    }
+}
+
 TEST(RpPage, PaperOrientationAndStoredValues) {
     const Measurement metric("0");
     TRpPage page;

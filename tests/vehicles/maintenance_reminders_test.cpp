@@ -6,6 +6,7 @@
 #include "vehicles/data/maintenance_reminders.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -373,6 +374,52 @@ TEST_F(VehicleFixture, RegistrationReminderIsRenewedInPlaceFromTheVehicleRow) {
     EXPECT_EQ(row.value(QStringLiteral("EventID")).toInt(), eventId);
     EXPECT_EQ(row.value(QStringLiteral("AlarmID")).toInt(), alarmId);
     EXPECT_TRUE(shownTexts(renewed).isEmpty());
+}
+
+// The organizer shows an alarm by its text: a registration alarm says what
+// expires, whether the event was just added or renewed in place.
+TEST_F(VehicleFixture, RegistrationAlarmSaysWhatExpiresWhenAddedAndWhenRenewed) {
+    ReminderLinks links;
+    // Adds the event while links hold none, else rewrites it.
+    const auto write = [&](const QDate& expiry) {
+        return SetRegistrationReminder(db, links, 12, QStringLiteral("Ford, Focus"), 30, expiry)
+            .value()
+            .value_or(ReminderLinks());
+    };
+    const struct {
+        const char* step;
+        std::function<ReminderLinks()> write;
+        QString text;
+    } steps[] = {
+        {"added", [&] { return write(QDate(2024, 7, 19)); },
+         QStringLiteral("Registration for Ford, Focus expires 7/19.")},
+        {"renewed", [&] { return write(QDate(2024, 8, 2)); },
+         QStringLiteral("Registration for Ford, Focus expires 8/2.")},
+        {"renewed from the vehicle row",
+         [&] {
+             folder.runSql(QStringLiteral("UPDATE vehicle SET LiExpDate = '2024-09-30',"
+                                          " LiRenewalFreq = 1, LiRenewalFreqUnit = 12,"
+                                          " VehName = 'Blue car', EventID = %1, AlarmID = %2")
+                               .arg(links.EventID)
+                               .arg(links.AlarmID));
+             EXPECT_TRUE(UpdateRegistrationReminder(db, vehicle).ok());
+             const QVariantMap row =
+                 folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicle);
+             return ReminderLinks{row.value(QStringLiteral("AlarmID")).toInt(),
+                                  row.value(QStringLiteral("EventID")).toInt()};
+         },
+         QStringLiteral("Registration for Blue car expires 9/30.")},
+    };
+    for (const auto& step : steps) {
+        links = step.write();
+        ASSERT_GT(links.AlarmID, 0) << step.step;
+        const Result<std::optional<AlarmRecord>> alarm = FindAlarm(db, links.AlarmID);
+        ASSERT_TRUE(alarm.ok() && alarm.value()) << step.step;
+        EXPECT_EQ(alarm.value()->MessageText, step.text) << step.step;
+        EXPECT_EQ(event(links.EventID).Description, step.text) << step.step;
+    }
+    EXPECT_EQ(folder.countRows(QStringLiteral("CalInfo")), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("ALARM")), 1);
 }
 
 TEST_F(VehicleFixture, AVehicleWithoutRegistrationEventGetsNone) {

@@ -513,10 +513,14 @@ void TFldEntryModel::SetAsString(const QString& text) {
         WriteValue(FldValue::ofString(text));
         return;
     }
-    QString source = text;
-    if (dataType_ == FldDataType::Boolean || dataType_ == FldDataType::YesNo)
-        source = text.isEmpty() ? QString() : QString(FldUpCase(text.at(0)));
-    const auto value = StrToValue(dataType_, source, textRules());
+    if (dataType_ == FldDataType::Boolean || dataType_ == FldDataType::YesNo) {
+        // The first character is written as it is, upper-cased; one that is
+        // neither of the field's answers fails when the field is checked.
+        if (!frozen_)
+            SetEditText(QString(text.isEmpty() ? Blank : FldUpCase(text.at(0))));
+        return;
+    }
+    const auto value = StrToValue(dataType_, text, textRules());
     if (!value)
         throw EEntryFieldError::invalidValue();
     WriteValue(*value);

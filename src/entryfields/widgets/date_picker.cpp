@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,13 +71,15 @@ QDate PickerMonthStepped(const QDate& shown, int step) {
     return dayCutToMonth(year, months % 12 + 1, shown.day());
 }
 
-std::optional<QDate> PickerYearTyped(const QDate& shown, const QString& yearText) {
+PickerYearEdit PickerYearTyped(const QDate& shown, const QString& yearText) {
     bool isNumber = false;
     const int year = yearText.trimmed().toInt(&isNumber);
-    if (!isNumber || !inFieldYears(year))
-        return std::nullopt;
+    if (!isNumber)
+        return {QDate(shown.year(), shown.month(), 1), false};
+    if (!inFieldYears(year))
+        return {shown, false};
     const bool lostLeapDay = shown.month() == 2 && shown.day() == 29 && !IsLeapYear(year);
-    return QDate(year, shown.month(), lostLeapDay ? 1 : shown.day());
+    return {QDate(year, shown.month(), lostLeapDay ? 1 : shown.day()), true};
 }
 
 TSpinButton::TSpinButton(QWidget* parent)
@@ -247,16 +250,21 @@ void TFormDate::SpinButton2Click(int step) {
 
 void TFormDate::SpinButton1Click(int step) {
     // A year half typed steps from the year shown.
-    const std::optional<QDate> typed = PickerYearTyped(SelCalend->selectedDate(), EditYear->text());
-    const int year = (typed ? *typed : SelCalend->selectedDate()).year() + step;
+    const int year =
+        PickerYearTyped(SelCalend->selectedDate(), EditYear->text()).shown.year() + step;
     EditYear->setText(QString::number(std::clamp(year, MinYear, MaxYear)));
     EditYearChange();
 }
 
 void TFormDate::EditYearChange() {
-    const std::optional<QDate> date = PickerYearTyped(SelCalend->selectedDate(), EditYear->text());
-    if (date)
-        choose(*date);
+    const PickerYearEdit edit = PickerYearTyped(SelCalend->selectedDate(), EditYear->text());
+    if (edit.chosen) {
+        choose(edit.shown);
+        return;
+    }
+    // Only the calendar moves: the year box keeps the text being typed.
+    const QSignalBlocker quiet(SelCalend);
+    SelCalend->setSelectedDate(edit.shown);
 }
 
 void TFormDate::SelCalendClick() {

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QPointer>
 #include <functional>
-#include <optional>
 
 class QCalendarWidget;
 class QComboBox;
@@ -23,9 +22,15 @@ QPoint PickerPosition(const QRect& buttonOnScreen, const QSize& pickerSize, cons
 QDate PickerMonthChosen(const QDate& shown, int month);
 // One month on or back, into the next or previous year past its ends.
 QDate PickerMonthStepped(const QDate& shown, int step);
-// The year typed in the year box; none when the text is not such a year.
-// 29 February becomes 1 February in a common year.
-std::optional<QDate> PickerYearTyped(const QDate& shown, const QString& yearText);
+// What a text in the year box does to the date shown. A year of the fields'
+// range is chosen (29 February becomes 1 February in a common year); a text
+// that is no number only moves the calendar to the 1st of its month; another
+// number (a year half typed) changes nothing.
+struct PickerYearEdit {
+    QDate shown;
+    bool chosen = false;
+};
+PickerYearEdit PickerYearTyped(const QDate& shown, const QString& yearText);
 
 // Two small arrow buttons, one above the other, that repeat while held.
 class TSpinButton : public QWidget {

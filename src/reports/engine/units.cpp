@@ -3,6 +3,7 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/scope_guard.h"
 #include "reports/engine/report_panel.h"
+#include "reports/output/report_printer.h"
 
 #include <QFont>
 #include <cmath>
@@ -100,12 +101,20 @@ long double TRpPrintableSize::GetValue(int index) const {
 
 // ---- TRpPage --------------------------------------------------------------------
 
+TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool usUnits) {
+    const TRpPaperSize paper =
+        printerPaper ? PaperOfPageSize(*printerPaper) : TRpPaperSize::Default;
+    if (paper != TRpPaperSize::Default)
+        return paper;
+    return usUnits ? TRpPaperSize::Letter : TRpPaperSize::A4;
+}
+
 TRpPage::TRpPage() : TRpUnitBase(ValueCount) {
     const bool us = Units() == TRpUnit::Inches;
     const long double margin = us ? UsMargin : MetricMargin;
     for (int index : {BottomMarginIndex, TopMarginIndex, LeftMarginIndex, RightMarginIndex})
         StoreNative(index, margin);
-    SetPaperSize(us ? TRpPaperSize::Letter : TRpPaperSize::A4);
+    SetPaperSize(NewReportPaperSize(RpCurrentPrinterPaper(), us));
 }
 
 void TRpPage::SetValue(int index, long double value) {

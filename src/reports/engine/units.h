@@ -3,8 +3,10 @@
 #include "reports/output/paper_sizes.h"
 #include "reports/output/text_metrics.h"
 
+#include <QPageSize>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace mobrivex {
@@ -109,6 +111,11 @@ private:
 
 enum class TRpOrientation { poPortrait, poLandscape };
 
+// The paper of a new report: the printer's paper when it is one of the
+// table's, else Letter in US units and A4 in any other (no printer, or PDF
+// output, which takes any paper).
+TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool usUnits);
+
 // Paper, orientation, margins and columns of a report. Width and Length
 // follow the paper size and can be written only for Custom paper.
 class TRpPage : public TRpUnitBase {
@@ -124,8 +131,8 @@ public:
     };
     static constexpr int ValueCount = 7;
 
-    // Defaults by the locale: Letter with 0.5-inch margins in US units,
-    // else A4 with 10-mm margins.
+    // Defaults by the locale: 0.5-inch margins in US units, else 10-mm
+    // margins; the paper of the current printer (NewReportPaperSize).
     TRpPage();
 
     void SetValue(int index, long double value) override;

@@ -1,6 +1,9 @@
 #include "reports/output/paper_sizes.h"
 
+#include <QPageSize>
+#include <QSizeF>
 #include <array>
+#include <cmath>
 
 namespace mobrivex {
 
@@ -27,6 +30,18 @@ std::optional<TRpPaperDimensions> PaperDimensions(TRpPaperSize size) {
 
 int PaperCode(TRpPaperSize size) {
     return size == TRpPaperSize::Custom ? CustomPaperCode : static_cast<int>(size);
+}
+
+TRpPaperSize PaperOfPageSize(const QPageSize& pageSize) {
+    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
+    for (int code = 1; code < static_cast<int>(TRpPaperSize::Custom); ++code) {
+        const auto size = static_cast<TRpPaperSize>(code);
+        const auto paper = PaperDimensions(size);
+        if (std::fabs(paper->Width - mm.width()) < 0.5 &&
+            std::fabs(paper->Length - mm.height()) < 0.5)
+            return size;
+    }
+    return TRpPaperSize::Default;
 }
 
 } // namespace mobrivex

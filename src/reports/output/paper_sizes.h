@@ -2,6 +2,8 @@
 
 #include <optional>
 
+class QPageSize;
+
 namespace mobrivex {
 
 // Paper sizes in the order of their printer codes (Default 0 ... ESheet 26;
@@ -47,5 +49,8 @@ struct TRpPaperDimensions {
 std::optional<TRpPaperDimensions> PaperDimensions(TRpPaperSize size);
 // The printer's paper code of a size.
 int PaperCode(TRpPaperSize size);
+// The size of the table that this page size is (within half a millimetre);
+// Default when it is none of them.
+TRpPaperSize PaperOfPageSize(const QPageSize& pageSize);
 
 } // namespace mobrivex

@@ -43,17 +43,18 @@ int tenths(qreal millimetres) {
     return roundToInt(millimetres * 10);
 }
 
-// The paper of the table whose size this is (within half a millimetre).
-TRpPaperSize paperOfPageSize(const QPageSize& pageSize) {
-    const QSizeF mm = pageSize.size(QPageSize::Millimeter);
-    for (int code = 1; code < static_cast<int>(TRpPaperSize::Custom); ++code) {
-        const auto size = static_cast<TRpPaperSize>(code);
-        const auto paper = PaperDimensions(size);
-        if (std::fabs(paper->Width - mm.width()) < 0.5 &&
-            std::fabs(paper->Length - mm.height()) < 0.5)
-            return size;
-    }
-    return TRpPaperSize::Default;
+// The printer a run goes to when the report names none: the one chosen in
+// this session while it is installed, else the system's default (or first)
+// printer unless PDF output into a file was chosen; empty for PDF output.
+QString currentPrinterName() {
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    const TRpPrinterChoice& choice = RpPrinterChoice();
+    if (names.contains(choice.PrinterName))
+        return choice.PrinterName;
+    if (names.isEmpty() || !choice.OutputFileName.isEmpty())
+        return {};
+    const QString systemDefault = QPrinterInfo::defaultPrinterName();
+    return systemDefault.isEmpty() ? names.first() : systemDefault;
 }
 
 QPageSize pageSizeOf(qreal widthMm, qreal lengthMm, QPageSize::SizeMatchPolicy policy) {
@@ -93,6 +94,14 @@ TRpPrinterChoice& RpPrinterChoice() {
     return choice;
 }
 
+std::optional<QPageSize> RpCurrentPrinterPaper() {
+    const QString name = currentPrinterName();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QPageSize paper = QPrinterInfo::printerInfo(name).defaultPageSize();
+    return paper.isValid() ? std::optional<QPageSize>(paper) : std::nullopt;
+}
+
 TRpPdfFileRequest& RpPdfFileRequest() {
     static TRpPdfFileRequest request = [](const QString& suggested) {
         return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print to PDF File"), suggested,
@@ -130,14 +139,14 @@ void TPrinterSettings::ReadSettings() {
     pixelsPerY_ = printer_->resolution();
     const QPageLayout layout = printer_->pageLayout();
     landscape_ = layout.orientation() == QPageLayout::Landscape;
-    paperSize_ = paperOfPageSize(layout.pageSize());
+    paperSize_ = PaperOfPageSize(layout.pageSize());
     const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
     paperWidth_ = tenths(mm.width());
     paperLength_ = tenths(mm.height());
     paperSupported_.fill(pdf);
     if (!pdf) {
         for (const QPageSize& size : info.supportedPageSizes()) {
-            const TRpPaperSize paper = paperOfPageSize(size);
+            const TRpPaperSize paper = PaperOfPageSize(size);
             if (paper != TRpPaperSize::Default)
                 paperSupported_.at(static_cast<size_t>(paper) - 1) = true;
         }
@@ -221,18 +230,11 @@ TRpPrinter::~TRpPrinter() {
 
 void TRpPrinter::SetPrinterIndex(int index) {
     const QStringList names = QPrinterInfo::availablePrinterNames();
-    const TRpPrinterChoice& choice = RpPrinterChoice();
-    QString name;
-    if (index >= 0 && index < names.size())
-        name = names.at(index);
-    else if (names.contains(choice.PrinterName))
-        name = choice.PrinterName;
-    else if (!names.isEmpty() && choice.OutputFileName.isEmpty())
-        name = QPrinterInfo::defaultPrinterName().isEmpty() ? names.first()
-                                                            : QPrinterInfo::defaultPrinterName();
+    const QString name =
+        index >= 0 && index < names.size() ? names.at(index) : currentPrinterName();
     if (name.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(choice.OutputFileName);
+        printer_->setOutputFileName(RpPrinterChoice().OutputFileName);
     } else {
         printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setPrinterName(name);

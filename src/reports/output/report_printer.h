@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPageSize>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -81,6 +82,9 @@ struct TRpPrinterChoice {
     QString OutputFileName;
 };
 TRpPrinterChoice& RpPrinterChoice();
+// The default paper of the printer a run goes to when the report names none;
+// none when PDF output is the printer, which takes any paper.
+std::optional<QPageSize> RpCurrentPrinterPaper();
 // Asks where PDF output goes, with a suggested name; an empty answer
 // cancels. Replaceable, so that tests answer without a dialog.
 using TRpPdfFileRequest = std::function<QString(const QString& suggested)>;
