@@ -1,4 +1,5 @@
 #include "entryfields/widgets/date_picker.h"
+#include "organizer/ui/organizer_commands.h"
 #include "platform/ui/font_substitutes.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
@@ -15,19 +16,20 @@ int main(int argc, char* argv[]) {
     for (const QString& line : mobrivex::MissingFontStandIns())
         qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, [] {
+        using namespace mobrivex;
         // The main window makes the one date picker; it asks the window to hide it.
-        mobrivex::mainHooks().createDatePicker = [] {
-            return new mobrivex::TFormDate(mobrivex::PostHidePicker,
-                                           mobrivex::shellWindows().formAutoMain);
+        mainHooks().createDatePicker = [] {
+            return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };
         // Backup and restore close and reopen the main window's own connection.
-        mobrivex::mainHooks().backup = [] {
-            mobrivex::TFormAutoMain* main = mobrivex::shellWindows().formAutoMain;
-            mobrivex::ShowBackupDialog(main->database(), main);
+        mainHooks().backup = [] {
+            TFormAutoMain* main = shellWindows().formAutoMain;
+            ShowBackupDialog(main->database(), main);
         };
-        mobrivex::mainHooks().restore = [] {
-            mobrivex::TFormAutoMain* main = mobrivex::shellWindows().formAutoMain;
-            mobrivex::ShowRestoreDialog(main->database(), main);
+        mainHooks().restore = [] {
+            TFormAutoMain* main = shellWindows().formAutoMain;
+            ShowRestoreDialog(main->database(), main);
         };
+        InstallOrganizerCommands();
     });
 }

@@ -9,23 +9,6 @@
 
 namespace mobrivex::test {
 
-namespace {
-
-// No test of the engine sees the machine's printers: PDF output into a file
-// is the printer, as on a machine with none installed, so a new report's
-// paper follows the pinned locale alone.
-class PdfIsThePrinter : public ::testing::Environment {
-public:
-    void SetUp() override {
-        RpPrinterChoice() = {QString(), QDir::temp().filePath(QStringLiteral("mobrivex-test.pdf"))};
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const pdfIsThePrinter =
-    ::testing::AddGlobalTestEnvironment(new PdfIsThePrinter);
-
-} // namespace
-
 void SetUpPage(TRpReport& report, int width, int length) {
     report.SetUnits(TRpUnit::Native);
     report.ShowProgress = false;

@@ -1,10 +1,12 @@
 // Test main: one offscreen application per test process, with settings, the
-// lock folder and the locale of its own, so tests run side by side, and with
-// only the fonts that scripts/setup installs, so text measures alike on every
-// machine.
+// lock folder and the locale of its own, so tests run side by side, with only
+// the fonts that scripts/setup installs, so text measures alike on every
+// machine, and with PDF output as the printer, so no test sees the machine's
+// printers.
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/font_substitutes.h"
+#include "reports/output/report_printer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
         mobrivex::LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
     mobrivex::SettingsStore::setFilePath(
         QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
+    // As on a machine with no printer installed: a new report's paper follows
+    // the pinned locale alone.
+    mobrivex::RpPrinterChoice() = {QString(),
+                                   QDir(scratch.path()).filePath(QStringLiteral("printed.pdf"))};
 
     ::testing::InitGoogleTest(&argc, argv);
     // Without the fonts the tests measure text with, the report tests would

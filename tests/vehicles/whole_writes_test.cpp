@@ -3,6 +3,7 @@
 // exactly as after (and says it succeeded). A write joins the trial with one
 // line in SweptWrites below.
 #include "fault_sweep.h"
+#include "organizer/data/internet_resources.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "shell/data/calendar_store.h"
@@ -102,6 +103,10 @@ VALUES (1, '2024-09-16 00:00:00', '00:00:00', '2024-09-30 00:00:00', '00:00:00',
        (2, '2024-12-22 00:00:00', '00:00:00', '2025-01-01 00:00:00', '00:00:00', 3, 'old', 'dde;2',
         'N', 0, 0, 0, 0, NULL, NULL);
 UPDATE Alarmid SET AlarmID = 2;
+CREATE TABLE viir AS SELECT * FROM iirtmpl;
+INSERT INTO viir (NDesc, URL, IsFolder, Expanded, NAbsIndex, NLevel, NIndex, Note)
+VALUES ('Old folder', 'Not Applicable', 1, 1, 1, 1, 0, NULL),
+       ('Old site', 'http://old.example.com', 0, 0, 2, 2, 0, 'a note');
 )sql";
 
 // The fixture's data folder, made once for the whole program.
@@ -169,6 +174,19 @@ template <typename Write> SweptWrite write(const char* name, Write work) {
     return {QString::fromLatin1(name), [work](Database& db) { return succeeded(work(db)); }};
 }
 
+// A resources tree of a folder holding a site, as its rows.
+const std::vector<TIIRRow> ResourceRows = {
+    {QStringLiteral("Cars"), FolderURL, true, true, 1, 1, 0, {}},
+    {QStringLiteral("Dealer"),
+     QStringLiteral("http://dealer.example.com"),
+     false,
+     false,
+     2,
+     2,
+     0,
+     {QStringLiteral("Opens at 9")}},
+};
+
 // The writes on trial, one line each.
 const std::vector<SweptWrite>& SweptWrites() {
     static const CalEvent event = futureEventWithAlarm();
@@ -219,6 +237,9 @@ const std::vector<SweptWrite>& SweptWrites() {
                   noWarranty.warrantyDistance = NumberEntry::of(0);
                   return UpdateRepairRecord(db, FamilyCar, Battery, noWarranty);
               }),
+        write("SaveTree", [](Database& db) { return SaveTree(db, IIRTable, ResourceRows); }),
+        write("SaveTreeFirstTime",
+              [](Database& db) { return SaveTree(db, QStringLiteral("viirnew"), ResourceRows); }),
     };
     return writes;
 }

@@ -1,0 +1,213 @@
+#include "organizer/data/internet_resources.h"
+
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/core/settings_store.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace mobrivex {
+
+namespace {
+
+const QString WindowFormName = QStringLiteral("DlgIIR");
+const QString LoadAction = QStringLiteral("read the internet resources");
+const QString SaveAction = QStringLiteral("save the internet resources");
+
+TIIRRow readRow(Query& q) {
+    TIIRRow row;
+    row.NDesc = q.field(QStringLiteral("NDesc")).asString();
+    row.URL = q.field(QStringLiteral("URL")).asString();
+    row.IsFolder = q.field(QStringLiteral("IsFolder")).asBoolean();
+    row.Expanded = q.field(QStringLiteral("Expanded")).asBoolean();
+    row.NAbsIndex = q.field(QStringLiteral("NAbsIndex")).asInt();
+    row.NLevel = q.field(QStringLiteral("NLevel")).asInt();
+    row.NIndex = q.field(QStringLiteral("NIndex")).asInt();
+    row.Note = q.field(QStringLiteral("Note")).asLines();
+    return row;
+}
+
+// The table takes the template's columns with their declared types.
+void createFromTemplate(Database& db, const QString& table) {
+    Query columns(db,
+                  QStringLiteral("SELECT name, type FROM pragma_table_info(:Table) ORDER BY cid"));
+    columns.setString(QStringLiteral("Table"), IIRTemplateTable);
+    columns.open();
+    static const QRegularExpression width(QStringLiteral("\\((\\d+)\\)"));
+    QList<FieldDef> fields;
+    for (; !columns.eof(); columns.next()) {
+        const QString declared = columns.field(QStringLiteral("type")).asString();
+        fields << FieldDef{columns.field(QStringLiteral("name")).asString(),
+                           fieldTypeOfDeclared(declared),
+                           width.match(declared).captured(1).toInt()};
+    }
+    if (fields.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("The template table %1 is missing").arg(IIRTemplateTable));
+    db.createTable(table, fields);
+}
+
+void insertRows(Database& db, const QString& table, const std::vector<TIIRRow>& rows) {
+    Query insert(db, QStringLiteral("INSERT INTO %1 (NDesc, URL, IsFolder, Expanded, NAbsIndex, "
+                                    "NLevel, NIndex, Note) VALUES (:NDesc, :URL, :IsFolder, "
+                                    ":Expanded, :NAbsIndex, :NLevel, :NIndex, :Note)")
+                         .arg(quotedIdentifier(table)));
+    for (const TIIRRow& row : rows) {
+        insert.setString(QStringLiteral("NDesc"), row.NDesc);
+        insert.setString(QStringLiteral("URL"), row.URL);
+        insert.setBoolean(QStringLiteral("IsFolder"), row.IsFolder);
+        insert.setBoolean(QStringLiteral("Expanded"), row.Expanded);
+        insert.setInteger(QStringLiteral("NAbsIndex"), row.NAbsIndex);
+        insert.setInteger(QStringLiteral("NLevel"), row.NLevel);
+        insert.setInteger(QStringLiteral("NIndex"), row.NIndex);
+        if (row.Note.isEmpty())
+            insert.setNull(QStringLiteral("Note"));
+        else
+            insert.setString(QStringLiteral("Note"), linesToMemo(row.Note));
+        insert.execute();
+    }
+}
+
+void appendRows(const TIIRNode& node, int level, int& absIndex, std::vector<TIIRRow>& rows) {
+    for (int i = 0; i < node.childCount(); ++i) {
+        const TIIRNode& child = *node.child(i);
+        TIIRRow row;
+        row.NDesc = child.caption;
+        row.URL = child.isFolder ? FolderURL : child.address;
+        row.IsFolder = child.isFolder;
+        // Only a folder with something in it can be open.
+        row.Expanded = child.isFolder && child.expanded && child.childCount() > 0;
+        row.NAbsIndex = ++absIndex;
+        row.NLevel = level;
+        row.NIndex = i;
+        row.Note = child.isFolder ? QStringList() : child.note;
+        rows.push_back(row);
+        appendRows(child, level + 1, absIndex, rows);
+    }
+}
+
+} // namespace
+
+TIIRNode* TIIRNode::addChild(std::unique_ptr<TIIRNode> node) {
+    node->parent_ = this;
+    children_.push_back(std::move(node));
+    return children_.back().get();
+}
+
+std::unique_ptr<TIIRNode> TIIRNode::takeChild(TIIRNode* node) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->get() == node) {
+            std::unique_ptr<TIIRNode> taken = std::move(*it);
+            children_.erase(it);
+            taken->parent_ = nullptr;
+            return taken;
+        }
+    }
+    return {};
+}
+
+Result<TIIRTable> LoadTree(Database& db, const QString& table) {
+    return guardDatabase(db, LoadAction, [&] {
+        TIIRTable result;
+        result.exists = db.tableExists(table);
+        if (!result.exists)
+            return result;
+        Query q(
+            db,
+            QStringLiteral("SELECT * FROM %1 ORDER BY NAbsIndex ASC").arg(quotedIdentifier(table)));
+        q.open();
+        for (; !q.eof(); q.next())
+            result.rows.push_back(readRow(q));
+        return result;
+    });
+}
+
+Result<> SaveTree(Database& db, const QString& table, const std::vector<TIIRRow>& rows) {
+    return guardDatabase(db, SaveAction, [&] {
+        Transaction transaction(db);
+        if (!db.tableExists(table))
+            createFromTemplate(db, table);
+        Query(db, QStringLiteral("DELETE FROM %1").arg(quotedIdentifier(table))).execute();
+        insertRows(db, table, rows);
+        transaction.commit();
+    });
+}
+
+std::unique_ptr<TIIRNode> BuildTree(const QString& rootCaption, const TIIRTable& table) {
+    auto root = std::make_unique<TIIRNode>();
+    root->caption = rootCaption;
+    root->isFolder = true;
+    if (!table.exists)
+        return root;
+    TIIRNode* current = root.get();
+    int depth = 0;
+    bool open = true;
+    for (const TIIRRow& row : table.rows) {
+        while (row.NLevel <= depth && depth >= 1 && current->parent()) {
+            current = current->parent();
+            --depth;
+            open = current->expanded;
+        }
+        auto node = std::make_unique<TIIRNode>();
+        node->caption = row.NDesc;
+        node->isFolder = row.IsFolder;
+        if (!row.IsFolder) {
+            node->address = row.URL;
+            node->note = row.Note;
+        }
+        TIIRNode* added = current->addChild(std::move(node));
+        if (open)
+            current->expanded = true;
+        if (row.IsFolder) {
+            current = added;
+            ++depth;
+            open = row.Expanded;
+        }
+    }
+    root->expanded = true;
+    return root;
+}
+
+std::vector<TIIRRow> TreeRows(const TIIRNode& root) {
+    std::vector<TIIRRow> rows;
+    int absIndex = 0;
+    appendRows(root, 1, absIndex, rows);
+    return rows;
+}
+
+std::optional<QSize> ReadResourcesWindowSize() {
+    const FormSettings settings(WindowFormName);
+    constexpr int unread = -1;
+    const int width = settings.readInteger(QStringLiteral("Width"), unread);
+    const int height = settings.readInteger(QStringLiteral("Height"), unread);
+    if (width == unread || height == unread)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+void WriteResourcesWindowSize(const QSize& size) {
+    FormSettings settings(WindowFormName);
+    settings.writeInteger(QStringLiteral("Width"), size.width());
+    settings.writeInteger(QStringLiteral("Height"), size.height());
+}
+
+bool CaptionLess(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+QUrl BrowsableAddress(const QString& address) {
+    const QString typed = address.trimmed();
+    if (typed.isEmpty())
+        return {};
+    const QUrl url = QUrl::fromUserInput(typed);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+         scheme != QLatin1String("ftp")))
+        return {};
+    return url;
+}
+
+} // namespace mobrivex

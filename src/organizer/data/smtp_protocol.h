@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace mobrivex {
+
+// What the to-do list mail holds: the addresses, the subject and the body
+// (lines separated by "\n"), as the user typed them.
+struct TMailMessage {
+    QString to;
+    QString cc; // blank: no copy recipient
+    QString from;
+    QString subject;
+    QString body;
+};
+
+// One reply of the server: its code and its whole text, every line of a
+// multi-line reply included (joined with "\n").
+struct TSmtpReply {
+    int code = 0;
+    QString text;
+};
+
+// Collects what the server sends and hands out whole replies: a reply is
+// complete with its last line ("250 ok" after any "250-..." lines). A line
+// that does not start with a three-digit code, a continuation with another
+// code, or a line or reply longer than any server sends make the stream
+// malformed: the peer does not speak SMTP.
+class TSmtpReplyReader {
+public:
+    static constexpr int MaxLineBytes = 8192;
+    static constexpr int MaxReplyBytes = 65536;
+
+    enum class Status { Incomplete, Complete, Malformed };
+
+    void append(const QByteArray& bytes);
+    // Takes the next complete reply into reply when there is one.
+    Status take(TSmtpReply& reply);
+    void clear();
+
+private:
+    QByteArray pending_;
+    QStringList lines_; // the lines of the reply read so far
+    qsizetype replyBytes_ = 0;
+    bool malformed_ = false;
+};
+
+// An address or a header value as it goes on the wire: control characters
+// (a typed or pasted line end among them) become blanks, so no text can
+// start a command or header of its own; then blanks are trimmed.
+QString MailLineText(const QString& text);
+
+// The header of the message, one line an entry, ending with the empty line
+// that separates it from the body.
+QStringList SmtpHeaderLines(const TMailMessage& message);
+
+// The body as lines to send: every line of the text cut into pieces of at
+// most SmtpBodyLineLength characters, so no line on the wire passes the
+// protocol's limit; a line that starts with "." gets a second one, so no line
+// of the text can end the data.
+constexpr int SmtpBodyLineLength = 245;
+QStringList SmtpBodyLines(const QString& body);
+
+// A line as sent: UTF-8 text and CR LF.
+QByteArray SmtpWireLine(const QString& line);
+
+} // namespace mobrivex

@@ -1,0 +1,56 @@
+#include "organizer/ui/email_progress_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mobrivex {
+
+TDlgEMProg::TDlgEMProg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("DlgEMProg"));
+    setWindowTitle(QStringLiteral("Sending To-Do List"));
+
+    auto* wait = new QLabel(QStringLiteral("Please wait while your to-do list is being sent ...."));
+    LabelMsg = new QLabel;
+    LabelMsg->setObjectName(QStringLiteral("LabelMsg"));
+    LabelMsg->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    LabelMsg->setWordWrap(true);
+    LabelMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelMsg->setMargin(4);
+    // Room for the longest message, so the dialog keeps its size.
+    LabelMsg->setMinimumSize(LabelMsg->fontMetrics().averageCharWidth() * 52,
+                             LabelMsg->fontMetrics().lineSpacing() * 6 + 10);
+
+    ButtonOK = new QPushButton(QStringLiteral("&OK"));
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setDefault(true);
+    ButtonOK->setEnabled(false);
+    ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(wait);
+    layout->addWidget(LabelMsg, 1);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+void TDlgEMProg::ShowMailStatus(const QString& text, bool okEnabled, bool cancelEnabled) {
+    LabelMsg->setText(text);
+    ButtonOK->setEnabled(okEnabled);
+    ButtonCancel->setEnabled(cancelEnabled);
+    // The enabled button takes Enter: OK once the outcome is known.
+    if (okEnabled)
+        ButtonOK->setFocus();
+}
+
+} // namespace mobrivex

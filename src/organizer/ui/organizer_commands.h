@@ -1,0 +1,10 @@
+#pragma once
+
+namespace mobrivex {
+
+// Gives the main window what the organizer offers it: the command that mails
+// the to-do list and the internet resources page, both on the main window's
+// database.
+void InstallOrganizerCommands();
+
+} // namespace mobrivex

@@ -1,0 +1,312 @@
+#include "modal_dialogs.h"
+#include "organizer/data/todo_mail.h"
+#include "organizer/ui/email_dialog.h"
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "scripted_smtp_server.h"
+#include "test_support.h"
+
+#include "../entryfields/qt_print.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QString Sent = QStringLiteral("Your to-do list has been sent.");
+
+class EMailDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(SettingsStore::filePath());
+        folder.database().emptyTable(QStringLiteral("TODO01"));
+    }
+
+    void addItem(const QDate& due, const QString& description) {
+        LiveQuery q(folder.database(), QStringLiteral("TODO01"));
+        q.append();
+        q.field(QStringLiteral("Due")).setDateTime(QDateTime(due, QTime(0, 0)));
+        q.field(QStringLiteral("Description")).setLines({description});
+        q.field(QStringLiteral("Done")).setBoolean(false);
+        q.post();
+    }
+
+    template <typename T = QLineEdit> static T* child(QWidget& dialog, const char* name) {
+        T* found = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    static void type(QWidget& dialog, const char* name, const QString& text) {
+        QLineEdit* edit = child(dialog, name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    // Fills the addresses and the server as a user would.
+    static void fill(QWidget& dialog, const QString& cc = QString()) {
+        type(dialog, "sleTo", QStringLiteral("you@example.com"));
+        type(dialog, "sleCC", cc);
+        type(dialog, "sleLogin", QStringLiteral("me@example.com"));
+        type(dialog, "sleHost", QStringLiteral("127.0.0.1"));
+    }
+
+    // What the progress dialog said once its OK could be used, which then closes it.
+    struct Progress {
+        QString text;
+        bool cancelEnabled = true;
+        bool seen = false;
+    };
+    static void closeProgressWhenDone(Progress& progress) {
+        whenModal(
+            QStringLiteral("DlgEMProg"),
+            [](QWidget* w) {
+                return w->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled();
+            },
+            [&progress](QWidget* w) {
+                progress.seen = true;
+                progress.text = w->findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
+                progress.cancelEnabled =
+                    w->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->isEnabled();
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+                                  Qt::LeftButton);
+            });
+    }
+
+    // Sends to the server at the port with the fields filled, and closes the
+    // progress dialog once the outcome is shown.
+    static Progress send(TDlgEMailTodoList& dialog, quint16 port, const QString& cc = QString()) {
+        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), 10000});
+        dialog.show();
+        fill(dialog, cc);
+        Progress progress;
+        closeProgressWhenDone(progress);
+        QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+        return progress;
+    }
+
+    test::TempDataFolder folder;
+    MessageRecorder messages;
+};
+
+TEST_F(EMailDialog, OpensWithTheRememberedAddressesAndTheToDoList) {
+    WriteMailSettings(
+        {"you@example.com", "copy@example.com", "", "me@example.com", "mail.example.com"});
+    addItem(QDate(2025, 5, 1), QStringLiteral("Oil change"));
+    addItem(QDate(2025, 6, 30), QStringLiteral("Tyres"));
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Send To-Do List"));
+    EXPECT_EQ(child(dialog, "sleTo")->text(), QStringLiteral("you@example.com"));
+    EXPECT_EQ(child(dialog, "sleCC")->text(), QStringLiteral("copy@example.com"));
+    EXPECT_EQ(child(dialog, "sleLogin")->text(), QStringLiteral("me@example.com"));
+    EXPECT_EQ(child(dialog, "sleHost")->text(), QStringLiteral("mail.example.com"));
+    // A subject saved empty leaves the usual one.
+    EXPECT_EQ(child(dialog, "sleSubject")->text(), QStringLiteral("Mobrivex To-Do List"));
+    EXPECT_EQ(child<QPlainTextEdit>(dialog, "MemoMessage")->toPlainText(),
+              QStringLiteral("5/1/25 Oil change\n6/30/25 Tyres"));
+    EXPECT_FALSE(child<QLabel>(dialog, "stStatus")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(dialog, "cbSend")->isDefault());
+    EXPECT_EQ(dialog.focusWidget(), child(dialog, "sleTo"));
+}
+
+TEST_F(EMailDialog, ASavedSubjectAndAnEmptyListAreShown) {
+    WriteMailSettings({"", "", "Our cars", "", ""});
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.show();
+    EXPECT_EQ(child(dialog, "sleSubject")->text(), QStringLiteral("Our cars"));
+    EXPECT_EQ(child<QPlainTextEdit>(dialog, "MemoMessage")->toPlainText(),
+              QStringLiteral("The to-do list is empty."));
+}
+
+TEST_F(EMailDialog, TabGoesFromTheRecipientsStraightToSend) {
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.show();
+    QStringList order;
+    QWidget* w = child(dialog, "sleTo");
+    for (int i = 0; i < 8; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible())
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"sleTo", "sleCC", "cbSend", "cbClose", "sleSubject",
+                                  "MemoMessage", "sleLogin", "sleHost"}));
+}
+
+TEST_F(EMailDialog, MissingAddressesOrServerAreAskedForOneAtATime) {
+    struct Case {
+        const char* emptied;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"sleTo", "Please specify the recipient address before sending message."},
+        {"sleLogin", "Please specify the sender address before sending message."},
+        {"sleHost", "Please specify the your SMTP server before sending message. Consult your "
+                    "internet service provider if necessary to find out what your SMTP server "
+                    "is."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptied);
+        messages.clear();
+        TDlgEMailTodoList dialog(folder.database());
+        dialog.show();
+        fill(dialog);
+        type(dialog, c.emptied, QStringLiteral("   "));
+        QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(messages.messages().value(0).kind, MsgKind::Warning);
+        EXPECT_EQ(dialog.focusWidget(), child(dialog, c.emptied));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+}
+
+TEST_F(EMailDialog, ClosingRemembersWhatWasTyped) {
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.show();
+    fill(dialog, QStringLiteral("copy@example.com"));
+    type(dialog, "sleSubject", QStringLiteral("Cars"));
+    QTest::mouseClick(child<QPushButton>(dialog, "cbClose"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReadMailSettings(), (TMailSettings{"you@example.com", "copy@example.com", "Cars",
+                                                 "me@example.com", "127.0.0.1"}));
+}
+
+TEST_F(EMailDialog, SendsThroughTheProgressDialogAndClosesOnceItIsClosed) {
+    addItem(QDate(2025, 5, 1), QStringLiteral("Oil change"));
+    ScriptedSmtpServer server({reply("220 ready"), reply("250 hello"), reply("250 ok"),
+                               reply("250 ok"), reply("354 go on"), reply("250 queued"),
+                               reply("221 bye")});
+    TDlgEMailTodoList dialog(folder.database());
+    const Progress progress = send(dialog, server.port());
+    EXPECT_TRUE(progress.seen);
+    EXPECT_EQ(progress.text, Sent);
+    EXPECT_FALSE(progress.cancelEnabled);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(server.received().value(0), QStringLiteral("HELO client.test"));
+    EXPECT_EQ(server.received().value(2), QStringLiteral("RCPT TO:<you@example.com>"));
+    EXPECT_EQ(server.received().value(3), QStringLiteral("DATA"));
+    EXPECT_TRUE(server.received().value(4).endsWith(QStringLiteral("\r\n\r\n5/1/25 Oil change")));
+    EXPECT_EQ(ReadMailSettings().host, QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(EMailDialog, ARefusalIsShownInTheProgressDialog) {
+    ScriptedSmtpServer server(
+        {reply("220 ready"), reply("250 hello"), reply("250 ok"), reply("550 no such user")});
+    TDlgEMailTodoList dialog(folder.database());
+    const Progress progress = send(dialog, server.port());
+    EXPECT_EQ(progress.text, QStringLiteral("Cannot send email.  Please verify the correctness of "
+                                            "the recipients and try again."));
+    EXPECT_FALSE(progress.cancelEnabled);
+    EXPECT_EQ(child<QLabel>(dialog, "stStatus")->text(), QStringLiteral("550 no such user"));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(EMailDialog, CancelWhileTheServerKeepsSilentEndsEverything) {
+    ScriptedSmtpServer server({reply("220 ready")});
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.setSmtpEndpoint({QString(), server.port(), QStringLiteral("client.test"), 60000});
+    dialog.show();
+    fill(dialog);
+    QString shown;
+    whenModal(
+        QStringLiteral("DlgEMProg"), [&server](QWidget*) { return !server.received().isEmpty(); },
+        [&shown](QWidget* w) {
+            shown = w->findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                              Qt::LeftButton);
+        });
+    QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("Processing info from host ..."));
+    EXPECT_FALSE(dialog.isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(server.received(), QStringList{QStringLiteral("HELO client.test")});
+}
+
+// ---- A real mail server ---------------------------------------------------------
+
+// The test's own mail server, a process of Python's aiosmtpd that saves what
+// it accepts into a folder.
+class MailSink {
+public:
+    MailSink() {
+        process_.setProgram(QStringLiteral(MOBRIVEX_SYSTEM_PYTHON));
+        process_.setArguments({QStringLiteral(ORGANIZER_TEST_DIR "/smtp_sink.py"), folder_.path()});
+        process_.start();
+        if (process_.waitForStarted(10000) && process_.waitForReadyRead(10000))
+            port_ = static_cast<quint16>(process_.readLine().trimmed().toUInt());
+    }
+    ~MailSink() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    quint16 port() const { return port_; }
+    QString errors() { return QString::fromUtf8(process_.readAllStandardError()); }
+
+    QJsonObject message(int n) const {
+        QFile file(QDir(folder_.path()).filePath(QStringLiteral("message%1.json").arg(n)));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+TEST_F(EMailDialog, TheToDoListReachesARealMailServer) {
+    MailSink sink;
+    ASSERT_NE(sink.port(), 0) << sink.errors().toStdString();
+    addItem(QDate(2025, 5, 1), QStringLiteral("Oil change"));
+    addItem(QDate(2025, 6, 30), QStringLiteral("Tyres"));
+
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.show();
+    QPlainTextEdit* memo = child<QPlainTextEdit>(dialog, "MemoMessage");
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral(".a line that starts with a dot"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    memo->insertPlainText(QString(1200, QLatin1Char('w'))); // pasted: past the protocol's limit
+    const Progress progress = send(dialog, sink.port(), QStringLiteral("copy@example.com"));
+    ASSERT_EQ(progress.text, Sent) << sink.errors().toStdString();
+
+    const QJsonObject received = sink.message(1);
+    EXPECT_EQ(received.value(QStringLiteral("helo")).toString(), QStringLiteral("client.test"));
+    EXPECT_EQ(received.value(QStringLiteral("mail_from")).toString(),
+              QStringLiteral("me@example.com"));
+    EXPECT_EQ(received.value(QStringLiteral("rcpt_tos")).toArray(),
+              (QJsonArray{QStringLiteral("you@example.com"), QStringLiteral("copy@example.com")}));
+    EXPECT_EQ(received.value(QStringLiteral("content")).toString(),
+              QStringLiteral("To: you@example.com\r\n"
+                             "From: me@example.com\r\n"
+                             "Subject: Mobrivex To-Do List\r\n"
+                             "X-Sender: \r\n"
+                             "X-Mailer: Mobrivex 1.0\r\n"
+                             "\r\n"
+                             "5/1/25 Oil change\r\n"
+                             "6/30/25 Tyres\r\n"
+                             ".a line that starts with a dot\r\n") +
+                  QString(QString(245, QLatin1Char('w')) + QStringLiteral("\r\n")).repeated(4) +
+                  QString(220, QLatin1Char('w')) + QStringLiteral("\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// Renders each dialog and page of the organizer over a small fixture database
+// to PNG files, to look at them as a user would:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/organizer_screens <folder>
+#include "organizer/data/internet_resources.h"
+#include "organizer/data/todo_mail.h"
+#include "organizer/ui/add_url_dialog.h"
+#include "organizer/ui/edit_url_dialog.h"
+#include "organizer/ui/email_dialog.h"
+#include "organizer/ui/email_progress_dialog.h"
+#include "organizer/ui/internet_resources_dialog.h"
+#include "organizer/ui/internet_resources_page.h"
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/font_substitutes.h"
+#include "sample_resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdio>
+
+using namespace mobrivex;
+
+namespace {
+
+void addToDo(Database& db, const QDate& due, const QString& description, bool done) {
+    LiveQuery q(db, QStringLiteral("TODO01"));
+    q.append();
+    q.field(QStringLiteral("Due")).setDateTime(QDateTime(due, QTime(0, 0)));
+    q.field(QStringLiteral("Description")).setLines({description});
+    q.field(QStringLiteral("Done")).setBoolean(done);
+    q.post();
+}
+
+void fillFixture(Database& db) {
+    db.emptyTable(QStringLiteral("TODO01"));
+    addToDo(db, QDate(2025, 5, 1),
+            QStringLiteral("Maint. due for Family car: Oil and filter change"), false);
+    addToDo(db, QDate(2025, 6, 30), QStringLiteral("Renew the insurance policy of the camper"),
+            true);
+    addToDo(db, QDate(2025, 9, 15), QStringLiteral("Maint. due for Pick-up: Tyre rotation"), false);
+    test::SampleResources sample;
+    if (!SaveTree(db, IIRTable, TreeRows(sample.root)))
+        std::fprintf(stderr, "The sample resources could not be saved\n");
+    WriteMailSettings({QStringLiteral("family@example.com"), QString(), QString(),
+                       QStringLiteral("me@example.com"), QStringLiteral("mail.example.com")});
+}
+
+bool save(QWidget& widget, const QDir& folder, const QString& name) {
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        std::fprintf(stderr, "%s was not shown\n", qPrintable(name));
+    QTest::qWait(100);
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    widget.hide();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(us);
+    LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: organizer_screens <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    QTemporaryDir scratch;
+    SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
+    const QString data = scratch.path() + QStringLiteral("/db/");
+    const QDir source(QStringLiteral(MOBRIVEX_SOURCE_DB_DIR));
+    Database::createFromScripts(data, {source.filePath(QStringLiteral("schema.sql")),
+                                       source.filePath(QStringLiteral("rows.sql"))});
+    Database db(data);
+    fillFixture(db);
+
+    bool ok = true;
+    {
+        TDlgEMailTodoList dialog(db);
+        ok &= save(dialog, out, QStringLiteral("email_dialog"));
+    }
+    {
+        TDlgEMProg progress;
+        progress.ShowMailStatus(
+            QStringLiteral("Cannot send email.  Service is currently not available from your SMTP "
+                           "server, mail.example.com. Please make sure you have the correct SMTP "
+                           "server name and try again later.  You may need to contact your "
+                           "internet service provider if repeated attempts fail."),
+            true, false);
+        ok &= save(progress, out, QStringLiteral("email_progress_dialog"));
+    }
+    {
+        TDlgIIR dialog(db);
+        const QString caption = QStringLiteral("Internet Vehicle Info Resources");
+        dialog.SetTableAndTitles(IIRTable, caption, caption);
+        ok &= save(dialog, out, QStringLiteral("internet_resources_dialog"));
+        dialog.show();
+        auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("TreeViewIIR"));
+        TDlgAddURL add(*tree, &dialog);
+        ok &= save(add, out, QStringLiteral("add_url_dialog"));
+        TDlgEditURL site(true, QStringLiteral("Dealer"),
+                         QStringLiteral("http://dealer.example.com"),
+                         {QStringLiteral("Opens at 9"), QStringLiteral("Ask for Sam")}, &dialog);
+        ok &= save(site, out, QStringLiteral("edit_url_dialog_site"));
+        TDlgEditURL folder(false, QStringLiteral("Parts"), QString(), {}, &dialog);
+        ok &= save(folder, out, QStringLiteral("edit_url_dialog_folder"));
+        dialog.reject();
+    }
+    {
+        TFormInternetInfoResources page(db);
+        page.resize(800, 540);
+        ok &= save(page, out, QStringLiteral("internet_resources_page"));
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""A mail server for the tests: listens on 127.0.0.1 at a free port, prints
+the port, and saves every message it accepts as message<N>.json in the given
+folder (envelope and raw content). Ends by itself after a minute."""
+
+import asyncio
+import json
+import os
+import sys
+
+from aiosmtpd.smtp import SMTP
+
+LIFETIME_SECONDS = 60
+
+
+class SaveMessages:
+    def __init__(self, folder):
+        self.folder = folder
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        path = os.path.join(self.folder, f"message{self.count}.json")
+        with open(path + ".part", "w", encoding="utf-8") as out:
+            json.dump({"helo": session.host_name,
+                       "mail_from": envelope.mail_from,
+                       "rcpt_tos": envelope.rcpt_tos,
+                       "content": envelope.original_content.decode("utf-8")}, out)
+        os.replace(path + ".part", path)
+        return "250 Message accepted for delivery"
+
+
+async def main(folder):
+    handler = SaveMessages(folder)
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(lambda: SMTP(handler, hostname="localhost"), "127.0.0.1", 0)
+    print(server.sockets[0].getsockname()[1], flush=True)
+    await asyncio.sleep(LIFETIME_SECONDS)
+    server.close()
+
+
+if __name__ == "__main__":
+    asyncio.run(main(sys.argv[1]))
