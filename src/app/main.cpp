@@ -1,10 +1,13 @@
 #include "entryfields/widgets/date_picker.h"
+#include "organizer/ui/internet_resources_dialog.h"
 #include "organizer/ui/organizer_commands.h"
 #include "platform/ui/font_substitutes.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/restore_dialog.h"
+#include "vehicles/ui/page_registration.h"
+#include "vehicles/ui/vehicle_commands.h"
 
 #include <QApplication>
 
@@ -31,5 +34,12 @@ int main(int argc, char* argv[]) {
             ShowRestoreDialog(main->database(), main);
         };
         InstallOrganizerCommands();
+        RegisterVehiclePages();
+        // The vehicle pages' commands whose dialogs other modules own, one line each.
+        RegisterVehicleCommand(VehicleCommand::InternetResources,
+                               [](const VehicleCommandContext& c) {
+                                   OpenInternetResources(c.db, c.parent);
+                                   return VehicleCommandOutcome{};
+                               });
     });
 }

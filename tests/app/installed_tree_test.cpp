@@ -70,6 +70,7 @@ TEST_F(InstalledTreeTest, LaysOutWhatStartUpExpects) {
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("bin/mobrivex")).isExecutable());
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("bin/uninstall.sh")).isExecutable());
     EXPECT_TRUE(Database::existsIn(prefix() + QStringLiteral("db")));
+    EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("db/mvhelpt.html")).isFile());
     EXPECT_FALSE(QImage(icon).isNull());
     const QByteArray entry = bytesOf(desktop);
     EXPECT_TRUE(
@@ -77,8 +78,9 @@ TEST_F(InstalledTreeTest, LaysOutWhatStartUpExpects) {
     EXPECT_TRUE(entry.contains("Icon=" + icon.toUtf8() + "\n"));
     EXPECT_EQ(installLog(), QStringList({prefix() + QStringLiteral("bin/mobrivex"),
                                          prefix() + QStringLiteral("bin/uninstall.sh"),
-                                         prefix() + QStringLiteral("db/mobrivex.db"), desktop, icon,
-                                         prefix() + QStringLiteral("bin/install.log"),
+                                         prefix() + QStringLiteral("db/mobrivex.db"),
+                                         prefix() + QStringLiteral("db/mvhelpt.html"), desktop,
+                                         icon, prefix() + QStringLiteral("bin/install.log"),
                                          prefix() + QStringLiteral("db/"),
                                          prefix() + QStringLiteral("bin/"), prefix()}));
     // The installed program starts on its data folder and keeps running.

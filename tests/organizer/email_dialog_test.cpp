@@ -8,7 +8,7 @@
 #include "scripted_smtp_server.h"
 #include "test_support.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 
 #include <QDir>
 #include <QFile>

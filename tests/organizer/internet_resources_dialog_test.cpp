@@ -8,7 +8,7 @@
 #include "sample_resources.h"
 #include "test_support.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "sample_resources.h"
 #include "test_support.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 #include <QFile>
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "shell/ui/main_window.h"
 #include "test_support.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "organizer/data/smtp_protocol.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 
 #include <gtest/gtest.h>
 

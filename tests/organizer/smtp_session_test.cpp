@@ -1,7 +1,7 @@
 #include "organizer/data/smtp_session.h"
 #include "scripted_smtp_server.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 #include <QTcpServer>
 #include <QTest>
 

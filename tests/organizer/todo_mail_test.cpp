@@ -4,7 +4,7 @@
 #include "platform/core/settings_store.h"
 #include "test_support.h"
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 #include <QFile>
 
 #include <gtest/gtest.h>

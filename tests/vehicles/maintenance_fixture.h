@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../entryfields/qt_print.h"
+#include "qt_print.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"

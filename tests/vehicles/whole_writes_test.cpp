@@ -3,6 +3,7 @@
 // exactly as after (and says it succeeded). A write joins the trial with one
 // line in SweptWrites below.
 #include "fault_sweep.h"
+#include "organizer/data/business_address.h"
 #include "organizer/data/internet_resources.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -12,7 +13,9 @@
 #include "vehicles/data/maintenance_records.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_schedule.h"
+#include "vehicles/data/odometer_updates.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_records.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -134,6 +137,26 @@ CalEvent futureEventWithAlarm() {
     return e;
 }
 
+NewVehicle newVehicle() {
+    NewVehicle v;
+    v.make = QStringLiteral("Saab");
+    v.model = QStringLiteral("900");
+    v.year = 1991;
+    v.odometer = 210000;
+    v.milesPerYear = 9000;
+    v.type = QStringLiteral("Coupe");
+    v.notes = {QStringLiteral("Kept for Sundays")};
+    return v;
+}
+
+BusinessRecord garage() {
+    BusinessRecord b;
+    b.BusinessName = QStringLiteral("Panel Beaters Ltd");
+    b.City = QStringLiteral("Springfield");
+    b.Note = {QStringLiteral("Ask for Jo")};
+    return b;
+}
+
 // Whether a store's answer tells of success: a value, or one that is there.
 template <typename T> bool succeeded(const Result<T>& result) {
     if constexpr (std::is_same_v<T, bool>)
@@ -237,6 +260,17 @@ const std::vector<SweptWrite>& SweptWrites() {
                   noWarranty.warrantyDistance = NumberEntry::of(0);
                   return UpdateRepairRecord(db, FamilyCar, Battery, noWarranty);
               }),
+        write("RemoveVehicle", [](Database& db) { return RemoveVehicle(db, Car); }),
+        write("AddVehicle", [](Database& db) { return AddVehicle(db, newVehicle()); }),
+        write("SaveOdometerReading",
+              [](Database& db) { return SaveOdometerReading(db, Car, 43210); }),
+        write("SaveMilesPerYear", [](Database& db) { return SaveMilesPerYear(db, Car, 15000); }),
+        write("SaveBusinessAddrWithANewCategory",
+              [](Database& db) {
+                  return SaveBusinessAddr(db, 0, garage(), {{}, -1, QStringLiteral("Body shops")});
+              }),
+        write("FindOrAddBusiness",
+              [](Database& db) { return FindOrAddBusiness(db, QStringLiteral("Corner Garage")); }),
         write("SaveTree", [](Database& db) { return SaveTree(db, IIRTable, ResourceRows); }),
         write("SaveTreeFirstTime",
               [](Database& db) { return SaveTree(db, QStringLiteral("viirnew"), ResourceRows); }),

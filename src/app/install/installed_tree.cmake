@@ -44,6 +44,7 @@ string(JOIN "\n" listed
     "${prefix}/bin/mobrivex"
     "${prefix}/bin/uninstall.sh"
     "${prefix}/db/mobrivex.db"
+    "${prefix}/db/mvhelpt.html"
     "${desktop}"
     "${icon}"
     "${prefix}/bin/install.log"

@@ -110,10 +110,10 @@ Failure databaseFailure(const Database& db, const QString& action, const EDataba
 template <typename T> struct IsResult : std::false_type {};
 template <typename T> struct IsResult<Result<T>> : std::true_type {};
 
-// Runs the work; a database failure becomes the action's failure, keeping the
-// database's own words. The work returns the value, nothing, or a Result of
-// its own (handed back as it is).
-template <typename Fn> auto guardDatabase(const Database& db, const QString& action, Fn&& work) {
+// Runs the work; a database failure becomes the failure that failureOf makes
+// of it. The work returns the value, nothing, or a Result of its own (handed
+// back as it is).
+template <typename FailureOf, typename Fn> auto guardDatabaseAs(FailureOf&& failureOf, Fn&& work) {
     using Value = std::invoke_result_t<Fn>;
     using Out = std::conditional_t<IsResult<Value>::value, Value, Result<Value>>;
     try {
@@ -124,8 +124,23 @@ template <typename Fn> auto guardDatabase(const Database& db, const QString& act
             return Out(std::forward<Fn>(work)());
         }
     } catch (const EDatabaseError& error) {
-        return Out(databaseFailure(db, action, error));
+        return Out(std::forward<FailureOf>(failureOf)(error));
     }
+}
+
+// A database failure becomes the action's failure, keeping the database's own words.
+template <typename Fn> auto guardDatabase(const Database& db, const QString& action, Fn&& work) {
+    return guardDatabaseAs(
+        [&](const EDatabaseError& error) { return databaseFailure(db, action, error); },
+        std::forward<Fn>(work));
+}
+
+// A database failure becomes a failure with a text of its own ("Fail to get
+// name list."), keeping the database's own words.
+template <typename Fn> auto guardDatabaseWith(const QString& failureText, Fn&& work) {
+    return guardDatabaseAs(
+        [&](const EDatabaseError& error) { return Failure{failureText, error.message()}; },
+        std::forward<Fn>(work));
 }
 
 } // namespace mobrivex

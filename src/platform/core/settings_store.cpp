@@ -43,6 +43,10 @@ bool FormSettings::contains(const QString& key) const {
     return settings_->contains(key);
 }
 
+QStringList FormSettings::childKeys() const {
+    return settings_->childKeys();
+}
+
 int FormSettings::readInteger(const QString& key, int fallback) const {
     bool ok = false;
     const int value = settings_->value(key).toString().trimmed().toInt(&ok);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -34,6 +35,8 @@ public:
                              const QString& formName);
 
     bool contains(const QString& key) const;
+    // The values directly in the group, by name.
+    QStringList childKeys() const;
     int readInteger(const QString& key, int fallback) const;
     QString readString(const QString& key, const QString& fallback = QString()) const;
     bool readBool(const QString& key, bool fallback) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/rounding.h" // roundToInt: every estimate rounds through it
+
 #include <QDate>
 
 namespace mobrivex {

@@ -1,0 +1,145 @@
+#include "form_bench.h"
+
+#include "platform/core/database.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+
+namespace mobrivex::bench {
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    test::Household household;
+};
+
+std::map<int, std::unique_ptr<Folder>>& folders() {
+    static std::map<int, std::unique_ptr<Folder>> made;
+    return made;
+}
+
+Folder& folderAt(int scale) {
+    auto& made = folders()[scale];
+    if (!made) {
+        made = std::make_unique<Folder>();
+        const QDir source(QStringLiteral(MOBRIVEX_SOURCE_DB_DIR));
+        Database::createFromScripts(made->dir.path(),
+                                    {source.filePath(QStringLiteral("schema.sql")),
+                                     source.filePath(QStringLiteral("rows.sql"))});
+        made->db = std::make_unique<Database>(made->dir.path() + QLatin1Char('/'));
+        if (scale > 0)
+            made->household =
+                test::GenerateHousehold(*made->db, householdSizeAt(scale), benchToday());
+    }
+    return *made;
+}
+
+void bind(sqlite3_stmt* s, const QString& name, const QVariant& value) {
+    const int index =
+        sqlite3_bind_parameter_index(s, (QLatin1Char(':') + name).toUtf8().constData());
+    if (index == 0)
+        return;
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(s, index, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_int64(s, index, value.toLongLong());
+    }
+}
+
+} // namespace
+
+QDate benchToday() {
+    return QDate(2024, 6, 14);
+}
+
+test::HouseholdSize householdSizeAt(int scale) {
+    return scale <= 0 ? test::HouseholdSize{0, 0, 0, 0, 0, 0} : test::HouseholdSize().scaled(scale);
+}
+
+Database& useHousehold(int scale) {
+    return *folderAt(scale).db;
+}
+
+const test::Household& householdAt(int scale) {
+    return folderAt(scale).household;
+}
+
+void runRawQueries(Database& db, const std::vector<RawQuery>& queries) {
+    for (const RawQuery& q : queries) {
+        sqlite3_stmt* s = db.prepare(q.sql);
+        for (const auto& [name, value] : q.params)
+            bind(s, name, value);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(s); c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+}
+
+namespace {
+
+double timedOpen(const FormOpen& form) {
+    if (form.prepare)
+        form.prepare();
+    QElapsedTimer timer;
+    timer.start();
+    form.open();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (form.finish)
+        form.finish();
+    return ms;
+}
+
+} // namespace
+
+void timeFormOpen(benchmark::State& state, int scale,
+                  const std::function<FormOpen(int scale)>& formAt,
+                  const std::function<std::vector<RawQuery>(Database&, int scale)>& queriesAt) {
+    const FormOpen empty = formAt(0);
+    const FormOpen form = formAt(scale);
+    Database& db = useHousehold(scale);
+    const std::vector<RawQuery> queries = queriesAt(db, scale);
+    const auto rawQueries = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        runRawQueries(db, queries);
+        return timer.nsecsElapsed() / 1e6;
+    };
+    // Warmed, then taken in turns, so the machine's drift falls on all three alike.
+    timedOpen(empty);
+    timedOpen(form);
+    rawQueries();
+    std::vector<double> opens, empties, raws;
+    for (auto _ : state) {
+        empties.push_back(timedOpen(empty));
+        raws.push_back(rawQueries());
+        opens.push_back(timedOpen(form));
+        state.SetIterationTime(opens.back() / 1000);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double openMs = median(opens);
+    const double emptyMs = median(empties);
+    const double queriesMs = median(raws);
+    state.counters["open_ms"] = openMs;
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["queries_ms"] = queriesMs;
+    state.counters["data_ms"] = openMs - emptyMs;
+    state.counters["data/queries"] = (openMs - emptyMs) / queriesMs;
+    state.counters["rows"] = householdSizeAt(scale).rows();
+}
+
+} // namespace mobrivex::bench

@@ -1,0 +1,186 @@
+// Opening the vehicle forms over a household of 20 vehicles with ten years of
+// records and over ten times that: the time of each open beside the raw SQL
+// behind it and the same open over an empty data folder. Later forms add
+// their rows here, with a FormOpen and the list of their queries.
+#include "form_bench.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "vehicles/ui/vehicle_index_page.h"
+#include "vehicles/ui/vehicle_tree_page.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace mobrivex;
+using namespace mobrivex::bench;
+
+namespace {
+
+// ---- The SQL behind the forms --------------------------------------------------------
+
+const QString VehicleList =
+    QStringLiteral("SELECT VRecKey, VehName, Make, Model, VYear, Type, COR FROM vehicle "
+                   "ORDER BY Make COLLATE NOCASE, VRecKey");
+const QString VehicleHeader = QStringLiteral(
+    "SELECT VRecKey, VehName, Make, Model, VYear, Type, COR FROM vehicle WHERE VRecKey = :VRecKey");
+
+RawQuery withKey(const QString& sql, const QString& name, int key) {
+    return {sql, {{name, key}}};
+}
+
+// The reads a vehicle's odometer update and its two reminders make.
+void addVehicleChecks(std::vector<RawQuery>& q, int vehicle) {
+    q.push_back(withKey(QStringLiteral("SELECT rowid, * FROM vehicle WHERE VRecKey = :Key"),
+                        QStringLiteral("Key"), vehicle));
+    q.push_back(withKey(QStringLiteral("SELECT VehName, Make, Model, DateCORUpdatedByUser, "
+                                       "DateCORUpdtRmndr FROM vehicle WHERE VRecKey = :VRecKey"),
+                        QStringLiteral("VRecKey"), vehicle));
+    q.push_back(withKey(QStringLiteral("SELECT VehName, Make, Model, DateMDPYUpdated, "
+                                       "DateMDPYUpdtRmndr FROM vehicle WHERE VRecKey = :VRecKey"),
+                        QStringLiteral("VRecKey"), vehicle));
+}
+
+int firstPolicyOf(Database& db, int vehicle) {
+    Query q(db,
+            QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :Key ORDER BY rowid"));
+    q.setInteger(QStringLiteral("Key"), vehicle);
+    q.open();
+    return q.eof() ? -1 : q.field(0).asInt();
+}
+
+// A vehicle's year-to-date costs: its records since January 1 and its policy's share.
+void addYearToDate(std::vector<RawQuery>& q, Database& db, int vehicle) {
+    const QString firstOfYear = QDate(benchToday().year(), 1, 1).toString(Qt::ISODate);
+    q.push_back(
+        {QStringLiteral(
+             "SELECT RCost AS Amount FROM vehmhist WHERE DateDone >= :First AND VRecKey = :Key"
+             " UNION ALL SELECT TotalFee FROM vehrfee WHERE DatePaid >= :First AND VRecKey = :Key"
+             " UNION ALL SELECT Cost FROM vfuelcp WHERE PurchaseDate >= :First AND VRecKey = :Key"
+             " UNION ALL SELECT ERAmount FROM vbexrec WHERE ERDate >= :First AND VRecKey = :Key"),
+         {{QStringLiteral("First"), firstOfYear}, {QStringLiteral("Key"), vehicle}}});
+    q.push_back(
+        withKey(QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :Key ORDER BY rowid"),
+                QStringLiteral("Key"), vehicle));
+    const int policy = firstPolicyOf(db, vehicle);
+    q.push_back(
+        withKey(QStringLiteral("SELECT COUNT(*) AS Vehicles FROM vpolnum WHERE InsRecID = :Key"),
+                QStringLiteral("Key"), policy));
+    q.push_back(withKey(QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"),
+                        QStringLiteral("Key"), policy));
+}
+
+std::vector<RawQuery> treeQueries(Database& db, int scale) {
+    std::vector<RawQuery> q;
+    q.push_back({VehicleList, {}});
+    q.push_back({QStringLiteral("SELECT InsRecID, Company, PolNum FROM vins"
+                                " ORDER BY Company COLLATE NOCASE, InsRecID"),
+                 {}});
+    q.push_back({QStringLiteral("SELECT 1 FROM TODO01 LIMIT 1"), {}});
+    q.push_back({QStringLiteral("SELECT Due, Description FROM TODO01 WHERE Done = 0"
+                                " ORDER BY Due ASC, ScheduleDate ASC, Todoid LIMIT :Rows"),
+                 {{QStringLiteral("Rows"), 8}}});
+    q.push_back({VehicleList, {}});
+    for (int vehicle : householdAt(scale).vehicleKeys)
+        addYearToDate(q, db, vehicle);
+    for (int vehicle : householdAt(scale).vehicleKeys)
+        addVehicleChecks(q, vehicle);
+    return q;
+}
+
+std::vector<RawQuery> indexQueries(int scale) {
+    std::vector<RawQuery> q;
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(VehicleHeader, QStringLiteral("VRecKey"), vehicle));
+        addVehicleChecks(q, vehicle);
+        q.push_back(withKey(VehicleHeader, QStringLiteral("VRecKey"), vehicle));
+    }
+    return q;
+}
+
+// ---- The forms -------------------------------------------------------------------------
+
+// The tree page on screen with its summary and every vehicle expanded, each
+// running its odometer update and reminders.
+FormOpen treePage(int scale) {
+    auto page = std::make_shared<std::unique_ptr<TFormVehMainForm>>();
+    return {{},
+            [page, scale] {
+                *page = std::make_unique<TFormVehMainForm>(useHousehold(scale));
+                (*page)->resize(1000, 700);
+                (*page)->show();
+                QApplication::processEvents();
+                auto* tree = (*page)->findChild<QTreeWidget*>(QStringLiteral("TreeView"));
+                QTreeWidgetItem* vehicles = tree->topLevelItem(0);
+                vehicles->setExpanded(true);
+                for (int i = 0; i < vehicles->childCount(); ++i)
+                    vehicles->child(i)->setExpanded(true);
+                QApplication::processEvents();
+            },
+            [page] { page->reset(); }};
+}
+
+// Each vehicle's index page in turn, on screen with its checks run; over the
+// empty folder, as many pages of a vehicle that is not there.
+FormOpen indexPages(int scale, int pages) {
+    return {{},
+            [scale, pages] {
+                const auto& keys = householdAt(scale).vehicleKeys;
+                for (int i = 0; i < pages; ++i) {
+                    TFormMaintIndex page(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
+                    page.resize(900, 600);
+                    page.show();
+                    QApplication::processEvents();
+                }
+            },
+            {}};
+}
+
+void TreePageOpen(benchmark::State& state) {
+    timeFormOpen(state, static_cast<int>(state.range(0)), treePage, treeQueries);
+}
+
+void IndexPagesOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int pages = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [pages](int s) { return indexPages(s, pages); },
+        [](Database&, int s) { return indexQueries(s); });
+    state.counters["pages"] = pages;
+}
+
+BENCHMARK(TreePageOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(IndexPagesOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    SettingsStore::setFilePath(settings.filePath(QStringLiteral("settings.ini")));
+    FixedClock clock(benchToday());
+    MessageRecorder messages; // a failure is recorded, never a box waiting for a click
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const RecordedMessage& m : messages.messages())
+        qWarning("message during the run: %s", qPrintable(m.text));
+    return messages.messages().isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,156 @@
+#include "vehicles/data/vehicle_records.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "shell/data/date_helpers.h"
+#include "shell/data/vehicle_caption.h"
+#include "vehicles/data/vehicle_data.h"
+
+#include <cstdlib>
+
+namespace mobrivex {
+
+namespace {
+
+const QString HeaderColumns =
+    QStringLiteral("SELECT VRecKey, VehName, Make, Model, VYear, Type, COR FROM vehicle ");
+
+constexpr int EarliestModelYear = 1000;
+constexpr int DefaultMilesPerYearInMiles = 15000;
+constexpr int DefaultMilesPerYearInKilometres = 24000;
+
+VehicleHeader headerOf(Query& q) {
+    VehicleHeader h;
+    h.key = q.field(QStringLiteral("VRecKey")).asInt();
+    h.make = q.field(QStringLiteral("Make")).asString();
+    h.model = q.field(QStringLiteral("Model")).asString();
+    h.caption = VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(), h.make, h.model);
+    h.year = q.field(QStringLiteral("VYear")).asInt();
+    h.type = q.field(QStringLiteral("Type")).asString();
+    h.odometer = q.field(QStringLiteral("COR")).asInt();
+    return h;
+}
+
+std::optional<InputProblem> problem(VehicleInput input, const char* message) {
+    return InputProblem{input, QString::fromLatin1(message)};
+}
+
+} // namespace
+
+Result<QList<VehicleHeader>> ListVehicles(Database& db, VehicleOrder order) {
+    return guardDatabase(db, QStringLiteral("read the vehicle list"), [&] {
+        Query q(db, HeaderColumns + (order == VehicleOrder::ByMake
+                                         ? QStringLiteral("ORDER BY Make COLLATE NOCASE, VRecKey")
+                                         : QStringLiteral("ORDER BY VRecKey")));
+        q.open();
+        QList<VehicleHeader> vehicles;
+        for (; !q.eof(); q.next())
+            vehicles.append(headerOf(q));
+        return vehicles;
+    });
+}
+
+Result<std::optional<VehicleHeader>> ReadVehicleHeader(Database& db, int vehicleKey) {
+    return guardDatabase(db, QStringLiteral("read vehicle information"), [&] {
+        Query q(db, HeaderColumns + QStringLiteral("WHERE VRecKey = :VRecKey"));
+        q.setInteger(QStringLiteral("VRecKey"), vehicleKey);
+        q.open();
+        return q.eof() ? std::nullopt : std::optional<VehicleHeader>(headerOf(q));
+    });
+}
+
+Result<QList<PolicyListItem>> ListPolicies(Database& db) {
+    return guardDatabase(db, QStringLiteral("read the insurance policies"), [&] {
+        Query q(db, QStringLiteral("SELECT InsRecID, Company, PolNum FROM vins"
+                                   " ORDER BY Company COLLATE NOCASE, InsRecID"));
+        q.open();
+        QList<PolicyListItem> policies;
+        for (; !q.eof(); q.next()) {
+            policies.append({q.field(QStringLiteral("InsRecID")).asInt(),
+                             q.field(QStringLiteral("Company")).asString() + QStringLiteral(", ") +
+                                 q.field(QStringLiteral("PolNum")).asString()});
+        }
+        return policies;
+    });
+}
+
+QString OdometerDigits(int reading) {
+    const qint64 shown = std::llabs(static_cast<qint64>(reading)) % 1000000;
+    return QString::number(shown).rightJustified(OdometerDigitCount, QLatin1Char('0'));
+}
+
+std::optional<InputProblem> CheckMakePage(const QString& make, const QString& model, int year) {
+    if (make.isEmpty())
+        return problem(VehicleInput::Make, "Please enter make of vehicle.");
+    if (model.isEmpty())
+        return problem(VehicleInput::Model, "Please enter the vehicle model.");
+    if (year < EarliestModelYear)
+        return problem(VehicleInput::Year, "Please enter the year of vehicle as a 4-digit number.");
+    return std::nullopt;
+}
+
+std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear) {
+    if (odometer < 1)
+        return problem(VehicleInput::Odometer, "Please enter current odometer reading.");
+    if (milesPerYear < 1)
+        return problem(VehicleInput::MilesPerYear, "Please enter estimated miles driven per year.");
+    return std::nullopt;
+}
+
+std::optional<InputProblem> CheckNamePage(bool useCustomName, const QString& customName,
+                                          int typeIndex) {
+    if (useCustomName && customName.isEmpty())
+        return problem(VehicleInput::CustomName,
+                       "Please enter a custom name to identify your vehicle.");
+    if (typeIndex < 0 || typeIndex >= VehicleTypeCount)
+        return problem(VehicleInput::Type, "Please select a vehicle type.");
+    return std::nullopt;
+}
+
+QString DefaultVehicleName(const QString& make, const QString& model) {
+    return make + QStringLiteral(", ") + model;
+}
+
+int DefaultMilesPerYear(bool miles) {
+    return miles ? DefaultMilesPerYearInMiles : DefaultMilesPerYearInKilometres;
+}
+
+Result<int> AddVehicle(Database& db, const NewVehicle& v) {
+    return guardDatabase(db, QStringLiteral("add vehicle"), [&] {
+        Query insert(
+            db, QStringLiteral(
+                    "INSERT INTO vehicle (Make, Model, VNum, VYear, Type, COR, DateCORUpdated,"
+                    " DateCORUpdatedByUser, DateCORUpdtRmndr, MilesDrivenPerYr, DateMDPYUpdated,"
+                    " DateMDPYUpdtRmndr, VehName, LiExpDate, VID, LicensePlateID, VNotes)"
+                    " VALUES (:Make, :Model, 1, :VYear, :Type, :COR, :Today, :Today, :Today,"
+                    " :MilesDrivenPerYr, :Today, :Today, :VehName, NULL, :VID, :LicensePlateID,"
+                    " :VNotes)"));
+        insert.setString(QStringLiteral("Make"), v.make);
+        insert.setString(QStringLiteral("Model"), v.model);
+        insert.setInteger(QStringLiteral("VYear"), v.year);
+        insert.setString(QStringLiteral("Type"), v.type);
+        insert.setInteger(QStringLiteral("COR"), v.odometer);
+        insert.setDate(QStringLiteral("Today"), Clock::today());
+        insert.setInteger(QStringLiteral("MilesDrivenPerYr"), v.milesPerYear);
+        insert.setString(QStringLiteral("VehName"), v.customName);
+        insert.setString(QStringLiteral("VID"), v.vid);
+        insert.setString(QStringLiteral("LicensePlateID"), v.licensePlate);
+        insert.setString(QStringLiteral("VNotes"), linesToMemo(CopyListToMemo(v.notes)));
+        insert.execute();
+        return static_cast<int>(db.lastInsertRowId());
+    });
+}
+
+Result<> RemoveVehicle(Database& db, int vehicleKey) {
+    const Result<> deleted = DeleteVehicleCascade(db, vehicleKey);
+    if (deleted)
+        return deleted;
+    // Told as the removal the user asked for, with the database's own words.
+    Result<> removal = Failure{databaseFailureText(QStringLiteral("remove vehicle"), db.folder()),
+                               deleted.failure().detail};
+    removal.addNotices(deleted.notices());
+    return removal;
+}
+
+} // namespace mobrivex

@@ -1,0 +1,93 @@
+#include "vehicles/data/vehicle_summary.h"
+
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "shell/data/date_helpers.h"
+#include "shell/data/program_state.h" // ProductName
+#include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_records.h"
+
+namespace mobrivex {
+
+namespace {
+
+const QString Indent(8, QLatin1Char(' '));
+
+SummaryLine heading(const QString& text) {
+    return {SummaryLine::Style::Heading, text};
+}
+
+SummaryLine plain(const QString& text) {
+    return {SummaryLine::Style::Plain, text};
+}
+
+QString taskText(const QDate& due, const QString& description) {
+    QString line = Indent;
+    if (due.isValid())
+        line += QLatin1Char(' ') + ShortDateText(due);
+    if (!description.isEmpty()) {
+        line += QLatin1Char(' ') + description.left(SummaryDescriptionLength);
+        if (description.size() > SummaryDescriptionLength)
+            line += QStringLiteral(" ...");
+    }
+    return line;
+}
+
+// The first open to-dos by due date; one more than the limit shows as " ...".
+QList<SummaryLine> upcomingTasks(Database& db) {
+    if (db.tableIsEmpty(QStringLiteral("TODO01")))
+        return {plain(Indent + QStringLiteral("none"))};
+    Query todos(db, QStringLiteral("SELECT Due, Description FROM TODO01 WHERE Done = 0"
+                                   " ORDER BY Due ASC, ScheduleDate ASC, Todoid LIMIT :Rows"));
+    todos.setInteger(QStringLiteral("Rows"), SummaryTaskLimit + 1);
+    todos.open();
+    QList<SummaryLine> lines;
+    for (; !todos.eof(); todos.next()) {
+        if (lines.size() == SummaryTaskLimit) {
+            lines.append(plain(Indent + QStringLiteral(" ...")));
+            break;
+        }
+        lines.append(
+            plain(taskText(todos.field(QStringLiteral("Due")).asDate(),
+                           MemoToText(todos.field(QStringLiteral("Description")).asLines()))));
+    }
+    return lines;
+}
+
+QList<SummaryLine> yearToDateExpenses(Database& db, const CurrencyFormatter& currency) {
+    const auto vehicles = ListVehicles(db, VehicleOrder::ByMake);
+    if (!vehicles)
+        return {plain(QStringLiteral("Information Not Available"))};
+    if (vehicles.value().isEmpty())
+        return {plain(QStringLiteral("There are no vehicles registered in ") + ProductName +
+                      QStringLiteral("."))};
+    QList<SummaryLine> lines;
+    for (const VehicleHeader& vehicle : vehicles.value()) {
+        const Result<Money> costs = YearToDateCosts(db, vehicle.key);
+        lines.append(plain(Indent + vehicle.caption +
+                           (costs ? QLatin1Char(' ') + currency(costs.value())
+                                  : QStringLiteral(" expense info not available"))));
+    }
+    return lines;
+}
+
+} // namespace
+
+QList<SummaryLine> BuildVehicleSummary(Database& db, const QDate& lastUsed,
+                                       const CurrencyFormatter& currency) {
+    QList<SummaryLine> lines{heading(QStringLiteral("Upcoming Tasks"))};
+    try {
+        lines += upcomingTasks(db);
+    } catch (const EDatabaseError&) {
+        lines.append(plain(Indent + QStringLiteral("information not available")));
+    }
+    lines.append(heading(QStringLiteral("Year-to-Date Total Expenses")));
+    lines += yearToDateExpenses(db, currency);
+    if (lastUsed.isValid())
+        lines.append(
+            heading(ProductName + QStringLiteral(" was last used on ") + ShortDateText(lastUsed)));
+    return lines;
+}
+
+} // namespace mobrivex

@@ -1,0 +1,137 @@
+#include "vehicles/ui/insurance_policies_page.h"
+
+#include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
+#include "shell/ui/artwork.h"
+#include "shell/ui/main_window.h"
+#include "vehicles/data/vehicle_records.h"
+#include "vehicles/ui/click_label.h"
+#include "vehicles/ui/page_parts.h"
+#include "vehicles/ui/vehicle_commands.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <new>
+
+namespace mobrivex {
+
+namespace {
+
+const QString NoResourcesText = QStringLiteral(
+    "There is not enough resources on your computer to view the insurance policy. Please try "
+    "again after closing some windows.");
+const QString NoPoliciesText = QStringLiteral(
+    "There are no insurance policies yet. To add one, choose New Insurance Policy on the File "
+    "menu.");
+const QString SidePanelText = QStringLiteral(
+    "Every insurance policy of the household is listed here by its company and its number. "
+    "Click a policy to see or change it.\n\n"
+    "A policy may cover several vehicles; its premium is shared among them in the "
+    "year-to-date expenses of the vehicle tree.\n\n"
+    "New Insurance Policy and Delete Insurance Policy are on the File menu.");
+
+constexpr int IconWidth = 47;
+constexpr int IconHeight = 55;
+constexpr int LabelWidth = 118;
+
+} // namespace
+
+TFormAutoInsu::TFormAutoInsu(Database& db, QWidget* parent) : TPageForm(parent), db_(db) {
+    setObjectName(QStringLiteral("FormAutoInsu"));
+    ScrollBox = new QScrollArea;
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    ScrollBox->setWidgetResizable(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(newSidePanel(SidePanelText));
+    layout->addWidget(ScrollBox, 1);
+    buildMenu();
+    BuildIcons();
+}
+
+void TFormAutoInsu::buildMenu() {
+    fileMenu_ = new QMenu(QStringLiteral("&File"), this);
+    fileMenu_->setObjectName(QStringLiteral("MenuInsuFile"));
+    auto add = [this](const QString& name, const QString& text, bool available,
+                      std::function<void()> run) {
+        addMenuCommand(fileMenu_, this, name, text, std::move(run), available);
+    };
+    add(QStringLiteral("NewInsurancePolicy"), QStringLiteral("New &Insurance Policy ..."),
+        VehicleCommandAvailable(VehicleCommand::NewPolicy), [this] {
+            RunVehicleCommand(VehicleCommand::NewPolicy, {db_, this});
+            BuildIcons();
+        });
+    add(QStringLiteral("DeleteInsurancePolicy"), QStringLiteral("Delete I&nsurance Policy ..."),
+        VehicleCommandAvailable(VehicleCommand::DeletePolicy), [this] {
+            RunVehicleCommand(VehicleCommand::DeletePolicy, {db_, this});
+            BuildIcons();
+        });
+    fileMenu_->addSeparator();
+    add(QStringLiteral("EMailToDoList"), QStringLiteral("&EMail To-Do List ..."),
+        static_cast<bool>(mainHooks().emailToDoList), [] { mainHooks().emailToDoList(); });
+    fileMenu_->addSeparator();
+    add(QStringLiteral("Exit"), QStringLiteral("E&xit"), true, [this] { emit exitRequested(); });
+}
+
+void TFormAutoInsu::BuildIcons() {
+    try {
+        // The old list may hold the icon whose click got here: it goes once the click is over.
+        if (QWidget* old = ScrollBox->takeWidget())
+            old->deleteLater();
+        ScrollBox->setWidget(buildPolicyList());
+    } catch (const std::bad_alloc&) {
+        showMessage(MsgKind::Error, NoResourcesText);
+    }
+}
+
+QWidget* TFormAutoInsu::buildPolicyList() {
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("PolicyList"));
+    auto* grid = new QGridLayout(list);
+    grid->setColumnStretch(2, 1);
+    const auto policies = ListPolicies(db_);
+    if (!policies)
+        showFailure(policies.failure());
+    const QList<PolicyListItem> shown = policies ? policies.value() : QList<PolicyListItem>();
+    if (shown.isEmpty()) {
+        auto* none = new QLabel(NoPoliciesText);
+        none->setObjectName(QStringLiteral("LabelNoPolicies"));
+        none->setWordWrap(true);
+        grid->addWidget(none, 0, 0, 1, 3);
+    }
+    const bool canOpen = VehicleCommandAvailable(VehicleCommand::EditPolicy);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const int key = shown.at(i).key;
+        auto* icon = new TClickLabel(QStringLiteral("ImagePolicy%1").arg(key));
+        icon->setPixmap(drawArtwork(Artwork::Insurance, IconWidth));
+        icon->setFixedSize(IconWidth, IconHeight);
+        auto* label = new TClickLabel(QStringLiteral("LabelPolicy%1").arg(key));
+        label->setText(shown.at(i).caption);
+        QFont arial = label->font();
+        arial.setFamily(QStringLiteral("Arial"));
+        label->setFont(arial);
+        label->setWordWrap(true);
+        label->setMinimumWidth(LabelWidth);
+        for (TClickLabel* part : {icon, label}) {
+            part->setProperty("PolicyKey", key);
+            part->setClickable(canOpen);
+            connect(part, &TClickLabel::clicked, this,
+                    [this, key] { guardSlot(this, [this, key] { openPolicy(key); }); });
+        }
+        grid->addWidget(icon, static_cast<int>(i), 0);
+        grid->addWidget(label, static_cast<int>(i), 1);
+    }
+    grid->setRowStretch(static_cast<int>(shown.size()) + 1, 1);
+    return list;
+}
+
+void TFormAutoInsu::openPolicy(int policyKey) {
+    if (RunVehicleCommand(VehicleCommand::EditPolicy, {db_, this, 0, policyKey}).changed)
+        BuildIcons();
+}
+
+} // namespace mobrivex

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/ui/page_form.h"
+#include "vehicles/ui/vehicle_commands.h"
+
+#include <array>
+#include <functional>
+
+class QLabel;
+
+namespace mobrivex {
+
+class Database;
+class TClickLabel;
+
+// Page 122: one vehicle with its odometer and the links to its maintenance,
+// information, loan or lease and business use. The vehicle is the current
+// vehicle while the page is shown.
+class TFormMaintIndex : public TPageForm {
+    Q_OBJECT
+public:
+    TFormMaintIndex(Database& db, int vehicleKey, QWidget* parent = nullptr);
+
+    // The odometer advanced by the estimate, then the reminders of the vehicle.
+    void RunVehicleChecks();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildOdometerFrame();
+    QWidget* buildLinks();
+    // A link to a command's dialog; action runs instead of the plain command.
+    TClickLabel* addLink(const QString& name, const QPixmap& image, const QString& caption,
+                         VehicleCommand command, std::function<void()> action = {});
+    void ShowVehicle();
+    VehicleCommandOutcome runCommand(VehicleCommand command);
+
+    void OdometerClick();
+    void LabelInformationClick();
+
+    Database& db_;
+    const int vehicleKey_;
+    bool shownOnce_ = false;
+    QLabel* LabelTitle = nullptr;
+    std::array<QLabel*, 6> digits_{};
+};
+
+} // namespace mobrivex

@@ -1,0 +1,510 @@
+#include "vehicles/ui/vehicle_tree_page.h"
+
+#include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
+#include "platform/ui/wait_cursor.h"
+#include "reports/engine/value_formats.h"
+#include "shell/data/program_state.h"
+#include "shell/data/settings_keys.h"
+#include "shell/ui/artwork.h"
+#include "shell/ui/main_window.h"
+#include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_records.h"
+#include "vehicles/data/vehicle_summary.h"
+#include "vehicles/ui/add_vehicle_wizard.h"
+#include "vehicles/ui/page_parts.h"
+#include "vehicles/ui/remove_vehicle_dialog.h"
+#include "vehicles/ui/update_reminders.h"
+#include "vehicles/ui/vehicle_artwork.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr int KindRole = Qt::UserRole;
+constexpr int KeyRole = Qt::UserRole + 1;
+constexpr int RemindersDoneRole = Qt::UserRole + 2;
+constexpr int NodeImageSize = 20;
+const QString HelpFileName = QStringLiteral("mvhelpt.html");
+
+const QString NoPoliciesText =
+    QStringLiteral("There are no insurance policies in Mobrivex.  To add a policy, please select "
+                   "New from the File Menu, then New Insurance Policy.");
+const QString NoVehiclesText =
+    QStringLiteral("There are no vehicles registered in Mobrivex.  To register a vehicle, select "
+                   "the File Menu, New, then New Vehicle.");
+
+QPixmap vehicleImage(const QString& type) {
+    return drawVehicleType(VehicleTypeIndex(type), NodeImageSize);
+}
+
+void setNodeData(QTreeWidgetItem* item, const TNodeData& data) {
+    item->setData(0, KindRole, static_cast<int>(data.kind));
+    item->setData(0, KeyRole, data.key);
+    item->setData(0, RemindersDoneRole, data.remindersDone);
+}
+
+void appendSummaryLine(QTextCursor& cursor, const SummaryLine& line, bool first) {
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("Arial")});
+    if (line.style == SummaryLine::Style::Heading) {
+        format.setFontPointSize(13);
+        format.setFontWeight(QFont::Bold);
+        format.setForeground(QColor(0x00, 0x00, 0x80)); // navy
+    } else {
+        format.setFontPointSize(8);
+        format.setForeground(Qt::black);
+    }
+    if (!first)
+        cursor.insertBlock();
+    cursor.insertText(line.text, format);
+}
+
+} // namespace
+
+TNodeData nodeData(const QTreeWidgetItem* item) {
+    if (!item)
+        return {};
+    return {static_cast<NodeKind>(item->data(0, KindRole).toInt()), item->data(0, KeyRole).toInt(),
+            item->data(0, RemindersDoneRole).toBool()};
+}
+
+TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(parent), db_(db) {
+    setObjectName(QStringLiteral("FormVehMainForm"));
+    WaitCursor wait;
+    TreeView = new QTreeWidget;
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setIconSize(QSize(NodeImageSize, NodeImageSize));
+    // Every row holds one line beside a picture of one size: the view measures one row, not all.
+    TreeView->setUniformRowHeights(true);
+    TreeView->installEventFilter(this);
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        guardSlot(this, [this, item] { TreeViewDblClick(item); });
+    });
+    connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        guardSlot(this, [this, item] { TreeViewExpanded(item); });
+    });
+
+    // Laid out as far as it is seen: the expenses run one line per vehicle.
+    RichEditMessage = new QPlainTextEdit;
+    RichEditMessage->setObjectName(QStringLiteral("RichEditMessage"));
+    RichEditMessage->setReadOnly(true);
+    RichEditMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEditHelp = new QTextBrowser;
+    RichEditHelp->setObjectName(QStringLiteral("RichEditHelp"));
+    RichEditHelp->setOpenLinks(false);
+    PageControl = new QTabWidget;
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->addTab(RichEditMessage, QStringLiteral("Message"));
+    PageControl->addTab(RichEditHelp, QStringLiteral("Help"));
+
+    Splitter = new QSplitter(Qt::Horizontal);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->addWidget(TreeView);
+    Splitter->addWidget(PageControl);
+    Splitter->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(Splitter, 1);
+
+    buildMenus();
+    buildTree();
+    loadHelp();
+}
+
+QWidget* TFormVehMainForm::buildToolBar() {
+    auto* bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QAction* exit =
+        bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("SpeedButtonExit"));
+    connect(exit, &QAction::triggered, this, &TFormVehMainForm::exitRequested);
+    QAction* home =
+        bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Home"));
+    home->setObjectName(QStringLiteral("SpeedButtonHome"));
+    home->setToolTip(QStringLiteral("Go To Browser View"));
+    connect(home, &QAction::triggered, this, &TFormVehMainForm::homeRequested);
+    return bar;
+}
+
+void TFormVehMainForm::buildMenus() {
+    fileMenu_ = new QMenu(QStringLiteral("&File"), this);
+    fileMenu_->setObjectName(QStringLiteral("MenuTreeFile"));
+    addMenuCommand(fileMenu_, this, QStringLiteral("NewVehicle"),
+                   QStringLiteral("New &Vehicle ..."), [this] { NewVehicleClick(); });
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("NewInsurancePolicy"),
+        QStringLiteral("New &Insurance Policy ..."), [this] { NewPolicyClick(); },
+        VehicleCommandAvailable(VehicleCommand::NewPolicy));
+    fileMenu_->addSeparator();
+    addMenuCommand(fileMenu_, this, QStringLiteral("DeleteVehicle"),
+                   QStringLiteral("Delete V&ehicle"), [this] { DeleteVehicleClick(); });
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("DeleteInsurancePolicy"),
+        QStringLiteral("Delete I&nsurance Policy"), [this] { DeletePolicyClick(); },
+        VehicleCommandAvailable(VehicleCommand::DeletePolicy));
+    fileMenu_->addSeparator();
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("EMailToDoList"), QStringLiteral("&EMail To-Do List ..."),
+        [] { mainHooks().emailToDoList(); }, static_cast<bool>(mainHooks().emailToDoList));
+    fileMenu_->addSeparator();
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("Backup"), QStringLiteral("&Backup..."),
+        [] { mainHooks().backup(); }, static_cast<bool>(mainHooks().backup));
+    addMenuCommand(
+        fileMenu_, this, QStringLiteral("Restore"), QStringLiteral("&Restore..."),
+        [this] { RestoreClick(); }, static_cast<bool>(mainHooks().restore));
+    fileMenu_->addSeparator();
+    addMenuCommand(fileMenu_, this, QStringLiteral("Exit"), QStringLiteral("E&xit"),
+                   [this] { emit exitRequested(); });
+
+    viewMenu_ = new QMenu(QStringLiteral("&View"), this);
+    viewMenu_->setObjectName(QStringLiteral("MenuTreeView"));
+    addMenuCommand(viewMenu_, this, QStringLiteral("GoToBrowserView"),
+                   QStringLiteral("Go To Browser View"), [this] { emit homeRequested(); });
+}
+
+QList<TMergedMenu> TFormVehMainForm::mergedMenus() const {
+    return {{MenuGroup::File, fileMenu_}, {MenuGroup::View, viewMenu_}};
+}
+
+// ---- The tree -------------------------------------------------------------------
+
+QTreeWidgetItem* TFormVehMainForm::addNode(QTreeWidgetItem* parent, const QString& text,
+                                           const TNodeData& data, const QPixmap& image) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
+    item->setText(0, text);
+    item->setIcon(0, image);
+    setNodeData(item, data);
+    return item;
+}
+
+void TFormVehMainForm::buildTree() {
+    policyImage_ = drawArtwork(Artwork::Insurance, NodeImageSize);
+    vehiclesFolder_ = addNode(nullptr, QStringLiteral("Vehicles"), {NodeKind::VehiclesFolder},
+                              drawArtwork(Artwork::Vehicles, NodeImageSize));
+    policiesFolder_ =
+        addNode(nullptr, QStringLiteral("Insurance Policies"), {NodeKind::PoliciesFolder},
+                drawArtwork(Artwork::Insurance, NodeImageSize));
+    addNode(nullptr, QStringLiteral("Address Book"), {NodeKind::AddressBook},
+            drawArtwork(Artwork::AddressBook, NodeImageSize));
+    addNode(nullptr, QStringLiteral("To-Do List"), {NodeKind::ToDoList},
+            drawArtwork(Artwork::ToDoList, NodeImageSize));
+    addNode(nullptr, QStringLiteral("Internet Vehicle Information Resources"),
+            {NodeKind::InternetResources}, drawArtwork(Artwork::Internet, NodeImageSize));
+    RebuildVehicleNodes();
+    RebuildPolicyNodes();
+}
+
+void TFormVehMainForm::addVehicleNode(int key, const QString& caption, const QString& type) {
+    QTreeWidgetItem* vehicle =
+        addNode(vehiclesFolder_, caption, {NodeKind::Vehicle, key, remindersDone_.contains(key)},
+                vehicleImage(type));
+    addNode(vehicle, QStringLiteral("Maintenance"), {NodeKind::Maintenance, key},
+            drawVehicleArt(VehicleArt::Maintenance, NodeImageSize));
+    addNode(vehicle, QStringLiteral("Information"), {NodeKind::Information, key},
+            drawVehicleArt(VehicleArt::Information, NodeImageSize));
+    addNode(vehicle, QStringLiteral("Loan/Lease"), {NodeKind::LoanLease, key},
+            drawVehicleArt(VehicleArt::LoanLease, NodeImageSize));
+    addNode(vehicle, QStringLiteral("Business Use"), {NodeKind::BusinessUse, key},
+            drawVehicleArt(VehicleArt::BusinessUse, NodeImageSize));
+}
+
+void TFormVehMainForm::RebuildVehicleNodes() {
+    qDeleteAll(vehiclesFolder_->takeChildren());
+    const auto vehicles = ListVehicles(db_, VehicleOrder::ByMake);
+    if (!vehicles) {
+        showFailure(vehicles.failure());
+        return;
+    }
+    for (const VehicleHeader& v : vehicles.value())
+        addVehicleNode(v.key, v.caption, v.type);
+}
+
+void TFormVehMainForm::RebuildPolicyNodes() {
+    qDeleteAll(policiesFolder_->takeChildren());
+    const auto policies = ListPolicies(db_);
+    if (!policies) {
+        showFailure(policies.failure());
+        return;
+    }
+    for (const PolicyListItem& policy : policies.value())
+        addNode(policiesFolder_, policy.caption, {NodeKind::Policy, policy.key}, policyImage_);
+}
+
+void TFormVehMainForm::selectPolicy(int policyKey) {
+    policiesFolder_->setExpanded(true);
+    for (int i = 0; i < policiesFolder_->childCount(); ++i) {
+        if (nodeData(policiesFolder_->child(i)).key == policyKey)
+            TreeView->setCurrentItem(policiesFolder_->child(i));
+    }
+}
+
+// ---- Summary and help -------------------------------------------------------------
+
+void TFormVehMainForm::FillSummary() {
+    WaitCursor wait;
+    const QList<SummaryLine> lines = BuildVehicleSummary(
+        db_, ReadDateLastUsed(), [](Money amount) { return CurrencyText(amount.toDouble()); });
+    RichEditMessage->clear();
+    QTextCursor cursor(RichEditMessage->document());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        appendSummaryLine(cursor, lines.at(i), i == 0);
+}
+
+void TFormVehMainForm::loadHelp() {
+    QFile help(QDir(db_.folder()).filePath(HelpFileName));
+    if (help.open(QIODevice::ReadOnly))
+        RichEditHelp->setHtml(QString::fromUtf8(help.readAll()));
+    else
+        RichEditHelp->setPlainText(QStringLiteral("The help text cannot be read from ") +
+                                   help.fileName() + QStringLiteral("."));
+}
+
+// ---- Layout ---------------------------------------------------------------------------
+
+void TFormVehMainForm::showEvent(QShowEvent* event) {
+    TPageForm::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    const TreeLayout layout = ReadTreeLayout(designedTreeWidth());
+    if (layout.activePageIndex >= 0 && layout.activePageIndex < PageControl->count())
+        PageControl->setCurrentIndex(layout.activePageIndex);
+    const int width = std::max(layout.treeViewWidth, TreeView->minimumSizeHint().width());
+    Splitter->setSizes({width, std::max(1, Splitter->width() - width)});
+    FillSummary();
+    // Expanding a vehicle may ask about its odometer: that waits until the
+    // page is on screen and the navigation that made it is over.
+    QTimer::singleShot(0, this, [this] { guardSlot(this, [this] { RestoreNodeStates(); }); });
+}
+
+int TFormVehMainForm::designedTreeWidth() const {
+    // Room for the longest fixed node beside its picture, and for the branches.
+    const int text = TreeView->fontMetrics().horizontalAdvance(
+        QStringLiteral("Internet Vehicle Information Resources"));
+    return text + NodeImageSize + TreeView->indentation() * 2 + 24;
+}
+
+void TFormVehMainForm::RestoreNodeStates() {
+    QList<QTreeWidgetItem*> all;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
+        all.append(*it);
+    for (const NodeState& state : ReadNodeStates()) {
+        if (state.index >= all.size())
+            continue;
+        QTreeWidgetItem* item = all.at(state.index);
+        if (item->text(0) == state.text && item->childCount() > 0)
+            item->setExpanded(true);
+    }
+}
+
+QList<NodeState> TFormVehMainForm::expandedNodes() const {
+    QList<NodeState> expanded;
+    int index = 0;
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index) {
+        if ((*it)->isExpanded())
+            expanded.append({index, (*it)->text(0)});
+    }
+    return expanded;
+}
+
+void TFormVehMainForm::saveLayout() {
+    if (layoutSaved_ || !shownOnce_)
+        return;
+    layoutSaved_ = true;
+    WriteTreeLayout({PageControl->currentIndex(), TreeView->width()});
+    WriteNodeStates(expandedNodes());
+}
+
+void TFormVehMainForm::closeEvent(QCloseEvent* event) {
+    saveLayout();
+    TPageForm::closeEvent(event);
+}
+
+// ---- Nodes opened -----------------------------------------------------------------
+
+bool TFormVehMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && TreeView->currentItem()) {
+            QTreeWidgetItem* item = TreeView->currentItem();
+            guardSlot(this, [this, item] { TreeViewDblClick(item); });
+            return true;
+        }
+    }
+    return TPageForm::eventFilter(watched, event);
+}
+
+VehicleCommandContext TFormVehMainForm::commandContext(int recordKey) {
+    return {db_, this, globals().currentVehicleKey, recordKey};
+}
+
+VehicleCommandOutcome TFormVehMainForm::runCommand(VehicleCommand command, int recordKey) {
+    return RunVehicleCommand(command, commandContext(recordKey));
+}
+
+void TFormVehMainForm::TreeViewDblClick(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    const TNodeData data = nodeData(item);
+    globals().currentVehicleKey = data.key;
+    if (item->childCount() > 0)
+        return;
+    switch (data.kind) {
+    case NodeKind::Maintenance:
+        runCommand(VehicleCommand::Maintenance);
+        FillSummary();
+        break;
+    case NodeKind::Information:
+        openInformation(item);
+        break;
+    case NodeKind::LoanLease:
+        runCommand(VehicleCommand::LoanLease);
+        FillSummary();
+        break;
+    case NodeKind::BusinessUse:
+        runCommand(VehicleCommand::BusinessUse);
+        FillSummary();
+        break;
+    case NodeKind::PoliciesFolder:
+        showMessage(MsgKind::Information, NoPoliciesText);
+        break;
+    case NodeKind::Policy:
+        if (runCommand(VehicleCommand::EditPolicy, data.key).changed) {
+            RebuildPolicyNodes();
+            FillSummary();
+        }
+        break;
+    case NodeKind::AddressBook:
+        runCommand(VehicleCommand::AddressBook);
+        break;
+    case NodeKind::ToDoList:
+        runCommand(VehicleCommand::ToDoList);
+        FillSummary();
+        break;
+    case NodeKind::InternetResources:
+        OpenInternetResources();
+        break;
+    case NodeKind::VehiclesFolder:
+        showMessage(MsgKind::Information, NoVehiclesText);
+        break;
+    case NodeKind::Vehicle:
+        break;
+    }
+}
+
+void TFormVehMainForm::openInformation(QTreeWidgetItem* item) {
+    const int key = nodeData(item).key;
+    const VehicleCommandOutcome outcome = runCommand(VehicleCommand::VehicleInformation);
+    QTreeWidgetItem* vehicle = item->parent();
+    if (outcome.identityChanged) {
+        vehicle->setText(0, VehicleCaption(db_, key).valueOr(vehicle->text(0)));
+        showOutcome(RefreshMaintTodos(db_, key));
+        showOutcome(UpdateRegistrationReminder(db_, key));
+        emit vehiclesChanged();
+    }
+    if (outcome.typeChanged)
+        vehicle->setIcon(0, vehicleImage(VehicleTypeText(db_, key).valueOr(QString())));
+    if (outcome.policyKey > 0) {
+        RebuildPolicyNodes();
+        selectPolicy(outcome.policyKey);
+    }
+    FillSummary();
+}
+
+void TFormVehMainForm::TreeViewExpanded(QTreeWidgetItem* item) {
+    const TNodeData data = nodeData(item);
+    globals().currentVehicleKey = data.key;
+    if (data.kind == NodeKind::Vehicle && !data.remindersDone)
+        runVehicleReminders(item);
+}
+
+void TFormVehMainForm::runVehicleReminders(QTreeWidgetItem* item) {
+    // Marked first: a reminder's dialog may let the user expand the node again.
+    const int key = nodeData(item).key;
+    item->setData(0, RemindersDoneRole, true);
+    remindersDone_.insert(key);
+    showOutcome(AutoUpdateOdometer(db_, key));
+    CheckOdometerReminder(db_, this);
+    CheckMDPYReminder(db_, this);
+}
+
+void TFormVehMainForm::OpenFuelDialog() {
+    runCommand(VehicleCommand::Fuel);
+}
+
+void TFormVehMainForm::OpenInternetResources() {
+    runCommand(VehicleCommand::InternetResources);
+}
+
+// ---- File menu ----------------------------------------------------------------------
+
+void TFormVehMainForm::NewVehicleClick() {
+    if (!ExecuteAddVehicle(db_, this))
+        return;
+    RebuildVehicleNodes();
+    FillSummary();
+    emit vehiclesChanged();
+}
+
+void TFormVehMainForm::NewPolicyClick() {
+    const VehicleCommandOutcome outcome = runCommand(VehicleCommand::NewPolicy);
+    if (outcome.newKey <= 0)
+        return;
+    RebuildPolicyNodes();
+    selectPolicy(outcome.newKey);
+}
+
+void TFormVehMainForm::DeleteVehicleClick() {
+    const std::optional<int> removed = ExecuteRemoveVehicle(db_, this);
+    if (!removed)
+        return;
+    for (int i = 0; i < vehiclesFolder_->childCount(); ++i) {
+        if (nodeData(vehiclesFolder_->child(i)).key == *removed) {
+            delete vehiclesFolder_->takeChild(i);
+            break;
+        }
+    }
+    FillSummary();
+    emit vehiclesChanged();
+}
+
+void TFormVehMainForm::DeletePolicyClick() {
+    runCommand(VehicleCommand::DeletePolicy);
+    RebuildPolicyNodes();
+}
+
+void TFormVehMainForm::RestoreClick() {
+    mainHooks().restore();
+    emit vehiclesChanged();
+    FillSummary();
+    RebuildVehicleNodes();
+    RebuildPolicyNodes();
+}
+
+} // namespace mobrivex

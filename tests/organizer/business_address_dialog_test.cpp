@@ -1,0 +1,223 @@
+// The business address dialog as the vehicle dialogs and the address book
+// open it, typed into as a user types.
+#include "modal_driver.h"
+#include "organizer/ui/business_address_dialog.h"
+#include "organizer/ui/choice_combos.h"
+#include "platform/core/database.h"
+#include "platform/ui/message_dialogs.h"
+#include "qt_print.h"
+#include "shell/data/shared_stores.h"
+#include "test_support.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+class BusinessAddrDialog : public ::testing::Test {
+protected:
+    Database& db() { return folder.database(); }
+
+    static QComboBox* combo(QWidget& dialog, const QString& name) {
+        return dialog.findChild<QComboBox*>(name);
+    }
+    static QLineEdit* edit(QWidget& dialog, const QString& name) {
+        return dialog.findChild<QLineEdit*>(name);
+    }
+
+    TempDataFolder folder;
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(BusinessAddrDialog, ANewBusinessIsWrittenWithItsSlotsAndNoCategory) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Address Folder"));
+        EXPECT_EQ(edit(d, QStringLiteral("EditBizName"))->text(), QStringLiteral("Tire Town"));
+        EXPECT_EQ(combo(d, QStringLiteral("CBCategory"))->currentText(),
+                  QStringLiteral("[Enter or select from list]"));
+        EXPECT_TRUE(combo(d, QStringLiteral("CBCategory"))->isEnabled());
+        EXPECT_EQ(combo(d, QStringLiteral("CBOne"))->currentText(), QStringLiteral("Phone "));
+        EXPECT_EQ(combo(d, QStringLiteral("CBTwo"))->currentText(), QStringLiteral("Fax"));
+        EXPECT_EQ(combo(d, QStringLiteral("CBThree"))->currentText(), QStringLiteral("Email"));
+        EXPECT_EQ(combo(d, QStringLiteral("CBFour"))->currentText(), QStringLiteral("Web Page"));
+        typeInto(d, QStringLiteral("EditOne"), QStringLiteral("555-0100"));
+        typeInto(d, QStringLiteral("EditThree"), QStringLiteral("shop@tiretown.example"));
+        typeInto(d, QStringLiteral("EditCity"), QStringLiteral("Springfield"));
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    int bizId = 0;
+    ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Tire Town"), -1, bizId));
+    ASSERT_GT(bizId, 0);
+    const auto read = ReadBizAddr(db(), bizId);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
+    EXPECT_EQ(row.BusinessName, QStringLiteral("Tire Town"));
+    EXPECT_EQ(row.CategoryNo, -1);
+    EXPECT_EQ(row.Phone1, QStringLiteral("555-0100"));
+    EXPECT_EQ(row.Email, QStringLiteral("shop@tiretown.example"));
+    EXPECT_EQ(row.City, QStringLiteral("Springfield"));
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(BusinessAddrDialog, ATypedCategoryIsAddedOnceAndListedInNameOrderNextTime) {
+    const int before = folder.countRows(QStringLiteral("Choices"));
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        QComboBox* category = combo(d, QStringLiteral("CBCategory"));
+        category->lineEdit()->selectAll();
+        QTest::keyClicks(category->lineEdit(), QStringLiteral("  Body shops "));
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    driver.then([](QDialog& d) {
+        const QComboBox* category = combo(d, QStringLiteral("CBCategory"));
+        EXPECT_EQ(category->currentText(), QStringLiteral("Body shops"));
+        EXPECT_EQ(category->itemText(1), QStringLiteral("Body shops")); // after "Automobile"
+        // The same name typed again is the item, not a second one.
+        category->lineEdit()->selectAll();
+        QTest::keyClicks(category->lineEdit(), QStringLiteral("Body shops"));
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    int first = 0;
+    ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Dent Doctor"), -1, first));
+    int second = first;
+    ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QString(), -1, second));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before + 1);
+    const auto read = ReadBizAddr(db(), first);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
+    EXPECT_EQ(row.CategoryNo, 12);
+}
+
+TEST_F(BusinessAddrDialog, SlotsOfTheSameKindShowTheSameTextAndEmailTakesFifty) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        combo(d, QStringLiteral("CBTwo"))->setCurrentIndex(0); // Phone, like slot one
+        typeInto(d, QStringLiteral("EditOne"), QStringLiteral("555-0123"));
+        QTest::keyClick(edit(d, QStringLiteral("EditOne")), Qt::Key_Tab);
+        edit(d, QStringLiteral("EditOne"))->clearFocus();
+        EXPECT_EQ(edit(d, QStringLiteral("EditTwo"))->text(), QStringLiteral("555-0123"));
+
+        QComboBox* three = combo(d, QStringLiteral("CBThree"));
+        QLineEdit* threeEdit = edit(d, QStringLiteral("EditThree"));
+        EXPECT_EQ(threeEdit->maxLength(), 50);
+        typeInto(d, QStringLiteral("EditThree"), QString(45, QLatin1Char('e')));
+        three->setCurrentIndex(2); // Fax
+        EXPECT_EQ(threeEdit->maxLength(), 30);
+        EXPECT_EQ(threeEdit->text(), QString());
+        three->setCurrentIndex(5); // Email again: the address was kept
+        EXPECT_EQ(threeEdit->text(), QString(45, QLatin1Char('e')));
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    int bizId = 0;
+    ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Lube Stop"), 0, bizId));
+    const auto read = ReadBizAddr(db(), bizId);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
+    EXPECT_EQ(row.Phone1, QStringLiteral("555-0123"));
+    EXPECT_EQ(row.Email, QString(45, QLatin1Char('e')));
+    EXPECT_EQ(row.CategoryNo, 0);
+}
+
+TEST_F(BusinessAddrDialog, CancelWritesNothingAndKeepsTheCallersKey) {
+    const int before = folder.countRows(QStringLiteral("Choices"));
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        EXPECT_FALSE(combo(d, QStringLiteral("CBCategory"))->isEnabled()); // category given
+        combo(d, QStringLiteral("CBCategory"))->setEditText(QStringLiteral("Typed category"));
+        typeInto(d, QStringLiteral("EditCity"), QStringLiteral("Nowhere"));
+        clickButton(d, QStringLiteral("CancelBtn"));
+    });
+    int bizId = 77;
+    EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Never Saved"), 0, bizId));
+    EXPECT_EQ(bizId, 77);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before);
+}
+
+TEST_F(BusinessAddrDialog, AnEmptyNameOrAFailedWriteKeepsTheDialogOpen) {
+    const int before = folder.countRows(QStringLiteral("Choices"));
+    folder.runSql(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON BizAddr"
+                                 " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    ModalDriver driver;
+    driver.then([this](QDialog& d) {
+        clickButton(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("You must enter the business name or click Cancel.")});
+        typeInto(d, QStringLiteral("EditBizName"), QStringLiteral("Fuel Depot"));
+        combo(d, QStringLiteral("CBCategory"))->setEditText(QStringLiteral("Fuel"));
+        clickButton(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.messages().size(), 2);
+        EXPECT_EQ(messages.messages().at(1).text, QStringLiteral("Fail to add address record."));
+        EXPECT_TRUE(messages.messages().at(1).detail.contains(QStringLiteral("disk full")));
+        EXPECT_EQ(edit(d, QStringLiteral("EditBizName"))->text(), QStringLiteral("Fuel Depot"));
+        clickButton(d, QStringLiteral("CancelBtn"));
+    });
+    int bizId = 5;
+    EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QString(), -1, bizId));
+    EXPECT_EQ(bizId, 5);
+    // The category typed went with the failed write.
+    EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before);
+}
+
+TEST_F(BusinessAddrDialog, AnExistingBusinessIsEditedUnderItsKey) {
+    BusinessRecord garage;
+    garage.BusinessName = QStringLiteral("Main St Garage");
+    garage.CategoryNo = 0;
+    garage.Phone1 = QStringLiteral("555-0001");
+    garage.Note = {QStringLiteral("Closed Sundays"), QStringLiteral("Ask for Sam")};
+    const int key = AppendBizAddr(db(), garage).value();
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        EXPECT_EQ(combo(d, QStringLiteral("CBCategory"))->currentText(),
+                  QStringLiteral("Automobile"));
+        EXPECT_EQ(edit(d, QStringLiteral("EditOne"))->text(), QStringLiteral("555-0001"));
+        typeInto(d, QStringLiteral("EditZip"), QStringLiteral("12345"));
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    int bizId = 0;
+    ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Main St Garage"), 0, bizId));
+    EXPECT_EQ(bizId, key);
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 1);
+    const auto read = ReadBizAddr(db(), key);
+    ASSERT_TRUE(read.ok() && read.value());
+    const BusinessRecord row = *read.value();
+    EXPECT_EQ(row.Zip, QStringLiteral("12345"));
+    EXPECT_EQ(row.Note, garage.Note);
+}
+
+TEST_F(BusinessAddrDialog, NameCombosHoldTheKeysOfTheirItems) {
+    BusinessRecord b;
+    b.CategoryNo = 0;
+    b.BusinessName = QStringLiteral("zeta Motors");
+    const int zeta = AppendBizAddr(db(), b).value();
+    b.BusinessName = QStringLiteral("Alpha Auto");
+    const int alpha = AppendBizAddr(db(), b).value();
+    QComboBox names;
+    FillBusinessNameCombo(db(), &names, 0);
+    EXPECT_EQ(names.currentIndex(), -1);
+    ASSERT_EQ(names.count(), 2);
+    EXPECT_EQ(names.itemText(0), QStringLiteral("Alpha Auto"));
+    SelectBusinessInCombo(&names, zeta);
+    EXPECT_EQ(names.currentText(), QStringLiteral("zeta Motors"));
+    EXPECT_EQ(IndexOfComboID(&names, alpha), 0);
+    EXPECT_EQ(IndexOfComboID(&names, -1), -1);
+    EXPECT_EQ(IndexOfComboID(&names, 999), -1);
+    ReloadBusinessNameCombo(db(), &names, 0);
+    EXPECT_EQ(names.count(), 2);
+
+    db().dropTable(QStringLiteral("BizAddr"));
+    ReloadBusinessNameCombo(db(), &names, 0);
+    EXPECT_EQ(names.count(), 0);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fail to get name list.")});
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+namespace mobrivex::test {
+
+// Drives the modal dialogs a call opens, as a user would: each step runs on
+// the next modal dialog that comes up, in order, while the call waits in the
+// dialog's own loop. A step must close its dialog (click a button). A dialog
+// with no step left, and steps left over when the driver goes out of scope,
+// fail the test.
+class ModalDriver {
+public:
+    using Step = std::function<void(QDialog& dialog)>;
+
+    ModalDriver();
+    ~ModalDriver();
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    ModalDriver& then(Step step);
+    // The class names of the dialogs the steps ran on, in order.
+    const QStringList& seen() const { return seen_; }
+    int pending() const { return static_cast<int>(steps_.size()); }
+
+private:
+    void poll();
+
+    std::vector<Step> steps_;
+    QStringList seen_;
+    QDialog* current_ = nullptr;
+    class QTimer* timer_;
+};
+
+// Helpers for steps.
+template <typename T> T* child(QWidget& parent, const QString& name) {
+    return parent.findChild<T*>(name);
+}
+// Clicks the button of that object name with the mouse.
+void clickButton(QWidget& parent, const QString& name);
+// Types into the widget of that name, which takes the focus first as though
+// the user tabbed into it (an entry field then selects its text).
+void typeInto(QWidget& parent, const QString& name, const QString& text);
+
+} // namespace mobrivex::test

@@ -1,0 +1,440 @@
+// The add and remove vehicle, odometer and distance-per-year dialogs and
+// their reminders, typed into and clicked as a user does, over a fixture
+// data folder.
+#include "entryfields/widgets/simple_field.h"
+#include "modal_driver.h"
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/ui/message_dialogs.h"
+#include "qt_print.h"
+#include "shell/data/program_state.h"
+#include "test_support.h"
+#include "vehicles/data/odometer_updates.h"
+#include "vehicles/ui/add_vehicle_wizard.h"
+#include "vehicles/ui/quantity_update_dialogs.h"
+#include "vehicles/ui/remove_vehicle_dialog.h"
+#include "vehicles/ui/update_reminders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDate TestDay(2024, 3, 15);
+const QString TodayText = QStringLiteral("2024-03-15");
+
+class VehicleDialogs : public ::testing::Test {
+protected:
+    Database& db() { return folder.database(); }
+
+    // A vehicle whose readings were all typed on the day given.
+    int addVehicle(int cor = 20000, int milesPerYear = 12000, const QDate& typed = TestDay) {
+        const int key = folder.insertRow(QStringLiteral("vehicle"),
+                                         {{QStringLiteral("Make"), QStringLiteral("Ford")},
+                                          {QStringLiteral("Model"), QStringLiteral("Focus")},
+                                          {QStringLiteral("VYear"), 2015},
+                                          {QStringLiteral("COR"), cor},
+                                          {QStringLiteral("MilesDrivenPerYr"), milesPerYear},
+                                          {QStringLiteral("DateCORUpdated"), typed},
+                                          {QStringLiteral("DateCORUpdatedByUser"), typed},
+                                          {QStringLiteral("DateCORUpdtRmndr"), typed},
+                                          {QStringLiteral("DateMDPYUpdated"), typed},
+                                          {QStringLiteral("DateMDPYUpdtRmndr"), typed}});
+        globals().currentVehicleKey = key;
+        return key;
+    }
+
+    // One schedule row (the first shipped item) that recomputation moves.
+    void addScheduleRow(int vehicle) {
+        folder.insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), vehicle},
+                                                     {QStringLiteral("MID"), 1},
+                                                     {QStringLiteral("FreqMiles"), 3000},
+                                                     {QStringLiteral("FreqMons"), 6},
+                                                     {QStringLiteral("NextMDueMiles"), 1},
+                                                     {QStringLiteral("NMDIsUserEntered"), false},
+                                                     {QStringLiteral("Activated"), true}});
+    }
+
+    int nextDue(int vehicle) {
+        return folder.countRows(QStringLiteral("vehmsch")) == 0
+                   ? 0
+                   : folder.rowOf(QStringLiteral("vehmsch"), QStringLiteral("VRecKey"), vehicle)
+                         .value(QStringLiteral("NextMDueMiles"))
+                         .toInt();
+    }
+
+    QVariantMap vehicle(int key) {
+        return folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), key);
+    }
+
+    static TFldSimpleField* field(QWidget& d, const QString& name) {
+        return d.findChild<TFldSimpleField*>(name);
+    }
+
+    // Empties a digit field as a user does, with Backspace from its end.
+    static void clearField(QWidget& d, const QString& name) {
+        typeInto(d, name, QString());
+        TFldSimpleField* f = field(d, name);
+        QTest::keyClick(f, Qt::Key_End);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(f, Qt::Key_Backspace);
+    }
+
+    TempDataFolder folder;
+    FixedClock clock{TestDay};
+    MessageRecorder messages;
+};
+
+int pageOf(QDialog& d) {
+    return d.findChild<QStackedWidget*>(QStringLiteral("Notebook"))->currentIndex();
+}
+
+} // namespace
+
+// ---- Adding ------------------------------------------------------------------------
+
+TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
+    ModalDriver driver;
+    driver.then([this](QDialog& d) {
+        auto* next = d.findChild<QPushButton*>(QStringLiteral("ButtonNext"));
+        auto* back = d.findChild<QPushButton*>(QStringLiteral("ButtonBack"));
+        EXPECT_FALSE(back->isEnabled());
+        EXPECT_TRUE(next->isDefault());
+        clickButton(d, QStringLiteral("ButtonNext"));
+        typeInto(d, QStringLiteral("CBMake"), QStringLiteral("Ford"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        typeInto(d, QStringLiteral("EditModel"), QStringLiteral("Focus"));
+        typeInto(d, QStringLiteral("EditYear"), QStringLiteral("999"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(pageOf(d), 0);
+        clearField(d, QStringLiteral("EditYear"));
+        QTest::keyClicks(field(d, QStringLiteral("EditYear")), QStringLiteral("1000"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(pageOf(d), 1);
+        EXPECT_TRUE(back->isEnabled());
+        EXPECT_EQ(field(d, QStringLiteral("EditMilesPerYear"))->GetAsInteger(), 15000);
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("EditOdometerUnit"))->text(),
+                  QStringLiteral("miles"));
+
+        clickButton(d, QStringLiteral("ButtonNext"));
+        typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("12345"));
+        clearField(d, QStringLiteral("EditMilesPerYear"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        QTest::keyClicks(field(d, QStringLiteral("EditMilesPerYear")), QStringLiteral("9000"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(pageOf(d), 2);
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"))->text(),
+                  QStringLiteral("Ford, Focus"));
+
+        clickButton(d, QStringLiteral("ButtonNext"));
+        d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(0);
+        auto* custom = d.findChild<QCheckBox*>(QStringLiteral("CheckBoxCustomName"));
+        custom->click();
+        EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("EditCustomName"))->isVisible());
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(pageOf(d), 2);
+        custom->click();
+        EXPECT_FALSE(d.findChild<QLineEdit*>(QStringLiteral("EditCustomName"))->isVisible());
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(pageOf(d), 3);
+        EXPECT_EQ(next->text(), QStringLiteral("Finish"));
+        clickButton(d, QStringLiteral("ButtonBack"));
+        EXPECT_EQ(pageOf(d), 2);
+        EXPECT_EQ(next->text(), QStringLiteral("Next  >>"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(
+            messages.texts(),
+            (QStringList{QStringLiteral("Please enter make of vehicle."),
+                         QStringLiteral("Please enter the vehicle model."),
+                         QStringLiteral("Please enter the year of vehicle as a 4-digit number."),
+                         QStringLiteral("Please enter current odometer reading."),
+                         QStringLiteral("Please enter estimated miles driven per year."),
+                         QStringLiteral("Please select a vehicle type."),
+                         QStringLiteral("Please enter a custom name to identify your vehicle.")}));
+        clickButton(d, QStringLiteral("ButtonNext")); // Finish
+    });
+    const std::optional<int> key = ExecuteAddVehicle(db());
+    ASSERT_TRUE(key);
+    EXPECT_EQ(globals().currentVehicleKey, *key);
+    const QVariantMap row = vehicle(*key);
+    EXPECT_EQ(row.value(QStringLiteral("Make")), QStringLiteral("Ford"));
+    EXPECT_EQ(row.value(QStringLiteral("VYear")).toInt(), 1000);
+    EXPECT_EQ(row.value(QStringLiteral("COR")).toInt(), 12345);
+    EXPECT_EQ(row.value(QStringLiteral("MilesDrivenPerYr")).toInt(), 9000);
+    EXPECT_EQ(row.value(QStringLiteral("Type")), QStringLiteral("Sedan"));
+    EXPECT_EQ(row.value(QStringLiteral("VehName")), QString());
+    EXPECT_EQ(row.value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
+}
+
+TEST_F(VehicleDialogs, ACustomNameTypedIsKeptAndCancelAddsNothing) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        d.findChild<QComboBox*>(QStringLiteral("CBMake"))->setCurrentText(QStringLiteral("Volvo"));
+        typeInto(d, QStringLiteral("EditModel"), QStringLiteral("240"));
+        typeInto(d, QStringLiteral("EditYear"), QStringLiteral("1988"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("250000"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(2);
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBoxCustomName"))->click();
+        typeInto(d, QStringLiteral("EditCustomName"), QStringLiteral("The Brick"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        typeInto(d, QStringLiteral("EditVID"), QStringLiteral("YV1AX8842J1234567"));
+        typeInto(d, QStringLiteral("MemoNotes"), QStringLiteral("Inherited"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+    });
+    driver.then([](QDialog& d) { clickButton(d, QStringLiteral("ButtonCancel")); });
+    const std::optional<int> key = ExecuteAddVehicle(db());
+    ASSERT_TRUE(key);
+    const QVariantMap row = vehicle(*key);
+    EXPECT_EQ(row.value(QStringLiteral("VehName")), QStringLiteral("The Brick"));
+    EXPECT_EQ(row.value(QStringLiteral("Type")), QStringLiteral("Wagon"));
+    EXPECT_EQ(row.value(QStringLiteral("VID")), QStringLiteral("YV1AX8842J1234567"));
+    EXPECT_EQ(row.value(QStringLiteral("VNotes")), QStringLiteral("Inherited"));
+
+    EXPECT_FALSE(ExecuteAddVehicle(db()));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// ---- Removing ------------------------------------------------------------------------
+
+TEST_F(VehicleDialogs, RemovingAVehicleTakesEveryRecordOfIt) {
+    const int kept = addVehicle();
+    const int gone = addVehicle(5000);
+    folder.runSql(QStringLiteral("UPDATE vehicle SET Make = 'Saab', Model = '900', VYear = 1991"
+                                 " WHERE VRecKey = %1")
+                      .arg(gone));
+    for (const char* table : {"vehmhist", "vehrfee", "vfuelcp", "vbdislog", "vbexrec"})
+        folder.insertRow(QLatin1String(table), {{QStringLiteral("VRecKey"), gone}});
+    addScheduleRow(gone);
+    ModalDriver driver;
+    driver.then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Removing Car"));
+        clickButton(d, QStringLiteral("ButtonRemove"));
+        EXPECT_TRUE(d.isVisible());
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBoxCars"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("Saab, 900"));
+        list->setCurrentRow(1);
+        EXPECT_EQ(globals().currentVehicleKey, gone);
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditMake"))->text(),
+                  QStringLiteral("Saab"));
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditYear"))->text(),
+                  QStringLiteral("1991"));
+        clickButton(d, QStringLiteral("ButtonRemove"));
+    });
+    EXPECT_EQ(ExecuteRemoveVehicle(db()), gone);
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  "Please select a car to remove before cliking the Remove button.")});
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
+    for (const char* table : {"vehmhist", "vehrfee", "vfuelcp", "vbdislog", "vbexrec", "vehmsch"})
+        EXPECT_EQ(folder.countRows(QLatin1String(table)), 0) << table;
+    EXPECT_FALSE(vehicle(kept).isEmpty());
+}
+
+TEST_F(VehicleDialogs, ARemovalThatFailsSaysSoAndReportsNothingRemoved) {
+    const int car = addVehicle();
+    folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), car}});
+    folder.runSql(QStringLiteral("CREATE TRIGGER locked BEFORE DELETE ON vfuelcp"
+                                 " BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        d.findChild<QListWidget*>(QStringLiteral("ListBoxCars"))->setCurrentRow(0);
+        clickButton(d, QStringLiteral("ButtonRemove"));
+    });
+    EXPECT_FALSE(ExecuteRemoveVehicle(db()));
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Error);
+    EXPECT_EQ(messages.texts().at(0),
+              QStringLiteral("Attempt to remove vehicle failed.  Likely cause of problem:  Files "
+                             "corruption in ") +
+                  folder.path() + QStringLiteral("."));
+    EXPECT_FALSE(vehicle(car).isEmpty());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
+}
+
+// ---- The odometer ------------------------------------------------------------------
+
+TEST_F(VehicleDialogs, TheOdometerRefusesNothingOrTheSameReadingAndTakesALowerOne) {
+    const int car = addVehicle(20000, 12000, TestDay.addDays(-10));
+    addScheduleRow(car);
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Odometer Reading"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelVehicle"))->text(),
+                  QStringLiteral("Ford, Focus"));
+        EXPECT_EQ(field(d, QStringLiteral("EditRecorded"))->GetAsInteger(), 20000);
+        clickButton(d, QStringLiteral("ButtonSave"));
+        typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("20000"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+        EXPECT_TRUE(d.isVisible());
+        clearField(d, QStringLiteral("EditNewValue"));
+        QTest::keyClicks(field(d, QStringLiteral("EditNewValue")), QStringLiteral("19000"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+    });
+    EXPECT_TRUE(ExecuteOdometerUpdate(db(), car));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{QStringLiteral("Odometer reading entered is not valid.  Please enter again."),
+                     QStringLiteral("Odometer reading entered is the same as current "
+                                    "reading.  Please enter again or cancel update")}));
+    const QVariantMap row = vehicle(car);
+    EXPECT_EQ(row.value(QStringLiteral("COR")).toInt(), 19000);
+    EXPECT_EQ(row.value(QStringLiteral("DateCORUpdatedByUser")), TodayText);
+    EXPECT_EQ(row.value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
+    EXPECT_EQ(row.value(QStringLiteral("DateCORUpdated")),
+              TestDay.addDays(-10).toString(Qt::ISODate));
+    EXPECT_GT(nextDue(car), 19000); // recomputed from the new reading
+}
+
+TEST_F(VehicleDialogs, NoDistancePerYearOrAFailedSaveLeavesTheScheduleAlone) {
+    struct Case {
+        const char* name;
+        int milesPerYear;
+        bool failWrite;
+    };
+    for (const Case& c :
+         {Case{"distance per year 0", 0, false}, Case{"write fails", 12000, true}}) {
+        SCOPED_TRACE(c.name);
+        folder.runSql(QStringLiteral(
+            "DELETE FROM vehicle; DELETE FROM vehmsch; DROP TRIGGER IF EXISTS full;"));
+        const int car = addVehicle(20000, c.milesPerYear);
+        addScheduleRow(car);
+        if (c.failWrite)
+            folder.runSql(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON vehicle"
+                                         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        messages.clear();
+        ModalDriver driver;
+        driver.then([](QDialog& d) {
+            typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("25000"));
+            clickButton(d, QStringLiteral("ButtonSave"));
+        });
+        EXPECT_EQ(ExecuteOdometerUpdate(db(), car), !c.failWrite);
+        EXPECT_EQ(nextDue(car), 1);
+        EXPECT_EQ(vehicle(car).value(QStringLiteral("COR")).toInt(), c.failWrite ? 20000 : 25000);
+        EXPECT_EQ(messages.texts(),
+                  c.failWrite ? QStringList{QStringLiteral(
+                                                "Attempt to save odometer reading failed.  "
+                                                "Likely cause of problem:  Files corruption in ") +
+                                            folder.path() + QStringLiteral(".")}
+                              : QStringList());
+    }
+}
+
+// ---- The distance per year -----------------------------------------------------------
+
+TEST_F(VehicleDialogs, TheDistancePerYearIsCheckedAndMovesTheScheduleWhenAsked) {
+    const int car = addVehicle(20000, 12000, TestDay.addDays(-200));
+    addScheduleRow(car);
+    ModalDriver driver;
+    driver.then([](QDialog& d) { // the same value closes without saving
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Distance Driven Per Year"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+        typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("12000"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+    });
+    driver.then([](QDialog& d) { // not asked to move the schedule
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBoxUpdateSchedule"))->setChecked(false);
+        typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("6000"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+    });
+    driver.then([](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("CheckBoxUpdateSchedule"))->isChecked());
+        typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("24000"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+    });
+    EXPECT_FALSE(ExecuteMDPYUpdate(db(), car));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  "Miles driven per year entered is not valid.  Please enter again.")});
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("DateMDPYUpdated")),
+              TestDay.addDays(-200).toString(Qt::ISODate));
+
+    EXPECT_TRUE(ExecuteMDPYUpdate(db(), car));
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("MilesDrivenPerYr")).toInt(), 6000);
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("DateMDPYUpdtRmndr")), TodayText);
+    EXPECT_EQ(nextDue(car), 1);
+
+    EXPECT_TRUE(ExecuteMDPYUpdate(db(), car));
+    EXPECT_GT(nextDue(car), 20000);
+}
+
+// ---- Reminders -------------------------------------------------------------------------
+
+TEST_F(VehicleDialogs, AReminderShowsOnlyWhenBothDatesAreOld) {
+    const int car = addVehicle(20000, 12000, TestDay.addDays(-40));
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-03-01'"));
+    {
+        ModalDriver none; // a dialog would fail the test
+        CheckOdometerReminder(db());
+    }
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-01-01'"));
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Odometer Reading"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelDays"))->text(),
+                  QStringLiteral("It has been 40 days since you last updated the odometer "
+                                 "reading for the following car:"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelVehicle"))->text(),
+                  QStringLiteral("Ford, Focus"));
+        auto* yes = d.findChild<QCheckBox*>(QStringLiteral("CheckBoxYes"));
+        auto* no = d.findChild<QCheckBox*>(QStringLiteral("CheckBoxNo"));
+        EXPECT_EQ(no->text(), QStringLiteral(" No, remind me again in 30 days."));
+        EXPECT_FALSE(yes->isChecked() || no->isChecked());
+        yes->click();
+        no->click();
+        EXPECT_FALSE(yes->isChecked());
+        clickButton(d, QStringLiteral("OKBtn"));
+    });
+    CheckOdometerReminder(db());
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
+    EXPECT_FALSE(CheckUpdateReminder(db(), car, UpdatedQuantity::Odometer).value().due);
+}
+
+TEST_F(VehicleDialogs, YesThenCancelLeavesTheReminderDueAndYesThenSaveRestartsIt) {
+    const int car = addVehicle(20000, 12000, TestDay.addDays(-200));
+    ModalDriver driver;
+    for (const char* button : {"ButtonCancel", "ButtonSave"}) {
+        driver.then([](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Miles Driven Per Year"));
+            EXPECT_EQ(d.findChild<QCheckBox*>(QStringLiteral("CheckBoxNo"))->text(),
+                      QStringLiteral(" No, remind me again in 180 days."));
+            d.findChild<QCheckBox*>(QStringLiteral("CheckBoxYes"))->click();
+            clickButton(d, QStringLiteral("OKBtn"));
+        });
+        driver.then([button](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Updating Distance Driven Per Year"));
+            typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("8000"));
+            clickButton(d, QLatin1String(button));
+        });
+    }
+    CheckMDPYReminder(db());
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("DateMDPYUpdtRmndr")),
+              TestDay.addDays(-200).toString(Qt::ISODate));
+    EXPECT_TRUE(CheckUpdateReminder(db(), car, UpdatedQuantity::MilesPerYear).value().due);
+
+    CheckMDPYReminder(db());
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("MilesDrivenPerYr")).toInt(), 8000);
+    EXPECT_FALSE(CheckUpdateReminder(db(), car, UpdatedQuantity::MilesPerYear).value().due);
+}
+
+TEST_F(VehicleDialogs, AReminderClosedWithNeitherBoxWaitsAnotherPeriod) {
+    const int car = addVehicle(20000, 12000, TestDay.addDays(-31));
+    ModalDriver driver;
+    driver.then([](QDialog& d) { clickButton(d, QStringLiteral("OKBtn")); });
+    CheckOdometerReminder(db());
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("COR")).toInt(), 20000);
+}

@@ -1,0 +1,388 @@
+// The vehicle tree, vehicle index and insurance policies pages over a fixture
+// data folder, used as a user uses them.
+#include "modal_driver.h"
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "qt_print.h"
+#include "shell/data/program_state.h"
+#include "shell/ui/main_window.h"
+#include "test_support.h"
+#include "vehicles/ui/insurance_policies_page.h"
+#include "vehicles/ui/page_registration.h"
+#include "vehicles/ui/vehicle_index_page.h"
+#include "vehicles/ui/vehicle_tree_page.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDate TestDay(2024, 3, 15);
+
+class VehiclePages : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(SettingsStore::filePath()); }
+    void TearDown() override {
+        for (VehicleCommand c : {VehicleCommand::Maintenance, VehicleCommand::EditPolicy})
+            UnregisterVehicleCommand(c);
+    }
+
+    Database& db() { return folder.database(); }
+
+    int addVehicle(const QString& make, const QString& model, int cor = 1000,
+                   const QDate& typed = TestDay) {
+        return folder.insertRow(QStringLiteral("vehicle"),
+                                {{QStringLiteral("Make"), make},
+                                 {QStringLiteral("Model"), model},
+                                 {QStringLiteral("Type"), QStringLiteral("Van")},
+                                 {QStringLiteral("COR"), cor},
+                                 {QStringLiteral("MilesDrivenPerYr"), 36500},
+                                 {QStringLiteral("DateCORUpdated"), typed},
+                                 {QStringLiteral("DateCORUpdatedByUser"), typed},
+                                 {QStringLiteral("DateCORUpdtRmndr"), typed},
+                                 {QStringLiteral("DateMDPYUpdated"), TestDay},
+                                 {QStringLiteral("DateMDPYUpdtRmndr"), TestDay}});
+    }
+
+    int addPolicy(const QString& company, const QString& number) {
+        return folder.insertRow(QStringLiteral("vins"), {{QStringLiteral("Company"), company},
+                                                         {QStringLiteral("PolNum"), number}});
+    }
+
+    static QTreeWidgetItem* node(TFormVehMainForm& page, const QStringList& path) {
+        auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("TreeView"));
+        QTreeWidgetItem* item = nullptr;
+        for (const QString& text : path) {
+            QTreeWidgetItem* found = nullptr;
+            const int count = item ? item->childCount() : tree->topLevelItemCount();
+            for (int i = 0; i < count && !found; ++i) {
+                QTreeWidgetItem* child = item ? item->child(i) : tree->topLevelItem(i);
+                if (child->text(0) == text)
+                    found = child;
+            }
+            if (!found)
+                return nullptr;
+            item = found;
+        }
+        return item;
+    }
+
+    static QStringList childTexts(const QTreeWidgetItem* item) {
+        QStringList texts;
+        for (int i = 0; i < item->childCount(); ++i)
+            texts << item->child(i)->text(0);
+        return texts;
+    }
+
+    static void doubleClick(TFormVehMainForm& page, QTreeWidgetItem* item) {
+        auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("TreeView"));
+        tree->setCurrentItem(item);
+        const QPoint at = tree->visualItemRect(item).center();
+        // The second press of a double click: the view opens what the first pressed.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // The page on screen, with what its showing queued up done.
+    template <typename Page> static void showPage(Page& page) {
+        page.resize(900, 600);
+        page.show();
+        QApplication::processEvents();
+    }
+
+    static QAction* action(QWidget& page, const QString& name) {
+        return page.findChild<QAction*>(name);
+    }
+
+    TempDataFolder folder;
+    FixedClock clock{TestDay};
+    MessageRecorder messages;
+};
+
+} // namespace
+
+// ---- The tree page -------------------------------------------------------------------
+
+TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
+    for (int i = 1; i <= 9; ++i)
+        folder.insertRow(QStringLiteral("TODO01"),
+                         {{QStringLiteral("Description"), QStringLiteral("Task %1").arg(i)},
+                          {QStringLiteral("Due"), TestDay.addDays(i).startOfDay()},
+                          {QStringLiteral("Done"), false}});
+    TFormVehMainForm page(db());
+    showPage(page);
+    const QStringList lines = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
+                                  ->toPlainText()
+                                  .split(QLatin1Char('\n'));
+    const QString blanks(8, QLatin1Char(' '));
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Upcoming Tasks"));
+    EXPECT_EQ(lines.at(1), blanks + QStringLiteral(" 3/16/24 Task 1"));
+    EXPECT_EQ(lines.at(7), blanks + QStringLiteral(" 3/22/24 Task 7"));
+    EXPECT_EQ(lines.at(8), blanks + QStringLiteral(" ..."));
+    EXPECT_EQ(lines.at(9), QStringLiteral("Year-to-Date Total Expenses"));
+    EXPECT_EQ(lines.at(10), QStringLiteral("There are no vehicles registered in Mobrivex."));
+}
+
+TEST_F(VehiclePages, TheTreeHoldsTheVehiclesByMakeThePoliciesAndTheOrganizer) {
+    const int saab = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    addVehicle(QStringLiteral("Audi"), QStringLiteral("A4"));
+    const int policy = addPolicy(QStringLiteral("Acme Mutual"), QStringLiteral("P-17"));
+    TFormVehMainForm page(db());
+    showPage(page);
+    auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("TreeView"));
+    QStringList top;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        top << tree->topLevelItem(i)->text(0);
+    EXPECT_EQ(top, (QStringList{QStringLiteral("Vehicles"), QStringLiteral("Insurance Policies"),
+                                QStringLiteral("Address Book"), QStringLiteral("To-Do List"),
+                                QStringLiteral("Internet Vehicle Information Resources")}));
+    QTreeWidgetItem* vehicles = node(page, {QStringLiteral("Vehicles")});
+    EXPECT_EQ(childTexts(vehicles),
+              (QStringList{QStringLiteral("Audi, A4"), QStringLiteral("Saab, 900")}));
+    QTreeWidgetItem* saabNode = vehicles->child(1);
+    EXPECT_EQ(nodeData(saabNode).kind, NodeKind::Vehicle);
+    EXPECT_EQ(nodeData(saabNode).key, saab);
+    EXPECT_EQ(childTexts(saabNode),
+              (QStringList{QStringLiteral("Maintenance"), QStringLiteral("Information"),
+                           QStringLiteral("Loan/Lease"), QStringLiteral("Business Use")}));
+    EXPECT_EQ(nodeData(saabNode->child(3)).kind, NodeKind::BusinessUse);
+    EXPECT_EQ(nodeData(saabNode->child(3)).key, saab);
+    QTreeWidgetItem* policyNode =
+        node(page, {QStringLiteral("Insurance Policies"), QStringLiteral("Acme Mutual, P-17")});
+    ASSERT_NE(policyNode, nullptr);
+    EXPECT_EQ(nodeData(policyNode).key, policy);
+    EXPECT_EQ(nodeData(node(page, {QStringLiteral("Vehicles")})).key, -1);
+
+    // The page's menus, with the dialogs not connected yet disabled.
+    const QList<TMergedMenu> menus = page.mergedMenus();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus.at(0).menu->title(), QStringLiteral("&File"));
+    EXPECT_TRUE(action(page, QStringLiteral("NewVehicle"))->isEnabled());
+    EXPECT_TRUE(action(page, QStringLiteral("DeleteVehicle"))->isEnabled());
+    EXPECT_FALSE(action(page, QStringLiteral("NewInsurancePolicy"))->isEnabled());
+    EXPECT_EQ(action(page, QStringLiteral("GoToBrowserView"))->text(),
+              QStringLiteral("Go To Browser View"));
+}
+
+TEST_F(VehiclePages, DoubleClicksOpenTheConnectedDialogsAndFoldersOpenNothing) {
+    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    int opened = 0;
+    RegisterVehicleCommand(VehicleCommand::Maintenance, [&](const VehicleCommandContext& c) {
+        EXPECT_EQ(c.vehicleKey, car);
+        EXPECT_EQ(&c.db, &db());
+        ++opened;
+        return VehicleCommandOutcome{};
+    });
+    TFormVehMainForm page(db());
+    showPage(page);
+    globals().currentVehicleKey = car;
+    doubleClick(page, node(page, {QStringLiteral("Vehicles")}));
+    EXPECT_EQ(globals().currentVehicleKey, -1);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    node(page, {QStringLiteral("Vehicles")})->setExpanded(true);
+    node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")})->setExpanded(true);
+    doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                  QStringLiteral("Maintenance")}));
+    EXPECT_EQ(opened, 1);
+    // A dialog not connected yet opens nothing.
+    doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                  QStringLiteral("Loan/Lease")}));
+    EXPECT_EQ(globals().currentVehicleKey, car);
+
+    doubleClick(page, node(page, {QStringLiteral("Address Book")}));
+    EXPECT_EQ(globals().currentVehicleKey, -1);
+    doubleClick(page, node(page, {QStringLiteral("Insurance Policies")}));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(
+                  "There are no insurance policies in Mobrivex.  To add a policy, please select "
+                  "New from the File Menu, then New Insurance Policy.")});
+}
+
+TEST_F(VehiclePages, ExpandingAVehicleTwiceRunsItsRemindersOnce) {
+    const int car =
+        addVehicle(QStringLiteral("Saab"), QStringLiteral("900"), 1000, TestDay.addDays(-40));
+    TFormVehMainForm page(db());
+    showPage(page);
+    QTreeWidgetItem* vehicle =
+        node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")});
+    {
+        ModalDriver driver;
+        driver.then([](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("DlgOdomUpdtRmndr"));
+            clickButton(d, QStringLiteral("OKBtn"));
+        });
+        vehicle->setExpanded(true);
+    }
+    EXPECT_EQ(globals().currentVehicleKey, car);
+    EXPECT_TRUE(nodeData(vehicle).remindersDone);
+    // 40 days at 100 a day, once.
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
+                  .value(QStringLiteral("COR"))
+                  .toInt(),
+              5000);
+    folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2023-01-01',"
+                                 " DateCORUpdated = '2023-01-01'"));
+    vehicle->setExpanded(false);
+    ModalDriver none; // a second reminder would fail the test
+    vehicle->setExpanded(true);
+    EXPECT_EQ(folder.rowOf(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
+                  .value(QStringLiteral("COR"))
+                  .toInt(),
+              5000);
+}
+
+TEST_F(VehiclePages, TheLayoutIsKeptFromOneOpeningToTheNext) {
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    addVehicle(QStringLiteral("Audi"), QStringLiteral("A4"));
+    {
+        TFormVehMainForm page(db());
+        showPage(page);
+        node(page, {QStringLiteral("Vehicles")})->setExpanded(true);
+        node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")})->setExpanded(true);
+        page.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+        page.close();
+    }
+    TFormVehMainForm page(db());
+    showPage(page);
+    EXPECT_EQ(page.findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentIndex(), 1);
+    EXPECT_TRUE(node(page, {QStringLiteral("Vehicles")})->isExpanded());
+    EXPECT_TRUE(
+        node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")})->isExpanded());
+    EXPECT_FALSE(
+        node(page, {QStringLiteral("Vehicles"), QStringLiteral("Audi, A4")})->isExpanded());
+    EXPECT_FALSE(
+        page.findChild<QTextBrowser*>(QStringLiteral("RichEditHelp"))->toPlainText().isEmpty());
+}
+
+// ---- The index page ------------------------------------------------------------------
+
+TEST_F(VehiclePages, AnOdometerOf1234ShowsItsSixDigits) {
+    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"), 1234);
+    TFormMaintIndex page(db(), car);
+    showPage(page);
+    QStringList digits;
+    for (int position = 6; position >= 1; --position)
+        digits << page.findChild<QLabel*>(QStringLiteral("LabelDigit%1").arg(position))->text();
+    EXPECT_EQ(digits, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                                   QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelTitle"))->text(),
+              QStringLiteral("Saab, 900"));
+    EXPECT_EQ(globals().currentVehicleKey, car);
+    EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("LabelMaintenance"))->isEnabled());
+}
+
+TEST_F(VehiclePages, TheOdometerFrameOpensTheUpdateAndShowsTheNewReading) {
+    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"), 1234);
+    TFormMaintIndex page(db(), car);
+    showPage(page);
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        typeInto(d, QStringLiteral("EditNewValue"), QStringLiteral("98765"));
+        clickButton(d, QStringLiteral("ButtonSave"));
+    });
+    // A click on a digit, which lets the mouse through to its frame.
+    auto* frame = page.findChild<QLabel*>(QStringLiteral("PanelOdometer"));
+    const QLabel* digit = page.findChild<QLabel*>(QStringLiteral("LabelDigit1"));
+    EXPECT_EQ(frame->childAt(digit->geometry().center()), nullptr);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, digit->geometry().center());
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelDigit5"))->text(), QStringLiteral("9"));
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelDigit6"))->text(), QStringLiteral("0"));
+}
+
+// ---- The insurance policies page -------------------------------------------------------
+
+TEST_F(VehiclePages, PoliciesAreListedByCompanyAndOpenWhenConnected) {
+    {
+        TFormAutoInsu empty(db());
+        EXPECT_NE(empty.findChild<QLabel*>(QStringLiteral("LabelNoPolicies")), nullptr);
+    }
+    const int zed = addPolicy(QStringLiteral("Zed Mutual"), QStringLiteral("Z-1"));
+    const int acme = addPolicy(QStringLiteral("Acme"), QStringLiteral("A-9"));
+    int opened = 0;
+    RegisterVehicleCommand(VehicleCommand::EditPolicy, [&](const VehicleCommandContext& c) {
+        opened = c.recordKey;
+        return VehicleCommandOutcome{true};
+    });
+    TFormAutoInsu page(db());
+    showPage(page);
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelNoPolicies")), nullptr);
+    auto* acmeLabel = page.findChild<QLabel*>(QStringLiteral("LabelPolicy%1").arg(acme));
+    auto* zedLabel = page.findChild<QLabel*>(QStringLiteral("LabelPolicy%1").arg(zed));
+    ASSERT_TRUE(acmeLabel && zedLabel);
+    EXPECT_EQ(acmeLabel->text(), QStringLiteral("Acme, A-9"));
+    EXPECT_LT(acmeLabel->mapTo(&page, QPoint()).y(), zedLabel->mapTo(&page, QPoint()).y());
+    QTest::mouseClick(page.findChild<QLabel*>(QStringLiteral("ImagePolicy%1").arg(zed)),
+                      Qt::LeftButton);
+    EXPECT_EQ(opened, zed);
+    QApplication::processEvents(); // the list built anew after the change
+    EXPECT_NE(page.findChild<QLabel*>(QStringLiteral("LabelPolicy%1").arg(zed)), nullptr);
+    EXPECT_FALSE(action(page, QStringLiteral("NewInsurancePolicy"))->isEnabled());
+}
+
+// ---- In the main window ----------------------------------------------------------------
+
+TEST_F(VehiclePages, TheTreeTakesOverTheMenusAndANewVehicleReachesTheGoToList) {
+    RegisterVehiclePages();
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    TFormAutoMain main(db());
+    ASSERT_TRUE(main.startedAlone());
+    main.show();
+    PostNavigate(PageId::VehicleTree);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    auto* page = qobject_cast<TFormVehMainForm*>(main.page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(main.findChild<QToolBar*>(QStringLiteral("PanelToolbar"))->isVisible());
+    QStringList titles;
+    for (QAction* menu : main.menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"),
+                                   QStringLiteral("&Help")}));
+    EXPECT_EQ(main.menuBar()->actions().at(0)->menu()->objectName(),
+              QStringLiteral("MenuTreeFile"));
+
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        typeInto(d, QStringLiteral("CBMake"), QStringLiteral("Audi"));
+        typeInto(d, QStringLiteral("EditModel"), QStringLiteral("A4"));
+        typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2020"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("100"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(1);
+        clickButton(d, QStringLiteral("ButtonNext"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+    });
+    action(*page, QStringLiteral("NewVehicle"))->trigger();
+    EXPECT_EQ(childTexts(node(*page, {QStringLiteral("Vehicles")})),
+              (QStringList{QStringLiteral("Audi, A4"), QStringLiteral("Saab, 900")}));
+    auto* goTo = main.findChild<QComboBox*>(QStringLiteral("CBGoTo"));
+    EXPECT_EQ(goTo->itemText(1), QStringLiteral("[Automobiles] Audi, A4"));
+
+    action(*page, QStringLiteral("GoToBrowserView"))->trigger();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAutoHome"));
+    EXPECT_EQ(main.currentPage(), PageId::Home);
+    main.close();
+    for (int id : {PageId::VehicleTree, PageId::VehicleIndex, PageId::InsurancePolicies})
+        UnregisterPage(id);
+}
