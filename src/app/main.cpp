@@ -6,6 +6,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/restore_dialog.h"
+#include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/vehicle_commands.h"
 
@@ -41,5 +42,10 @@ int main(int argc, char* argv[]) {
                                    OpenInternetResources(c.db, c.parent);
                                    return VehicleCommandOutcome{};
                                });
+        RegisterVehicleCommand(VehicleCommand::Maintenance, [](const VehicleCommandContext& c) {
+            VehicleCommandOutcome outcome;
+            outcome.changed = ExecuteMaintenanceDialog(c.db, c.vehicleKey, c.parent);
+            return outcome;
+        });
     });
 }

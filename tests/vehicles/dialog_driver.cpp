@@ -1,9 +1,10 @@
 #include "dialog_driver.h"
 
-#include "entryfields/widgets/entry_field.h"
-
+#include <QApplication>
 #include <QSet>
+#include <QTest>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace mobrivex::test {
 
@@ -11,24 +12,6 @@ void showActive(QWidget& window) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-void typeInto(QWidget* control, const QString& text) {
-    ASSERT_NE(control, nullptr);
-    QWidget* target = control;
-    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-        target = combo->lineEdit();
-    target->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
-        edit->selectAll();
-    } else {
-        QTest::keyClick(target, Qt::Key_Home);
-        QTest::keyClick(target, Qt::Key_End, Qt::ShiftModifier);
-    }
-    QTest::keyClicks(target, text);
-    QTest::keyClick(target, Qt::Key_Tab);
-    settle();
 }
 
 void settle() {

@@ -5,6 +5,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "maintenance_fixture.h"
+#include "modal_driver.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "reports/preview/preview.h"
@@ -18,11 +19,14 @@
 #include "vehicles/ui/repair_record_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace mobrivex;
@@ -99,9 +103,9 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     TDlgMaintenance dialog(db(), car);
     showActive(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vehicle Maintenance"));
-    EXPECT_EQ(child<QLabel>(dialog, "LabelTitleMaintPage")->text(),
+    EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("LabelTitleMaintPage"))->text(),
               QStringLiteral("Maintenance Schedule For Kia, Rio"));
-    auto* schedule = child<QTreeWidget>(dialog, "ListViewSched");
+    auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
     ASSERT_EQ(schedule->topLevelItemCount(), 1);
     EXPECT_EQ(lineTexts(schedule, 0), (QStringList{"Oil change", " Not Available ",
                                                    ShortDateText(QDate(2024, 5, 15)), "3,000/3"}));
@@ -111,19 +115,24 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
                             .toInt();
 
     select(schedule, 0);
-    whenModal<TDlgVehUpdateMaint>([](TDlgVehUpdateMaint& perform) {
-        EXPECT_EQ(child<QLineEdit>(perform, "EditWhat")->text(), QStringLiteral("Oil change"));
-        EXPECT_EQ(child<TFldPictureField>(perform, "FldPictureFieldDate")->GetAsDate(),
-                  MaintenanceToday);
-        EXPECT_EQ(child<TFldSimpleField>(perform, "FldSimpleFieldOdometer")->GetAsInteger(), 25000);
-        typeInto(child<QComboBox>(perform, "ComboBoxProvider"), QStringLiteral("Corner Garage"));
-        typeInto(child<TMoneyEdit>(perform, "MoneyEditCost"), QStringLiteral("42.50"));
-        child<QPushButton>(perform, "ButtonOK")->click();
+    ModalDriver modal;
+    modal.then([](QDialog& perform) {
+        EXPECT_EQ(child<QLineEdit>(perform, QStringLiteral("EditWhat"))->text(),
+                  QStringLiteral("Oil change"));
+        EXPECT_EQ(
+            child<TFldPictureField>(perform, QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
+            MaintenanceToday);
+        EXPECT_EQ(child<TFldSimpleField>(perform, QStringLiteral("FldSimpleFieldOdometer"))
+                      ->GetAsInteger(),
+                  25000);
+        typeInto(perform, QStringLiteral("ComboBoxProvider"), QStringLiteral("Corner Garage"));
+        typeInto(perform, QStringLiteral("MoneyEditCost"), QStringLiteral("42.50"));
+        clickButton(perform, QStringLiteral("ButtonOK"));
     });
-    child<QPushButton>(dialog, "ButtonSPerform")->click();
+    clickButton(dialog, QStringLiteral("ButtonSPerform"));
 
     // The history row.
-    auto* log = child<QTreeWidget>(dialog, "ListViewLog");
+    auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
     ASSERT_EQ(log->topLevelItemCount(), 1);
     EXPECT_EQ(lineTexts(log, 0),
               (QStringList{"Oil change", ShortDateText(MaintenanceToday), "25,000", "$42.50", "0",
@@ -150,7 +159,7 @@ TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
     addTwoItems();
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
-    auto* schedule = child<QTreeWidget>(dialog, "ListViewSched");
+    auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
     // Ascending by due date at first.
     EXPECT_EQ(column(schedule, 0), (QStringList{"Rotate tires", "Oil change"}));
     for (const char* name : {"ButtonSPerform", "ButtonSEdit", "ButtonSDelete"})
@@ -170,7 +179,7 @@ TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
 
     // The flags outlive the dialog; the sort column does not.
     TDlgMaintenance again(db(), vehicleKey);
-    EXPECT_EQ(column(child<QTreeWidget>(again, "ListViewSched"), 0),
+    EXPECT_EQ(column(child<QTreeWidget>(again, QStringLiteral("ListViewSched")), 0),
               (QStringList{"Oil change", "Rotate tires"}));
 }
 
@@ -178,7 +187,7 @@ TEST_F(MaintenanceDialogs, DeletingAnItemAsksAndTakesItOutOfUse) {
     addTwoItems();
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
-    auto* schedule = child<QTreeWidget>(dialog, "ListViewSched");
+    auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
 
     // The Delete key without a line chosen tells how to choose one.
     schedule->setFocus();
@@ -190,7 +199,7 @@ TEST_F(MaintenanceDialogs, DeletingAnItemAsksAndTakesItOutOfUse) {
 
     select(schedule, 1);
     messages.answer(MsgReply::No);
-    child<QPushButton>(dialog, "ButtonSDelete")->click();
+    clickButton(dialog, QStringLiteral("ButtonSDelete"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Are you sure you want to delete \"Oil change\"?")});
     EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Information);
@@ -205,12 +214,12 @@ TEST_F(MaintenanceDialogs, DeletingAnItemAsksAndTakesItOutOfUse) {
 
 TEST_F(MaintenanceDialogs, LogListTotalsWarrantiesAndDeletes) {
     TDlgMaintenance empty(db(), vehicleKey);
-    auto* total = child<TFldNumericField>(empty, "FldNumericFieldTotalCosts");
+    auto* total = child<TFldNumericField>(empty, QStringLiteral("FldNumericFieldTotalCosts"));
     EXPECT_EQ(total->GetAsFloat(), 0.0);
-    EXPECT_FALSE(child<QPushButton>(empty, "ButtonLEdit")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(empty, "ButtonLDelete")->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(empty, "ButtonLPrint")->isEnabled());
-    EXPECT_TRUE(child<QComboBox>(empty, "ComboBoxShow")->isHidden());
+    EXPECT_FALSE(child<QPushButton>(empty, QStringLiteral("ButtonLEdit"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(empty, QStringLiteral("ButtonLDelete"))->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(empty, QStringLiteral("ButtonLPrint"))->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(empty, QStringLiteral("ComboBoxShow"))->isHidden());
 
     addLogRow(QStringLiteral("Battery"), QDate(2024, 1, 5), 24000,
               {{QStringLiteral("RCost"), 120.0},
@@ -223,11 +232,13 @@ TEST_F(MaintenanceDialogs, LogListTotalsWarrantiesAndDeletes) {
                {QStringLiteral("MRType"), 0}});
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
-    child<QTabWidget>(dialog, "PageControlMaint")->setCurrentIndex(1);
-    auto* log = child<QTreeWidget>(dialog, "ListViewLog");
+    child<QTabWidget>(dialog, QStringLiteral("PageControlMaint"))->setCurrentIndex(1);
+    auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
     EXPECT_EQ(column(log, 0), (QStringList{"Wipers", "Battery"})); // newest first
     EXPECT_EQ(column(log, 6), (QStringList{" Yes ", " No "}));
-    EXPECT_EQ(child<TFldNumericField>(dialog, "FldNumericFieldTotalCosts")->GetAsFloat(), 139.99);
+    EXPECT_EQ(
+        child<TFldNumericField>(dialog, QStringLiteral("FldNumericFieldTotalCosts"))->GetAsFloat(),
+        139.99);
 
     clickHeader(log, 6); // "Warr. Expired?" sorts by the warranty distance
     EXPECT_EQ(column(log, 0), (QStringList{"Wipers", "Battery"}));
@@ -235,13 +246,15 @@ TEST_F(MaintenanceDialogs, LogListTotalsWarrantiesAndDeletes) {
     EXPECT_EQ(column(log, 0), (QStringList{"Battery", "Wipers"}));
 
     select(log, 0);
-    EXPECT_TRUE(child<QPushButton>(dialog, "ButtonLDelete")->isEnabled());
-    child<QPushButton>(dialog, "ButtonLDelete")->click();
+    EXPECT_TRUE(child<QPushButton>(dialog, QStringLiteral("ButtonLDelete"))->isEnabled());
+    clickButton(dialog, QStringLiteral("ButtonLDelete"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Are you sure you want to delete \"Battery\"?")});
     EXPECT_EQ(column(log, 0), QStringList{QStringLiteral("Wipers")});
-    EXPECT_EQ(child<TFldNumericField>(dialog, "FldNumericFieldTotalCosts")->GetAsFloat(), 19.99);
-    EXPECT_FALSE(child<QPushButton>(dialog, "ButtonLDelete")->isEnabled());
+    EXPECT_EQ(
+        child<TFldNumericField>(dialog, QStringLiteral("FldNumericFieldTotalCosts"))->GetAsFloat(),
+        19.99);
+    EXPECT_FALSE(child<QPushButton>(dialog, QStringLiteral("ButtonLDelete"))->isEnabled());
 }
 
 // The old mask held 99,999.99 at most and showed stars beyond.
@@ -251,7 +264,7 @@ TEST_F(MaintenanceDialogs, ATotalOfSixFiguresIsShown) {
     addLogRow(QStringLiteral("Gearbox"), QDate(2023, 2, 5), 21000,
               {{QStringLiteral("RCost"), 24691.35}});
     TDlgMaintenance dialog(db(), vehicleKey);
-    auto* total = child<TFldNumericField>(dialog, "FldNumericFieldTotalCosts");
+    auto* total = child<TFldNumericField>(dialog, QStringLiteral("FldNumericFieldTotalCosts"));
     EXPECT_EQ(total->DisplayText().trimmed(), QStringLiteral("$123,456.78"));
     EXPECT_DOUBLE_EQ(total->GetAsFloat(), 123456.78);
 }
@@ -260,24 +273,24 @@ TEST_F(MaintenanceDialogs, TheActivePageIsRememberedAndPrintButtonsAnswerEnter) 
     {
         TDlgMaintenance dialog(db(), vehicleKey);
         showActive(dialog);
-        auto* pages = child<QTabWidget>(dialog, "PageControlMaint");
+        auto* pages = child<QTabWidget>(dialog, QStringLiteral("PageControlMaint"));
         EXPECT_EQ(pages->currentIndex(), 0);
-        EXPECT_TRUE(child<QPushButton>(dialog, "ButtonPrint")->isDefault());
+        EXPECT_TRUE(child<QPushButton>(dialog, QStringLiteral("ButtonPrint"))->isDefault());
         pages->setCurrentIndex(1);
-        EXPECT_TRUE(child<QPushButton>(dialog, "ButtonLPrint")->isDefault());
-        child<QPushButton>(dialog, "ButtonClose")->click();
+        EXPECT_TRUE(child<QPushButton>(dialog, QStringLiteral("ButtonLPrint"))->isDefault());
+        clickButton(dialog, QStringLiteral("ButtonClose"));
     }
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
-    EXPECT_EQ(child<QTabWidget>(dialog, "PageControlMaint")->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(dialog, QStringLiteral("PageControlMaint"))->currentIndex(), 1);
 }
 
 TEST_F(MaintenanceDialogs, KilometresNameTheirColumns) {
     useKilometres();
     TDlgMaintenance dialog(db(), vehicleKey);
-    EXPECT_EQ(child<QTreeWidget>(dialog, "ListViewSched")->headerItem()->text(3),
+    EXPECT_EQ(child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"))->headerItem()->text(3),
               QStringLiteral(" Frequency (KM/Mon) "));
-    auto* log = child<QTreeWidget>(dialog, "ListViewLog");
+    auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
     EXPECT_EQ(log->headerItem()->text(2), QStringLiteral(" Kilometer "));
     EXPECT_EQ(log->headerItem()->text(4), QStringLiteral(" Warr. (Km.)"));
 }
@@ -304,7 +317,7 @@ TEST_F(MaintenanceDialogs, PrintShowsThePreviewAndGivesTheDialogBack) {
         }
     });
     poll->start(1);
-    child<QPushButton>(dialog, "ButtonPrint")->click();
+    clickButton(dialog, QStringLiteral("ButtonPrint"));
     EXPECT_TRUE(previewed);
     EXPECT_TRUE(dialogDisabled);
     EXPECT_TRUE(dialog.isEnabled());
@@ -315,45 +328,67 @@ TEST_F(ItemDialogs, PerformChecksItsFieldsInOrder) {
     TDlgVehUpdateMaint perform(db(), vehicle(), oil);
     showActive(perform);
     EXPECT_EQ(perform.windowTitle(), QStringLiteral("Updating Maintenance Record"));
-    EXPECT_TRUE(child<QPushButton>(perform, "ButtonOK")->isDefault());
-    EXPECT_TRUE(child<QCheckBox>(perform, "CheckBoxReminder")->isHidden());
-    EXPECT_FALSE(child<QCheckBox>(perform, "CheckBoxReminder")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(perform, QStringLiteral("ButtonOK"))->isDefault());
+    EXPECT_TRUE(child<QCheckBox>(perform, QStringLiteral("CheckBoxReminder"))->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(perform, QStringLiteral("CheckBoxReminder"))->isChecked());
 
-    typeInto(child<TFldSimpleField>(perform, "FldSimpleFieldOdometer"), QStringLiteral("25100"));
-    child<QPushButton>(perform, "ButtonOK")->click();
+    typeInto(perform, QStringLiteral("FldSimpleFieldOdometer"), QStringLiteral("25100"));
+    clickButton(perform, QStringLiteral("ButtonOK"));
     settle();
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Mileage at time of maintenance cannot be larger than the"
                                          " current odometer reading, 25000.  Please enter"
                                          " again.")});
-    EXPECT_TRUE(child<TFldSimpleField>(perform, "FldSimpleFieldOdometer")->hasFocus());
+    EXPECT_TRUE(
+        child<TFldSimpleField>(perform, QStringLiteral("FldSimpleFieldOdometer"))->hasFocus());
 
     messages.clear();
-    typeInto(child<TFldSimpleField>(perform, "FldSimpleFieldOdometer"), QStringLiteral("24900"));
-    child<QPushButton>(perform, "ButtonOK")->click();
+    typeInto(perform, QStringLiteral("FldSimpleFieldOdometer"), QStringLiteral("24900"));
+    clickButton(perform, QStringLiteral("ButtonOK"));
     settle();
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Please enter service provider before saving record.")});
 
     messages.clear();
-    typeInto(child<QComboBox>(perform, "ComboBoxProvider"), QStringLiteral("Quick Lube"));
-    typeInto(child<TFldSimpleField>(perform, "FldSimpleFieldWarrMons"), QStringLiteral("12"));
-    child<QPushButton>(perform, "ButtonOK")->click();
+    typeInto(perform, QStringLiteral("ComboBoxProvider"), QStringLiteral("Quick Lube"));
+    typeInto(perform, QStringLiteral("FldSimpleFieldWarrMons"), QStringLiteral("12"));
+    clickButton(perform, QStringLiteral("ButtonOK"));
     settle();
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Please enter warranty distance before proceeding.")});
-    EXPECT_TRUE(child<TFldSimpleField>(perform, "FldSimpleFieldWarrDist")->hasFocus());
+    EXPECT_TRUE(
+        child<TFldSimpleField>(perform, QStringLiteral("FldSimpleFieldWarrDist"))->hasFocus());
     EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 0);
 
     messages.clear();
-    typeInto(child<TFldSimpleField>(perform, "FldSimpleFieldWarrDist"), QStringLiteral("12000"));
-    child<QPushButton>(perform, "ButtonOK")->click();
+    typeInto(perform, QStringLiteral("FldSimpleFieldWarrDist"), QStringLiteral("12000"));
+    clickButton(perform, QStringLiteral("ButtonOK"));
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_TRUE(perform.Changed());
     EXPECT_EQ(perform.result(), QDialog::Accepted);
     EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 1);
     EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 1);
     EXPECT_GT(FindBizId(db(), QStringLiteral("Quick Lube"), 0).value(), 0);
+}
+
+TEST_F(ItemDialogs, TheAddressButtonPutsTheProviderInTheAddressBook) {
+    addTwoItems();
+    TDlgVehUpdateMaint perform(db(), vehicle(), oil);
+    showActive(perform);
+    typeInto(perform, QStringLiteral("ComboBoxProvider"), QStringLiteral("Corner Garage"));
+    ModalDriver modal;
+    modal.then([](QDialog& address) {
+        EXPECT_EQ(child<QLineEdit>(address, QStringLiteral("EditBizName"))->text(),
+                  QStringLiteral("Corner Garage"));
+        clickButton(address, QStringLiteral("OKBtn"));
+    });
+    clickButton(perform, QStringLiteral("ButtonAddress"));
+    EXPECT_EQ(modal.seen(), QStringList{QStringLiteral("mobrivex::TDlgBusinessAddr")});
+    const int bizId = FindBizId(db(), QStringLiteral("Corner Garage"), 0).value();
+    ASSERT_GT(bizId, 0);
+    auto* providers = child<QComboBox>(perform, QStringLiteral("ComboBoxProvider"));
+    EXPECT_EQ(providers->currentText(), QStringLiteral("Corner Garage"));
+    EXPECT_EQ(providers->currentData().toInt(), bizId);
 }
 
 TEST_F(ItemDialogs, AddingAnItemOutOfUseTakesTheRecommendation) {
@@ -364,19 +399,22 @@ TEST_F(ItemDialogs, AddingAnItemOutOfUseTakesTheRecommendation) {
     TDlgAddMaint add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);
     EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding Maintenance"));
-    auto* list = child<QComboBox>(add, "ComboBoxMaintList");
-    EXPECT_TRUE(child<QLineEdit>(add, "EditMaintDesc")->isHidden());
+    auto* list = child<QComboBox>(add, QStringLiteral("ComboBoxMaintList"));
+    EXPECT_TRUE(child<QLineEdit>(add, QStringLiteral("EditMaintDesc"))->isHidden());
     ASSERT_EQ(list->count(), 1);
 
     list->setCurrentIndex(0);
     emit list->activated(0);
-    EXPECT_EQ(child<TFldSimpleField>(add, "FldSimpleFieldRecMiles")->GetAsInteger(), 12000);
-    EXPECT_EQ(child<TFldSimpleField>(add, "FldSimpleFieldRecMons")->GetAsInteger(), 12);
+    EXPECT_EQ(child<TFldSimpleField>(add, QStringLiteral("FldSimpleFieldRecMiles"))->GetAsInteger(),
+              12000);
+    EXPECT_EQ(child<TFldSimpleField>(add, QStringLiteral("FldSimpleFieldRecMons"))->GetAsInteger(),
+              12);
     // Done 60 days ago at 24,000: 12,000 miles a year, 365 days - 60.
     const QDate recommended = MaintenanceToday.addDays(305);
-    EXPECT_EQ(child<TFldPictureField>(add, "FldPictureFieldRecDate")->GetAsDate(), recommended);
+    EXPECT_EQ(child<TFldPictureField>(add, QStringLiteral("FldPictureFieldRecDate"))->GetAsDate(),
+              recommended);
 
-    child<QPushButton>(add, "ButtonOK")->click();
+    clickButton(add, QStringLiteral("ButtonOK"));
     EXPECT_TRUE(messages.messages().isEmpty());
     EXPECT_TRUE(add.Changed());
     const QVariantMap row = scheduleRow(wipers);
@@ -391,23 +429,24 @@ TEST_F(ItemDialogs, AddingAnItemOfTheUsersOwnWithApply) {
     addItem(QStringLiteral("Wiper blades"), 12000, 12, {{QStringLiteral("Activated"), false}});
     TDlgAddMaint add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);
-    auto* list = child<QComboBox>(add, "ComboBoxMaintList");
+    auto* list = child<QComboBox>(add, QStringLiteral("ComboBoxMaintList"));
     list->setCurrentIndex(0);
     emit list->activated(0);
 
     // Typing a description of one's own drops the recommendation.
-    typeInto(list, QStringLiteral("Wash underbody"));
-    EXPECT_FALSE(child<TFldSimpleField>(add, "FldSimpleFieldRecMiles")->isEnabled());
-    child<QPushButton>(add, "ButtonApply")->click();
+    typeInto(add, QStringLiteral("ComboBoxMaintList"), QStringLiteral("Wash underbody"));
+    EXPECT_FALSE(
+        child<TFldSimpleField>(add, QStringLiteral("FldSimpleFieldRecMiles"))->isEnabled());
+    clickButton(add, QStringLiteral("ButtonApply"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Please enter the frequency in both months and miles.")});
 
     messages.clear();
-    typeInto(child<TFldSimpleField>(add, "FldSimpleFieldCustMiles"), QStringLiteral("2000"));
-    typeInto(child<TFldSimpleField>(add, "FldSimpleFieldCustMons"), QStringLiteral("2"));
-    typeInto(child<TFldPictureField>(add, "FldPictureFieldDueDate"), QStringLiteral("05012024"));
+    typeInto(add, QStringLiteral("FldSimpleFieldCustMiles"), QStringLiteral("2000"));
+    typeInto(add, QStringLiteral("FldSimpleFieldCustMons"), QStringLiteral("2"));
+    typeInto(add, QStringLiteral("FldPictureFieldDueDate"), QStringLiteral("05012024"));
     // Past the date its own interval gives (April 14): asked, and answered Yes.
-    child<QPushButton>(add, "ButtonApply")->click();
+    clickButton(add, QStringLiteral("ButtonApply"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("The next maintenance date is later than the recommended"
                                          " date (computed based on the maintenance frequency)."
@@ -418,15 +457,15 @@ TEST_F(ItemDialogs, AddingAnItemOfTheUsersOwnWithApply) {
     // The list is filled again, the fields cleared.
     EXPECT_EQ(list->count(), 1);
     EXPECT_TRUE(list->currentText().isEmpty());
-    EXPECT_TRUE(child<TFldSimpleField>(add, "FldSimpleFieldCustMiles")->IsEmpty());
+    EXPECT_TRUE(child<TFldSimpleField>(add, QStringLiteral("FldSimpleFieldCustMiles"))->IsEmpty());
 
     // The same question answered No keeps the item out of use.
     messages.clear();
     list->setCurrentIndex(0);
     emit list->activated(0);
-    typeInto(child<TFldPictureField>(add, "FldPictureFieldDueDate"), QStringLiteral("12312030"));
+    typeInto(add, QStringLiteral("FldPictureFieldDueDate"), QStringLiteral("12312030"));
     messages.answer(MsgReply::No);
-    child<QPushButton>(add, "ButtonOK")->click();
+    clickButton(add, QStringLiteral("ButtonOK"));
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Warning);
     EXPECT_EQ(messages.messages().at(0).buttons, MsgButtons::YesNo);
@@ -440,13 +479,13 @@ TEST_F(ItemDialogs, ANewTemplateWithNothingOutOfUseShowsThePlainEdit) {
     addTwoItems();
     TDlgAddMaint add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);
-    EXPECT_TRUE(child<QComboBox>(add, "ComboBoxMaintList")->isHidden());
-    EXPECT_FALSE(child<QLineEdit>(add, "EditMaintDesc")->isHidden());
-    EXPECT_TRUE(child<QLabel>(add, "LabelHint")->text().isEmpty());
-    child<QPushButton>(add, "ButtonOK")->click();
+    EXPECT_TRUE(child<QComboBox>(add, QStringLiteral("ComboBoxMaintList"))->isHidden());
+    EXPECT_FALSE(child<QLineEdit>(add, QStringLiteral("EditMaintDesc"))->isHidden());
+    EXPECT_TRUE(child<QLabel>(add, QStringLiteral("LabelHint"))->text().isEmpty());
+    clickButton(add, QStringLiteral("ButtonOK"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Please fill in a description before saving changes.")});
-    EXPECT_TRUE(child<QLineEdit>(add, "EditMaintDesc")->hasFocus());
+    EXPECT_TRUE(child<QLineEdit>(add, QStringLiteral("EditMaintDesc"))->hasFocus());
 }
 
 TEST_F(ItemDialogs, EditingAfterTheOdometerWasLoweredStillSaves) {
@@ -458,15 +497,19 @@ TEST_F(ItemDialogs, EditingAfterTheOdometerWasLoweredStillSaves) {
     TDlgEditMaint edit(db(), vehicle(), QStringLiteral("Edit"), oil);
     showActive(edit);
     EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing Maintenance"));
-    EXPECT_EQ(child<QLineEdit>(edit, "EditMaintDesc")->text(), QStringLiteral("Oil change"));
-    EXPECT_TRUE(child<QWidget>(edit, "PanelLastPerformed")->isHidden());
-    EXPECT_EQ(child<TFldSimpleField>(edit, "FldSimpleFieldLastReading")->GetAsInteger(), 25000);
+    EXPECT_EQ(child<QLineEdit>(edit, QStringLiteral("EditMaintDesc"))->text(),
+              QStringLiteral("Oil change"));
+    EXPECT_TRUE(child<QWidget>(edit, QStringLiteral("PanelLastPerformed"))->isHidden());
+    EXPECT_EQ(
+        child<TFldSimpleField>(edit, QStringLiteral("FldSimpleFieldLastReading"))->GetAsInteger(),
+        25000);
 
-    typeInto(child<TFldSimpleField>(edit, "FldSimpleFieldCustMiles"), QStringLiteral("4000"));
-    typeInto(child<TFldSimpleField>(edit, "FldSimpleFieldCustMons"), QStringLiteral("4"));
+    typeInto(edit, QStringLiteral("FldSimpleFieldCustMiles"), QStringLiteral("4000"));
+    typeInto(edit, QStringLiteral("FldSimpleFieldCustMons"), QStringLiteral("4"));
     // Leaving a changed interval makes the recommended date stale.
-    EXPECT_FALSE(child<TFldPictureField>(edit, "FldPictureFieldRecDate")->isEnabled());
-    child<QPushButton>(edit, "ButtonOK")->click();
+    EXPECT_FALSE(
+        child<TFldPictureField>(edit, QStringLiteral("FldPictureFieldRecDate"))->isEnabled());
+    clickButton(edit, QStringLiteral("ButtonOK"));
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_TRUE(edit.Changed());
     const QVariantMap row = scheduleRow(oil);
@@ -482,18 +525,18 @@ TEST_F(ItemDialogs, RepairRecordsAddedWithApplyAndEdited) {
     TDlgVehAddRprRec add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);
     EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding Repair Record"));
-    EXPECT_TRUE(child<QPushButton>(add, "ButtonApply")->isEnabled());
-    child<QPushButton>(add, "ButtonOK")->click();
+    EXPECT_TRUE(child<QPushButton>(add, QStringLiteral("ButtonApply"))->isEnabled());
+    clickButton(add, QStringLiteral("ButtonOK"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Please enter repair description before saving record.")});
     messages.clear();
-    typeInto(child<QLineEdit>(add, "EditDescription"), QStringLiteral("New muffler"));
-    typeInto(child<QComboBox>(add, "ComboBoxProvider"), QStringLiteral("Muffler Shop"));
-    typeInto(child<TMoneyEdit>(add, "MoneyEditCost"), QStringLiteral("210.10"));
-    child<QPushButton>(add, "ButtonApply")->click();
+    typeInto(add, QStringLiteral("EditDescription"), QStringLiteral("New muffler"));
+    typeInto(add, QStringLiteral("ComboBoxProvider"), QStringLiteral("Muffler Shop"));
+    typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("210.10"));
+    clickButton(add, QStringLiteral("ButtonApply"));
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_TRUE(add.isVisible());
-    EXPECT_TRUE(child<QLineEdit>(add, "EditDescription")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(add, QStringLiteral("EditDescription"))->text().isEmpty());
     ASSERT_EQ(countRows(QStringLiteral("vehmhist")), 1);
     const int mnum = rowOf(QStringLiteral("vehmhist"), QStringLiteral("VRecKey"), vehicleKey)
                          .value(QStringLiteral("MNum"))
@@ -503,13 +546,15 @@ TEST_F(ItemDialogs, RepairRecordsAddedWithApplyAndEdited) {
     TDlgVehAddRprRec edit(db(), vehicle(), QStringLiteral("Edit"), mnum);
     showActive(edit);
     EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing Repair Record"));
-    EXPECT_FALSE(child<QPushButton>(edit, "ButtonApply")->isEnabled());
-    EXPECT_EQ(child<QLineEdit>(edit, "EditDescription")->text(), QStringLiteral("New muffler"));
-    EXPECT_EQ(child<QComboBox>(edit, "ComboBoxProvider")->currentText(),
+    EXPECT_FALSE(child<QPushButton>(edit, QStringLiteral("ButtonApply"))->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(edit, QStringLiteral("EditDescription"))->text(),
+              QStringLiteral("New muffler"));
+    EXPECT_EQ(child<QComboBox>(edit, QStringLiteral("ComboBoxProvider"))->currentText(),
               QStringLiteral("Muffler Shop"));
-    EXPECT_EQ(child<TFldPictureField>(edit, "FldPictureFieldDate")->GetAsDate(), MaintenanceToday);
-    typeInto(child<TMoneyEdit>(edit, "MoneyEditCost"), QStringLiteral("199.00"));
-    child<QPushButton>(edit, "ButtonOK")->click();
+    EXPECT_EQ(child<TFldPictureField>(edit, QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
+              MaintenanceToday);
+    typeInto(edit, QStringLiteral("MoneyEditCost"), QStringLiteral("199.00"));
+    clickButton(edit, QStringLiteral("ButtonOK"));
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(logRow(mnum).value(QStringLiteral("RCost")).toDouble(), 199.0);
     EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 1);
@@ -520,23 +565,22 @@ TEST_F(ItemDialogs, TabFollowsTheFormFromTopToBottom) {
     addItem(QStringLiteral("Wiper blades"), 12000, 12, {{QStringLiteral("Activated"), false}});
     TDlgAddMaint add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);
-    EXPECT_EQ(tabOrder(child<QComboBox>(add, "ComboBoxMaintList"), 8),
+    EXPECT_EQ(tabOrder(child<QComboBox>(add, QStringLiteral("ComboBoxMaintList")), 8),
               (QStringList{"ComboBoxMaintList", "FldSimpleFieldCustMiles", "FldSimpleFieldCustMons",
                            "ButtonCalc", "FldPictureFieldDueDate", "ButtonDueCalendar", "ButtonOK",
                            "ButtonApply", "ButtonCancel"}));
 
     TDlgVehAddRprRec repair(db(), vehicle(), QStringLiteral("Add"));
     showActive(repair);
-    // The address button waits for the address book; disabled, it is passed by.
-    EXPECT_EQ(tabOrder(child<QLineEdit>(repair, "EditDescription"), 11),
+    EXPECT_EQ(tabOrder(child<QLineEdit>(repair, QStringLiteral("EditDescription")), 12),
               (QStringList{"EditDescription", "FldPictureFieldDate", "ButtonCalendar",
-                           "FldSimpleFieldOdometer", "ComboBoxProvider", "MoneyEditCost",
-                           "FldSimpleFieldWarrMons", "FldSimpleFieldWarrDist", "MemoNote",
-                           "ButtonOK", "ButtonApply", "ButtonCancel"}));
+                           "FldSimpleFieldOdometer", "ComboBoxProvider", "ButtonAddress",
+                           "MoneyEditCost", "FldSimpleFieldWarrMons", "FldSimpleFieldWarrDist",
+                           "MemoNote", "ButtonOK", "ButtonApply", "ButtonCancel"}));
 
     TDlgMaintenance maintenance(db(), vehicleKey);
     showActive(maintenance);
-    EXPECT_EQ(tabOrder(child<QTreeWidget>(maintenance, "ListViewSched"), 5),
+    EXPECT_EQ(tabOrder(child<QTreeWidget>(maintenance, QStringLiteral("ListViewSched")), 5),
               (QStringList{"ListViewSched", "ButtonSAdd", "ButtonPrint", "ButtonClose",
                            "qt_tabwidget_tabbar", "ListViewSched"}));
     EXPECT_TRUE(focusChainIsWhole(add));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "qt_print.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
+#include "qt_print.h"
 #include "shell/data/calendar_store.h"
 #include "test_support.h"
 #include "vehicles/data/maintenance_schedule.h"

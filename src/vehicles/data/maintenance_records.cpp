@@ -1,5 +1,6 @@
 #include "vehicles/data/maintenance_records.h"
 
+#include "organizer/data/choice_lists.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
@@ -8,7 +9,6 @@
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
-#include "vehicles/data/service_providers.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/whole_write.h"
 
@@ -280,7 +280,7 @@ Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehi
         const ReminderLinks links = addWarrantyEventOf(db, steps, vehicle, entry);
         appendLogRow(db, vehicle.key, MaintenanceRow, entry, links);
         updateSchedule(db, steps, vehicle, mid, entry);
-        steps.take(FindOrAddServiceProvider(db, entry.provider.trimmed()));
+        steps.take(FindOrAddBusiness(db, entry.provider.trimmed()));
     });
 }
 
@@ -299,7 +299,7 @@ Result<> AddRepairRecord(Database& db, const MaintenanceVehicle& vehicle,
     return steps.write([&] {
         appendLogRow(db, vehicle.key, RepairRow, entry,
                      addWarrantyEventOf(db, steps, vehicle, entry));
-        steps.take(FindOrAddServiceProvider(db, entry.provider.trimmed()));
+        steps.take(FindOrAddBusiness(db, entry.provider.trimmed()));
     });
 }
 
@@ -324,7 +324,7 @@ Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int
             links = {};
         }
         rewriteLogRow(db, mnum, entry, links);
-        steps.take(FindOrAddServiceProvider(db, entry.provider.trimmed()));
+        steps.take(FindOrAddBusiness(db, entry.provider.trimmed()));
     });
 }
 

@@ -4,10 +4,13 @@
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "organizer/ui/business_address_dialog.h"
+#include "organizer/ui/choice_combos.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
-#include "vehicles/data/service_providers.h"
+#include "shell/data/shared_stores.h"
 #include "vehicles/ui/dialog_fields.h"
 
 #include <QCheckBox>
@@ -72,8 +75,8 @@ TLogRecordDialog::TLogRecordDialog(Database& db, const MaintenanceVehicle& vehic
          std::initializer_list<QWidget*>{CheckBoxReminder, SpinEditDays, LabelReminderDays})
         reminder->hide();
 
-    // Opens the business address dialog once that dialog is part of the program.
-    ButtonAddress->setEnabled(false);
+    connect(ButtonAddress, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { ButtonAddressClick(); }); });
 }
 
 void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QList<OwnRow>& ownRows,
@@ -124,13 +127,7 @@ void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QLis
 
 void TLogRecordDialog::FillProviders() {
     const QString typed = ComboBoxProvider->currentText();
-    ComboBoxProvider->clear();
-    const Result<QList<ServiceProvider>> providers = ListServiceProviders(db_);
-    if (showOutcome(providers)) {
-        for (const ServiceProvider& provider : providers.value())
-            ComboBoxProvider->addItem(provider.name, provider.bizId);
-    }
-    ComboBoxProvider->setCurrentIndex(-1);
+    ReloadBusinessNameCombo(db_, ComboBoxProvider, VehicleBusinessCategory);
     ComboBoxProvider->setEditText(typed);
 }
 
@@ -186,6 +183,17 @@ bool TLogRecordDialog::CheckEntry(const LogRecordEntry& entry) {
         return false;
     }
     return true;
+}
+
+// The provider's address book entry: the business of the typed name, or a
+// new one of that name; the list then shows it chosen.
+void TLogRecordDialog::ButtonAddressClick() {
+    const QString name = ComboBoxProvider->currentText().trimmed();
+    int bizId = FindBizId(db_, name, VehicleBusinessCategory).valueOr(0);
+    if (!ExecuteBusinessAddrDialog(db_, name, VehicleBusinessCategory, bizId, this))
+        return;
+    ReloadBusinessNameCombo(db_, ComboBoxProvider, VehicleBusinessCategory);
+    SelectBusinessInCombo(ComboBoxProvider, bizId);
 }
 
 QWidget* TLogRecordDialog::InputOf(LogRecordInput input) const {

@@ -74,6 +74,7 @@ protected:
 
 private:
     QWidget* InputOf(LogRecordInput input) const;
+    void ButtonAddressClick();
 };
 
 } // namespace mobrivex
