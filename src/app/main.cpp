@@ -42,10 +42,6 @@ int main(int argc, char* argv[]) {
                                    OpenInternetResources(c.db, c.parent);
                                    return VehicleCommandOutcome{};
                                });
-        RegisterVehicleCommand(VehicleCommand::Maintenance, [](const VehicleCommandContext& c) {
-            VehicleCommandOutcome outcome;
-            outcome.changed = ExecuteMaintenanceDialog(c.db, c.vehicleKey, c.parent);
-            return outcome;
-        });
+        RegisterMaintenanceCommand();
     });
 }

@@ -13,15 +13,19 @@
 #include "vehicles/data/maintenance_items.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/ui/add_maintenance_dialog.h"
+#include "vehicles/ui/add_vehicle_wizard.h"
 #include "vehicles/ui/edit_maintenance_dialog.h"
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/perform_maintenance_dialog.h"
 #include "vehicles/ui/repair_record_dialog.h"
+#include "vehicles/ui/vehicle_commands.h"
+#include "vehicles/ui/vehicle_index_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -89,60 +93,87 @@ using ItemDialogs = MaintenanceDialogs;
 
 } // namespace
 
+// The road of one typical request: add a vehicle, open its maintenance from
+// its index page, record a performed maintenance.
 TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     addTemplate(QStringLiteral("Oil change"), 3000, 3, 5000, 3);
-    // A vehicle as the add-vehicle wizard leaves it: no schedule yet.
-    const int car = insertRow(QStringLiteral("vehicle"),
-                              {{QStringLiteral("Make"), QStringLiteral("Kia")},
-                               {QStringLiteral("Model"), QStringLiteral("Rio")},
-                               {QStringLiteral("VehName"), QString()},
-                               {QStringLiteral("COR"), 25000},
-                               {QStringLiteral("MilesDrivenPerYr"), 12000},
-                               {QStringLiteral("DateCORUpdated"), MaintenanceToday}});
+    std::optional<int> car;
+    {
+        ModalDriver wizard;
+        wizard.then([](QDialog& d) {
+            d.findChild<QComboBox*>(QStringLiteral("CBMake"))
+                ->setCurrentText(QStringLiteral("Kia"));
+            typeInto(d, QStringLiteral("EditModel"), QStringLiteral("Rio"));
+            typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2019"));
+            clickButton(d, QStringLiteral("ButtonNext"));
+            typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("25000"));
+            typeInto(d, QStringLiteral("EditMilesPerYear"), QStringLiteral("12000"));
+            clickButton(d, QStringLiteral("ButtonNext"));
+            d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(0);
+            clickButton(d, QStringLiteral("ButtonNext"));
+            clickButton(d, QStringLiteral("ButtonNext")); // Finish
+        });
+        car = ExecuteAddVehicle(db());
+    }
+    ASSERT_TRUE(car);
 
-    TDlgMaintenance dialog(db(), car);
-    showActive(dialog);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vehicle Maintenance"));
-    EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("LabelTitleMaintPage"))->text(),
-              QStringLiteral("Maintenance Schedule For Kia, Rio"));
-    auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
-    ASSERT_EQ(schedule->topLevelItemCount(), 1);
-    EXPECT_EQ(lineTexts(schedule, 0), (QStringList{"Oil change", " Not Available ",
-                                                   ShortDateText(QDate(2024, 5, 15)), "3,000/3"}));
-    const int mid = schedule->topLevelItem(0)->data(0, Qt::UserRole).toInt();
-    const int oldTodo = rowOf(QStringLiteral("vehmsch"), QStringLiteral("MID"), mid)
-                            .value(QStringLiteral("TodoID"))
-                            .toInt();
-
-    select(schedule, 0);
+    RegisterMaintenanceCommand();
+    TFormMaintIndex page(db(), *car);
+    showActive(page);
+    auto* link = child<QWidget>(page, QStringLiteral("LabelMaintenance"));
+    ASSERT_TRUE(link->isEnabled());
+    int mid = 0;
+    int oldTodo = 0;
     ModalDriver modal;
-    modal.then([](QDialog& perform) {
-        EXPECT_EQ(child<QLineEdit>(perform, QStringLiteral("EditWhat"))->text(),
-                  QStringLiteral("Oil change"));
-        EXPECT_EQ(
-            child<TFldPictureField>(perform, QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
-            MaintenanceToday);
-        EXPECT_EQ(child<TFldSimpleField>(perform, QStringLiteral("FldSimpleFieldOdometer"))
-                      ->GetAsInteger(),
-                  25000);
-        typeInto(perform, QStringLiteral("ComboBoxProvider"), QStringLiteral("Corner Garage"));
-        typeInto(perform, QStringLiteral("MoneyEditCost"), QStringLiteral("42.50"));
-        clickButton(perform, QStringLiteral("ButtonOK"));
-    });
-    clickButton(dialog, QStringLiteral("ButtonSPerform"));
+    modal.then([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vehicle Maintenance"));
+        EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("LabelTitleMaintPage"))->text(),
+                  QStringLiteral("Maintenance Schedule For Kia, Rio"));
+        // Built on this first visit from the templates.
+        auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
+        ASSERT_EQ(schedule->topLevelItemCount(), 1);
+        EXPECT_EQ(lineTexts(schedule, 0),
+                  (QStringList{"Oil change", " Not Available ", ShortDateText(QDate(2024, 5, 15)),
+                               "3,000/3"}));
+        mid = schedule->topLevelItem(0)->data(0, Qt::UserRole).toInt();
+        oldTodo = scheduleRowOf(*car, mid).value(QStringLiteral("TodoID")).toInt();
+        select(schedule, 0);
+        // A driver of its own: the outer one waits in this step while the perform dialog runs.
+        ModalDriver performing;
+        performing.then([](QDialog& perform) {
+            EXPECT_EQ(child<QLineEdit>(perform, QStringLiteral("EditWhat"))->text(),
+                      QStringLiteral("Oil change"));
+            EXPECT_EQ(child<TFldPictureField>(perform, QStringLiteral("FldPictureFieldDate"))
+                          ->GetAsDate(),
+                      MaintenanceToday);
+            EXPECT_EQ(child<TFldSimpleField>(perform, QStringLiteral("FldSimpleFieldOdometer"))
+                          ->GetAsInteger(),
+                      25000);
+            typeInto(perform, QStringLiteral("ComboBoxProvider"), QStringLiteral("Corner Garage"));
+            typeInto(perform, QStringLiteral("MoneyEditCost"), QStringLiteral("42.50"));
+            clickButton(perform, QStringLiteral("ButtonOK"));
+        });
+        clickButton(dialog, QStringLiteral("ButtonSPerform"));
+        EXPECT_EQ(performing.seen(), QStringList{QStringLiteral("mobrivex::TDlgVehUpdateMaint")});
 
-    // The history row.
-    auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
-    ASSERT_EQ(log->topLevelItemCount(), 1);
-    EXPECT_EQ(lineTexts(log, 0),
-              (QStringList{"Oil change", ShortDateText(MaintenanceToday), "25,000", "$42.50", "0",
-                           "0", " Yes ", "Corner Garage"}));
-    // The schedule row: next due one interval on.
-    const QVariantMap row = rowOf(QStringLiteral("vehmsch"), QStringLiteral("MID"), mid);
+        // The history row and the schedule row's next due date, shown at once.
+        auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
+        ASSERT_EQ(log->topLevelItemCount(), 1);
+        EXPECT_EQ(lineTexts(log, 0),
+                  (QStringList{"Oil change", ShortDateText(MaintenanceToday), "25,000", "$42.50",
+                               "0", "0", " Yes ", "Corner Garage"}));
+        EXPECT_EQ(lineTexts(schedule, 0),
+                  (QStringList{"Oil change", ShortDateText(MaintenanceToday),
+                               ShortDateText(QDate(2024, 6, 14)), "3,000/3"}));
+        clickButton(dialog, QStringLiteral("ButtonClose"));
+    });
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(modal.seen(), QStringList{QStringLiteral("mobrivex::TDlgMaintenance")});
+
+    // Next due one interval on: 3,000 miles (before 3 months) in 91 days.
+    const QVariantMap row = scheduleRowOf(*car, mid);
     EXPECT_EQ(row.value(QStringLiteral("NextMDueMiles")).toInt(), 28000);
     EXPECT_EQ(row.value(QStringLiteral("NextMDueDate")).toString(), QStringLiteral("2024-06-14"));
-    EXPECT_EQ(lineTexts(schedule, 0), (QStringList{"Oil change", ShortDateText(MaintenanceToday),
-                                                   ShortDateText(QDate(2024, 6, 14)), "3,000/3"}));
     // The old to-do done, a new one due then.
     EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 1);
     const QVariantMap newTodo = todo(row.value(QStringLiteral("TodoID")).toInt());
@@ -151,8 +182,9 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     EXPECT_EQ(newTodo.value(QStringLiteral("Due")).toString(),
               QStringLiteral("2024-06-14 00:00:00"));
     EXPECT_EQ(newTodo.value(QStringLiteral("Done")).toInt(), 0);
-    EXPECT_TRUE(dialog.Changed());
-    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(FindBizId(db(), QStringLiteral("Corner Garage"), 0).value() > 0, true);
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
+    UnregisterVehicleCommand(VehicleCommand::Maintenance);
 }
 
 TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {

@@ -1,5 +1,6 @@
 #include "maintenance_fixture.h"
 
+#include "platform/core/query.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/program_state.h"
 
@@ -95,9 +96,15 @@ CalEvent MaintenanceFixture::storedEvent(int eventId) {
     return read.ok() ? read.value().value_or(CalEvent()) : CalEvent();
 }
 
-QVariantMap MaintenanceFixture::scheduleRow(int mid) {
-    const QVariantMap row = rowOf(QStringLiteral("vehmsch"), QStringLiteral("MID"), mid);
-    EXPECT_EQ(row.value(QStringLiteral("VRecKey")).toInt(), vehicleKey);
+QVariantMap MaintenanceFixture::scheduleRowOf(int vehicle, int mid) {
+    Query query(db(),
+                QStringLiteral("SELECT * FROM vehmsch WHERE VRecKey = :VRecKey AND MID = :MID"));
+    query.setInteger(QStringLiteral("VRecKey"), vehicle);
+    query.setInteger(QStringLiteral("MID"), mid);
+    query.open();
+    QVariantMap row;
+    for (int column = 0; !query.eof() && column < query.fieldCount(); ++column)
+        row.insert(query.fieldNames().at(column), query.field(column).value());
     return row;
 }
 

@@ -40,7 +40,8 @@ protected:
 
     // A one-off calendar event on the date, with an alarm two days before when asked.
     int addEvent(const QString& text, const QDate& date, bool alarm = false);
-    QVariantMap scheduleRow(int mid);
+    QVariantMap scheduleRow(int mid) { return scheduleRowOf(vehicleKey, mid); }
+    QVariantMap scheduleRowOf(int vehicle, int mid);
     // The table helpers of the data folder.
     int insertRow(const QString& table, const QVariantMap& values) {
         return folder.insertRow(table, values);

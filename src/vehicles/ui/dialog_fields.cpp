@@ -4,6 +4,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "shell/ui/main_window.h"
+#include "vehicles/ui/digit_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +40,10 @@ TFldPictureField* NewDateField(QWidget* parent, const QString& name) {
 }
 
 TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigits) {
-    auto* field = new TFldSimpleField(parent);
-    field->setObjectName(name);
-    field->SetDataType(sftLongInt);
-    field->SetPictureMask(QLatin1Char('9'));
-    field->SetMaxLength(maxDigits);
+    // The pages' digit field, on the form's controller, showing what it is given.
+    TFldSimpleField* field = newDigitField(nullptr, name, maxDigits);
+    field->setParent(parent);
+    field->SetUninitialized(false);
     field->SetSoftValidation(true);
     // Empty until a value is given, not 0.
     field->ClearWindowText();
