@@ -9,6 +9,8 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "vehicles/data/maintenance_schedule.h"
+#include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
@@ -103,6 +105,24 @@ std::vector<RawQuery> indexQueries(int scale) {
     return q;
 }
 
+// Each vehicle's maintenance dialog: the vehicle, whether it has a schedule,
+// the schedule and the log in their first order.
+std::vector<RawQuery> maintenanceQueries(int scale) {
+    std::vector<RawQuery> q;
+    const QString key = QStringLiteral("VRecKey");
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(QStringLiteral("SELECT VehName, Make, Model, COR, MilesDrivenPerYr"
+                                           " FROM vehicle WHERE VRecKey = :VRecKey"),
+                            key, vehicle));
+        q.push_back(
+            withKey(QStringLiteral("SELECT MID FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"), key,
+                    vehicle));
+        q.push_back(withKey(ScheduleListSql({ScheduleStartColumn, true}), key, vehicle));
+        q.push_back(withKey(LogListSql(LogFilter::All, {LogStartColumn, false}), key, vehicle));
+    }
+    return q;
+}
+
 // ---- The forms -------------------------------------------------------------------------
 
 // The tree page on screen with its summary and every vehicle expanded, each
@@ -141,6 +161,21 @@ FormOpen indexPages(int scale, int pages) {
             {}};
 }
 
+// Each vehicle's maintenance dialog in turn, on screen with both lists filled;
+// over the empty folder, as many dialogs of a vehicle that is not there.
+FormOpen maintenanceDialogs(int scale, int dialogs) {
+    return {{},
+            [scale, dialogs] {
+                const auto& keys = householdAt(scale).vehicleKeys;
+                for (int i = 0; i < dialogs; ++i) {
+                    TDlgMaintenance dialog(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
+                    dialog.show();
+                    QApplication::processEvents();
+                }
+            },
+            {}};
+}
+
 void TreePageOpen(benchmark::State& state) {
     timeFormOpen(state, static_cast<int>(state.range(0)), treePage, treeQueries);
 }
@@ -154,6 +189,15 @@ void IndexPagesOpen(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+void MaintenanceDialogsOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return maintenanceDialogs(s, dialogs); },
+        [](Database&, int s) { return maintenanceQueries(s); });
+    state.counters["dialogs"] = dialogs;
+}
+
 BENCHMARK(TreePageOpen)
     ->Arg(1)
     ->Arg(10)
@@ -161,6 +205,13 @@ BENCHMARK(TreePageOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(IndexPagesOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+BENCHMARK(MaintenanceDialogsOpen)
     ->Arg(1)
     ->Arg(10)
     ->UseManualTime()

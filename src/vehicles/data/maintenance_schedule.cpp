@@ -53,17 +53,6 @@ QString logSortField(int column) {
     return fields.at(std::clamp(column, 0, LogColumnCount - 1));
 }
 
-// The items in use with their descriptions; both units' columns, so that the
-// list and the report read the pair of the unit in use.
-QString scheduleSql(ListOrder order) {
-    return QStringLiteral("SELECT t.MDesc, s.MID, s.LastMPerfDate, s.NextMDueDate,"
-                          " s.NextKMDueDate, s.FreqMiles, s.FreqMons, s.FreqKms, s.FreqKMons"
-                          " FROM vehmtmpl t JOIN vehmsch s ON t.MID = s.MID"
-                          " WHERE s.VRecKey = :VRecKey AND s.Activated = 1"
-                          " ORDER BY %1 %2, s.MID")
-        .arg(scheduleSortField(order.column), direction(order.ascending));
-}
-
 QString logCondition(LogFilter filter) {
     switch (filter) {
     case LogFilter::Maintenance:
@@ -191,8 +180,12 @@ InitialDue InitialScheduleDue(int distance, int months, int currentReading, int 
 
 Result<bool> BuildInitialSchedule(Database& db, const MaintenanceVehicle& vehicle) {
     WholeWrite steps(db, QStringLiteral("build maintenance schedule"));
+    // Every later visit only reads: the write lock is taken on the first one alone.
+    const Result<bool> scheduled = steps.read([&] { return hasSchedule(db, vehicle.key); });
+    if (!scheduled || scheduled.value())
+        return scheduled.transform([](bool) { return false; });
     return steps.write([&] {
-        // Looked at inside the transaction, so a schedule is never built twice.
+        // Looked at again inside the transaction, so a schedule is never built twice.
         if (hasSchedule(db, vehicle.key))
             return false;
         appendInitialRows(db, steps, vehicle);
@@ -222,7 +215,7 @@ int LogSortColumnOf(int clickedColumn) {
 Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order) {
     return guardDatabase(db, QStringLiteral("read maintenance schedule"), [&] {
         const MaintUnitColumns c = maintUnitColumns();
-        const auto rows = openForVehicle(db, scheduleSql(order), vehicleKey);
+        const auto rows = openForVehicle(db, ScheduleListSql(order), vehicleKey);
         QList<ScheduleLine> lines;
         for (; !rows->eof(); rows->next())
             lines << scheduleLineOf(*rows, c);
@@ -233,7 +226,7 @@ Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, List
 Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicleKey,
                                                        ListOrder order) {
     return guardDatabase(db, QStringLiteral("print maintenance schedule"),
-                         [&] { return openForVehicle(db, scheduleSql(order), vehicleKey); });
+                         [&] { return openForVehicle(db, ScheduleListSql(order), vehicleKey); });
 }
 
 // ---- Log list -------------------------------------------------------------------------
@@ -241,12 +234,7 @@ Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicle
 Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filter, ListOrder order,
                                     int currentOdometer) {
     return guardDatabase(db, QStringLiteral("read maintenance log"), [&] {
-        const auto rows = openForVehicle(
-            db,
-            QStringLiteral("SELECT h.MNum, h.RDesc, h.DateDone, h.MileDone, h.RCost, h.WarrMile,"
-                           " h.WarrMon, h.SProvider FROM vehmhist h") +
-                logTail(filter, order),
-            vehicleKey);
+        const auto rows = openForVehicle(db, LogListSql(filter, order), vehicleKey);
         const QDate today = Clock::today();
         MaintenanceLog log;
         for (; !rows->eof(); rows->next()) {
@@ -266,6 +254,23 @@ Result<std::unique_ptr<Query>> OpenLogReportQuery(Database& db, int vehicleKey, 
                                   logTail(filter, order),
                               vehicleKey);
     });
+}
+
+// The items in use with their descriptions; both units' columns, so that the
+// list and the report read the pair of the unit in use.
+QString ScheduleListSql(ListOrder order) {
+    return QStringLiteral("SELECT t.MDesc, s.MID, s.LastMPerfDate, s.NextMDueDate,"
+                          " s.NextKMDueDate, s.FreqMiles, s.FreqMons, s.FreqKms, s.FreqKMons"
+                          " FROM vehmtmpl t JOIN vehmsch s ON t.MID = s.MID"
+                          " WHERE s.VRecKey = :VRecKey AND s.Activated = 1"
+                          " ORDER BY %1 %2, s.MID")
+        .arg(scheduleSortField(order.column), direction(order.ascending));
+}
+
+QString LogListSql(LogFilter filter, ListOrder order) {
+    return QStringLiteral("SELECT h.MNum, h.RDesc, h.DateDone, h.MileDone, h.RCost, h.WarrMile,"
+                          " h.WarrMon, h.SProvider FROM vehmhist h") +
+           logTail(filter, order);
 }
 
 bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& dateDone, int mileDone,

@@ -124,6 +124,10 @@ Result<std::unique_ptr<Query>> OpenLogReportQuery(Database& db, int vehicleKey, 
 bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& dateDone, int mileDone,
                      int currentOdometer, const QDate& today);
 
+// The statements behind the two lists, with the parameter :VRecKey.
+QString ScheduleListSql(ListOrder order);
+QString LogListSql(LogFilter filter, ListOrder order);
+
 // ---- Taking items out of use and deleting log rows ------------------------------
 
 // The item stays in the schedule with its dates and intervals, out of use;

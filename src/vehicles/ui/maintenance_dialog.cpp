@@ -83,17 +83,16 @@ const QString SelectToDeleteLog =
 const QString SelectLogOnClick = QStringLiteral(
     "Please first select a line in the description column of the log table to edit or delete it.");
 
-// The widths of the old form, widened to the caption and to the lines shown.
-void fitColumns(QTreeWidget* list, const QList<ListColumn>& columns) {
+// The widths of the old form, widened to the caption and to the longest text
+// of each column (by its length: the digits of a column measure alike).
+void fitColumns(QTreeWidget* list, const QList<ListColumn>& columns, const QStringList& longest) {
     QHeaderView* header = list->header();
     const QFontMetrics captions(header->font());
     const QFontMetrics texts(list->font());
     for (int i = 1; i < columns.size(); ++i) {
-        int width = std::max(columns[i].width,
-                             captions.horizontalAdvance(list->headerItem()->text(i)) + 24);
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            width = std::max(width, texts.horizontalAdvance(list->topLevelItem(row)->text(i)) + 16);
-        header->resizeSection(i, width);
+        const int caption = captions.horizontalAdvance(list->headerItem()->text(i)) + 24;
+        const int text = texts.horizontalAdvance(longest.value(i)) + 16;
+        header->resizeSection(i, std::max({columns[i].width, caption, text}));
     }
 }
 
@@ -118,15 +117,34 @@ QTreeWidget* newList(QWidget* parent, const QString& name, const QList<ListColum
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int i = 0; i < columns.size(); ++i)
         list->headerItem()->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-    fitColumns(list, columns);
+    fitColumns(list, columns, {});
     return list;
 }
 
-void addLine(QTreeWidget* list, int key, const QStringList& texts) {
-    auto* item = new QTreeWidgetItem(list, texts);
-    item->setData(0, Qt::UserRole, key);
-    for (int i = 0; i < texts.size(); ++i)
-        item->setTextAlignment(i, Qt::Alignment(list->headerItem()->textAlignment(i)));
+struct ListLine {
+    int key = 0;
+    QStringList texts;
+};
+
+// The lines in place of what the list showed, made apart and added at once
+// (an item added one by one tells the view of every text it is given).
+void fillList(QTreeWidget* list, const QList<ListColumn>& columns, const QList<ListLine>& lines) {
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(lines.size());
+    QStringList longest(columns.size());
+    for (const ListLine& line : lines) {
+        auto* item = new QTreeWidgetItem(line.texts);
+        item->setData(0, Qt::UserRole, line.key);
+        for (int i = 0; i < line.texts.size() && i < columns.size(); ++i) {
+            item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+            if (line.texts[i].size() > longest[i].size())
+                longest[i] = line.texts[i];
+        }
+        items << item;
+    }
+    list->addTopLevelItems(items);
+    fitColumns(list, columns, longest);
 }
 
 QString wholeNumber(int value) {
@@ -376,31 +394,31 @@ void TDlgMaintenance::BuildInitialSchedule() {
 
 void TDlgMaintenance::FillScheduleList() {
     WaitCursor wait;
-    ListViewSched->clear();
     const ListOrder order{scheduleSortColumn_, ScheduleSortFlags().ascending(scheduleSortColumn_)};
     ListViewSched->header()->setSortIndicator(order.column, order.ascending ? Qt::AscendingOrder
                                                                             : Qt::DescendingOrder);
     const Result<QList<ScheduleLine>> lines = ReadScheduleLines(db_, vehicle_.key, order);
+    QList<ListLine> shown;
     if (showOutcome(lines))
         for (const ScheduleLine& line : lines.value())
-            addLine(ListViewSched, line.mid, scheduleTexts(line));
-    fitColumns(ListViewSched, ScheduleColumns);
+            shown << ListLine{line.mid, scheduleTexts(line)};
+    fillList(ListViewSched, ScheduleColumns, shown);
     UpdateScheduleButtons();
 }
 
 void TDlgMaintenance::FillLogList() {
-    ListViewLog->clear();
     const ListOrder order{logSortColumn_, LogSortFlags().ascending(logSortColumn_)};
     ListViewLog->header()->setSortIndicator(order.column, order.ascending ? Qt::AscendingOrder
                                                                           : Qt::DescendingOrder);
     const Result<MaintenanceLog> log =
         ReadLogLines(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order,
                      vehicle_.odometer);
+    QList<ListLine> shown;
     if (showOutcome(log)) {
         for (const LogLine& line : log.value().lines)
-            addLine(ListViewLog, line.mnum, logTexts(line));
+            shown << ListLine{line.mnum, logTexts(line)};
     }
-    fitColumns(ListViewLog, LogColumns);
+    fillList(ListViewLog, LogColumns, shown);
     FldNumericFieldTotalCosts->SetAsFloat(log ? log.value().total.toDouble() : 0.0);
     UpdateLogButtons();
 }
