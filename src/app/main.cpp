@@ -1,6 +1,8 @@
 #include "entryfields/widgets/date_picker.h"
+#include "organizer/ui/address_book_dialog.h"
 #include "organizer/ui/internet_resources_dialog.h"
 #include "organizer/ui/organizer_commands.h"
+#include "organizer/ui/todo_list_window.h"
 #include "platform/ui/font_substitutes.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
@@ -9,6 +11,7 @@
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/vehicle_commands.h"
+#include "vehicles/ui/vehicle_info_commands.h"
 
 #include <QApplication>
 
@@ -36,12 +39,21 @@ int main(int argc, char* argv[]) {
         };
         InstallOrganizerCommands();
         RegisterVehiclePages();
+        RegisterVehicleInfoCommands();
         // The vehicle pages' commands whose dialogs other modules own, one line each.
         RegisterVehicleCommand(VehicleCommand::InternetResources,
                                [](const VehicleCommandContext& c) {
                                    OpenInternetResources(c.db, c.parent);
                                    return VehicleCommandOutcome{};
                                });
+        RegisterVehicleCommand(VehicleCommand::AddressBook, [](const VehicleCommandContext& c) {
+            ShowAddressBook(c.db, c.parent);
+            return VehicleCommandOutcome{};
+        });
+        RegisterVehicleCommand(VehicleCommand::ToDoList, [](const VehicleCommandContext& c) {
+            ShowTodoList(c.db, c.parent);
+            return VehicleCommandOutcome{};
+        });
         RegisterMaintenanceCommand();
     });
 }

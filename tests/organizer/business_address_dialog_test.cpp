@@ -10,7 +10,9 @@
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,48 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BusinessAddrDialog, ShowsItsTextsAndLimitsAsWritten) {
+    TDlgBusinessAddr dialog(db(), {});
+    QStringList texts{dialog.windowTitle()};
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
+    const auto* tabs = dialog.findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    texts.sort();
+    QStringList expected{"Address Folder",
+                         "Name:",
+                         "Category:",
+                         "Phone/Email/WWW",
+                         "Address",
+                         "Hours/Direction/Notes",
+                         "Contact Person:",
+                         "Address:",
+                         "City:",
+                         "State:",
+                         "Zip:",
+                         "Country:",
+                         "Hours of Operation:",
+                         "Map Direction:",
+                         "Notes:"};
+    expected.sort();
+    EXPECT_EQ(texts, expected);
+
+    QStringList kinds;
+    for (int i = 0; i < combo(dialog, QStringLiteral("CBOne"))->count(); ++i)
+        kinds << combo(dialog, QStringLiteral("CBOne"))->itemText(i);
+    EXPECT_EQ(kinds,
+              (QStringList{"Phone ", "Phone 2", "Fax", "Mobile", "Pager", "Email", "Web Page"}));
+
+    const QList<std::pair<const char*, int>> limits{
+        {"EditBizName", 50}, {"EditContact", 50}, {"EditOne", 30},  {"EditTwo", 30},
+        {"EditThree", 50},   {"EditFour", 50},    {"EditAddr", 50}, {"EditAddr2", 50},
+        {"EditCity", 30},    {"EditState", 30},   {"EditZip", 20},  {"EditCountry", 30}};
+    for (const auto& [name, limit] : limits)
+        EXPECT_EQ(edit(dialog, QLatin1String(name))->maxLength(), limit) << name;
+    EXPECT_EQ(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()->maxLength(), 100);
+}
 
 TEST_F(BusinessAddrDialog, ANewBusinessIsWrittenWithItsSlotsAndNoCategory) {
     ModalDriver driver;
@@ -127,6 +171,21 @@ TEST_F(BusinessAddrDialog, SlotsOfTheSameKindShowTheSameTextAndEmailTakesFifty) 
     EXPECT_EQ(row.CategoryNo, 0);
 }
 
+TEST_F(BusinessAddrDialog, EnterInASlotActsAsLeavingItAndLeavesTheDialogOpen) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        combo(d, QStringLiteral("CBFour"))->setCurrentIndex(2); // Fax, like slot two
+        typeInto(d, QStringLiteral("EditTwo"), QStringLiteral("555-0177"));
+        QTest::keyClick(edit(d, QStringLiteral("EditTwo")), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(edit(d, QStringLiteral("EditFour"))->text(), QStringLiteral("555-0177"));
+        clickButton(d, QStringLiteral("CancelBtn"));
+    });
+    int bizId = 0;
+    EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Fax Only"), -1, bizId));
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
+}
+
 TEST_F(BusinessAddrDialog, CancelWritesNothingAndKeepsTheCallersKey) {
     const int before = folder.countRows(QStringLiteral("Choices"));
     ModalDriver driver;
@@ -168,6 +227,25 @@ TEST_F(BusinessAddrDialog, AnEmptyNameOrAFailedWriteKeepsTheDialogOpen) {
     EXPECT_EQ(bizId, 5);
     // The category typed went with the failed write.
     EXPECT_EQ(folder.countRows(QStringLiteral("Choices")), before);
+}
+
+TEST_F(BusinessAddrDialog, ACategoryThatCannotBeAddedIsAWarningAndNothingIsWritten) {
+    folder.runSql(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Choices"
+                                 " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    ModalDriver driver;
+    driver.then([this](QDialog& d) {
+        combo(d, QStringLiteral("CBCategory"))->setEditText(QStringLiteral("Body shops"));
+        clickButton(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Warning);
+        EXPECT_EQ(messages.messages().at(0).text,
+                  QStringLiteral("Fail to add a user-defined item to the drop-down list"));
+        clickButton(d, QStringLiteral("CancelBtn"));
+    });
+    int bizId = 0;
+    EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Dent Doctor"), -1, bizId));
+    EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
 }
 
 TEST_F(BusinessAddrDialog, AnExistingBusinessIsEditedUnderItsKey) {

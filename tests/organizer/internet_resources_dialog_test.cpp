@@ -189,6 +189,59 @@ TEST_F(ResourcesDialog, AddsAFolderAndASiteIntoIt) {
     EXPECT_TRUE(rows.at(rows.size() - 2).Expanded);
 }
 
+TEST_F(ResourcesDialog, ANewFolderKeepsNoNoteAndASiteKeepsItsNote) {
+    seed();
+    auto dialog = open();
+    QTreeWidget& t = tree(*dialog);
+    for (const bool webSite : {false, true}) {
+        SCOPED_TRACE(webSite ? "a site" : "a folder");
+        const QString caption = webSite ? QStringLiteral("With a note") : QStringLiteral("Boxes");
+        whenModal(QStringLiteral("DlgAddURL"), [&](QWidget* add) {
+            if (!webSite)
+                add->findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
+            QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditDesc")), caption);
+            QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditURL")),
+                             QStringLiteral("example.com"));
+            add->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
+                ->setPlainText(QStringLiteral("Typed with it"));
+            auto* folders = add->findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
+            clickItem(*folders, folders->topLevelItem(0));
+            QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+                              Qt::LeftButton);
+        });
+        click(*dialog, "ButtonAdd");
+        clickItem(t, findItem(t, caption));
+        QString noteShown = QStringLiteral("not shown");
+        whenModal(QStringLiteral("DlgEditURL"), [&noteShown](QWidget* edit) {
+            noteShown = edit->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))->toPlainText();
+            QTest::mouseClick(edit->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                              Qt::LeftButton);
+        });
+        click(*dialog, "ButtonEdit");
+        EXPECT_EQ(noteShown, webSite ? QStringLiteral("Typed with it") : QString());
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(ResourcesDialog, TheAddAndEditDialogsCannotBeResized) {
+    seed();
+    auto dialog = open();
+    QTreeWidget& t = tree(*dialog);
+    clickItem(t, findItem(t, QStringLiteral("Dealer")));
+    QStringList fixed;
+    auto checkSize = [&fixed](QWidget* w) {
+        if (w->minimumSize() == w->maximumSize() && w->size() == w->minimumSize())
+            fixed << w->objectName();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                          Qt::LeftButton);
+    };
+    whenModal(QStringLiteral("DlgAddURL"), checkSize);
+    click(*dialog, "ButtonAdd");
+    whenModal(QStringLiteral("DlgEditURL"), checkSize);
+    click(*dialog, "ButtonEdit");
+    EXPECT_EQ(fixed, (QStringList{"DlgAddURL", "DlgEditURL"}));
+}
+
 TEST_F(ResourcesDialog, AddingChecksWhatWasTyped) {
     seed();
     auto dialog = open();
@@ -316,7 +369,10 @@ TEST_F(ResourcesDialog, DeletesAfterAskingAndNeverTheRoot) {
                            "Are you sure you want to delete \"News\"?",
                            "Deleting \"Cars\" will also delete everything in the folder.  Are "
                            "you sure you want to do that?"}));
-    EXPECT_EQ(messages.messages().value(1).buttons, MsgButtons::YesNo);
+    for (int asked : {1, 2, 3}) {
+        EXPECT_EQ(messages.messages().value(asked).kind, MsgKind::Confirmation);
+        EXPECT_EQ(messages.messages().value(asked).buttons, MsgButtons::YesNo);
+    }
     EXPECT_EQ(outline(t), (QStringList{RootCaption + " +", "  Empty"}));
     click(*dialog, "ButtonClose");
     EXPECT_EQ(savedRows().size(), 1u);
@@ -345,6 +401,32 @@ TEST_F(ResourcesDialog, MovesByDragAndDropAsTheRulesSay) {
     EXPECT_EQ(outline(t), (QStringList{RootCaption + " +", "  Cars +", "    Dealer", "    News",
                                        "  Empty", "  Parts -", "    Tyres"}));
     EXPECT_EQ(t.selectedItems().value(0)->text(0), QStringLiteral("News"));
+}
+
+TEST_F(ResourcesDialog, ADropIsAnsweredOnceTheDragIsOver) {
+    seed();
+    auto dialog = open();
+    auto& t = static_cast<TIIRTreeView&>(tree(*dialog));
+    auto dropOn = [&t](const QString& caption) {
+        t.dropAt(t.visualItemRect(findItem(t, caption)).center());
+    };
+
+    clickItem(t, findItem(t, QStringLiteral("News")));
+    dropOn(QStringLiteral("Empty"));
+    EXPECT_TRUE(messages.texts().isEmpty()); // not while the drag holds the mouse
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"Cannot move an item to the same folder."});
+
+    clickItem(t, findItem(t, QStringLiteral("Dealer")));
+    dropOn(QStringLiteral("Parts"));
+    EXPECT_EQ(findItem(t, QStringLiteral("Dealer"))->parent()->text(0), QStringLiteral("Cars"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(findItem(t, QStringLiteral("Dealer"))->parent()->text(0), QStringLiteral("Parts"));
+
+    t.dropAt(QPoint(t.viewport()->width() - 2, t.viewport()->height() - 2)); // below every node
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts().value(1),
+              QStringLiteral("Please drag it into an existing folder to move."));
 }
 
 TEST_F(ResourcesDialog, OpensOnlyWebAddressesInTheBrowser) {

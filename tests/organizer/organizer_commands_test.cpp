@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,7 +21,22 @@ using namespace mobrivex::test;
 
 namespace {
 
-TEST(OrganizerCommands, TheMainWindowMailsTheListAndOpensTheResourcesPage) {
+// A click on the page's picture or caption opens its window; names the
+// window that came up.
+QString openFromPage(QWidget& page, const char* clicked, const char* window) {
+    QString seen;
+    whenModal(QString::fromLatin1(window), [&seen](QWidget* dialog) {
+        seen = dialog->objectName();
+        dialog->close();
+    });
+    auto* label = page.findChild<QLabel*>(QString::fromLatin1(clicked));
+    EXPECT_NE(label, nullptr) << clicked;
+    if (label)
+        QTest::mouseClick(label, Qt::LeftButton);
+    return seen;
+}
+
+TEST(OrganizerCommands, TheMainWindowMailsTheListAndOpensTheOrganizerPages) {
     QFile::remove(SettingsStore::filePath());
     TempDataFolder folder;
     MessageRecorder messages;
@@ -47,11 +63,26 @@ TEST(OrganizerCommands, TheMainWindowMailsTheListAndOpensTheResourcesPage) {
         QApplication::sendPostedEvents();
         ASSERT_TRUE(main.page());
         EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormInternetInfoResources"));
+
+        PostNavigate(PageId::ToDoList);
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(main.page());
+        EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormToDoList"));
+        EXPECT_EQ(openFromPage(*main.page(), "ImageToDoList", "TodoListForm"),
+                  QStringLiteral("TodoListForm"));
+
+        PostNavigate(PageId::AddressBook);
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(main.page());
+        EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAddrBook"));
+        EXPECT_EQ(openFromPage(*main.page(), "LabelAddrBook", "DlgBizAddrBook"),
+                  QStringLiteral("DlgBizAddrBook"));
         main.close();
     }
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     mainHooks().emailToDoList = nullptr;
-    UnregisterPage(PageId::InternetResources);
+    for (int page : {PageId::InternetResources, PageId::ToDoList, PageId::AddressBook})
+        UnregisterPage(page);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Renders each dialog and page of the organizer over a small fixture database
 // to PNG files, to look at them as a user would:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build-test/tests/organizer_screens <folder>
+#include "address_todo_screens.h"
 #include "organizer/data/internet_resources.h"
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/add_url_dialog.h"
@@ -15,6 +16,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/ui/font_substitutes.h"
 #include "sample_resources.h"
+#include "screen_shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <cstdio>
 
 using namespace mobrivex;
+using mobrivex::test::SaveScreenShot;
 
 namespace {
 
@@ -48,18 +51,6 @@ void fillFixture(Database& db) {
         std::fprintf(stderr, "The sample resources could not be saved\n");
     WriteMailSettings({QStringLiteral("family@example.com"), QString(), QString(),
                        QStringLiteral("me@example.com"), QStringLiteral("mail.example.com")});
-}
-
-bool save(QWidget& widget, const QDir& folder, const QString& name) {
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        std::fprintf(stderr, "%s was not shown\n", qPrintable(name));
-    QTest::qWait(100);
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    widget.hide();
-    return ok;
 }
 
 } // namespace
@@ -89,7 +80,7 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     {
         TDlgEMailTodoList dialog(db);
-        ok &= save(dialog, out, QStringLiteral("email_dialog"));
+        ok &= SaveScreenShot(dialog, out, QStringLiteral("email_dialog"));
     }
     {
         TDlgEMProg progress;
@@ -99,29 +90,30 @@ int main(int argc, char* argv[]) {
                            "server name and try again later.  You may need to contact your "
                            "internet service provider if repeated attempts fail."),
             true, false);
-        ok &= save(progress, out, QStringLiteral("email_progress_dialog"));
+        ok &= SaveScreenShot(progress, out, QStringLiteral("email_progress_dialog"));
     }
     {
         TDlgIIR dialog(db);
         const QString caption = QStringLiteral("Internet Vehicle Info Resources");
         dialog.SetTableAndTitles(IIRTable, caption, caption);
-        ok &= save(dialog, out, QStringLiteral("internet_resources_dialog"));
+        ok &= SaveScreenShot(dialog, out, QStringLiteral("internet_resources_dialog"));
         dialog.show();
         auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("TreeViewIIR"));
         TDlgAddURL add(*tree, &dialog);
-        ok &= save(add, out, QStringLiteral("add_url_dialog"));
+        ok &= SaveScreenShot(add, out, QStringLiteral("add_url_dialog"));
         TDlgEditURL site(true, QStringLiteral("Dealer"),
                          QStringLiteral("http://dealer.example.com"),
                          {QStringLiteral("Opens at 9"), QStringLiteral("Ask for Sam")}, &dialog);
-        ok &= save(site, out, QStringLiteral("edit_url_dialog_site"));
+        ok &= SaveScreenShot(site, out, QStringLiteral("edit_url_dialog_site"));
         TDlgEditURL folder(false, QStringLiteral("Parts"), QString(), {}, &dialog);
-        ok &= save(folder, out, QStringLiteral("edit_url_dialog_folder"));
+        ok &= SaveScreenShot(folder, out, QStringLiteral("edit_url_dialog_folder"));
         dialog.reject();
     }
     {
         TFormInternetInfoResources page(db);
         page.resize(800, 540);
-        ok &= save(page, out, QStringLiteral("internet_resources_page"));
+        ok &= SaveScreenShot(page, out, QStringLiteral("internet_resources_page"));
     }
+    ok &= test::SaveAddressAndTodoScreens(db, out);
     return ok ? 0 : 1;
 }

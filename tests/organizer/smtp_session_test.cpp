@@ -245,6 +245,26 @@ TEST(SmtpSession, SendsTheMessageAndReportsItOnlyOnceTheServerTookIt) {
     }
 }
 
+TEST(SmtpSession, ARecipientTakenWith251GoesOnAsWith250) {
+    struct Case {
+        const char* name;
+        bool withCopy;
+        int answered; // the reply of the script that becomes 251
+    };
+    for (const Case& c :
+         {Case{"the recipient, no copy", false, 3}, Case{"the recipient, then the copy", true, 3},
+          Case{"the copy", true, 4}}) {
+        SCOPED_TRACE(c.name);
+        QList<ScriptedReply> script = goodScript(c.withCopy);
+        script[c.answered] = reply("251 user not local; will forward");
+        ScriptedSmtpServer server(script);
+        const Dialogue run = runSession(
+            server, message(c.withCopy ? QStringLiteral("copy@example.com") : QString()));
+        EXPECT_TRUE(run.sent);
+        EXPECT_EQ(server.received(), goodCommands(c.withCopy));
+    }
+}
+
 TEST(SmtpSession, ReadsMultiLineRepliesWhole) {
     QList<ScriptedReply> script = goodScript(false);
     script[0] = reply("220-mail.test first line\r\n220-second line\r\n220 ready");

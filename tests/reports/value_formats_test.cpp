@@ -68,6 +68,10 @@ TEST(RpFormat, LocaleSeparatorsAndCurrency) {
     EXPECT_EQ(GeneralFloatText(-0.25), QStringLiteral("-0,25"));
     EXPECT_EQ(CurrencyText(1234.5), QStringLiteral("1.234,50 EUR"));
     EXPECT_EQ(CurrencyText(-2), QStringLiteral("-2,00 EUR"));
+    values.intl[QStringLiteral("iCurrDigits")] = QStringLiteral("0");
+    LocaleProvider::setOverride(values);
+    EXPECT_EQ(CurrencyText(1234.5), QStringLiteral("1.234 EUR"));
+    EXPECT_EQ(CurrencyText(1234.5, 2), QStringLiteral("1.234,50 EUR"));
     LocaleProvider::setOverride(kept);
     EXPECT_EQ(CurrencyText(-2), QStringLiteral("($2.00)"));
 }

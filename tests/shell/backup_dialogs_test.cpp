@@ -9,8 +9,10 @@
 #include "test_support.h"
 #include "transfer_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,8 +128,11 @@ TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnl
     type(backup, "EditPassword1", QStringLiteral("abcdefghijKLM"));
     EXPECT_EQ(first->text(), QStringLiteral("abcdefghij"));
     EXPECT_EQ(first->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(first->displayText(), QStringLiteral("**********"));
     TDlgNPRestore restore(data.database(), system);
     EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->maxLength(), 10);
+    type(restore, "EditPassword2", QStringLiteral("Van7"));
+    EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->displayText(), QStringLiteral("****"));
     EXPECT_TRUE(child<QPushButton>(restore, "OKBtn")->isDefault());
     EXPECT_TRUE(child<QPushButton>(backup, "OKBtn")->isDefault());
 }
@@ -205,4 +210,47 @@ TEST_F(BackupDialogsTest, TabGoesDownTheFormInOrder) {
     TDlgNPRestore restore(data.database(), system);
     EXPECT_EQ(tabOrder(restore), QStringList({"EditStore", "BrowseBtn", "EditPassword1",
                                               "EditPassword2", "OKBtn", "CancelBtn"}));
+}
+
+TEST_F(BackupDialogsTest, EveryFormShowsItsTextsAsWritten) {
+    // Every caption a form shows: labels, buttons and group titles.
+    auto texts = [](QWidget& form) {
+        QStringList found{form.windowTitle()};
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            found << label->text();
+        for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
+            found << button->text();
+        for (const QGroupBox* group : form.findChildren<QGroupBox*>())
+            found << group->title();
+        found.sort();
+        return found;
+    };
+    TDlgNPBackup backup(data.database(), system);
+    TDlgNPRestore restore(data.database(), system);
+    TDlgDirectory picker;
+    TDlgProgress progress;
+    struct Case {
+        QWidget* form;
+        QStringList texts;
+    } cases[] = {
+        {&backup,
+         {"Back Up Database", "Directory to store database backup :", "Browse ...",
+          "Password protection for the backup", "  Don't need password",
+          "  Use the current password",
+          "  Use a different password :", "Enter password :", "Retype password :",
+          "You must remember the password in case you\nneed to restore the backup.",
+          "For security reason, please keep the password\nand the backup disk in different "
+          "places.",
+          "&OK", "&Cancel"}},
+        {&restore,
+         {"Restore Database", "Restore database from :", "Browse ...",
+          "Please enter the password for the above data set",
+          "Enter password :", "Retype password :", "OK", "Cancel"}},
+        {&picker, {"Select a Directory", "Dri&ves:", "&Folders:", "OK", "Cancel"}},
+        {&progress, {"Progress", ""}},
+    };
+    for (Case& c : cases) {
+        c.texts.sort();
+        EXPECT_EQ(texts(*c.form), c.texts) << c.form->objectName().toStdString();
+    }
 }

@@ -44,6 +44,43 @@ TEST(BackupMedia, AMediaFolderWithNothingMountedIsARemovableDriveWithoutItsDisk)
     EXPECT_GE(fixed.freeBytes, 0);
 }
 
+TEST(BackupMedia, WhereAPathLiesFromTheFileSystemThatHoldsIt) {
+    struct Case {
+        const char* path;
+        const char* mountRoot;
+        qint64 free;
+        bool removableDevice;
+        Medium medium; // removable, mounted, root, free bytes
+    } cases[] = {
+        {"/media/ann/STICK/backup",
+         "/media/ann/STICK",
+         1000,
+         false,
+         {true, true, "/media/ann/STICK", 1000}},
+        {"/run/media/ann/CARD",
+         "/run/media/ann/CARD",
+         1000,
+         false,
+         {true, true, "/run/media/ann/CARD", 1000}},
+        // Mounted by the system's own table, one level down.
+        {"/media/usb0/backup", "/media/usb0", 500, false, {true, true, "/media/usb0", 500}},
+        // Nothing mounted: the folder lies on the root file system.
+        {"/media/ann/STICK/backup", "/", 9999, false, {true, false, "/media/ann/STICK", -1}},
+        {"/media/usb0", "/", 9999, false, {true, false, "/media/usb0", -1}},
+        {"/home/ann/backups", "/home", 100, false, {false, true, "/home", 100}},
+        {"/mnt/usb/backup", "/mnt/usb", 100, true, {true, true, "/mnt/usb", 100}},
+        {"/mediafiles/backup", "/", 100, false, {false, true, "/", 100}},
+    };
+    for (const Case& c : cases) {
+        const Medium m = MediumAt(QString::fromUtf8(c.path), QString::fromUtf8(c.mountRoot), c.free,
+                                  c.removableDevice);
+        EXPECT_EQ(m.removable, c.medium.removable) << c.path;
+        EXPECT_EQ(m.mounted, c.medium.mounted) << c.path;
+        EXPECT_EQ(m.root, c.medium.root) << c.path;
+        EXPECT_EQ(m.freeBytes, c.medium.freeBytes) << c.path;
+    }
+}
+
 TEST(BackupMedia, CopyReplacesAnEarlierFileAndTellsItsProgress) {
     QTemporaryDir dir;
     const QString from = dir.path() + QStringLiteral("/new.db");

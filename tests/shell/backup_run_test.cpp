@@ -204,6 +204,84 @@ TEST_F(BackupRunTest, PasswordIsPutBackWhenTheCopyFails) {
     EXPECT_TRUE(program.db().isOpen());
 }
 
+TEST_F(BackupRunTest, PasswordThatCannotBeWrittenIsToldOf) {
+    // Another program holds the database's write lock from the start of the
+    // run or from the first copy on.
+    enum class Lock { AtStart, WhileCopying };
+    struct Case {
+        const char* what;
+        Lock lock;
+        const char* saved; // the database's own password
+        BackupPasswordChoice choice;
+        QStringList messages;
+        QString failure;       // "" when the backup is made
+        const char* storedNow; // what the database answers to after
+    } cases[] = {
+        {"the backup's password cannot be set",
+         Lock::AtStart,
+         "Mine",
+         BackupPasswordChoice::Different,
+         {},
+         QStringLiteral("Internal error! Cannot temporarily change password for backup."),
+         "Mine"},
+        {"a different password stays",
+         Lock::WhileCopying,
+         "Mine",
+         BackupPasswordChoice::Different,
+         {QStringLiteral("progress: Copying files ..."),
+          QStringLiteral("warn: Internal error! You may need to use the password for backup for "
+                         "your current database."),
+          Completed},
+         {},
+         "New2"},
+        {"the protection is gone",
+         Lock::WhileCopying,
+         "Mine",
+         BackupPasswordChoice::None,
+         {QStringLiteral("progress: Copying files ..."),
+          QStringLiteral("warn: Internal error! Your password protection has been removed. "
+                         "Please set it again."),
+          Completed},
+         {},
+         ""},
+        {"there was no protection",
+         Lock::WhileCopying,
+         "",
+         BackupPasswordChoice::None,
+         {QStringLiteral("progress: Copying files ..."), Completed},
+         {},
+         ""},
+    };
+    program.db().setBusyTimeout(20);
+    int n = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StoreBackupPassword(program.db(), QString::fromUtf8(c.saved)).ok()) << c.what;
+        Database other(program.folders().dataDir);
+        auto takeLock = [&other] { other.executeScript(QStringLiteral("BEGIN IMMEDIATE")); };
+        if (c.lock == Lock::AtStart)
+            takeLock();
+        else
+            system.onCopy = [&] {
+                takeLock();
+                system.onCopy = nullptr;
+            };
+        dialogue.messages.clear();
+        const QString target = backups() + QString::number(++n);
+        const Result<> done =
+            runInto(target, c.choice, QStringLiteral("New2"), QStringLiteral("New2"));
+        other.executeScript(QStringLiteral("ROLLBACK"));
+        system.onCopy = nullptr;
+        EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
+        if (!done.ok()) {
+            EXPECT_EQ(done.failure().text, c.failure) << c.what;
+            EXPECT_FALSE(QFileInfo::exists(target)) << c.what;
+        }
+        EXPECT_EQ(dialogue.messages, c.messages) << c.what;
+        EXPECT_TRUE(BackupPasswordMatches(QString::fromUtf8(c.storedNow), storedPassword()))
+            << c.what;
+    }
+}
+
 TEST_F(BackupRunTest, MissingPasswordRowStopsAtOnce) {
     program.db().executeScript(QStringLiteral("DELETE FROM GENERIC WHERE PropertyType = 102"));
     const Result<> done = runInto(backups(), BackupPasswordChoice::None);
@@ -237,4 +315,49 @@ TEST_F(BackupRunTest, ARemovableDriveWithoutADisk) {
                                                   "floppy drive and it is formatted."));
     // Nothing was made where the disk should be.
     EXPECT_FALSE(QFileInfo::exists(drive));
+}
+
+TEST_F(BackupRunTest, ProgramOnARemovableMediumKeepsItsFoldersOutOfTheBackup) {
+    system.diskFolder = program.root();
+    system.diskBytes = 1 << 30;
+    const QString data = program.folders().dataDir;
+    const QString exe = program.folders().exeDir;
+    struct Case {
+        QString target;
+        QString message;
+    } cases[] = {
+        {exe + QStringLiteral("backup"),
+         QStringLiteral("You cannot use the executable directory or its subdirectory to back up "
+                        "database.")},
+        {data, QStringLiteral("You cannot use a directory under ") + data +
+                   QStringLiteral(" to make backup.")},
+    };
+    const auto before = program.dataFiles();
+    for (const Case& c : cases) {
+        dialogue.messages.clear();
+        const Result<> done = runInto(c.target);
+        ASSERT_FALSE(done.ok()) << c.target.toStdString();
+        EXPECT_EQ(done.failure().text, c.message) << c.target.toStdString();
+        // Refused before the person is asked for a disk.
+        EXPECT_TRUE(dialogue.messages.isEmpty()) << c.target.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(exe + QStringLiteral("backup")));
+    EXPECT_EQ(program.dataFiles(), before);
+    // Elsewhere on the medium it backs up.
+    EXPECT_TRUE(runInto(program.root() + QStringLiteral("backup")).ok());
+}
+
+TEST_F(BackupRunTest, OneRemovableDiskTakesEverythingWithoutAskingForAnother) {
+    const QString drive = program.root() + QStringLiteral("media/STICK/");
+    QDir().mkpath(drive);
+    system.diskFolder = drive;
+    system.diskBytes = 1 << 30;
+    ASSERT_TRUE(runInto(drive).ok());
+    EXPECT_EQ(dialogue.messages,
+              QStringList({QStringLiteral("inform: Please insert an empty formatted disk into "
+                                          "drive ") +
+                               drive + QStringLiteral(" and click OK button."),
+                           QStringLiteral("progress: Copying files ..."), Completed}));
+    EXPECT_EQ(filesOf(drive).value(QStringLiteral("Backup.log")),
+              QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
 }

@@ -131,6 +131,62 @@ TEST_F(RestoreRunTest, CopyFailureAtEachFileLeavesTheDatabaseAsItWas) {
     }
 }
 
+TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonByName) {
+    const QString tmp = program.root() + QStringLiteral("TmpDB0/");
+    const QString data = program.folders().dataDir;
+    const QString failed = QStringLiteral("warn: Failed to restore database!");
+    struct Case {
+        const char* what;
+        int failCopyAt, failMoveAt, failRemoveAt;
+        QStringList messages;
+        QString failure;                    // "" when it restores
+        QMap<QString, QByteArray> dataNow;  // the data folder's files after
+        QMap<QString, QByteArray> leftOver; // the temporary folder's files after
+    } cases[] = {
+        // The two current files go aside with moves 1 and 2; the third is the
+        // first move back.
+        {"the current database cannot be put back",
+         1,
+         3,
+         0,
+         {Question, Progress, failed, QStringLiteral("warn: ") + OriginalKept},
+         QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") + data +
+             QStringLiteral(" to restore the current database."),
+         {},
+         current},
+        {"the temporary folder cannot be removed",
+         0,
+         0,
+         1,
+         {Question, Progress,
+          QStringLiteral("warn: Please delete the temporary directory ") + tmp +
+              QStringLiteral(" and all files under it."),
+          Completed},
+         {},
+         backedUp,
+         {{QStringLiteral("mobrivex.db"), current.value(QStringLiteral("mobrivex.db"))}}},
+    };
+    for (const Case& c : cases) {
+        QDir(tmp).removeRecursively();
+        for (auto [name, bytes] : current.asKeyValueRange())
+            writeFile(data + name, bytes);
+        program.db().reopen();
+        dialogue.messages.clear();
+        system.copies = system.moves = system.removes = 0;
+        system.failCopyAt = c.failCopyAt;
+        system.failMoveAt = c.failMoveAt;
+        system.failRemoveAt = c.failRemoveAt;
+        const Result<> done = restore(source());
+        EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
+        if (!done.ok()) {
+            EXPECT_EQ(done.failure().text, c.failure) << c.what;
+        }
+        EXPECT_EQ(dialogue.messages, c.messages) << c.what;
+        EXPECT_EQ(program.dataFiles(), c.dataNow) << c.what;
+        EXPECT_EQ(filesOf(tmp), c.leftOver) << c.what;
+    }
+}
+
 TEST_F(RestoreRunTest, MoveFailureWhileMovingAsidePutsBackWhatMoved) {
     system.failMoveAt = 2;
     const Result<> done = restore(source());
@@ -172,11 +228,83 @@ TEST_F(RestoreRunTest, SourceOfAnotherVersionIsRefusedBeforeAnythingChanges) {
     }
 }
 
+TEST_F(RestoreRunTest, VersionComesBeforeTheLog) {
+    QFile::remove(source() + QStringLiteral("Backup.log"));
+    {
+        Database copy(source());
+        copy.executeScript(
+            QStringLiteral("UPDATE GENERIC SET StrProperty = '2' WHERE PropertyType = 5"));
+    }
+    const Result<> done = restore(source());
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(dialogue.messages,
+              QStringList({Question, QStringLiteral("warn: Your database source is from a new "
+                                                    "version of the software. It cannot be used "
+                                                    "by this version of the software.")}));
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Failed to restore database. Wrong source to restore."));
+    expectUnchanged("no log");
+}
+
+TEST_F(RestoreRunTest, DiskSetWithItsDatabaseOnALaterDiskIsCheckedOnceCopied) {
+    const QString drive = program.root() + QStringLiteral("media/STICK/");
+    system.diskFolder = drive;
+    system.diskBytes = 1 << 30;
+    const QString oldVersion =
+        QStringLiteral("warn: Your database source is from an old version of the software. "
+                       "Please use the \"import\" menu item to convert it for the new software.");
+    const QString newVersion =
+        QStringLiteral("warn: Your database source is from a new version of the software. It "
+                       "cannot be used by this version of the software.");
+    struct Case {
+        const char* what;
+        const char* version; // of the database on disk 2; none when null
+        QString message;
+    } cases[] = {
+        {"a newer database", "2", newVersion},
+        {"no database at all", nullptr, oldVersion},
+    };
+    for (const Case& c : cases) {
+        QDir(drive).removeRecursively();
+        QDir().mkpath(drive);
+        writeFile(drive + QStringLiteral("help.rtf"), backedUp.value(QStringLiteral("help.rtf")));
+        writeFile(drive + QStringLiteral("Backup.log"),
+                  c.version ? QByteArray("group 1\nhelp.rtf\ngroup 2\nmobrivex.db\n")
+                            : QByteArray("group 1\nhelp.rtf\n"));
+        dialogue.onInform = [&](const QString& text) {
+            if (!text.contains(QStringLiteral("(disk 2)")))
+                return;
+            QDir(drive).removeRecursively();
+            QDir().mkpath(drive);
+            writeFile(drive + QStringLiteral("mobrivex.db"),
+                      backedUp.value(QStringLiteral("mobrivex.db")));
+            Database disk(drive);
+            disk.executeScript(
+                QStringLiteral("UPDATE GENERIC SET StrProperty = '%1' WHERE PropertyType = 5")
+                    .arg(QString::fromUtf8(c.version)));
+        };
+        dialogue.messages.clear();
+        const Result<> done = restore(drive);
+        ASSERT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(dialogue.messages.mid(dialogue.messages.size() - 2),
+                  QStringList({c.message, QStringLiteral("warn: Failed to restore database. "
+                                                         "Wrong source to restore.")}))
+            << c.what;
+        EXPECT_EQ(done.failure().text, OriginalKept) << c.what;
+        expectUnchanged(c.what);
+    }
+}
+
 TEST_F(RestoreRunTest, SourceChecksInOrder) {
     const QString data = program.folders().dataDir;
     const QString exe = program.folders().exeDir;
     const QString empty = program.root() + QStringLiteral("empty");
     QDir().mkpath(empty);
+    const QString below = data + QStringLiteral("old");
+    QDir().mkpath(below);
+    const QString noLog = program.root() + QStringLiteral("nolog/");
+    QDir().mkpath(noLog);
+    writeFile(noLog + QStringLiteral("mobrivex.db"), backedUp.value(QStringLiteral("mobrivex.db")));
     struct Case {
         QString source;
         QString p1, p2;
@@ -208,7 +336,13 @@ TEST_F(RestoreRunTest, SourceChecksInOrder) {
          {},
          QStringLiteral("You cannot use a directory under ") + data +
              QStringLiteral(" to restore database backup.")},
-        {empty,
+        {below,
+         {},
+         {},
+         QStringLiteral("You cannot use a directory under ") + data +
+             QStringLiteral(" to restore database backup.")},
+        {empty, {}, {}, QStringLiteral("Failed to restore database. Wrong source to restore.")},
+        {noLog,
          {},
          {},
          QStringLiteral("Failed to restore database. Please make sure the restoration directory "
@@ -335,4 +469,28 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
                            Progress, diskOfTheBackup(2), diskOfTheBackup(3), Completed}));
     EXPECT_EQ(program.dataFiles(), current);
     EXPECT_EQ(vehicleNames(program.db()).size(), 2);
+}
+
+TEST_F(RestoreRunTest, ProgramOnARemovableMediumIsNoSource) {
+    system.diskFolder = program.root();
+    system.diskBytes = 1 << 30;
+    const QString data = program.folders().dataDir;
+    const QString exe = program.folders().exeDir;
+    struct Case {
+        QString source;
+        QString message;
+    } cases[] = {
+        {exe, QStringLiteral("You cannot restore database from the executable directory or its "
+                             "subdirectory.")},
+        {data, QStringLiteral("You cannot use a directory under ") + data +
+                   QStringLiteral(" to restore database backup.")},
+    };
+    for (const Case& c : cases) {
+        dialogue.messages.clear();
+        const Result<> done = restore(c.source);
+        ASSERT_FALSE(done.ok()) << c.source.toStdString();
+        EXPECT_EQ(done.failure().text, c.message) << c.source.toStdString();
+        EXPECT_EQ(dialogue.messages, QStringList({Question})) << c.source.toStdString();
+        expectUnchanged("the program's own folder");
+    }
 }

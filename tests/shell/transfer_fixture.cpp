@@ -52,6 +52,8 @@ Medium FaultySystem::mediumOf(const QString& path) const {
 }
 
 bool FaultySystem::copyFile(const QString& from, const QString& to, const CopyProgress& progress) {
+    if (onCopy)
+        onCopy();
     if (++copies == failCopyAt)
         return false;
     return TransferSystem::copyFile(from, to, progress);
@@ -61,6 +63,12 @@ bool FaultySystem::moveFile(const QString& from, const QString& to) {
     if (++moves == failMoveAt)
         return false;
     return TransferSystem::moveFile(from, to);
+}
+
+bool FaultySystem::removeFile(const QString& path) {
+    if (++removes == failRemoveAt)
+        return false;
+    return TransferSystem::removeFile(path);
 }
 
 ProgramFolders::ProgramFolders() {

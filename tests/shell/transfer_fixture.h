@@ -30,19 +30,23 @@ public:
     bool progressShown = false;
 };
 
-// Files and disks with faults on call: the n-th copy or move (1-based)
-// fails, and paths below `diskFolder` are a disk that takes `diskBytes`:
+// Files and disks with faults on call: the n-th copy, move or removal
+// (1-based) fails, and paths below `diskFolder` are a disk that takes `diskBytes`:
 // a removable one unless said otherwise.
 class FaultySystem : public TransferSystem {
 public:
     Medium mediumOf(const QString& path) const override;
     bool copyFile(const QString& from, const QString& to, const CopyProgress& progress) override;
     bool moveFile(const QString& from, const QString& to) override;
+    bool removeFile(const QString& path) override;
 
+    std::function<void()> onCopy; // before each copy: what else happens meanwhile
     int failCopyAt = 0;
     int failMoveAt = 0;
+    int failRemoveAt = 0;
     int copies = 0;
     int moves = 0;
+    int removes = 0;
     QString diskFolder; // with trailing separator; "" for none
     qint64 diskBytes = 0;
     bool diskRemovable = true;

@@ -1,6 +1,7 @@
 #include "fault_sweep.h"
 
 #include "platform/core/database.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,15 @@ QString verdict(const Run& run, const QStringList& before, const QStringList& af
 }
 
 } // namespace
+
+QString makeSweepFixture(const QString& folder, const QString& rowsScript) {
+    const QDir source(sourceDbFolder());
+    Database::createFromScripts(folder, {source.filePath(QStringLiteral("schema.sql")),
+                                         source.filePath(QStringLiteral("rows.sql"))});
+    Database db(folder);
+    db.executeScript(rowsScript);
+    return folder;
+}
 
 QStringList dumpTables(Database& db) {
     QStringList dump;

@@ -20,6 +20,10 @@ struct SweptWrite {
     std::function<bool(Database&)> run;
 };
 
+// Makes a fixture folder for a sweep in the folder given: the shipped schema
+// and starting rows, then the rows of the script. Gives its path.
+QString makeSweepFixture(const QString& folder, const QString& rowsScript);
+
 // Every table of the database (the engine's key counters among them), row by
 // row in key order, as text: what "the tables are as they were" compares.
 QStringList dumpTables(Database& db);

@@ -299,9 +299,10 @@ TEST_F(PerformMaintenance, AToDoThatCannotBeWrittenUndoesTheWhole) {
     entry.warrantyDistance = NumberEntry::of(12000);
     const Result<> done = perform(entry);
     ASSERT_FALSE(done.ok());
-    // The to-do store's own words.
+    // In the words of what the user did, with the database's own kept.
     EXPECT_TRUE(done.failure().text.startsWith(
-        QStringLiteral("Attempt to enter task into Tickler failed.")));
+        QStringLiteral("Attempt to update maintenance record failed.")));
+    EXPECT_TRUE(done.failure().detail.contains(QStringLiteral("disk trouble")));
     EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 0);
     EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
     EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 0);

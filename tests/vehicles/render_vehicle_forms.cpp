@@ -14,13 +14,19 @@
 #include "shell/data/shared_stores.h"
 #include "shell/ui/main_window.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/add_vehicle_wizard.h"
+#include "vehicles/ui/insurance_dialog.h"
 #include "vehicles/ui/insurance_policies_page.h"
 #include "vehicles/ui/page_registration.h"
+#include "vehicles/ui/policy_deletion_dialog.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
+#include "vehicles/ui/registration_expiry_dialog.h"
+#include "vehicles/ui/registration_fee_dialog.h"
 #include "vehicles/ui/remove_vehicle_dialog.h"
 #include "vehicles/ui/update_reminders.h"
 #include "vehicles/ui/vehicle_index_page.h"
+#include "vehicles/ui/vehicle_info_dialog.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
 #include <QApplication>
@@ -143,6 +149,51 @@ void renderDialogs(Database& db, int vehicle) {
     business.close();
 }
 
+// The vehicle information dialog on each of its tabs, the policy dialogs and
+// the registration's dialogs.
+void renderInformationDialogs(Database& db, int vehicle, int policy) {
+    {
+        TDlgVInfoTab information(db, vehicle);
+        const QStringList tabs{QStringLiteral("vehicle_information_1_identification"),
+                               QStringLiteral("vehicle_information_2_insurance"),
+                               QStringLiteral("vehicle_information_3_registration")};
+        for (int i = 0; i < tabs.size(); ++i) {
+            information.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(i);
+            save(information, tabs.at(i));
+        }
+        information.close();
+    }
+    {
+        TDlgVehIns insurance(db);
+        insurance.SetPolicyParams(policy, true, vehicle);
+        saveDialog(insurance, QStringLiteral("insurance_policy"));
+    }
+    {
+        TDlgVehIns insurance(db);
+        insurance.SetPolicyParams(-1, true, vehicle);
+        saveDialog(insurance, QStringLiteral("insurance_policy_new"));
+    }
+    {
+        TDlgVDelInsPol deletion(db);
+        deletion.findChild<QComboBox*>(QStringLiteral("ComboBoxInsPolList"))->setCurrentIndex(0);
+        saveDialog(deletion, QStringLiteral("insurance_policy_deletion"));
+    }
+    {
+        TDlgRegExpDate expiry(db, vehicle);
+        expiry.SetPrompt(QStringLiteral("Please update vehicle registration expiration date."));
+        saveDialog(expiry, QStringLiteral("registration_expiry"));
+    }
+    {
+        TDlgAddEditRegisFee fee(db, vehicle, QStringLiteral("Add"), -1);
+        saveDialog(fee, QStringLiteral("registration_fee_add"));
+    }
+    {
+        const int feeKey = ListRegistrationFees(db, vehicle, {}).value().value(0).FRecKey;
+        TDlgAddEditRegisFee fee(db, vehicle, QStringLiteral("Edit"), feeKey);
+        saveDialog(fee, QStringLiteral("registration_fee_edit"));
+    }
+}
+
 void renderPages(Database& db, int vehicle) {
     RegisterVehiclePages();
     TFormAutoMain main(db);
@@ -162,6 +213,8 @@ void renderPages(Database& db, int vehicle) {
     save(main, QStringLiteral("vehicle_index_page"));
     PostNavigate(PageId::InsurancePolicies);
     save(main, QStringLiteral("insurance_policies_page"));
+    PostNavigate(PageId::CarList);
+    save(main, QStringLiteral("car_list_page"));
     main.close();
 }
 
@@ -201,6 +254,7 @@ int main(int argc, char** argv) {
     const test::Household household = test::GenerateHousehold(db, size, today);
     MessageRecorder messages;
     renderDialogs(db, household.vehicleKeys.first());
+    renderInformationDialogs(db, household.vehicleKeys.first(), household.policyKeys.first());
     renderPages(db, household.vehicleKeys.first());
     for (const QString& text : messages.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(text));

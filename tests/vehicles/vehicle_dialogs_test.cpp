@@ -9,14 +9,17 @@
 #include "qt_print.h"
 #include "shell/data/program_state.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/ui/add_vehicle_wizard.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
 #include "vehicles/ui/remove_vehicle_dialog.h"
 #include "vehicles/ui/update_reminders.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,16 +57,7 @@ protected:
         return key;
     }
 
-    // One schedule row (the first shipped item) that recomputation moves.
-    void addScheduleRow(int vehicle) {
-        folder.insertRow(QStringLiteral("vehmsch"), {{QStringLiteral("VRecKey"), vehicle},
-                                                     {QStringLiteral("MID"), 1},
-                                                     {QStringLiteral("FreqMiles"), 3000},
-                                                     {QStringLiteral("FreqMons"), 6},
-                                                     {QStringLiteral("NextMDueMiles"), 1},
-                                                     {QStringLiteral("NMDIsUserEntered"), false},
-                                                     {QStringLiteral("Activated"), true}});
-    }
+    void addScheduleRow(int vehicle) { test::addScheduleRow(folder, vehicle); }
 
     int nextDue(int vehicle) {
         return folder.countRows(QStringLiteral("vehmsch")) == 0
@@ -101,6 +95,88 @@ int pageOf(QDialog& d) {
 
 } // namespace
 
+// ---- Texts --------------------------------------------------------------------------
+
+TEST_F(VehicleDialogs, EveryDialogShowsItsTextsAsWritten) {
+    // Every text a dialog shows: its caption, labels, buttons and group titles.
+    auto texts = [](QWidget& form) {
+        QStringList found{form.windowTitle()};
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            found << label->text();
+        for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
+            found << button->text();
+        for (const QGroupBox* group : form.findChildren<QGroupBox*>())
+            found << group->title();
+        found.sort();
+        return found;
+    };
+    const int car = addVehicle();
+    TDlgVehRm remove(db());
+    TDlgOdomUpdate odometer(db(), car);
+    TDlgMDPYUpdate distance(db(), car);
+    TDlgOdomUpdtRmndr odometerReminder(41, QStringLiteral("Ford, Focus"));
+    TDlgMDPYUpdtRmndr distanceReminder(200, QStringLiteral("Ford, Focus"));
+    struct Case {
+        QWidget* form;
+        QStringList texts;
+    } cases[] = {
+        {&remove,
+         {"Removing Car", "Please select car to be removed:", " Vehicle Identification ",
+          "Make:  ", "Model:  ", "Year:  ", "&Remove", "&Cancel"}},
+        {&odometer,
+         {"Updating Odometer Reading", "Ford, Focus",
+          "Current recorded odometer reading:", "Update it to:", "&Save", "&Cancel"}},
+        {&distance,
+         {"Updating Distance Driven Per Year", "Ford, Focus",
+          "Distance driven per year previously registered:", "Update it to:",
+          " Update the maintenance schedule accordingly", "&Save", "&Cancel"}},
+        {&odometerReminder,
+         {"Updating Odometer Reading",
+          "It has been 41 days since you last updated the odometer reading for the following "
+          "car:",
+          "Ford, Focus",
+          "Even though application updates it automatically based on the estimated distance you "
+          "drive each year.  You should update it periodically.  Would you like to update it "
+          "now?",
+          " Yes, I would like to update the odometer reading now.",
+          " No, remind me again in 30 days.", "&OK"}},
+        {&distanceReminder,
+         {"Updating Miles Driven Per Year",
+          "It has been 200 days since you last updated the distance driven per year for the "
+          "following car:",
+          "Ford, Focus",
+          "You should update it periodically based on you driving need.  Would you like to "
+          "update it now?",
+          " Yes, I would like to update it now.", " No, remind me again in 180 days.", "&OK"}},
+    };
+    for (Case& c : cases) {
+        c.texts.sort();
+        EXPECT_EQ(texts(*c.form), c.texts) << c.form->objectName().toStdString();
+    }
+
+    // The wizard's buttons and type list; its own explanations are ours.
+    TDlgAddCar wizard(db());
+    const QStringList wizardTexts = texts(wizard);
+    for (const char* text : {"<<  Back", "Next  >>", "Cancel", "Use custom name", "miles"})
+        EXPECT_TRUE(wizardTexts.contains(QLatin1String(text))) << text;
+    QStringList types;
+    const auto* typeList = wizard.findChild<QListWidget*>(QStringLiteral("ListBoxType"));
+    for (int i = 0; i < typeList->count(); ++i)
+        types << typeList->item(i)->text();
+    EXPECT_EQ(types, (QStringList{"Sedan", "Coupe", "Wagon", "Van", "Sports", "Utility", "Jeep",
+                                  "Truck", "Convertible", "Other"}));
+    QStringList pages;
+    const auto* notebook = wizard.findChild<QStackedWidget*>(QStringLiteral("Notebook"));
+    for (int i = 0; i < notebook->count(); ++i)
+        pages << notebook->widget(i)->objectName();
+    EXPECT_EQ(pages, (QStringList{"Page1Make", "Page2PdomReading", "Page3AdditionalInfo",
+                                  "Page4OptInfo"}));
+    const auto* makes = wizard.findChild<QComboBox*>(QStringLiteral("CBMake"));
+    ASSERT_EQ(makes->count(), 36);
+    EXPECT_EQ(makes->itemText(14), QStringLiteral("Infinity"));
+    EXPECT_EQ(makes->itemText(34), QStringLiteral("Volkswagon"));
+}
+
 // ---- Adding ------------------------------------------------------------------------
 
 TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
@@ -117,8 +193,10 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
         typeInto(d, QStringLiteral("EditYear"), QStringLiteral("999"));
         clickButton(d, QStringLiteral("ButtonNext"));
         EXPECT_EQ(pageOf(d), 0);
-        clearField(d, QStringLiteral("EditYear"));
-        QTest::keyClicks(field(d, QStringLiteral("EditYear")), QStringLiteral("1000"));
+        // The year refused takes the focus with its text selected: typing replaces it.
+        TFldSimpleField* year = field(d, QStringLiteral("EditYear"));
+        EXPECT_TRUE(year->hasFocus());
+        QTest::keyClicks(year, QStringLiteral("1000"));
         clickButton(d, QStringLiteral("ButtonNext"));
         EXPECT_EQ(pageOf(d), 1);
         EXPECT_TRUE(back->isEnabled());
@@ -163,9 +241,10 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
                          QStringLiteral("Please enter a custom name to identify your vehicle.")}));
         clickButton(d, QStringLiteral("ButtonNext")); // Finish
     });
+    globals().currentVehicleKey = -1;
     const std::optional<int> key = ExecuteAddVehicle(db());
     ASSERT_TRUE(key);
-    EXPECT_EQ(globals().currentVehicleKey, *key);
+    EXPECT_EQ(globals().currentVehicleKey, -1); // the caller chooses what to show
     const QVariantMap row = vehicle(*key);
     EXPECT_EQ(row.value(QStringLiteral("Make")), QStringLiteral("Ford"));
     EXPECT_EQ(row.value(QStringLiteral("VYear")).toInt(), 1000);

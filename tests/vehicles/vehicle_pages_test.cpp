@@ -3,14 +3,17 @@
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "qt_print.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "test_support.h"
+#include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/insurance_policies_page.h"
 #include "vehicles/ui/page_registration.h"
+#include "vehicles/ui/vehicle_artwork.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -40,7 +44,9 @@ class VehiclePages : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(SettingsStore::filePath()); }
     void TearDown() override {
-        for (VehicleCommand c : {VehicleCommand::Maintenance, VehicleCommand::EditPolicy})
+        for (VehicleCommand c : {VehicleCommand::Maintenance, VehicleCommand::EditPolicy,
+                                 VehicleCommand::VehicleInformation, VehicleCommand::NewPolicy,
+                                 VehicleCommand::AddressBook})
             UnregisterVehicleCommand(c);
     }
 
@@ -141,6 +147,69 @@ TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
     EXPECT_EQ(lines.at(10), QStringLiteral("There are no vehicles registered in Mobrivex."));
 }
 
+namespace {
+
+// Each menu's commands as "objectName: text", separators left out.
+QStringList commandsOf(const QMenu* menu) {
+    QStringList commands;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isSeparator())
+            commands << a->objectName() + QStringLiteral(": ") + a->text();
+    }
+    return commands;
+}
+
+} // namespace
+
+TEST_F(VehiclePages, ThePagesMenusReadAsWritten) {
+    TFormVehMainForm tree(db());
+    const QList<TMergedMenu> treeMenus = tree.mergedMenus();
+    ASSERT_EQ(treeMenus.size(), 2);
+    EXPECT_EQ(treeMenus.at(0).group, MenuGroup::File);
+    EXPECT_EQ(commandsOf(treeMenus.at(0).menu),
+              (QStringList{QStringLiteral("NewVehicle: New &Vehicle ..."),
+                           QStringLiteral("NewInsurancePolicy: New &Insurance Policy ..."),
+                           QStringLiteral("DeleteVehicle: Delete V&ehicle"),
+                           QStringLiteral("DeleteInsurancePolicy: Delete I&nsurance Policy"),
+                           QStringLiteral("EMailToDoList: &EMail To-Do List ..."),
+                           QStringLiteral("Backup: &Backup..."),
+                           QStringLiteral("Restore: &Restore..."), QStringLiteral("Exit: E&xit")}));
+    EXPECT_EQ(treeMenus.at(1).group, MenuGroup::View);
+    EXPECT_EQ(treeMenus.at(1).menu->title(), QStringLiteral("&View"));
+    EXPECT_EQ(commandsOf(treeMenus.at(1).menu),
+              QStringList{QStringLiteral("GoToBrowserView: Go To Browser View")});
+
+    TFormAutoInsu policies(db());
+    const QList<TMergedMenu> policyMenus = policies.mergedMenus();
+    ASSERT_EQ(policyMenus.size(), 1);
+    EXPECT_EQ(policyMenus.at(0).menu->title(), QStringLiteral("&File"));
+    EXPECT_EQ(commandsOf(policyMenus.at(0).menu),
+              (QStringList{QStringLiteral("NewInsurancePolicy: New &Insurance Policy ..."),
+                           QStringLiteral("DeleteInsurancePolicy: Delete I&nsurance Policy ..."),
+                           QStringLiteral("EMailToDoList: &EMail To-Do List ..."),
+                           QStringLiteral("Exit: E&xit")}));
+}
+
+TEST_F(VehiclePages, ExpensesShowCentsWhateverTheLocalesCurrencyDigits) {
+    const int car = addVehicle(QStringLiteral("Ford"), QStringLiteral("Focus"));
+    folder.insertRow(QStringLiteral("vfuelcp"), {{QStringLiteral("VRecKey"), car},
+                                                 {QStringLiteral("PurchaseDate"), TestDay},
+                                                 {QStringLiteral("Cost"), 1031.5}});
+    const LocaleValues kept = LocaleProvider::current();
+    LocaleValues noCents = kept;
+    noCents.intl[QStringLiteral("iCurrDigits")] = QStringLiteral("0");
+    LocaleProvider::setOverride(noCents);
+    TFormVehMainForm page(db());
+    showPage(page);
+    LocaleProvider::setOverride(kept);
+    const QStringList lines = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
+                                  ->toPlainText()
+                                  .split(QLatin1Char('\n'));
+    EXPECT_TRUE(
+        lines.contains(QString(8, QLatin1Char(' ')) + QStringLiteral("Ford, Focus $1,031.50")))
+        << lines.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(VehiclePages, TheTreeHoldsTheVehiclesByMakeThePoliciesAndTheOrganizer) {
     const int saab = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
     addVehicle(QStringLiteral("Audi"), QStringLiteral("A4"));
@@ -215,6 +284,103 @@ TEST_F(VehiclePages, DoubleClicksOpenTheConnectedDialogsAndFoldersOpenNothing) {
               QStringList{QStringLiteral(
                   "There are no insurance policies in Mobrivex.  To add a policy, please select "
                   "New from the File Menu, then New Insurance Policy.")});
+}
+
+TEST_F(VehiclePages, APolicySavedOrAddedIsSelectedInItsOpenedFolderWhereverItSorts) {
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    addPolicy(QStringLiteral("Acme"), QStringLiteral("A-1"));
+    addPolicy(QStringLiteral("Zed Mutual"), QStringLiteral("Z-1"));
+    RegisterVehicleCommand(
+        VehicleCommand::VehicleInformation, [this](const VehicleCommandContext&) {
+            VehicleCommandOutcome saved;
+            saved.policyKey = addPolicy(QStringLiteral("Midland"), QStringLiteral("M-1"));
+            return saved;
+        });
+    RegisterVehicleCommand(VehicleCommand::NewPolicy, [this](const VehicleCommandContext&) {
+        VehicleCommandOutcome added;
+        added.newKey = addPolicy(QStringLiteral("Aardvark"), QStringLiteral("B-2"));
+        return added;
+    });
+    TFormVehMainForm page(db());
+    showPage(page);
+    auto* tree = page.findChild<QTreeWidget*>(QStringLiteral("TreeView"));
+    QTreeWidgetItem* policies = node(page, {QStringLiteral("Insurance Policies")});
+
+    node(page, {QStringLiteral("Vehicles")})->setExpanded(true);
+    node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")})->setExpanded(true);
+    doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                  QStringLiteral("Information")}));
+    EXPECT_TRUE(policies->isExpanded());
+    EXPECT_EQ(childTexts(policies),
+              (QStringList{QStringLiteral("Acme, A-1"), QStringLiteral("Midland, M-1"),
+                           QStringLiteral("Zed Mutual, Z-1")}));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Midland, M-1"));
+
+    policies->setExpanded(false);
+    action(page, QStringLiteral("NewInsurancePolicy"))->trigger();
+    EXPECT_TRUE(policies->isExpanded());
+    EXPECT_EQ(policies->child(0)->text(0), QStringLiteral("Aardvark, B-2"));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Aardvark, B-2"));
+}
+
+TEST_F(VehiclePages, ANewIdentityOrTypeRenewsTheVehiclesNode) {
+    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    RegisterVehicleCommand(VehicleCommand::VehicleInformation, [&](const VehicleCommandContext& c) {
+        EXPECT_EQ(c.vehicleKey, car);
+        folder.runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Old Blue', Type = 'Truck'"));
+        VehicleCommandOutcome changed;
+        changed.identityChanged = true;
+        changed.typeChanged = true;
+        return changed;
+    });
+    TFormVehMainForm page(db());
+    showPage(page);
+    node(page, {QStringLiteral("Vehicles")})->setExpanded(true);
+    node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")})->setExpanded(true);
+    doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                  QStringLiteral("Information")}));
+    QTreeWidgetItem* renamed = node(page, {QStringLiteral("Vehicles"), QStringLiteral("Old Blue")});
+    ASSERT_NE(renamed, nullptr);
+    const int truck = VehicleTypeIndex(QStringLiteral("Truck"));
+    const QSize size = renamed->icon(0).availableSizes().value(0, QSize(20, 20));
+    EXPECT_EQ(renamed->icon(0).pixmap(size).toImage(),
+              drawVehicleType(truck, size.width()).toImage());
+}
+
+TEST_F(VehiclePages, TheAddressBookOpensWithNoCurrentVehicle) {
+    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    int keyWhenOpened = 0;
+    RegisterVehicleCommand(VehicleCommand::AddressBook, [&](const VehicleCommandContext& c) {
+        keyWhenOpened = globals().currentVehicleKey;
+        EXPECT_EQ(c.vehicleKey, -1);
+        return VehicleCommandOutcome{};
+    });
+    TFormVehMainForm page(db());
+    showPage(page);
+    globals().currentVehicleKey = car;
+    doubleClick(page, node(page, {QStringLiteral("Address Book")}));
+    EXPECT_EQ(keyWhenOpened, -1);
+}
+
+TEST_F(VehiclePages, ARemovedVehicleLeavesTheTreeAndTheExpenses) {
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    addVehicle(QStringLiteral("Audi"), QStringLiteral("A4"));
+    TFormVehMainForm page(db());
+    showPage(page);
+    QSignalSpy changed(&page, &TFormVehMainForm::vehiclesChanged);
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBoxCars"));
+        list->setCurrentItem(list->findItems(QStringLiteral("Audi, A4"), Qt::MatchExactly).at(0));
+        clickButton(d, QStringLiteral("ButtonRemove"));
+    });
+    action(page, QStringLiteral("DeleteVehicle"))->trigger();
+    EXPECT_EQ(childTexts(node(page, {QStringLiteral("Vehicles")})),
+              QStringList{QStringLiteral("Saab, 900")});
+    EXPECT_FALSE(page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
+                     ->toPlainText()
+                     .contains(QStringLiteral("Audi")));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(VehiclePages, ExpandingAVehicleTwiceRunsItsRemindersOnce) {

@@ -8,16 +8,21 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "shell/data/calendar_store.h"
+#include "shell/data/shared_stores.h"
 #include "test_support.h"
+#include "vehicles/data/insurance_policies.h"
 #include "vehicles/data/maintenance_items.h"
 #include "vehicles/data/maintenance_records.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_information.h"
 #include "vehicles/data/vehicle_records.h"
+#include "vehicles/data/vehicle_registration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,14 +120,7 @@ VALUES ('Old folder', 'Not Applicable', 1, 1, 1, 1, 0, NULL),
 // The fixture's data folder, made once for the whole program.
 const QString& fixtureFolder() {
     static QTemporaryDir dir;
-    static const QString folder = [] {
-        const QDir source(sourceDbFolder());
-        Database::createFromScripts(dir.path(), {source.filePath(QStringLiteral("schema.sql")),
-                                                 source.filePath(QStringLiteral("rows.sql"))});
-        Database db(dir.path());
-        db.executeScript(QString::fromUtf8(FixtureRows));
-        return dir.path();
-    }();
+    static const QString folder = makeSweepFixture(dir.path(), QString::fromUtf8(FixtureRows));
     return folder;
 }
 
@@ -193,6 +191,45 @@ ItemSettings dueInAutumn() {
     return settings;
 }
 
+// The shared policy saved again: moved to-do, the van unchecked, the
+// company and a new agent found in or added to the address book.
+PolicySave policyEdited() {
+    PolicySave save;
+    save.insRecId = Policy;
+    save.vehicleKey = Car;
+    save.record.PolNum = QStringLiteral("P-77");
+    save.record.Company = QStringLiteral("Safe Ins");
+    save.record.Agent = QStringLiteral("Jo Broker");
+    save.record.ExpDate = QDate(2025, 6, 30);
+    save.record.Cost = Money::fromCents(65000);
+    save.record.RenewalFreqMons = 12;
+    save.vehicles = {{Car, true}, {2, false}};
+    return save;
+}
+
+// The car's identification with new readings, the schedule recomputed, and
+// a new policy for it.
+VehicleInfoSave vehicleInfoEdited() {
+    VehicleInfoSave save;
+    save.vehicleKey = Car;
+    save.identification.Make = QStringLiteral("Volvo");
+    save.identification.Model = QStringLiteral("245");
+    save.identification.VYear = 1990;
+    save.identification.VehName = QStringLiteral("Family wagon");
+    save.identification.Type = QStringLiteral("Wagon");
+    save.identification.COR = 43000;
+    save.identification.MilesDrivenPerYr = 15000;
+    save.odometerEdited = true;
+    save.milesPerYearEdited = true;
+    save.recomputeSchedule = true;
+    PolicySave policy = policyEdited();
+    policy.insRecId = -1;
+    policy.record.PolNum = QStringLiteral("N-1");
+    policy.record.Company = QStringLiteral("New Mutual");
+    save.policy = policy;
+    return save;
+}
+
 template <typename Write> SweptWrite write(const char* name, Write work) {
     return {QString::fromLatin1(name), [work](Database& db) { return succeeded(work(db)); }};
 }
@@ -260,6 +297,18 @@ const std::vector<SweptWrite>& SweptWrites() {
                   noWarranty.warrantyDistance = NumberEntry::of(0);
                   return UpdateRepairRecord(db, FamilyCar, Battery, noWarranty);
               }),
+        write("SaveVehicleInformation",
+              [](Database& db) { return SaveVehicleInformation(db, vehicleInfoEdited()); }),
+        write("SavePolicy", [](Database& db) { return SavePolicy(db, policyEdited()); }),
+        write("DeletePolicy", [](Database& db) { return DeletePolicy(db, Policy); }),
+        write("SaveRegistrationExpiry",
+              [](Database& db) {
+                  return SaveRegistrationExpiry(db, Car, {QDate(2024, 10, 15), 1, 12});
+              }),
+        write("SaveRegistrationExpiryNewEvent",
+              [](Database& db) {
+                  return SaveRegistrationExpiry(db, 2, {QDate(2024, 8, 1), 6, 1});
+              }),
         write("RemoveVehicle", [](Database& db) { return RemoveVehicle(db, Car); }),
         write("AddVehicle", [](Database& db) { return AddVehicle(db, newVehicle()); }),
         write("SaveOdometerReading",
@@ -269,6 +318,7 @@ const std::vector<SweptWrite>& SweptWrites() {
               [](Database& db) {
                   return SaveBusinessAddr(db, 0, garage(), {{}, -1, QStringLiteral("Body shops")});
               }),
+        write("AppendBizAddr", [](Database& db) { return AppendBizAddr(db, garage()); }),
         write("FindOrAddBusiness",
               [](Database& db) { return FindOrAddBusiness(db, QStringLiteral("Corner Garage")); }),
         write("SaveTree", [](Database& db) { return SaveTree(db, IIRTable, ResourceRows); }),
@@ -284,6 +334,15 @@ protected:
 };
 
 } // namespace
+
+TEST_P(WholeWrites, SucceedOnTheFixtureWithoutFaults) {
+    // A write that always failed would pass the sweep without trying anything.
+    QTemporaryDir copy;
+    ASSERT_TRUE(
+        QFile::copy(Database::filePathIn(fixtureFolder()), Database::filePathIn(copy.path())));
+    Database db(copy.path());
+    EXPECT_TRUE(SweptWrites().at(GetParam()).run(db));
+}
 
 TEST_P(WholeWrites, LeaveTheTablesAsBeforeOrAsAfterUnderEveryFault) {
     expectWholeUnderFaults(fixtureFolder(), SweptWrites().at(GetParam()));

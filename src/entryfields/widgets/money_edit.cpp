@@ -112,8 +112,12 @@ void TMoneyEdit::SetValue(double value) {
 }
 
 double TMoneyEdit::GetValue() const {
+    return GetMoney().toDouble();
+}
+
+Money TMoneyEdit::GetMoney() const {
     const MoneyTextCheck check = CheckMoneyText(text(), CurrencyChar, TFldIntlSup::shared());
-    return check.amount ? check.amount->toDouble() : 0.0;
+    return check.amount.value_or(Money());
 }
 
 bool TMoneyEdit::CheckText() {

@@ -42,6 +42,8 @@ public:
     void SetValue(double value);
     // 0 when the text holds no amount; CheckText tells the user why.
     double GetValue() const;
+    // The amount exactly as typed, for sums and comparisons; 0 as GetValue.
+    Money GetMoney() const;
     // Shows the warning for a text that holds no amount; false then.
     bool CheckText();
 

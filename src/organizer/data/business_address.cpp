@@ -114,14 +114,11 @@ Result<int> SaveBusinessAddr(Database& db, int bizId, BusinessRecord business,
                              const CategoryEntry& category) {
     const QString failure = bizId != 0 ? QStringLiteral("Fail to update address record.")
                                        : QStringLiteral("Fail to add address record.");
-    std::optional<Failure> categoryFailure;
-    const Result<int> saved = guardDatabaseWith(failure, [&] {
+    return guardDatabaseWith(failure, [&]() -> Result<int> {
         Transaction transaction(db);
         const Result<int> categoryNo = GetCategoryChoiceID(db, BusinessCategoryList, category);
-        if (!categoryNo) {
-            categoryFailure = categoryNo.failure();
-            return 0;
-        }
+        if (!categoryNo)
+            return categoryNo.failure();
         business.CategoryNo = categoryNo.value();
         int key = bizId;
         if (bizId == 0)
@@ -131,9 +128,6 @@ Result<int> SaveBusinessAddr(Database& db, int bizId, BusinessRecord business,
         transaction.commit();
         return key;
     });
-    if (categoryFailure)
-        return *categoryFailure;
-    return saved;
 }
 
 } // namespace mobrivex

@@ -10,8 +10,6 @@ namespace {
 
 const QString CategoryListFailure = QStringLiteral("Fail to get category list.");
 const QString NameListFailure = QStringLiteral("Fail to get name list.");
-const QString AddChoiceFailure =
-    QStringLiteral("Fail to add a user-defined item to the drop-down list");
 const QString AddBusinessFailure = QStringLiteral("Fail to add address record.");
 
 QList<ChoiceItem> readItems(Query& query, const QString& idColumn, const QString& nameColumn) {
@@ -67,7 +65,8 @@ Result<QList<ChoiceItem>> ListBusinessNames(Database& db, int category) {
 Result<int> AddUserChoice(Database& db, int componentId, const QString& text) {
     if (isNoCategory(text))
         return -1;
-    return guardDatabaseWith(AddChoiceFailure, [&] { return addChoice(db, componentId, text); });
+    return guardDatabaseWith(AddUserChoiceFailure,
+                             [&] { return addChoice(db, componentId, text); });
 }
 
 Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEntry& entry) {
@@ -89,7 +88,7 @@ Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEnt
 Result<int> FindOrAddBusiness(Database& db, const QString& name) {
     if (name.isEmpty())
         return 0;
-    // The row and its key read back stand or fall together.
+    // Looked up and added under one lock, so the name is never added twice.
     return guardDatabaseWith(AddBusinessFailure, [&]() -> Result<int> {
         Transaction transaction(db);
         const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);

@@ -95,18 +95,6 @@ TIIRNode* TIIRNode::addChild(std::unique_ptr<TIIRNode> node) {
     return children_.back().get();
 }
 
-std::unique_ptr<TIIRNode> TIIRNode::takeChild(TIIRNode* node) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->get() == node) {
-            std::unique_ptr<TIIRNode> taken = std::move(*it);
-            children_.erase(it);
-            taken->parent_ = nullptr;
-            return taken;
-        }
-    }
-    return {};
-}
-
 Result<TIIRTable> LoadTree(Database& db, const QString& table) {
     return guardDatabase(db, LoadAction, [&] {
         TIIRTable result;

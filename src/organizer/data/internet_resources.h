@@ -46,7 +46,6 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     TIIRNode* child(int i) const { return children_.at(i).get(); }
     TIIRNode* addChild(std::unique_ptr<TIIRNode> node);
-    std::unique_ptr<TIIRNode> takeChild(TIIRNode* node);
 
 private:
     TIIRNode* parent_ = nullptr;

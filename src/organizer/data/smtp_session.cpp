@@ -301,7 +301,6 @@ void TSmtpSession::ProcessHostData(const TSmtpReply& reply) {
     }
     if (bodySent_ && reply.code == 250) {
         // Only now has the server taken the message.
-        sent_ = true;
         over_ = true;
         advance(TSmtpState::Quit, QStringLiteral("QUIT"));
         emit mailStatus(SentText, true, false);

@@ -52,7 +52,6 @@ public:
     void abort();
 
     TSmtpState state() const { return state_; }
-    bool sent() const { return sent_; }
 
 signals:
     // Each step and each reply of the server.
@@ -96,7 +95,6 @@ private:
     int lookupId_ = -1;
     bool started_ = false;
     bool bodySent_ = false;
-    bool sent_ = false;
     bool over_ = false; // the outcome is known
 };
 

@@ -80,7 +80,7 @@ void TDlgAddURL::buildForm() {
     layout->addWidget(new QLabel(QStringLiteral("Note:")));
     layout->addWidget(MemoNote);
     layout->addLayout(OkCancelRow(*this, [this] { ButtonOKClick(); }));
-    resize(420, 460);
+    FixDialogSize(*this, QSize(420, 460));
 }
 
 // A copy of every folder of the main tree, each under the copy of its

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,6 +134,7 @@ QWidget* TDlgBusinessAddr::buildPhoneTab() {
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, slot](int index) { CBOneChange(slot, index); });
         connect(edit, &QLineEdit::editingFinished, this, [this, slot] { EditOneExit(slot); });
+        edit->installEventFilter(this);
         slotCombos_[slot] = combo;
         slotEdits_[slot] = edit;
         grid->addWidget(combo, slot + 1, 0);
@@ -254,6 +256,25 @@ void TDlgBusinessAddr::EditOneExit(int slot) {
     refreshSlotEdits();
 }
 
+// Enter in a slot's edit box acts as leaving it, and is not the OK button's.
+bool TDlgBusinessAddr::EditOneKeyPress(int slot, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    EditOneExit(slot);
+    return true;
+}
+
+bool TDlgBusinessAddr::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int slot = 0; slot < ContactSlots::SlotCount; ++slot) {
+            if (watched == slotEdits_[slot])
+                return EditOneKeyPress(slot, key);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TDlgBusinessAddr::OKBtnClick() {
     for (int slot = 0; slot < ContactSlots::SlotCount; ++slot) {
         if (slotEdits_[slot]->isModified())
@@ -268,7 +289,7 @@ void TDlgBusinessAddr::OKBtnClick() {
     const Result<int> saved =
         SaveBusinessAddr(db_, bizId_, businessOfForm(), CategoryEntryOf(CBCategory));
     if (!saved) {
-        showFailure(saved.failure());
+        showChoiceFailure(saved.failure());
         return;
     }
     bizId_ = saved.value();

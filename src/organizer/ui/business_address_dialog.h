@@ -51,7 +51,12 @@ private:
     void CancelBtnClick();
     void CBOneChange(int slot, int index);
     void EditOneExit(int slot);
+    bool EditOneKeyPress(int slot, int key);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     Database& db_;
     bool written_ = false;
     int bizId_ = 0;

@@ -21,6 +21,13 @@ void fillCombo(QComboBox* combo, const Result<QList<ChoiceItem>>& items) {
 
 } // namespace
 
+void showChoiceFailure(const Failure& failure) {
+    if (failure.text == AddUserChoiceFailure)
+        showWarning(failure.text);
+    else
+        showFailure(failure);
+}
+
 int ComboItemID(const QComboBox* combo, int index) {
     if (index < 0 || index >= combo->count())
         return -1;
@@ -77,7 +84,7 @@ CategoryEntry CategoryEntryOf(const QComboBox* combo) {
 int GetCategoryChoiceID(Database& db, QComboBox* combo, int componentId) {
     const Result<int> id = GetCategoryChoiceID(db, componentId, CategoryEntryOf(combo));
     if (!id) {
-        showFailure(id.failure());
+        showChoiceFailure(id.failure());
         return -1;
     }
     return id.value();

@@ -40,7 +40,7 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(OkCancelRow(*this, [this] { ButtonOKClick(); }));
-    resize(420, 260);
+    FixDialogSize(*this, QSize(420, 260));
 }
 
 QString TDlgEditURL::description() const {

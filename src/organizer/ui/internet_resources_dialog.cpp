@@ -73,7 +73,15 @@ void TIIRTreeView::dropEvent(QDropEvent* event) {
     // removing the dragged row as well.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    emit dropped(itemAt(event->position().toPoint()));
+    dropAt(event->position().toPoint());
+}
+
+void TIIRTreeView::dropAt(const QPoint& point) {
+    // The answer may be a message box, which cannot be used while the drag
+    // still holds the mouse: it is given once the drag has ended.
+    const QPersistentModelIndex target(indexAt(point));
+    QMetaObject::invokeMethod(
+        this, [this, target] { emit dropped(itemFromIndex(target)); }, Qt::QueuedConnection);
 }
 
 void TIIRTreeView::keyPressEvent(QKeyEvent* event) {
@@ -248,8 +256,10 @@ void TDlgIIR::ButtonAddClick() {
     QTreeWidgetItem* parent = ItemAtAbsoluteIndex(*TreeViewIIR, added.folderIndex);
     if (added.description.isEmpty() || !parent)
         return;
-    auto* item =
-        new TIIRTreeItem(added.description, TIIRNodeData{!added.isWebSite, added.url, added.note});
+    // Only a site keeps the note typed with it.
+    auto* item = new TIIRTreeItem(
+        added.description,
+        TIIRNodeData{!added.isWebSite, added.url, added.isWebSite ? added.note : QStringList()});
     parent->addChild(item);
     parent->setExpanded(true);
     parent->sortChildren(0, Qt::AscendingOrder);
@@ -297,14 +307,15 @@ void TDlgIIR::ButtonDeleteClick() {
     } else {
         const auto* item = dynamic_cast<const TIIRTreeItem*>(node);
         const QString caption = Quote + node->text(0) + Quote;
-        const bool confirmed =
+        const QString question =
             item && item->isFolder()
-                ? askYesNo(QStringLiteral("Deleting ") + caption +
-                           QStringLiteral(" will also delete everything in the folder.  Are you "
-                                          "sure you want to do that?"))
-                : askYesNo(QStringLiteral("Are you sure you want to delete ") + caption +
-                           QStringLiteral("?"));
-        if (confirmed)
+                ? QStringLiteral("Deleting ") + caption +
+                      QStringLiteral(" will also delete everything in the folder.  Are you sure "
+                                     "you want to do that?")
+                : QStringLiteral("Are you sure you want to delete ") + caption +
+                      QStringLiteral("?");
+        // Unlike the program's other delete questions, these carry the question icon.
+        if (showMessage(MsgKind::Confirmation, question, MsgButtons::YesNo) == MsgReply::Yes)
             delete node;
     }
     TreeViewIIR->setFocus();

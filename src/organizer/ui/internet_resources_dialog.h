@@ -19,6 +19,8 @@ class TIIRTreeView : public QTreeWidget {
 public:
     explicit TIIRTreeView(QWidget* parent = nullptr);
     int nodeCount() const;
+    // A drop at the point of the viewport, told by dropped once the drag is over.
+    void dropAt(const QPoint& point);
 
 signals:
     void dropped(QTreeWidgetItem* target);

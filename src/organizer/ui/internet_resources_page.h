@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/page_form.h"
+#include "organizer/ui/information_page.h"
 
 namespace mobrivex {
 
@@ -8,7 +8,7 @@ class Database;
 
 // The internet resources page of the main window: a click on its picture or
 // its caption opens the resources tree.
-class TFormInternetInfoResources : public TPageForm {
+class TFormInternetInfoResources : public TInformationPage {
     Q_OBJECT
 public:
     explicit TFormInternetInfoResources(Database& db, QWidget* parent = nullptr);

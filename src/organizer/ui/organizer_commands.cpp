@@ -1,7 +1,9 @@
 #include "organizer/ui/organizer_commands.h"
 
+#include "organizer/ui/address_book_page.h"
 #include "organizer/ui/email_dialog.h"
 #include "organizer/ui/internet_resources_page.h"
+#include "organizer/ui/todo_list_page.h"
 #include "shell/data/navigation_history.h"
 #include "shell/ui/main_window.h"
 
@@ -14,6 +16,12 @@ void InstallOrganizerCommands() {
     };
     RegisterPage(PageId::InternetResources, [](TFormAutoMain& owner, const TNavigateHistory&) {
         return new TFormInternetInfoResources(owner.database());
+    });
+    RegisterPage(PageId::ToDoList, [](TFormAutoMain& owner, const TNavigateHistory&) {
+        return new TFormToDoList(owner.database());
+    });
+    RegisterPage(PageId::AddressBook, [](TFormAutoMain& owner, const TNavigateHistory&) {
+        return new TFormAddrBook(owner.database());
     });
 }
 

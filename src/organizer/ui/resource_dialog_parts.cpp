@@ -142,6 +142,10 @@ QHBoxLayout* OkCancelRow(QDialog& dialog, std::function<void()> onOk) {
     return row;
 }
 
+void FixDialogSize(QDialog& dialog, const QSize& size) {
+    dialog.setFixedSize(size.expandedTo(dialog.minimumSizeHint()));
+}
+
 void RestoreOpenStates(QTreeWidgetItem* item, const QList<bool>& states) {
     qsizetype at = 0;
     restoreOpenStates(item, states, at);

@@ -77,4 +77,8 @@ QStringList NoteOfMemo(const QPlainTextEdit& memo);
 // "&OK" (default; runs the check that may accept) and "&Cancel" at the right.
 QHBoxLayout* OkCancelRow(QDialog& dialog, std::function<void()> onOk);
 
+// The add and edit dialogs cannot be resized: the size given, or more when
+// their contents need it.
+void FixDialogSize(QDialog& dialog, const QSize& size);
+
 } // namespace mobrivex

@@ -12,8 +12,9 @@
 
 namespace mobrivex {
 
-// Members kept in a form other than their own type: a date kept as a moment
-// at midnight, and a text kept as memo lines and read back joined with blanks.
+// Dates are kept as dates and money rounded to cents. Members kept in a form
+// other than their own type: a date kept as a moment at midnight, and a text kept as memo lines and
+// read back joined with blanks.
 template <typename Record> struct DateAtMidnight { QDate Record::*member; };
 template <typename Record> struct TextAsLines { QString Record::*member; };
 
@@ -23,7 +24,8 @@ template <typename Record> struct TextAsLines { QString Record::*member; };
 template <typename Record> struct Column {
     const char* name;
     std::variant<QString Record::*, int Record::*, bool Record::*, QStringList Record::*,
-                 QDateTime Record::*, QTime Record::*, DateAtMidnight<Record>, TextAsLines<Record>>
+                 QDateTime Record::*, QTime Record::*, QDate Record::*, Money Record::*,
+                 DateAtMidnight<Record>, TextAsLines<Record>>
         member;
 };
 
@@ -47,6 +49,10 @@ void readColumns(Query& query, const Columns& columns, Record& record) {
                     record.*member = field.asDateTime();
                 else if constexpr (std::is_same_v<Member, QTime Record::*>)
                     record.*member = field.asTime();
+                else if constexpr (std::is_same_v<Member, QDate Record::*>)
+                    record.*member = field.asDate();
+                else if constexpr (std::is_same_v<Member, Money Record::*>)
+                    record.*member = field.asMoney();
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     record.*(member.member) = field.asDate();
                 else
@@ -76,6 +82,10 @@ void writeColumns(LiveQuery& query, const Columns& columns, const Record& record
                     field.setDateTime(record.*member);
                 else if constexpr (std::is_same_v<Member, QTime Record::*>)
                     field.setTime(record.*member);
+                else if constexpr (std::is_same_v<Member, QDate Record::*>)
+                    field.setDate(record.*member);
+                else if constexpr (std::is_same_v<Member, Money Record::*>)
+                    field.setMoney(record.*member);
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     field.setDateTime((record.*(member.member)).startOfDay());
                 else

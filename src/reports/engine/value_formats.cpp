@@ -518,12 +518,16 @@ QString GeneralFloatText(double value) {
 }
 
 QString CurrencyText(double value) {
+    return CurrencyText(value, intl("iCurrDigits", "2").toInt());
+}
+
+QString CurrencyText(double value, int decimals) {
     static const std::array<const char*, 4> positive = {"$n", "n$", "$ n", "n $"};
     static const std::array<const char*, 16> negative = {
         "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
         "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
-    const int decimals = std::clamp(intl("iCurrDigits", "2").toInt(), 0, 10);
-    const QString digits = decimalText(std::fabs(value), std::chars_format::fixed, decimals);
+    const QString digits =
+        decimalText(std::fabs(value), std::chars_format::fixed, std::clamp(decimals, 0, 10));
     const int point = digits.indexOf(QLatin1Char('.'));
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)

@@ -24,6 +24,8 @@ QString GeneralFloatText(double value);
 // A money amount with the currency symbol, thousand groups and the
 // locale's decimals, negative amounts in the locale's negative pattern.
 QString CurrencyText(double value);
+// The same with a set number of decimals, whatever the locale's.
+QString CurrencyText(double value, int decimals);
 // A float by a format pattern: up to three sections (positive; negative;
 // zero) of "0" (digit always shown), "#" (digit when significant), ","
 // (thousand groups), "." (decimal point), "E+0"/"E-0" (exponent), quoted

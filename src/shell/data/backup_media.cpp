@@ -18,17 +18,25 @@ constexpr qint64 CopyChunk = 1 << 20;
 // Where desktops mount removable media: /media/<user>/<label>, /run/media/<user>/<label>.
 const QStringList MediaFolders = {QStringLiteral("/media/"), QStringLiteral("/run/media/")};
 
-// The medium's folder that a path under a media folder belongs to; "" for other paths.
-QString mediaMountPoint(const QString& canonical) {
+// Below a media folder, a path lies on a removable medium.
+bool inMediaFolder(const QString& canonical) {
+    for (const QString& base : MediaFolders) {
+        if (canonical.startsWith(base) && canonical.size() > base.size())
+            return true;
+    }
+    return false;
+}
+
+// The folder a medium would be mounted on for a path below a media folder
+// with nothing mounted: /media/<user>/<label> as desktops mount them.
+QString expectedMountPoint(const QString& canonical) {
     for (const QString& base : MediaFolders) {
         if (!canonical.startsWith(base))
             continue;
         const QStringList parts = canonical.mid(base.size()).split(QLatin1Char('/'));
-        if (parts.size() < 2 || parts.at(1).isEmpty())
-            return QString();
-        return base + parts.at(0) + QLatin1Char('/') + parts.at(1);
+        return parts.size() < 2 ? canonical : base + parts.at(0) + QLatin1Char('/') + parts.at(1);
     }
-    return QString();
+    return canonical;
 }
 
 // The kernel's word on the device behind a mount: /sys/class/block/<dev>/removable,
@@ -93,26 +101,29 @@ QList<BackupFile> FolderFiles(const QString& folder) {
     return files;
 }
 
+Medium MediumAt(const QString& canonical, const QString& mountRoot, qint64 freeBytes,
+                bool removableDevice) {
+    Medium medium{removableDevice, true, mountRoot, freeBytes};
+    if (inMediaFolder(canonical)) {
+        // A medium is in when a file system is mounted below the media
+        // folder (/media/<user>/<label>, or /media/usb0 from the system's
+        // own table); else the path lies on the folder a medium goes on.
+        medium.removable = true;
+        medium.mounted = inMediaFolder(mountRoot);
+        if (!medium.mounted) {
+            medium.root = expectedMountPoint(canonical);
+            medium.freeBytes = -1;
+        }
+    }
+    return medium;
+}
+
 Medium TransferSystem::mediumOf(const QString& path) const {
     const QString canonical = CanonicalPath(path);
     const QStorageInfo storage(nearestExisting(canonical));
-    Medium medium;
-    medium.root = storage.rootPath();
-    if (storage.isValid() && storage.isReady())
-        medium.freeBytes = storage.bytesAvailable();
-    const QString mediaFolder = mediaMountPoint(canonical);
-    if (!mediaFolder.isEmpty()) {
-        // Nothing mounted there yet: the medium is not in.
-        medium.removable = true;
-        medium.mounted = CanonicalPath(medium.root) == mediaFolder;
-        if (!medium.mounted) {
-            medium.root = mediaFolder;
-            medium.freeBytes = -1;
-        }
-    } else {
-        medium.removable = deviceIsRemovable(storage.device());
-    }
-    return medium;
+    const bool readable = storage.isValid() && storage.isReady();
+    return MediumAt(canonical, CanonicalPath(storage.rootPath()),
+                    readable ? storage.bytesAvailable() : -1, deviceIsRemovable(storage.device()));
 }
 
 bool TransferSystem::copyFile(const QString& from, const QString& to,

@@ -27,6 +27,12 @@ struct Medium {
     qint64 freeBytes = -1; // -1 when it cannot be read
 };
 
+// Where a path (canonical) lies, given the file system that holds it: the
+// folder it is mounted on, its free bytes (-1 when unknown) and whether the
+// kernel calls its device removable.
+Medium MediumAt(const QString& canonical, const QString& mountRoot, qint64 freeBytes,
+                bool removableDevice);
+
 // Called with the bytes copied so far of the file being copied.
 using CopyProgress = std::function<void(qint64)>;
 

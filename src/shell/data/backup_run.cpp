@@ -39,6 +39,22 @@ Result<> makeFolder(const QString& path) {
     return fail(QStringLiteral("Cannot create directory ") + path + QStringLiteral("."));
 }
 
+// The program's and the data folder's own files are no place for a backup;
+// a removable medium can hold them too (the program run from a USB stick).
+Result<> notInProgramFolder(TransferContext& c, const QString& target) {
+    if (IsInsideFolder(target, c.folders.exeDir))
+        return fail(QStringLiteral(
+            "You cannot use the executable directory or its subdirectory to back up database."));
+    return {};
+}
+
+Result<> notInDataFolder(TransferContext& c, const QString& target) {
+    if (IsInsideFolder(target, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
+                    QStringLiteral(" to make backup."));
+    return {};
+}
+
 // The next disk of a set is in and has the target folder.
 Result<> diskReady(TransferContext& c, const QString& target) {
     if (!c.system.mediumOf(target).mounted)
@@ -47,27 +63,15 @@ Result<> diskReady(TransferContext& c, const QString& target) {
 }
 
 Result<> copyGroups(TransferContext& c, const QString& target, const BackupGroups& groups) {
-    qsizetype count = 0;
-    for (const QStringList& group : groups)
-        count += group.size();
-    CopyMeter meter(c.dialogue, count);
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        if (g > 0) {
-            c.dialogue.inform(QStringLiteral("Totally %1 disks are needed. ").arg(groups.size()) +
-                              QStringLiteral("Please insert another empty disk (disk %1) to the "
-                                             "floppy drive and click OK button.")
-                                  .arg(g + 1));
-            if (Result<> ready = diskReady(c, target); !ready)
-                return ready;
-        }
-        for (const QString& name : groups.at(g)) {
-            const QString from = c.folders.dataDir + name;
-            if (!c.system.copyFile(from, target + name, meter.next(QFileInfo(from).size())))
-                return fail(QStringLiteral("Failed to backup database."));
-            meter.fileDone();
-        }
-    }
-    return {};
+    const NextDisk nextDisk = [&](qsizetype disk) {
+        c.dialogue.inform(QStringLiteral("Totally %1 disks are needed. ").arg(groups.size()) +
+                          QStringLiteral("Please insert another empty disk (disk %1) to the "
+                                         "floppy drive and click OK button.")
+                              .arg(disk));
+        return diskReady(c, target);
+    };
+    return CopyGroups(c, groups, c.folders.dataDir, target, nextDisk,
+                      QStringLiteral("Failed to backup database."));
 }
 
 // Lists, groups and copies the data folder's files; the database is closed.
@@ -98,6 +102,10 @@ Result<> copyWithDatabaseClosed(TransferContext& c, const QString& target, qint6
 }
 
 Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& medium) {
+    if (Result<> outside = notInProgramFolder(c, target); !outside)
+        return outside;
+    if (Result<> outside = notInDataFolder(c, target); !outside)
+        return outside;
     c.dialogue.inform(QStringLiteral("Please insert an empty formatted disk into drive ") +
                       medium.root + QStringLiteral(" and click OK button."));
     const Medium inserted = c.system.mediumOf(target);
@@ -109,15 +117,13 @@ Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& 
 }
 
 Result<> backUpToFolder(TransferContext& c, const QString& target, const Medium& medium) {
-    if (IsInsideFolder(target, c.folders.exeDir))
-        return fail(QStringLiteral(
-            "You cannot use the executable directory or its subdirectory to back up database."));
+    if (Result<> outside = notInProgramFolder(c, target); !outside)
+        return outside;
     if (CanonicalPath(target) == CanonicalPath(medium.root))
         return fail(QStringLiteral(
             "Please do not use the hard drive's root directory to back up your database."));
-    if (IsInsideFolder(target, c.folders.dataDir))
-        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
-                    QStringLiteral(" to make backup."));
+    if (Result<> outside = notInDataFolder(c, target); !outside)
+        return outside;
     if (Result<> made = makeFolder(target); !made)
         return made;
     return copyWithDatabaseClosed(c, target, c.system.mediumOf(target).freeBytes,

@@ -3,36 +3,72 @@
 #include "platform/core/database.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace mobrivex {
+
+namespace {
+
+// Tells the progress window how far the copying of a list of files is,
+// counting each file's bytes, and only when the percentage changes.
+class CopyMeter {
+public:
+    CopyMeter(TransferDialogue& dialogue, qsizetype files) : dialogue_(dialogue), files_(files) {}
+    // The progress of the next file, of that many bytes.
+    CopyProgress next(qint64 size) {
+        return [this, size](qint64 copied) {
+            show(static_cast<double>(done_) +
+                 (size > 0 ? static_cast<double>(copied) / static_cast<double>(size) : 0.0));
+        };
+    }
+    void fileDone() {
+        ++done_;
+        show(static_cast<double>(done_));
+    }
+
+private:
+    void show(double filesDone) {
+        if (files_ <= 0)
+            return;
+        const int percent = std::min(100, static_cast<int>(filesDone * 100.0 / files_));
+        if (percent == shown_)
+            return;
+        shown_ = percent;
+        dialogue_.setProgress(percent);
+    }
+
+    TransferDialogue& dialogue_;
+    qsizetype files_;
+    qsizetype done_ = 0;
+    int shown_ = 0;
+};
+
+} // namespace
 
 bool IsFullPath(const QString& path) {
     return path.startsWith(QLatin1Char('/')) && QDir::isAbsolutePath(path);
 }
 
-CopyMeter::CopyMeter(TransferDialogue& dialogue, qsizetype files)
-    : dialogue_(dialogue), files_(files) {}
-
-CopyProgress CopyMeter::next(qint64 size) {
-    return [this, size](qint64 copied) {
-        show(static_cast<double>(done_) +
-             (size > 0 ? static_cast<double>(copied) / static_cast<double>(size) : 0.0));
-    };
-}
-
-void CopyMeter::fileDone() {
-    ++done_;
-    show(static_cast<double>(done_));
-}
-
-void CopyMeter::show(double filesDone) {
-    if (files_ <= 0)
-        return;
-    const int percent = std::min(100, static_cast<int>(filesDone * 100.0 / files_));
-    if (percent == shown_)
-        return;
-    shown_ = percent;
-    dialogue_.setProgress(percent);
+Result<> CopyGroups(TransferContext& c, const BackupGroups& groups, const QString& from,
+                    const QString& to, const NextDisk& nextDisk, const QString& copyFailed) {
+    qsizetype files = 0;
+    for (const QStringList& group : groups)
+        files += group.size();
+    CopyMeter meter(c.dialogue, files);
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (g > 0 && nextDisk) {
+            if (Result<> ready = nextDisk(g + 1); !ready)
+                return ready;
+        }
+        for (const QString& name : groups.at(g)) {
+            if (!c.system.copyFile(from + name, to + name,
+                                   meter.next(QFileInfo(from + name).size())))
+                return Failure{copyFailed, {}};
+            meter.fileDone();
+        }
+    }
+    return {};
 }
 
 Result<> ReopenDatabase(Database& db) {

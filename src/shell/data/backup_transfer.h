@@ -4,6 +4,7 @@
 #include "shell/data/backup_media.h"
 
 #include <QString>
+#include <functional>
 
 namespace mobrivex {
 
@@ -47,22 +48,14 @@ inline const QString SamePasswordsText =
 // A full path is an absolute one.
 bool IsFullPath(const QString& path);
 
-// Tells the progress window how far the copying of a list of files is,
-// counting each file's bytes, and only when the percentage changes.
-class CopyMeter {
-public:
-    CopyMeter(TransferDialogue& dialogue, qsizetype files);
-    // The progress of the next file, of that many bytes.
-    CopyProgress next(qint64 size);
-    void fileDone();
+// Asked before each group of files but the first, with the group's number
+// (from 1): the disk that holds it is to be put in. A failure stops the copy.
+using NextDisk = std::function<Result<>(qsizetype group)>;
 
-private:
-    void show(double filesDone);
-    TransferDialogue& dialogue_;
-    qsizetype files_;
-    qsizetype done_ = 0;
-    int shown_ = 0;
-};
+// Copies the files of each group from one folder into another, telling the
+// progress window how far it is. A copy that fails stops with `copyFailed`.
+Result<> CopyGroups(TransferContext& context, const BackupGroups& groups, const QString& from,
+                    const QString& to, const NextDisk& nextDisk, const QString& copyFailed);
 
 // Opens the closed database again; a failure when it cannot be opened.
 Result<> ReopenDatabase(Database& db);

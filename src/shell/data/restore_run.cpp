@@ -26,6 +26,32 @@ Failure fail(const QString& text) {
     return Failure{text, {}};
 }
 
+// When the current database could not be put back, or its temporary folder
+// not removed, the person is told what to do by hand.
+Failure renameByHand(const TransferContext& c, const QString& tmp) {
+    return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
+                c.folders.dataDir + QStringLiteral(" to restore the current database."));
+}
+
+Failure deleteByHand(const QString& tmp) {
+    return fail(QStringLiteral("Please delete the temporary directory ") + tmp +
+                QStringLiteral(" and all files under it."));
+}
+
+// A version must be "1"; one that cannot be read counts as an old one, as a
+// missing version row does.
+Result<> versionIsOurs(const Result<QString>& version) {
+    const int order = QString::compare(version.valueOr(QString()), QStringLiteral("1"));
+    if (order < 0)
+        return fail(QStringLiteral(
+            "Your database source is from an old version of the software. Please use the "
+            "\"import\" menu item to convert it for the new software."));
+    if (order > 0)
+        return fail(QStringLiteral("Your database source is from a new version of the software. "
+                                   "It cannot be used by this version of the software."));
+    return {};
+}
+
 // A source that passed the checks: its folder, its groups of files, and
 // whether it is a set of removable disks.
 struct RestorePlan {
@@ -48,46 +74,78 @@ Result<BackupGroups> readBackupLog(const QString& source, bool disks) {
     return ParseBackupLog(QString::fromUtf8(text));
 }
 
-// The version of a source, then its log; the version of a disk set whose
-// database is on a later disk is checked once it is copied.
+// A source must hold a database of version "1"; the message says why not,
+// then the run fails as a wrong source.
+Result<> checkVersion(TransferContext& c, const Result<QString>& version) {
+    if (Result<> checked = versionIsOurs(version); !checked) {
+        c.dialogue.warn(checked.failure());
+        return fail(WrongSourceText);
+    }
+    return {};
+}
+
+// The version of a source, then its log. A disk set whose first disk holds
+// no database has its version checked once the database is copied.
 Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool disks) {
     RestorePlan plan{WithTrailingSeparator(folder), {}, disks};
+    if (!disks || Database::existsIn(plan.source)) {
+        if (Result<> version = checkVersion(c, ReadGenericString(plan.source)); !version)
+            return version.failure();
+    }
     Result<BackupGroups> groups = readBackupLog(plan.source, disks);
     if (!groups)
         return groups.failure();
     plan.groups = groups.value();
-    if (!disks || Database::existsIn(plan.source)) {
-        if (Result<> version = CheckSourceVersion(plan.source); !version) {
-            c.dialogue.warn(version.failure());
-            return fail(WrongSourceText);
-        }
-    }
     return plan;
+}
+
+// The program's and the data folder's own files are no backup; a removable
+// medium can hold them too (the program run from a USB stick).
+Result<> notInProgramFolder(TransferContext& c, const QString& source) {
+    if (IsInsideFolder(source, c.folders.exeDir))
+        return fail(QStringLiteral(
+            "You cannot restore database from the executable directory or its subdirectory."));
+    return {};
+}
+
+Result<> notInDataFolder(TransferContext& c, const QString& source) {
+    if (IsInsideFolder(source, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
+                    QStringLiteral(" to restore database backup."));
+    return {};
+}
+
+Result<> folderExists(const QString& source) {
+    if (!QFileInfo(source).isDir())
+        return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
+    return {};
 }
 
 Result<RestorePlan> checkDiskSource(TransferContext& c, const QString& source,
                                     const Medium& medium) {
+    if (Result<> outside = notInProgramFolder(c, source); !outside)
+        return outside.failure();
+    if (Result<> outside = notInDataFolder(c, source); !outside)
+        return outside.failure();
     c.dialogue.inform(QStringLiteral("Please insert the database disk into drive ") + medium.root +
                       QStringLiteral(" and click OK button."));
-    if (!QFileInfo(source).isDir())
-        return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
+    if (Result<> exists = folderExists(source); !exists)
+        return exists.failure();
     return checkBackup(c, source, true);
 }
 
 Result<RestorePlan> checkFolderSource(TransferContext& c, const QString& source,
                                       const Medium& medium) {
-    if (IsInsideFolder(source, c.folders.exeDir))
-        return fail(QStringLiteral(
-            "You cannot restore database from the executable directory or its subdirectory."));
+    if (Result<> outside = notInProgramFolder(c, source); !outside)
+        return outside.failure();
     if (CanonicalPath(source) == CanonicalPath(medium.root))
         return fail(QStringLiteral(
             "The restoration process does not accept a database in a hard drive's root "
             "directory."));
-    if (!QFileInfo(source).isDir())
-        return fail(QStringLiteral("There is no such directory ") + source + QStringLiteral("."));
-    if (IsInsideFolder(source, c.folders.dataDir))
-        return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
-                    QStringLiteral(" to restore database backup."));
+    if (Result<> exists = folderExists(source); !exists)
+        return exists.failure();
+    if (Result<> outside = notInDataFolder(c, source); !outside)
+        return outside.failure();
     return checkBackup(c, source, false);
 }
 
@@ -120,45 +178,35 @@ Result<QString> moveDatabaseToTmp(TransferContext& c) {
         return tmp;
     if (moveFiles(c.system, tmp, c.folders.dataDir) && QDir().rmdir(tmp))
         return fail(QString());
-    return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
-                c.folders.dataDir + QStringLiteral(" to restore the current database."));
+    return renameByHand(c, tmp);
 }
 
 Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan) {
     if (!QDir().mkpath(c.folders.dataDir))
         return fail(QString());
-    qsizetype count = 0;
-    for (const QStringList& group : plan.groups)
-        count += group.size();
     c.dialogue.showProgress(CopyingFilesLabel);
     ScopeExit hide([&c] { c.dialogue.hideProgress(); });
-    CopyMeter meter(c.dialogue, count);
-    for (qsizetype g = 0; g < plan.groups.size(); ++g) {
-        if (g > 0 && plan.disks)
-            c.dialogue.inform(
-                QStringLiteral("Please insert the disk of your database backup ") +
-                QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(g + 1));
-        for (const QString& name : plan.groups.at(g)) {
-            const QString from = plan.source + name;
-            if (!c.system.copyFile(from, c.folders.dataDir + name,
-                                   meter.next(QFileInfo(from).size())))
-                return fail(QStringLiteral("Failed to restore database!"));
-            meter.fileDone();
-        }
-    }
-    return {};
+    const NextDisk nextDisk = [&c](qsizetype disk) -> Result<> {
+        c.dialogue.inform(
+            QStringLiteral("Please insert the disk of your database backup ") +
+            QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(disk));
+        return {};
+    };
+    return CopyGroups(c, plan.groups, plan.source, c.folders.dataDir,
+                      plan.disks ? nextDisk : NextDisk(),
+                      QStringLiteral("Failed to restore database!"));
 }
 
 // Opens the program's connection on the restored files: their version must
 // be "1" and the typed password theirs.
 Result<> checkRestored(TransferContext& c, const QString& password) {
+    const Result<> opened = ReopenDatabase(c.db);
+    const Result<QString> version =
+        opened ? ReadGenericString(c.db) : Result<QString>(opened.failure());
+    if (Result<> checked = checkVersion(c, version); !checked)
+        return checked;
     const Failure wrongPassword = fail(
         QStringLiteral("The password you entered is not correct. Database restoration failed."));
-    if (Result<> opened = ReopenDatabase(c.db); !opened)
-        return Failure{wrongPassword.text, opened.failure().detail};
-    const Result<QString> version = ReadGenericString(c.db);
-    if (!version || version.value() != QLatin1String("1"))
-        return fail(WrongSourceText);
     const Result<bool> matches = CheckBackupPassword(c.db, password);
     if (!matches)
         return Failure{wrongPassword.text, matches.failure().detail};
@@ -178,13 +226,11 @@ Result<> rollBack(TransferContext& c, const QString& tmp, const Failure& failure
     const Result<> reopened = ReopenDatabase(c.db);
     if (!back) {
         c.dialogue.warn(fail(OriginalKeptText));
-        return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
-                    c.folders.dataDir + QStringLiteral(" to restore the current database."));
+        return renameByHand(c, tmp);
     }
     if (!tmpRemoved) {
         c.dialogue.warn(fail(OriginalKeptText));
-        return fail(QStringLiteral("Please delete the temporary directory ") + tmp +
-                    QStringLiteral(" and all files under it."));
+        return deleteByHand(tmp);
     }
     if (!reopened) {
         c.dialogue.warn(fail(OriginalKeptText));
@@ -212,8 +258,7 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
     if (!restored)
         return rollBack(c, tmp.value(), restored.failure());
     if (!removeTmpFolder(c.system, tmp.value()))
-        c.dialogue.warn(fail(QStringLiteral("Please delete the temporary directory ") +
-                             tmp.value() + QStringLiteral(" and all files under it.")));
+        c.dialogue.warn(deleteByHand(tmp.value()));
     c.dialogue.inform(QStringLiteral("Database restoration is completed."));
     return {};
 }
@@ -221,17 +266,7 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 } // namespace
 
 Result<> CheckSourceVersion(const QString& source) {
-    // An unreadable source counts as an old one, as a missing version row does.
-    const QString version = ReadGenericString(source).valueOr(QString());
-    const int order = QString::compare(version, QStringLiteral("1"));
-    if (order < 0)
-        return fail(QStringLiteral(
-            "Your database source is from an old version of the software. Please use the "
-            "\"import\" menu item to convert it for the new software."));
-    if (order > 0)
-        return fail(QStringLiteral("Your database source is from a new version of the software. "
-                                   "It cannot be used by this version of the software."));
-    return {};
+    return versionIsOurs(ReadGenericString(source));
 }
 
 QString ChooseTmpFolder(const QString& rootDir) {

@@ -166,11 +166,16 @@ Result<std::optional<BusinessRecord>> ReadBizAddr(Database& db, int bizId) {
 
 Result<int> AppendBizAddr(Database& db, const BusinessRecord& business) {
     return guardDatabase(db, BusinessWriteAction, [&] {
+        // The row and the key read back from it stand or fall together: a row
+        // whose key the caller never learns must not stay.
+        Transaction transaction(db);
         LiveQuery q(db, QStringLiteral("BizAddr"), QStringLiteral("WHERE 0"));
         q.append();
         writeColumns(q, BusinessColumns, business);
         q.post();
-        return q.field(QStringLiteral("BizId")).asInt();
+        const int bizId = q.field(QStringLiteral("BizId")).asInt();
+        transaction.commit();
+        return bizId;
     });
 }
 

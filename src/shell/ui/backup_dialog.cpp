@@ -52,7 +52,7 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
     for (QRadioButton* choice : {RBNoPasswd, RBSamePasswd, RBDiffPasswd})
         connect(choice, &QRadioButton::toggled, this, &TDlgNPBackup::updatePasswordBoxes);
     updatePasswordBoxes();
-    LayOut(QStringLiteral("Directory to store database backup :"), group);
+    layOut(QStringLiteral("Directory to store database backup :"), group);
 }
 
 // The boxes take a password only for a different one.

@@ -16,7 +16,7 @@ TDlgNPRestore::TDlgNPRestore(Database& db, TransferSystem& system, QWidget* pare
     setWindowTitle(QStringLiteral("Restore Database"));
     auto* group = new QGroupBox(QStringLiteral("Please enter the password for the above data set"));
     group->setLayout(passwordRows_);
-    LayOut(QStringLiteral("Restore database from :"), group);
+    layOut(QStringLiteral("Restore database from :"), group);
 }
 
 void TDlgNPRestore::OKBtnClick() {

@@ -21,6 +21,8 @@ QLineEdit* passwordEdit(const QString& name) {
     edit->setObjectName(name);
     edit->setMaxLength(10);
     edit->setEchoMode(QLineEdit::Password);
+    // The style's own mask is a dot; the form shows each character as "*".
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     // Room for the ten characters the box takes.
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
     return edit;
@@ -61,7 +63,7 @@ TransferForm::TransferForm(Database& db, TransferSystem& system, QWidget* parent
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void TransferForm::LayOut(const QString& folderCaption, QGroupBox* passwordGroup) {
+void TransferForm::layOut(const QString& folderCaption, QGroupBox* passwordGroup) {
     auto* label = new QLabel(folderCaption);
     label->setObjectName(QStringLiteral("LabelStore"));
     auto* browse = new QPushButton(QStringLiteral("Browse ..."));

@@ -25,7 +25,7 @@ protected:
     TransferForm(Database& db, TransferSystem& system, QWidget* parent, const QString& ok,
                  const QString& cancel);
     // Lays the form out: the folder's label and row, the password group, the buttons.
-    void LayOut(const QString& folderCaption, QGroupBox* passwordGroup);
+    void layOut(const QString& folderCaption, QGroupBox* passwordGroup);
     virtual void OKBtnClick() = 0;
 
     Database& db_;

@@ -10,7 +10,7 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/whole_write.h"
+#include "vehicles/data/write_steps.h"
 
 #include <algorithm>
 
@@ -141,10 +141,10 @@ ItemFrequency templateFrequency(Database& db, int mid) {
             row.field(QStringLiteral("Months")).asInt()};
 }
 
-LastPerformed historyOf(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle,
+LastPerformed historyOf(Database& db, Notices& notices, const MaintenanceVehicle& vehicle,
                         int mid) {
-    return ClampLastPerformed({steps.take(LatestMaintDate(db, mid, vehicle.key)),
-                               steps.take(LatestMaintReading(db, mid, vehicle.key))},
+    return ClampLastPerformed({stepOf(LatestMaintDate(db, mid, vehicle.key), notices),
+                               stepOf(LatestMaintReading(db, mid, vehicle.key), notices)},
                               vehicle.odometer);
 }
 
@@ -193,7 +193,7 @@ void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
     update.execute();
 }
 
-std::optional<EditedItem> editedItemOf(Database& db, WholeWrite& steps, Query& row,
+std::optional<EditedItem> editedItemOf(Database& db, Notices& notices, Query& row,
                                        const MaintenanceVehicle& vehicle, int mid) {
     const MaintUnitColumns c = maintUnitColumns();
     EditedItem item;
@@ -203,7 +203,7 @@ std::optional<EditedItem> editedItemOf(Database& db, WholeWrite& steps, Query& r
     item.last = ClampLastPerformed(
         {row.field(QStringLiteral("LastMPerfDate")).asDate(), row.field(c.lastPerformed).asInt()},
         vehicle.odometer);
-    item.history = historyOf(db, steps, vehicle, mid);
+    item.history = historyOf(db, notices, vehicle, mid);
     if (row.field(QStringLiteral("FreqIsUserEntered")).asBoolean())
         item.user = ItemFrequency{row.field(c.distance).asInt(), row.field(c.months).asInt()};
     if (row.field(QStringLiteral("NMDIsUserEntered")).asBoolean())
@@ -273,32 +273,42 @@ Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey) {
 }
 
 Result<ChosenItem> ReadChosenItem(Database& db, const MaintenanceVehicle& vehicle, int mid) {
-    WholeWrite steps(db, QStringLiteral("read maintenance"));
-    return steps.read([&] {
-        return ChosenItem{templateFrequency(db, mid), historyOf(db, steps, vehicle, mid)};
+    return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
+        return ChosenItem{templateFrequency(db, mid), historyOf(db, notices, vehicle, mid)};
     });
 }
 
 Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const ItemChoice& choice,
                        const ItemSettings& settings) {
-    // Each step fails with its own words; the two are written together or not at all.
-    WholeWrite steps(db, QStringLiteral("add maintenance"));
-    return steps.write([&] {
-        const int mid = choice.mid > 0 ? choice.mid
-                                       : appendTemplate(db, choice.description, settings.frequency);
-        steps.setAction(QStringLiteral("add maintenance record"));
-        const int todoId = steps.take(AddTodoItem(
-            db, MaintDueTodoText(vehicle.caption, choice.description), settings.dueDate));
-        writeItemRow(db, vehicle, mid, settings, todoId);
-    });
+    // The template and the schedule row are written together or not at all;
+    // a template that cannot be added fails in words of its own.
+    return writeSteps(
+        db, QStringLiteral("add maintenance record"), [&](Notices& notices) -> Result<> {
+            Transaction transaction(db);
+            int mid = choice.mid;
+            if (mid <= 0) {
+                const Result<int> added = guardDatabase(db, QStringLiteral("add maintenance"), [&] {
+                    return appendTemplate(db, choice.description, settings.frequency);
+                });
+                if (!added)
+                    return added.failure();
+                mid = added.value();
+            }
+            const int todoId =
+                stepOf(AddTodoItem(db, MaintDueTodoText(vehicle.caption, choice.description),
+                                   settings.dueDate),
+                       notices);
+            writeItemRow(db, vehicle, mid, settings, todoId);
+            transaction.commit();
+            return {};
+        });
 }
 
 // ---- Editing ------------------------------------------------------------------------
 
 Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const MaintenanceVehicle& vehicle,
                                                  int mid) {
-    WholeWrite steps(db, QStringLiteral("read maintenance"));
-    return steps.read([&] {
+    return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
         const MaintUnitColumns c = maintUnitColumns();
         Query row(db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance,"
                                      " t.%2 AS TemplateMonths, s.* FROM vehmsch s"
@@ -308,14 +318,14 @@ Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const Maintenance
         row.setInteger(VehicleParam, vehicle.key);
         row.setInteger(QStringLiteral("MID"), mid);
         row.open();
-        return row.eof() ? std::nullopt : editedItemOf(db, steps, row, vehicle, mid);
+        return row.eof() ? std::nullopt : editedItemOf(db, notices, row, vehicle, mid);
     });
 }
 
 Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid,
                         const ItemSettings& settings) {
-    WholeWrite steps(db, QStringLiteral("edit maintenance"));
-    return steps.write([&] {
+    return writeSteps(db, QStringLiteral("edit maintenance"), [&](Notices& notices) {
+        Transaction transaction(db);
         Query row(db, QStringLiteral("SELECT s.TodoID, t.MDesc FROM vehmsch s"
                                      " JOIN vehmtmpl t ON t.MID = s.MID"
                                      " WHERE s.VRecKey = :VRecKey AND s.MID = :MID"));
@@ -328,10 +338,12 @@ Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid
         const QString text =
             MaintDueTodoText(vehicle.caption, row.field(QStringLiteral("MDesc")).asString());
         // A to-do the user deleted is made again rather than left unlinked.
-        const bool rewritten = stored > 0 && steps.take(ToDoExists(db, stored)) &&
-                               steps.take(UpdateTodoItem(db, stored, text, settings.dueDate));
-        const int todoId = rewritten ? stored : steps.take(AddTodoItem(db, text, settings.dueDate));
+        const bool rewritten = stored > 0 && stepOf(ToDoExists(db, stored), notices) &&
+                               stepOf(UpdateTodoItem(db, stored, text, settings.dueDate), notices);
+        const int todoId =
+            rewritten ? stored : stepOf(AddTodoItem(db, text, settings.dueDate), notices);
         writeItemRow(db, vehicle, mid, settings, todoId);
+        transaction.commit();
     });
 }
 

@@ -10,7 +10,7 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/whole_write.h"
+#include "vehicles/data/write_steps.h"
 
 #include <algorithm>
 
@@ -98,13 +98,15 @@ std::optional<QDate> warrantyEndOf(const MaintenanceVehicle& vehicle, const LogR
 
 // A new warranty event without alarm (the log dialogs set none); no links
 // when the warranty has no end.
-ReminderLinks addWarrantyEventOf(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle,
+ReminderLinks addWarrantyEventOf(Database& db, Notices& notices, const MaintenanceVehicle& vehicle,
                                  const LogRecordEntry& entry) {
     const std::optional<QDate> end = warrantyEndOf(vehicle, entry);
     if (!end)
         return {};
-    return steps.take(AddWarrantyEvent(
-        db, false, WarrantyEventText(entry.description, *end, vehicle.caption), *end, *end));
+    return stepOf(AddWarrantyEvent(db, false,
+                                   WarrantyEventText(entry.description, *end, vehicle.caption),
+                                   *end, *end),
+                  notices);
 }
 
 // The columns the log dialogs write, bound for an INSERT or an UPDATE.
@@ -182,7 +184,7 @@ void clearScheduleReminderLinks(Database& db, int vehicleKey, int mid) {
 }
 
 // The item is next due one interval after it was performed, with a new to-do.
-void advanceSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle, int mid,
+void advanceSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle, int mid,
                      const ScheduleItem& item, const LogRecordEntry& entry) {
     const int mileDone = entry.odometer.valueOrZero();
     const QDate nextDate = addRoundedDays(
@@ -190,9 +192,9 @@ void advanceSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& 
     const int nextDistance =
         mileDone + MaintIntervalDistance(vehicle.milesPerYear, item.months, item.distance);
     if (item.todoId > 0)
-        steps.take(SetTodoItemDone(db, item.todoId, true));
-    const int todoId =
-        steps.take(AddTodoItem(db, MaintDueTodoText(vehicle.caption, entry.description), nextDate));
+        stepOf(SetTodoItemDone(db, item.todoId, true), notices);
+    const int todoId = stepOf(
+        AddTodoItem(db, MaintDueTodoText(vehicle.caption, entry.description), nextDate), notices);
 
     const MaintUnitColumns c = maintUnitColumns();
     Query update(db, QStringLiteral("UPDATE vehmsch SET %1 = :NextDistance, %2 = :NextDate,"
@@ -210,7 +212,7 @@ void advanceSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& 
     update.execute();
 }
 
-void updateSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle, int mid,
+void updateSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle, int mid,
                     const LogRecordEntry& entry) {
     const std::optional<ScheduleItem> item = readScheduleItem(db, vehicle.key, mid);
     if (!item)
@@ -218,10 +220,10 @@ void updateSchedule(Database& db, WholeWrite& steps, const MaintenanceVehicle& v
     clearScheduleReminderLinks(db, vehicle.key, mid);
     // A maintenance recorded after the fact leaves the later one in charge;
     // the log row just added counts, so the same day advances again.
-    const QDate latest = steps.take(LatestMaintDate(db, mid, vehicle.key));
+    const QDate latest = stepOf(LatestMaintDate(db, mid, vehicle.key), notices);
     if (latest.isValid() && entry.date.date < latest)
         return;
-    advanceSchedule(db, steps, vehicle, mid, *item, entry);
+    advanceSchedule(db, notices, vehicle, mid, *item, entry);
 }
 
 LogRecordEntry logRecordOf(Query& row) {
@@ -275,12 +277,13 @@ QString WarrantyEventText(const QString& description, const QDate& end, const QS
 
 Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehicle, int mid,
                                     const LogRecordEntry& entry) {
-    WholeWrite steps(db, QStringLiteral("update maintenance record"));
-    return steps.write([&] {
-        const ReminderLinks links = addWarrantyEventOf(db, steps, vehicle, entry);
+    return writeSteps(db, QStringLiteral("update maintenance record"), [&](Notices& notices) {
+        Transaction transaction(db);
+        const ReminderLinks links = addWarrantyEventOf(db, notices, vehicle, entry);
         appendLogRow(db, vehicle.key, MaintenanceRow, entry, links);
-        updateSchedule(db, steps, vehicle, mid, entry);
-        steps.take(FindOrAddBusiness(db, entry.provider.trimmed()));
+        updateSchedule(db, notices, vehicle, mid, entry);
+        stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
+        transaction.commit();
     });
 }
 
@@ -295,18 +298,19 @@ Result<std::optional<LogRecordEntry>> ReadRepairRecord(Database& db, int mnum) {
 
 Result<> AddRepairRecord(Database& db, const MaintenanceVehicle& vehicle,
                          const LogRecordEntry& entry) {
-    WholeWrite steps(db, QStringLiteral("add repair record"));
-    return steps.write([&] {
+    return writeSteps(db, QStringLiteral("add repair record"), [&](Notices& notices) {
+        Transaction transaction(db);
         appendLogRow(db, vehicle.key, RepairRow, entry,
-                     addWarrantyEventOf(db, steps, vehicle, entry));
-        steps.take(FindOrAddBusiness(db, entry.provider.trimmed()));
+                     addWarrantyEventOf(db, notices, vehicle, entry));
+        stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
+        transaction.commit();
     });
 }
 
 Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int mnum,
                             const LogRecordEntry& entry) {
-    WholeWrite steps(db, QStringLiteral("update repair record"));
-    return steps.write([&] {
+    return writeSteps(db, QStringLiteral("update repair record"), [&](Notices& notices) {
+        Transaction transaction(db);
         Query row(db, QStringLiteral("SELECT AlarmID, EventID FROM vehmhist WHERE MNum = :MNum"));
         row.setInteger(QStringLiteral("MNum"), mnum);
         row.open();
@@ -315,16 +319,19 @@ Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int
         ReminderLinks links{row.field(QStringLiteral("AlarmID")).asInt(),
                             row.field(QStringLiteral("EventID")).asInt()};
         if (const std::optional<QDate> end = warrantyEndOf(vehicle, entry)) {
-            links = steps.take(SaveWarrantyEvent(
-                db, links, false, WarrantyEventText(entry.description, *end, vehicle.caption), *end,
-                *end));
+            links =
+                stepOf(SaveWarrantyEvent(
+                           db, links, false,
+                           WarrantyEventText(entry.description, *end, vehicle.caption), *end, *end),
+                       notices);
         } else {
             if (links.EventID > 0)
-                steps.take(RemoveEvent(db, links.EventID));
+                stepOf(RemoveEvent(db, links.EventID), notices);
             links = {};
         }
         rewriteLogRow(db, mnum, entry, links);
-        steps.take(FindOrAddBusiness(db, entry.provider.trimmed()));
+        stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
+        transaction.commit();
     });
 }
 

@@ -314,10 +314,9 @@ Result<> RefreshMaintTodos(Database& db, int vehicleKey) {
         return caption.failure();
     if (caption.value().isEmpty())
         return {};
-    return runRowWalk(db, QStringLiteral("update auto maintenance tasks in Tickler"),
-                      [&](Notices& notices) {
-                          refreshRows(db, caption.value(), vehicleKey, notices);
-                      });
+    return runRowWalk(
+        db, QStringLiteral("update auto maintenance tasks in Tickler"),
+        [&](Notices& notices) { refreshRows(db, caption.value(), vehicleKey, notices); });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {

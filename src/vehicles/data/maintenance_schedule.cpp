@@ -9,7 +9,7 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/whole_write.h"
+#include "vehicles/data/write_steps.h"
 
 #include <algorithm>
 
@@ -84,7 +84,7 @@ bool hasSchedule(Database& db, int vehicleKey) {
                 ->isEmpty();
 }
 
-void appendInitialRows(Database& db, WholeWrite& steps, const MaintenanceVehicle& vehicle) {
+void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle& vehicle) {
     const MaintUnitColumns c = maintUnitColumns();
     Query templates(db, QStringLiteral("SELECT MID, MDesc, UserEntered, %1 AS Distance,"
                                        " %2 AS Months FROM vehmtmpl ORDER BY MID")
@@ -105,7 +105,7 @@ void appendInitialRows(Database& db, WholeWrite& steps, const MaintenanceVehicle
         const bool inUse = !templates.field(QStringLiteral("UserEntered")).asBoolean();
         const QString text =
             MaintDueTodoText(vehicle.caption, templates.field(QStringLiteral("MDesc")).asString());
-        const int todoId = inUse ? steps.take(AddTodoItem(db, text, due.nextDate)) : 0;
+        const int todoId = inUse ? stepOf(AddTodoItem(db, text, due.nextDate), notices) : 0;
         insert.setInteger(VehicleParam, vehicle.key);
         insert.setInteger(QStringLiteral("MID"), templates.field(QStringLiteral("MID")).asInt());
         insert.setInteger(QStringLiteral("Distance"), distance);
@@ -179,16 +179,19 @@ InitialDue InitialScheduleDue(int distance, int months, int currentReading, int 
 }
 
 Result<bool> BuildInitialSchedule(Database& db, const MaintenanceVehicle& vehicle) {
-    WholeWrite steps(db, QStringLiteral("build maintenance schedule"));
+    const QString action = QStringLiteral("build maintenance schedule");
     // Every later visit only reads: the write lock is taken on the first one alone.
-    const Result<bool> scheduled = steps.read([&] { return hasSchedule(db, vehicle.key); });
+    const Result<bool> scheduled =
+        guardDatabase(db, action, [&] { return hasSchedule(db, vehicle.key); });
     if (!scheduled || scheduled.value())
         return scheduled.transform([](bool) { return false; });
-    return steps.write([&] {
+    return writeSteps(db, action, [&](Notices& notices) {
+        Transaction transaction(db);
         // Looked at again inside the transaction, so a schedule is never built twice.
         if (hasSchedule(db, vehicle.key))
             return false;
-        appendInitialRows(db, steps, vehicle);
+        appendInitialRows(db, notices, vehicle);
+        transaction.commit();
         return true;
     });
 }
@@ -285,8 +288,8 @@ bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& date
 // ---- Taking items out of use and deleting log rows --------------------------------------
 
 Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
-    WholeWrite steps(db, QStringLiteral("delete maintenance"));
-    return steps.write([&] {
+    return writeSteps(db, QStringLiteral("delete maintenance"), [&](Notices& notices) {
+        Transaction transaction(db);
         Query row(db, QStringLiteral("SELECT AlarmID, EventID, TodoID FROM vehmsch"
                                      " WHERE VRecKey = :VRecKey AND MID = :MID"));
         row.setInteger(VehicleParam, vehicleKey);
@@ -295,31 +298,33 @@ Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
         if (row.eof())
             return;
         if (const int alarmId = row.field(QStringLiteral("AlarmID")).asInt(); alarmId > 0)
-            steps.take(RemoveAlarm(db, alarmId));
+            stepOf(RemoveAlarm(db, alarmId), notices);
         if (const int eventId = row.field(QStringLiteral("EventID")).asInt(); eventId > 0)
-            steps.take(RemoveEvent(db, eventId));
+            stepOf(RemoveEvent(db, eventId), notices);
         if (const int todoId = row.field(QStringLiteral("TodoID")).asInt(); todoId > 0)
-            steps.take(DeleteTodoItem(db, todoId));
+            stepOf(DeleteTodoItem(db, todoId), notices);
         Query update(db, QStringLiteral("UPDATE vehmsch SET AlarmID = 0, EventID = 0, TodoID = 0,"
                                         " Activated = 0 WHERE VRecKey = :VRecKey AND MID = :MID"));
         update.setInteger(VehicleParam, vehicleKey);
         update.setInteger(QStringLiteral("MID"), mid);
         update.execute();
+        transaction.commit();
     });
 }
 
 Result<> DeleteLogEntry(Database& db, int mnum) {
-    WholeWrite steps(db, QStringLiteral("delete record"));
-    return steps.write([&] {
+    return writeSteps(db, QStringLiteral("delete record"), [&](Notices& notices) {
+        Transaction transaction(db);
         // The row's reminders go with it; a row that stays keeps them.
-        const ReminderLinks links = steps.take(ReadLogReminderLinks(db, mnum));
+        const ReminderLinks links = stepOf(ReadLogReminderLinks(db, mnum), notices);
         if (links.AlarmID != 0)
-            steps.take(RemoveAlarm(db, links.AlarmID));
+            stepOf(RemoveAlarm(db, links.AlarmID), notices);
         if (links.EventID != 0)
-            steps.take(RemoveEvent(db, links.EventID));
+            stepOf(RemoveEvent(db, links.EventID), notices);
         Query remove(db, QStringLiteral("DELETE FROM vehmhist WHERE MNum = :MNum"));
         remove.setInteger(QStringLiteral("MNum"), mnum);
         remove.execute();
+        transaction.commit();
     });
 }
 

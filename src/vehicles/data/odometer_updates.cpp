@@ -33,6 +33,12 @@ QuantityColumns columnsOf(UpdatedQuantity quantity) {
             QStringLiteral("save miles driven per year")};
 }
 
+QString captionOf(Query& vehicle) {
+    return VehicleCaptionText(vehicle.field(QStringLiteral("VehName")).asString(),
+                              vehicle.field(QStringLiteral("Make")).asString(),
+                              vehicle.field(QStringLiteral("Model")).asString());
+}
+
 // Whole days from the date to today; 0 unless today is later.
 int daysUntilToday(const QDate& date) {
     const QDate today = Clock::today();
@@ -84,9 +90,7 @@ Result<UpdateReminder> CheckUpdateReminder(Database& db, int vehicleKey, Updated
         reminder.days = daysUntilToday(q.field(c.updatedByUser).asDate());
         const int period = ReminderPeriodDays(quantity);
         reminder.due = sinceReminder >= period && reminder.days >= period;
-        reminder.caption = VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
-                                              q.field(QStringLiteral("Make")).asString(),
-                                              q.field(QStringLiteral("Model")).asString());
+        reminder.caption = captionOf(q);
         return reminder;
     });
 }
@@ -102,9 +106,7 @@ Result<RecordedQuantity> ReadRecordedQuantity(Database& db, int vehicleKey,
         q.open();
         RecordedQuantity recorded;
         if (!q.eof()) {
-            recorded.caption = VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
-                                                  q.field(QStringLiteral("Make")).asString(),
-                                                  q.field(QStringLiteral("Model")).asString());
+            recorded.caption = captionOf(q);
             recorded.value = q.field(c.value).asInt();
         }
         return recorded;

@@ -109,7 +109,7 @@ std::optional<InputProblem> CheckNamePage(bool useCustomName, const QString& cus
 }
 
 QString DefaultVehicleName(const QString& make, const QString& model) {
-    return make + QStringLiteral(", ") + model;
+    return VehicleCaptionText(QString(), make, model);
 }
 
 int DefaultMilesPerYear(bool miles) {

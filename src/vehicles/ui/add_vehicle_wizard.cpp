@@ -97,8 +97,6 @@ std::optional<int> ExecuteAddVehicle(Database& db, QWidget* parent) {
         dialog = std::make_unique<TDlgAddCar>(db, parent);
     }
     dialog->exec();
-    if (dialog->AddedKey())
-        globals().currentVehicleKey = *dialog->AddedKey();
     return dialog->AddedKey();
 }
 
@@ -237,14 +235,32 @@ void TDlgAddCar::showPage(int index) {
     firstInput[index]->setFocus(Qt::TabFocusReason);
 }
 
+QWidget* TDlgAddCar::fieldOf(VehicleInput input) const {
+    switch (input) {
+    case VehicleInput::Make:
+        return CBMake;
+    case VehicleInput::Model:
+        return EditModel;
+    case VehicleInput::Year:
+        return EditYear;
+    case VehicleInput::Odometer:
+        return EditOdometer;
+    case VehicleInput::MilesPerYear:
+        return EditMilesPerYear;
+    case VehicleInput::CustomName:
+        return EditCustomName;
+    case VehicleInput::Type:
+        return ListBoxType;
+    }
+    return nullptr;
+}
+
 bool TDlgAddCar::refuse(const std::optional<InputProblem>& problem) {
     if (!problem)
         return false;
     showWarning(problem->message);
-    QWidget* fields[] = {CBMake,           EditModel,      EditYear,   EditOdometer,
-                         EditMilesPerYear, EditCustomName, ListBoxType};
     // As though tabbed into: a field selects its text, so typing replaces it.
-    fields[static_cast<int>(problem->input)]->setFocus(Qt::TabFocusReason);
+    fieldOf(problem->input)->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -36,6 +36,7 @@ private:
     QWidget* buildNamePage();
     QWidget* buildOptionalPage();
     void showPage(int index);
+    QWidget* fieldOf(VehicleInput input) const;
     bool refuse(const std::optional<InputProblem>& problem);
     bool checkPage(int index);
     NewVehicle vehicleOfForm() const;
@@ -69,8 +70,7 @@ private:
     QPushButton* ButtonCancel = nullptr;
 };
 
-// Shows the wizard; the key of the vehicle added, which becomes the current
-// vehicle, or none.
+// Shows the wizard; the key of the vehicle added, or none.
 std::optional<int> ExecuteAddVehicle(Database& db, QWidget* parent = nullptr);
 
 } // namespace mobrivex

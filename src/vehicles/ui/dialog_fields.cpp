@@ -1,15 +1,13 @@
 #include "vehicles/ui/dialog_fields.h"
 
-#include "entryfields/widgets/date_picker.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
-#include "shell/ui/main_window.h"
+#include "vehicles/ui/date_field.h"
 #include "vehicles/ui/digit_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QToolButton>
 
 namespace mobrivex {
@@ -18,23 +16,11 @@ namespace {
 
 constexpr int NoteLimit = 250;
 
-// The program's one date picker; made here when no main window made it
-// (a dialog shown on its own).
-TFormDate* sharedDatePicker() {
-    if (!shellWindows().formDate && mainHooks().createDatePicker)
-        shellWindows().formDate = mainHooks().createDatePicker();
-    if (!shellWindows().formDate)
-        shellWindows().formDate = new TFormDate;
-    return qobject_cast<TFormDate*>(shellWindows().formDate.data());
-}
-
 } // namespace
 
 TFldPictureField* NewDateField(QWidget* parent, const QString& name) {
-    auto* field = new TFldPictureField(parent);
-    field->setObjectName(name);
-    field->SetDataType(pftDate);
-    field->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
+    TFldPictureField* field = newDateField(nullptr, name);
+    field->setParent(parent);
     field->SetSoftValidation(true);
     return field;
 }
@@ -73,24 +59,9 @@ void ShowNumber(TFldSimpleField& field, int value) {
 }
 
 QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Choose the date from a calendar"));
+    QToolButton* button = newDatePickerButton(name, field);
+    button->setParent(parent);
     button->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(button, &QToolButton::clicked, field, [button, field] {
-        TFormDate* picker = sharedDatePicker();
-        if (!picker)
-            return;
-        const QPointer<TFldPictureField> target(field);
-        picker->showFor(button, field->IsEmpty() ? QDate() : field->GetAsDate(),
-                        [target](const QDate& date) {
-                            if (target) {
-                                target->SetAsDate(date);
-                                target->SetModified(true);
-                            }
-                        });
-    });
     return button;
 }
 

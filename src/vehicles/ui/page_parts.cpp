@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -36,6 +37,31 @@ QAction* addMenuCommand(QMenu* menu, QObject* context, const QString& name, cons
     QObject::connect(action, &QAction::triggered, context,
                      [context, run = std::move(run)] { guardSlot(context, run); });
     return action;
+}
+
+QPushButton* newButton(const QString& caption, const QString& name) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    return button;
+}
+
+QDialogButtonBox* newButtonRow(std::initializer_list<FormButton> buttons) {
+    auto* row = new QDialogButtonBox;
+    for (const FormButton& button : buttons)
+        row->addButton(button.first, button.second);
+    if (buttons.size() > 0)
+        buttons.begin()->first->setDefault(true);
+    return row;
+}
+
+QLabel* newFormTitle() {
+    auto* title = new QLabel;
+    title->setObjectName(QStringLiteral("LabelPageTitle"));
+    QFont large = title->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    title->setFont(large);
+    return title;
 }
 
 } // namespace mobrivex

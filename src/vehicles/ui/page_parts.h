@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QObject;
+class QPushButton;
 class QWidget;
 
 namespace mobrivex {
@@ -17,5 +22,16 @@ QWidget* newSidePanel(const QString& text);
 // whose dialog is not connected yet is disabled.
 QAction* addMenuCommand(QMenu* menu, QObject* context, const QString& name, const QString& text,
                         std::function<void()> run, bool available = true);
+
+// A push button of a form with its caption and component name.
+QPushButton* newButton(const QString& caption, const QString& name);
+
+// The buttons of a form at its bottom, each with its role; the first is the
+// default button.
+using FormButton = std::pair<QPushButton*, QDialogButtonBox::ButtonRole>;
+QDialogButtonBox* newButtonRow(std::initializer_list<FormButton> buttons);
+
+// The title at the top of a form (LabelPageTitle), in large bold type.
+QLabel* newFormTitle();
 
 } // namespace mobrivex

@@ -2,6 +2,7 @@
 
 #include "shell/data/navigation_history.h"
 #include "shell/ui/main_window.h"
+#include "vehicles/ui/car_list_page.h"
 #include "vehicles/ui/insurance_policies_page.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
@@ -29,6 +30,16 @@ void RegisterVehiclePages() {
     RegisterPage(PageId::InsurancePolicies, [](TFormAutoMain& owner, const TNavigateHistory&) {
         auto* page = new TFormAutoInsu(owner.database());
         QObject::connect(page, &TFormAutoInsu::exitRequested, &owner, &QWidget::close,
+                         Qt::QueuedConnection);
+        return page;
+    });
+    RegisterPage(PageId::CarList, [](TFormAutoMain& owner, const TNavigateHistory&) {
+        auto* page = new TFormCarList(owner.database());
+        QObject::connect(page, &TFormCarList::vehiclesChanged, &owner, [&owner] {
+            if (owner.isVisible())
+                owner.FillGoToCombo();
+        });
+        QObject::connect(page, &TFormCarList::exitRequested, &owner, &QWidget::close,
                          Qt::QueuedConnection);
         return page;
     });

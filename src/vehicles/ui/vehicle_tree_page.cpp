@@ -44,6 +44,8 @@ constexpr int KeyRole = Qt::UserRole + 1;
 constexpr int RemindersDoneRole = Qt::UserRole + 2;
 constexpr int NodeImageSize = 20;
 const QString HelpFileName = QStringLiteral("mvhelpt.html");
+// Expenses show cents even where the locale's currency has none.
+constexpr int ExpenseDecimals = 2;
 
 const QString NoPoliciesText =
     QStringLiteral("There are no insurance policies in Mobrivex.  To add a policy, please select "
@@ -268,8 +270,9 @@ void TFormVehMainForm::selectPolicy(int policyKey) {
 
 void TFormVehMainForm::FillSummary() {
     WaitCursor wait;
-    const QList<SummaryLine> lines = BuildVehicleSummary(
-        db_, ReadDateLastUsed(), [](Money amount) { return CurrencyText(amount.toDouble()); });
+    const QList<SummaryLine> lines = BuildVehicleSummary(db_, ReadDateLastUsed(), [](Money amount) {
+        return CurrencyText(amount.toDouble(), ExpenseDecimals);
+    });
     RichEditMessage->clear();
     QTextCursor cursor(RichEditMessage->document());
     for (qsizetype i = 0; i < lines.size(); ++i)

@@ -1,0 +1,332 @@
+#include "organizer/data/address_book.h"
+
+#include "organizer/data/list_cells.h"
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace mobrivex {
+
+namespace {
+
+const QString ReadAction = QStringLiteral("read the address book");
+
+// A memo column shows its text in two pieces of 80 characters.
+constexpr int MemoCellWidth = 80;
+constexpr int DbFieldLength = 15;
+
+bool isMemoField(const QString& field) {
+    for (const char* memo : {"OpHours", "MapDirection", "Note"})
+        if (field.compare(QLatin1String(memo), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The cell of one column of the current row; a field the table lacks shows
+// nothing.
+QString cellText(Query& q, const QString& field, const CategoryNames& names) {
+    if (!q.hasField(field))
+        return QString();
+    if (field.compare(QLatin1String("CategoryNo"), Qt::CaseInsensitive) == 0)
+        return CategoryNameOf(names, q.field(field).asInt());
+    if (isMemoField(field))
+        return ListCellText(q.field(field).asLines(), MemoCellWidth);
+    return q.field(field).asString();
+}
+
+AddressRow rowOf(Query& q, const QList<AddressColumn>& columns, const CategoryNames& names) {
+    AddressRow row;
+    row.bizId = q.field(QStringLiteral("BizId")).asInt();
+    row.cells << q.field(QStringLiteral("BusinessName")).asString();
+    for (int i = 1; i < columns.size(); ++i)
+        row.cells << cellText(q, columns.at(i).dbField, names);
+    return row;
+}
+
+// The BizAddr column a table names, quoted for SQL; none when BizAddr has no
+// such column, so that no text of a table becomes part of a statement.
+std::optional<QString> bizAddrColumn(Database& db, const QString& field) {
+    for (const QString& column : db.columnNames(QStringLiteral("BizAddr")))
+        if (column.compare(field, Qt::CaseInsensitive) == 0)
+            return quotedIdentifier(column);
+    return std::nullopt;
+}
+
+QString orderBy(const QString& column, bool descending) {
+    return QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, BizId")
+        .arg(column, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+} // namespace
+
+// ---- Columns ----------------------------------------------------------------
+
+Result<QList<AddressColumn>> LoadColumns(Database& db) {
+    return guardDatabase(db, ReadAction, [&] {
+        Query q(db, QStringLiteral("SELECT * FROM BZSFIELD WHERE OrderNo > 0 "
+                                   "ORDER BY OrderNo ASC, SelectID ASC"));
+        q.open();
+        QList<AddressColumn> columns;
+        for (; !q.eof() && columns.size() < MaxAddressColumns; q.next()) {
+            columns << AddressColumn{
+                q.field(QStringLiteral("Field")).asString(),
+                q.field(QStringLiteral("DBField")).asString().left(DbFieldLength)};
+        }
+        return columns;
+    });
+}
+
+bool IsSortableColumn(const QString& caption) {
+    return caption != QLatin1String("Operation Hours") &&
+           caption != QLatin1String("Map Direction") && caption != QLatin1String("Notes");
+}
+
+// ---- The list ---------------------------------------------------------------
+
+QStringList NameRangeLetters() {
+    QStringList letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letters << QString(QLatin1Char(c));
+    return letters;
+}
+
+QStringList AddressFieldFilters() {
+    return {QStringLiteral("State"), QStringLiteral("City"), QStringLiteral("Zip"),
+            QStringLiteral("None")};
+}
+
+std::optional<NameRange> NameRangeOf(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty())
+        return std::nullopt;
+    const bool swapped = QString::compare(from, to, Qt::CaseSensitive) > 0;
+    return NameRange{swapped ? to : from, (swapped ? from : to) + QStringLiteral("zzzzzzzz")};
+}
+
+bool FieldValueMatches(const QString& stored, const QString& wanted) {
+    return stored.trimmed().compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+Result<QList<AddressRow>> ReadAddressRows(Database& db, const QList<AddressColumn>& columns,
+                                          const AddressFilter& filter, const CategoryNames& names) {
+    return guardDatabase(db, ReadAction, [&] {
+        QStringList conditions;
+        if (filter.categoryId >= 0)
+            conditions << QStringLiteral("CategoryNo = :CategoryNo");
+        // The letters compare case-sensitively; the lower-case repeat finds
+        // the names that begin with a small letter.
+        const std::optional<NameRange> range = NameRangeOf(filter.nameFrom, filter.nameTo);
+        if (range)
+            conditions << QStringLiteral("(BusinessName BETWEEN :Low AND :High "
+                                         "OR BusinessName BETWEEN :LowerLow AND :LowerHigh)");
+        QString sql = QStringLiteral("SELECT * FROM BizAddr");
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY BizId");
+        Query q(db, sql);
+        if (filter.categoryId >= 0)
+            q.setInteger(QStringLiteral("CategoryNo"), filter.categoryId);
+        if (range) {
+            q.setString(QStringLiteral("Low"), range->low);
+            q.setString(QStringLiteral("High"), range->high);
+            q.setString(QStringLiteral("LowerLow"), range->low.toLower());
+            q.setString(QStringLiteral("LowerHigh"), range->high.toLower());
+        }
+        q.open();
+        const bool byField = !filter.field.isEmpty() && filter.field != QLatin1String("None") &&
+                             !filter.value.isEmpty() && q.hasField(filter.field);
+        QList<AddressRow> rows;
+        for (; !q.eof(); q.next()) {
+            if (byField && !FieldValueMatches(q.field(filter.field).asString(), filter.value))
+                continue;
+            rows << rowOf(q, columns, names);
+        }
+        return rows;
+    });
+}
+
+Result<QList<AddressRow>> ReadSortedAddressRows(Database& db, const QList<AddressColumn>& columns,
+                                                int sortColumn, bool descending,
+                                                const CategoryNames& names) {
+    return guardDatabase(db, ReadAction, [&] {
+        QString sql = QStringLiteral("SELECT * FROM BizAddr");
+        const std::optional<QString> column =
+            sortColumn >= 0 && sortColumn < columns.size()
+                ? bizAddrColumn(db, sortColumn == 0 ? QStringLiteral("BusinessName")
+                                                    : columns.at(sortColumn).dbField)
+                : std::nullopt;
+        sql += orderBy(column.value_or(QStringLiteral("BizId")), descending);
+        Query q(db, sql);
+        q.open();
+        QList<AddressRow> rows;
+        for (; !q.eof(); q.next())
+            rows << rowOf(q, columns, names);
+        return rows;
+    });
+}
+
+Result<> DeleteBusiness(Database& db, int bizId) {
+    return guardDatabase(db, QStringLiteral("delete the address"), [&] {
+        Query q(db, QStringLiteral("DELETE FROM BizAddr WHERE BizId = :BizId"));
+        q.setInteger(QStringLiteral("BizId"), bizId);
+        q.execute();
+    });
+}
+
+// ---- Field selection --------------------------------------------------------
+
+FieldSelection::FieldSelection(QList<FieldChoice> unselected, QList<FieldChoice> selected)
+    : unselected_(std::move(unselected)), selected_(std::move(selected)) {
+    const auto isName = [](const FieldChoice& c) { return c.selectId == NameSelectId; };
+    FieldChoice name{NameSelectId, QString()};
+    bool hasName = false;
+    for (auto* list : {&unselected_, &selected_}) {
+        const auto found = std::find_if(list->begin(), list->end(), isName);
+        if (found != list->end()) {
+            name = *found;
+            hasName = true;
+            list->erase(found);
+        }
+    }
+    if (hasName)
+        selected_.prepend(name);
+}
+
+bool FieldSelection::fixed(int row) const {
+    return row >= 0 && row < selected_.size() && selected_.at(row).selectId == NameSelectId;
+}
+
+namespace {
+
+// Moves the given rows of one list, in their order, to the end of the other;
+// rows that may not move stay.
+void moveRows(QList<FieldChoice>& from, QList<FieldChoice>& to, QList<int> rows,
+              const std::function<bool(int)>& stays) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([&](int row) { return row < 0 || row >= from.size() || stays(row); });
+    for (int row : rows)
+        to << from.at(row);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        from.removeAt(*it);
+}
+
+} // namespace
+
+void FieldSelection::select(const QList<int>& unselectedRows) {
+    moveRows(unselected_, selected_, unselectedRows, [](int) { return false; });
+}
+
+void FieldSelection::unselect(const QList<int>& selectedRows) {
+    moveRows(selected_, unselected_, selectedRows, [this](int row) { return fixed(row); });
+}
+
+bool FieldSelection::moveUp(int row) {
+    if (row < 1 || row >= selected_.size() || fixed(row) || fixed(row - 1))
+        return false;
+    selected_.swapItemsAt(row, row - 1);
+    return true;
+}
+
+bool FieldSelection::moveDown(int row) {
+    if (row < 0 || row >= selected_.size() - 1 || fixed(row) || fixed(row + 1))
+        return false;
+    selected_.swapItemsAt(row, row + 1);
+    return true;
+}
+
+QList<int> FieldSelection::selectedIds() const {
+    QList<int> ids;
+    for (const FieldChoice& choice : selected_)
+        ids << choice.selectId;
+    return ids;
+}
+
+Result<FieldSelection> LoadFieldSelection(Database& db) {
+    return guardDatabase(db, ReadAction, [&] {
+        const auto read = [&db](const QString& sql) {
+            Query q(db, sql);
+            q.open();
+            QList<FieldChoice> choices;
+            for (; !q.eof(); q.next())
+                choices << FieldChoice{q.field(QStringLiteral("SelectID")).asInt(),
+                                       q.field(QStringLiteral("Field")).asString()};
+            return choices;
+        };
+        return FieldSelection(
+            read(QStringLiteral("SELECT * FROM BZSFIELD WHERE OrderNo = 0 ORDER BY SelectID")),
+            read(QStringLiteral("SELECT * FROM BZSFIELD WHERE OrderNo > 0 "
+                                "ORDER BY OrderNo ASC, SelectID ASC")));
+    });
+}
+
+Result<> SaveFieldSelection(Database& db, const QList<int>& selectedIds) {
+    return guardDatabase(db, QStringLiteral("save the fields to display"), [&] {
+        QList<int> order{NameSelectId};
+        for (int id : selectedIds)
+            if (!order.contains(id))
+                order << id;
+        Transaction transaction(db);
+        Query hide(db, QStringLiteral("UPDATE BZSFIELD SET OrderNo = 0 WHERE SelectID > :Name"));
+        hide.setInteger(QStringLiteral("Name"), NameSelectId);
+        hide.execute();
+        for (int position = 0; position < order.size(); ++position) {
+            Query place(db, QStringLiteral("UPDATE BZSFIELD SET OrderNo = :OrderNo "
+                                           "WHERE SelectID = :SelectID"));
+            place.setInteger(QStringLiteral("OrderNo"), position + 1);
+            place.setInteger(QStringLiteral("SelectID"), order.at(position));
+            place.execute();
+        }
+        transaction.commit();
+    });
+}
+
+// ---- Search -----------------------------------------------------------------
+
+QStringList SearchFieldCaptions() {
+    return {QStringLiteral("Name"), QStringLiteral("Street Address"), QStringLiteral("Phone"),
+            QStringLiteral("Email"), QStringLiteral("Web page")};
+}
+
+namespace {
+
+QString searchedField(Database& db, const QString& caption) {
+    Query q(db, caption.isEmpty()
+                    ? QStringLiteral("SELECT * FROM BZSFIELD ORDER BY SelectID")
+                    : QStringLiteral("SELECT * FROM BZSFIELD WHERE Field = :FieldName "
+                                     "ORDER BY SelectID"));
+    if (!caption.isEmpty())
+        q.setString(QStringLiteral("FieldName"), caption);
+    q.open();
+    return q.eof() ? QStringLiteral("BusinessName")
+                   : q.field(QStringLiteral("DBField")).asString().left(DbFieldLength);
+}
+
+} // namespace
+
+Result<QList<SearchHit>> SearchBusinesses(Database& db, const SearchRequest& request) {
+    return guardDatabase(db, QStringLiteral("search the address book"), [&] {
+        const QString field = searchedField(db, request.fieldCaption);
+        const bool byName = field.compare(QLatin1String("BusinessName"), Qt::CaseInsensitive) == 0;
+        const std::optional<QString> fieldColumn = bizAddrColumn(db, field);
+        const QString sortColumn =
+            request.sortColumn == 1 && fieldColumn ? *fieldColumn : QStringLiteral("BusinessName");
+        Query q(db,
+                QStringLiteral("SELECT * FROM BizAddr") + orderBy(sortColumn, request.descending));
+        q.open();
+        const QString wanted = request.containing.trimmed().toUpper();
+        QList<SearchHit> hits;
+        for (; !q.eof(); q.next()) {
+            const QString value = q.hasField(field) ? q.field(field).asString() : QString();
+            if (!wanted.isEmpty() && !value.trimmed().toUpper().contains(wanted))
+                continue;
+            hits << SearchHit{q.field(QStringLiteral("BizId")).asInt(),
+                              q.field(QStringLiteral("BusinessName")).asString(),
+                              byName ? QString() : value};
+        }
+        return hits;
+    });
+}
+
+} // namespace mobrivex

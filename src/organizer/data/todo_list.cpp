@@ -1,0 +1,245 @@
+#include "organizer/data/todo_list.h"
+
+#include "organizer/data/list_cells.h"
+#include "platform/core/column_map.h"
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "platform/core/rounding.h"
+#include "shell/data/date_helpers.h"
+#include "shell/data/shared_stores.h"
+
+namespace mobrivex {
+
+namespace {
+
+// The grid shows a description in two pieces of 100 characters, the printed
+// list in two of 50.
+constexpr int GridDescriptionWidth = 100;
+constexpr int PrintDescriptionWidth = 50;
+
+const QString ReadAction = QStringLiteral("read the to-do list");
+
+bool hasDateBounds(int rangeIndex) {
+    return rangeIndex >= RangeToday && rangeIndex < RangeAll;
+}
+
+} // namespace
+
+QStringList TimeRangeTexts() {
+    return {QStringLiteral("Today"),         QStringLiteral("In one week"),
+            QStringLiteral("In two weeks"),  QStringLiteral("In one month"),
+            QStringLiteral("In six months"), QStringLiteral("All")};
+}
+
+QDate TimeRangeEndDate(int rangeIndex, const QDate& today) {
+    switch (rangeIndex) {
+    case RangeToday:
+        return today;
+    case RangeOneWeek:
+        return AddDays(7, today);
+    case RangeTwoWeeks:
+        return AddDays(14, today);
+    case RangeOneMonth:
+        return AddMonths(1, today);
+    case RangeSixMonths:
+        return AddMonths(6, today);
+    default:
+        return AllItemsEndDate;
+    }
+}
+
+QString DoneText(bool done) {
+    return done ? QStringLiteral("yes") : QString();
+}
+
+Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId,
+                                    const QDate& today, const CategoryNames& names) {
+    return guardDatabase(db, ReadAction, [&] {
+        QStringList conditions;
+        if (hasDateBounds(rangeIndex))
+            conditions << QStringLiteral("date(Due) >= :BDate AND date(Due) <= :EDate");
+        if (categoryId >= 0)
+            conditions << QStringLiteral("CategoryNo = :CategoryNo");
+        QString sql = QStringLiteral("SELECT * FROM TODO01");
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY Due ASC, Todoid ASC");
+        Query q(db, sql);
+        if (hasDateBounds(rangeIndex)) {
+            q.setDate(QStringLiteral("BDate"), today);
+            q.setDate(QStringLiteral("EDate"), TimeRangeEndDate(rangeIndex, today));
+        }
+        if (categoryId >= 0)
+            q.setInteger(QStringLiteral("CategoryNo"), categoryId);
+        q.open();
+        QList<TaskRow> rows;
+        for (; !q.eof(); q.next()) {
+            rows << TaskRow{
+                q.field(QStringLiteral("Todoid")).asInt(),
+                q.field(QStringLiteral("Done")).asBoolean(),
+                q.field(QStringLiteral("Due")).asDate(),
+                ListCellText(q.field(QStringLiteral("Description")).asLines(),
+                             GridDescriptionWidth),
+                CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()),
+            };
+        }
+        return rows;
+    });
+}
+
+int TaskGridRowCount(int rowCount, int itemCount) {
+    while (itemCount >= rowCount)
+        rowCount += 12;
+    return rowCount;
+}
+
+TaskColumnWidths TaskGridColumnWidths(int gridWidth, int lineWidth) {
+    TaskColumnWidths widths;
+    widths.done = roundToInt(gridWidth * 0.07L);
+    widths.due = roundToInt(gridWidth * 0.175L);
+    widths.category = widths.due;
+    widths.description =
+        gridWidth - widths.done - widths.due - widths.category - 2 * lineWidth - 22;
+    return widths;
+}
+
+Result<> ToggleTodoDone(Database& db, int todoId) {
+    return guardDatabase(db, QStringLiteral("update the to-do item"), [&] {
+        Query q(db, QStringLiteral("UPDATE TODO01 SET Done = CASE WHEN Done THEN 0 ELSE 1 END "
+                                   "WHERE Todoid = :Todoid"));
+        q.setInteger(QStringLiteral("Todoid"), todoId);
+        q.execute();
+    });
+}
+
+Result<> DeleteTodo(Database& db, int todoId) {
+    return guardDatabase(db, QStringLiteral("delete the to-do item"), [&] {
+        Query q(db, QStringLiteral("DELETE FROM TODO01 WHERE Todoid = :Todoid"));
+        q.setInteger(QStringLiteral("Todoid"), todoId);
+        q.execute();
+    });
+}
+
+Result<std::optional<TodoItem>> ReadTodoItem(Database& db, int todoId) {
+    return guardDatabase(db, ReadAction, [&]() -> std::optional<TodoItem> {
+        Query q(db, QStringLiteral("SELECT * FROM TODO01 WHERE Todoid = :Todoid"));
+        q.setInteger(QStringLiteral("Todoid"), todoId);
+        q.open();
+        if (q.eof())
+            return std::nullopt;
+        return TodoItem{q.field(QStringLiteral("CategoryNo")).asInt(),
+                        q.field(QStringLiteral("Description")).asString(),
+                        q.field(QStringLiteral("Due")).asDate()};
+    });
+}
+
+Result<int> SaveTodoItem(Database& db, int todoId, const CategoryEntry& category,
+                         const QString& description, const QDate& due) {
+    return guardDatabase(db, QStringLiteral("save the to-do item"), [&]() -> Result<int> {
+        Transaction transaction(db);
+        const Result<int> categoryNo = GetCategoryChoiceID(db, BusinessCategoryList, category);
+        if (!categoryNo)
+            return categoryNo.failure();
+        Result<int> key = SaveToDo(db, todoId, categoryNo.value(), description, due);
+        if (key)
+            transaction.commit();
+        return key;
+    });
+}
+
+QString JoinedDescription(const QStringList& lines) {
+    return lines.join(QString());
+}
+
+QDate EffectiveDueDate(const QDate& fieldDate, const QDate& today) {
+    return fieldDate.isValid() ? fieldDate : today;
+}
+
+SvReptRow SvReptRowFor(int number, bool done, const QDate& due, const QStringList& description,
+                       const QString& categoryName, const QDate& today) {
+    const TextLines pieces = ListToText(description, PrintDescriptionWidth);
+    SvReptRow row;
+    row.Category = QString::number(number) + QLatin1Char('.');
+    if (done)
+        row.Column1 = QStringLiteral("done");
+    else if (due.isValid() && due < today)
+        row.Column1 = QStringLiteral("overdue");
+    row.Column2 = ShortDateText(due);
+    row.Column3 = pieces.first;
+    row.Column4 = pieces.rest;
+    row.Column5 = categoryName;
+    return row;
+}
+
+namespace {
+
+// The columns of SvRept, for writing the printed rows and reading them back.
+const Column<SvReptRow> SvReptColumns[] = {
+    {"Category", &SvReptRow::Category}, {"Column1", &SvReptRow::Column1},
+    {"Column2", &SvReptRow::Column2},   {"Column3", &SvReptRow::Column3},
+    {"Column4", &SvReptRow::Column4},   {"Column5", &SvReptRow::Column5},
+};
+
+} // namespace
+
+Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate& today,
+                       const CategoryNames& names) {
+    return guardDatabase(db, QStringLiteral("prepare the to-do list for printing"), [&] {
+        // "All" lists every item; a bounded range only those due by its end.
+        QString sql =
+            rangeIndex == RangeAll
+                ? QStringLiteral("SELECT * FROM TODO01 WHERE (Due IS NULL OR "
+                                 "date(Due) <= :PrintUntilDate)")
+                : QStringLiteral("SELECT * FROM TODO01 WHERE date(Due) <= :PrintUntilDate");
+        if (categoryId >= 0)
+            sql += QStringLiteral(" AND CategoryNo = :CategoryNo");
+        sql += QStringLiteral(" ORDER BY Due, Todoid");
+        Query q(db, sql);
+        q.setDate(QStringLiteral("PrintUntilDate"), TimeRangeEndDate(rangeIndex, today));
+        if (categoryId >= 0)
+            q.setInteger(QStringLiteral("CategoryNo"), categoryId);
+        q.open();
+
+        Transaction transaction(db);
+        db.emptyTable(QStringLiteral("SvRept"));
+        LiveQuery rows(db, QStringLiteral("SvRept"));
+        rows.open();
+        int number = 0;
+        for (; !q.eof(); q.next()) {
+            const SvReptRow row = SvReptRowFor(
+                ++number, q.field(QStringLiteral("Done")).asBoolean(),
+                q.field(QStringLiteral("Due")).asDate(),
+                q.field(QStringLiteral("Description")).asLines(),
+                CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()), today);
+            rows.append();
+            writeColumns(rows, SvReptColumns, row);
+            rows.post();
+        }
+        transaction.commit();
+        return number;
+    });
+}
+
+Result<QList<SvReptRow>> ReadSvRept(Database& db) {
+    return guardDatabase(db, ReadAction, [&] {
+        Query q(db, QStringLiteral("SELECT * FROM SvRept ORDER BY rowid"));
+        q.open();
+        QList<SvReptRow> rows;
+        for (; !q.eof(); q.next()) {
+            SvReptRow row;
+            readColumns(q, SvReptColumns, row);
+            rows << row;
+        }
+        return rows;
+    });
+}
+
+QString ReportRangeCaption(int rangeIndex, const QDate& today) {
+    if (rangeIndex == RangeAll)
+        return QStringLiteral("All items listing");
+    return QStringLiteral("To-Do List due before or on ") +
+           ShortDateText(TimeRangeEndDate(rangeIndex, today));
+}
+
+} // namespace mobrivex

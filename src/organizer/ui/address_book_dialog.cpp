@@ -1,0 +1,401 @@
+#include "organizer/ui/address_book_dialog.h"
+
+#include "organizer/data/choice_lists.h"
+#include "organizer/ui/address_search_dialog.h"
+#include "organizer/ui/business_address_dialog.h"
+#include "organizer/ui/card_style_dialog.h"
+#include "organizer/ui/category_names_of.h"
+#include "organizer/ui/choice_combos.h"
+#include "organizer/ui/report_style_dialog.h"
+#include "organizer/ui/select_fields_dialog.h"
+#include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
+#include "platform/ui/wait_cursor.h"
+#include "shell/data/shared_stores.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace mobrivex {
+
+namespace {
+
+const QString AllCategories = QStringLiteral("All Categories");
+constexpr int ColumnWidth = 150;
+constexpr int BusinessNameLength = 50;
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TDlgBizAddrBook::TDlgBizAddrBook(Database& db, QWidget* parent) : TFormDialog(parent), db_(db) {
+    setObjectName(QStringLiteral("DlgBizAddrBook"));
+    setWindowTitle(QStringLiteral("Address Book"));
+    buildForm();
+}
+
+void TDlgBizAddrBook::buildForm() {
+    CBCategory = new QComboBox;
+    CBCategory->setObjectName(QStringLiteral("CBCategory"));
+    CBCategory->setMinimumContentsLength(20);
+    CBNameFrom = new QComboBox;
+    CBNameFrom->setObjectName(QStringLiteral("CBNameFrom"));
+    CBNameTo = new QComboBox;
+    CBNameTo->setObjectName(QStringLiteral("CBNameTo"));
+    for (QComboBox* letters : {CBNameFrom, CBNameTo}) {
+        letters->addItems(NameRangeLetters());
+        letters->setCurrentIndex(-1);
+        letters->setMinimumContentsLength(2);
+    }
+    CBField = new QComboBox;
+    CBField->setObjectName(QStringLiteral("CBField"));
+    CBField->addItems(AddressFieldFilters());
+    FieldEdit = new QLineEdit;
+    FieldEdit->setObjectName(QStringLiteral("FieldEdit"));
+    FieldEdit->setToolTip(QStringLiteral("After editing, click \"Enter\" to get the result."));
+    BtnReset = NamedButton(QStringLiteral("BtnReset"), QStringLiteral("Reset"));
+    BtnReset->setToolTip(QStringLiteral("Reset the name order"));
+
+    auto* filter = new QGroupBox(QStringLiteral(" Filter "));
+    filter->setObjectName(QStringLiteral("GroupFilter"));
+    auto* grid = new QGridLayout(filter);
+    grid->addWidget(buddyLabel(QStringLiteral("Category :"), CBCategory), 0, 0);
+    grid->addWidget(CBCategory, 0, 1, 1, 3);
+    grid->addWidget(buddyLabel(QStringLiteral("Name     From :"), CBNameFrom), 1, 0);
+    grid->addWidget(CBNameFrom, 1, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("To :"), CBNameTo), 1, 2);
+    grid->addWidget(CBNameTo, 1, 3);
+    grid->addWidget(BtnReset, 1, 4);
+    grid->addWidget(buddyLabel(QStringLiteral("By field :"), CBField), 0, 5);
+    grid->addWidget(CBField, 0, 6);
+    grid->addWidget(buddyLabel(QStringLiteral("Value:"), FieldEdit), 1, 5);
+    grid->addWidget(FieldEdit, 1, 6);
+    grid->setColumnStretch(7, 1);
+
+    BtnAdd = NamedButton(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
+    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
+    BtnDelete = NamedButton(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(BtnAdd);
+    buttons->addWidget(BtnEdit);
+    buttons->addWidget(BtnDelete);
+    buttons->addStretch();
+
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(HeadingPicture(Artwork::AddressBook, palette().color(QPalette::Window)));
+    titles->addWidget(HeadingTitle(QStringLiteral("Address Book")));
+    top->addLayout(titles);
+    top->addWidget(filter, 1);
+    top->addLayout(buttons);
+
+    ListView1 = new QTreeWidget;
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setSectionsMovable(false);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+
+    Button1 = NamedButton(QStringLiteral("Button1"), QStringLiteral("&Close"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Button1); // kept at the right edge as the form is resized
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(buildMenus());
+    layout->addLayout(top);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(bottom);
+    resize(900, 560);
+
+    const auto guarded = [this](auto body) { return [this, body] { guardSlot(this, body); }; };
+    for (QComboBox* combo : {CBCategory, CBNameFrom, CBNameTo})
+        connect(combo, &QComboBox::activated, this, guarded([this] { FillList(); }));
+    connect(CBField, &QComboBox::activated, this, guarded([this] {
+                if (CBField->currentText() == QLatin1String("None")) {
+                    FieldEdit->clear();
+                    FillList();
+                }
+            }));
+    connect(FieldEdit, &QLineEdit::editingFinished, this, guarded([this] { FillList(); }));
+    connect(FieldEdit, &QLineEdit::returnPressed, this, [this] { ListView1->setFocus(); });
+    OnClick(BtnReset, this, [this] {
+        CBNameFrom->setCurrentIndex(-1);
+        CBNameTo->setCurrentIndex(-1);
+        FillList();
+    });
+    OnClick(BtnAdd, this, [this] { BtnAddClick(); });
+    OnClick(BtnEdit, this, [this] { BtnEditClick(); });
+    OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, guarded([this] { BtnEditClick(); }));
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { guardSlot(this, [=, this] { ListView1ColumnClick(column); }); });
+
+    setTabOrder(CBCategory, CBNameFrom);
+    setTabOrder(CBNameFrom, CBNameTo);
+    setTabOrder(CBNameTo, BtnReset);
+    setTabOrder(BtnReset, CBField);
+    setTabOrder(CBField, FieldEdit);
+    setTabOrder(FieldEdit, BtnAdd);
+    setTabOrder(BtnAdd, BtnEdit);
+    setTabOrder(BtnEdit, BtnDelete);
+    setTabOrder(BtnDelete, ListView1);
+    setTabOrder(ListView1, Button1);
+}
+
+QMenuBar* TDlgBizAddrBook::buildMenus() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* print = file->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("MenuPrint"));
+    AddMenuAction(print, QStringLiteral("MenuReportStyle"), QStringLiteral("&Repoer Style"), this,
+                  [this] { PrintReportStyleClick(); });
+    AddMenuAction(print, QStringLiteral("MenuCardStyle"), QStringLiteral("&Card Style"), this,
+                  [this] { PrintCardStyleClick(); });
+    file->addSeparator();
+    AddMenuAction(file, QStringLiteral("MenuClose"), QStringLiteral("&Close"), this,
+                  [this] { accept(); });
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    AddMenuAction(edit, QStringLiteral("MenuAdd"), QStringLiteral("&Add..."), this,
+                  [this] { BtnAddClick(); });
+    MenuEdit = AddMenuAction(edit, QStringLiteral("MenuEdit"), QStringLiteral("E&dit..."), this,
+                             [this] { BtnEditClick(); });
+    MenuDelete = AddMenuAction(edit, QStringLiteral("MenuDelete"), QStringLiteral("D&elete"), this,
+                               [this] { BtnDeleteClick(); });
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    AddMenuAction(view, QStringLiteral("MenuSearch"), QStringLiteral("&Search"), this,
+                  [this] { SearchClick(); });
+    AddMenuAction(view, QStringLiteral("MenuSelectFields"),
+                  QStringLiteral("Select Fields to D&isplay"), this,
+                  [this] { SelectFieldsClick(); });
+    return bar;
+}
+
+void TDlgBizAddrBook::FormShow() {
+    FillCategoryFilterCombo();
+    ApplyProductMode(*this, CBCategory, productMode_, QStringLiteral("Mobrivex Address Book"),
+                     QStringLiteral("Sanovex Address Book"));
+    LoadColumns();
+    FillList();
+    CBField->setCurrentIndex(CBField->findText(QStringLiteral("None")));
+}
+
+void TDlgBizAddrBook::FillCategoryFilterCombo() {
+    // A refill keeps what the list showed: a category, "All Categories" or
+    // nothing.
+    const bool shown = CBCategory->currentIndex() >= 0;
+    const int chosen = categoryFilter();
+    FillCategoryCombo(db_, CBCategory, BusinessCategoryList);
+    // The list is sorted: "All Categories" takes its place among the names.
+    int at = 0;
+    while (at < CBCategory->count() &&
+           CBCategory->itemText(at).compare(AllCategories, Qt::CaseInsensitive) < 0)
+        ++at;
+    CBCategory->insertItem(at, AllCategories, -1);
+    if (!shown)
+        CBCategory->setCurrentIndex(-1);
+    else
+        CBCategory->setCurrentIndex(chosen == -1 ? at : IndexOfComboID(CBCategory, chosen));
+}
+
+int TDlgBizAddrBook::categoryFilter() const {
+    return ComboItemID(CBCategory, CBCategory->currentIndex());
+}
+
+void TDlgBizAddrBook::LoadColumns() {
+    const auto columns = mobrivex::LoadColumns(db_);
+    if (!columns) {
+        showFailure(columns.failure());
+        return;
+    }
+    columns_ = columns.value();
+    ListView1->clear();
+    QStringList captions;
+    for (const AddressColumn& column : columns_)
+        captions << column.caption;
+    ListView1->setColumnCount(int(captions.size()));
+    ListView1->setHeaderLabels(captions);
+    for (int i = 0; i < captions.size(); ++i)
+        ListView1->setColumnWidth(i, ColumnWidth);
+}
+
+void TDlgBizAddrBook::FillList() {
+    AddressFilter filter;
+    filter.categoryId = categoryFilter();
+    filter.nameFrom = CBNameFrom->currentText();
+    filter.nameTo = CBNameTo->currentText();
+    filter.field = CBField->currentText();
+    filter.value = FieldEdit->text();
+    const auto rows = ReadAddressRows(db_, columns_, filter, CategoryNamesOf(CBCategory));
+    if (!rows) {
+        showFailure(rows.failure());
+        return;
+    }
+    showRows(rows.value());
+}
+
+void TDlgBizAddrBook::showRows(const QList<AddressRow>& rows) {
+    ListView1->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const AddressRow& row : rows) {
+        auto* item = new QTreeWidgetItem(row.cells);
+        item->setData(0, Qt::UserRole, row.bizId);
+        items << item;
+    }
+    ListView1->addTopLevelItems(items);
+    updateButtons();
+}
+
+int TDlgBizAddrBook::SelectedBizId() const {
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toInt();
+}
+
+void TDlgBizAddrBook::updateButtons() {
+    const bool selected = SelectedBizId() != 0;
+    BtnEdit->setEnabled(selected);
+    BtnDelete->setEnabled(selected);
+    MenuEdit->setEnabled(selected);
+    MenuDelete->setEnabled(selected);
+}
+
+void TDlgBizAddrBook::refreshAll() {
+    FillCategoryFilterCombo();
+    LoadColumns();
+    FillList();
+}
+
+void TDlgBizAddrBook::ListView1ColumnClick(int column) {
+    if (column < 0 || column >= columns_.size() || !IsSortableColumn(columns_.at(column).caption))
+        return;
+    ++sortClicks_;
+    const auto rows = ReadSortedAddressRows(db_, columns_, column, SortsDescending(sortClicks_),
+                                            CategoryNamesOf(CBCategory));
+    if (!rows) {
+        showFailure(rows.failure());
+        return;
+    }
+    showRows(rows.value());
+}
+
+void TDlgBizAddrBook::ListView1Click() {
+    updateButtons();
+    if (SelectedBizId() == 0 && ListView1->topLevelItemCount() > 0) {
+        showWarning(QStringLiteral("Please first select a line in the first column of the "
+                                   "address table to edit or delete it."));
+        ListView1->setFocus();
+    }
+}
+
+void TDlgBizAddrBook::BtnAddClick() {
+    int bizId = 0;
+    ExecuteBusinessAddrDialog(db_, QString(), -1, bizId, this);
+    refreshAll();
+}
+
+void TDlgBizAddrBook::BtnEditClick() {
+    int bizId = SelectedBizId();
+    if (bizId == 0) {
+        showWarning(QStringLiteral("Please select one record to edit."));
+        return;
+    }
+    const auto business = ReadBizAddr(db_, bizId);
+    if (!business) {
+        showFailure(business.failure());
+        return;
+    }
+    if (business.value())
+        ExecuteBusinessAddrDialog(db_, business.value()->BusinessName.left(BusinessNameLength),
+                                  business.value()->CategoryNo, bizId, this);
+    refreshAll();
+}
+
+void TDlgBizAddrBook::BtnDeleteClick() {
+    QTreeWidgetItem* selected = ListView1->currentItem();
+    const int bizId = SelectedBizId();
+    if (bizId == 0) {
+        showWarning(QStringLiteral("Please select one record to delete."));
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete this item?"))) {
+        ListView1->setFocus();
+        if (selected)
+            selected->setSelected(true);
+        return;
+    }
+    const Result<> deleted = DeleteBusiness(db_, bizId);
+    if (!deleted)
+        showFailure(deleted.failure());
+    refreshAll();
+}
+
+void TDlgBizAddrBook::SearchClick() {
+    TDlgBizAddrSearch search(db_, this);
+    search.exec();
+}
+
+void TDlgBizAddrBook::SelectFieldsClick() {
+    TDlgSelectFields fields(db_, this);
+    fields.exec();
+    LoadColumns();
+    FillList();
+}
+
+void TDlgBizAddrBook::PrintReportStyleClick() {
+    ShowAddrRptStyleDlg(db_, AddressPrintType::Business, productMode_, categoryFilter(),
+                        SelectedBizId(), 0, this);
+}
+
+void TDlgBizAddrBook::PrintCardStyleClick() {
+    ShowAddrCardStyleDlg(db_, AddressPrintType::Business, productMode_, categoryFilter(),
+                         SelectedBizId(), 0, this);
+}
+
+bool TDlgBizAddrBook::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        guardSlot(this, [this] { BtnDeleteClick(); });
+        return true;
+    }
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease)
+        guardSlot(this, [this] { ListView1Click(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowAddressBook(Database& db, QWidget* parent) {
+    std::unique_ptr<TDlgBizAddrBook> book;
+    {
+        WaitCursor wait;
+        book = std::make_unique<TDlgBizAddrBook>(db, parent);
+        book->SetProductMode(0);
+    }
+    book->exec();
+}
+
+} // namespace mobrivex

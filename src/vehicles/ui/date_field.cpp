@@ -1,0 +1,65 @@
+#include "vehicles/ui/date_field.h"
+
+#include "entryfields/widgets/date_picker.h"
+#include "entryfields/widgets/picture_field.h"
+#include "shell/ui/main_window.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QToolButton>
+
+namespace mobrivex {
+
+namespace {
+
+// The main window makes the picker at start; a dialog shown without it (a
+// test, a tool) makes its own once.
+TFormDate* sharedDatePicker() {
+    QPointer<QWidget>& picker = shellWindows().formDate;
+    if (!picker)
+        picker = mainHooks().createDatePicker ? mainHooks().createDatePicker() : new TFormDate;
+    return qobject_cast<TFormDate*>(picker.data());
+}
+
+} // namespace
+
+TFldPictureField* newDateField(TFldController* controller, const QString& name) {
+    auto* field = new TFldPictureField;
+    field->SetController(controller);
+    field->setObjectName(name);
+    field->SetDataType(pftDate);
+    field->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
+    field->SetMaxLength(10);
+    return field;
+}
+
+QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Calendar"));
+    QObject::connect(button, &QToolButton::clicked, button, [button, field = QPointer(field)] {
+        TFormDate* picker = sharedDatePicker();
+        if (!picker || !field)
+            return;
+        const QDate preset = field->IsEmpty() ? QDate() : field->GetAsDate();
+        picker->showFor(button, preset, [field](const QDate& picked) {
+            if (field)
+                field->SetAsDate(picked);
+        });
+    });
+    return button;
+}
+
+QWidget* dateFieldRow(TFldPictureField* field, QToolButton* button) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    layout->addStretch();
+    return row;
+}
+
+} // namespace mobrivex

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+namespace mobrivex {
+
+class TFldController;
+class TFldPictureField;
+
+// A date field of the form's controller: the mask "MM/DD/yyyy", 10 characters.
+TFldPictureField* newDateField(TFldController* controller, const QString& name);
+
+// The calendar button beside a date field: it opens the one shared date
+// picker below itself, on the field's date (today when the field is empty),
+// and the day picked goes into the field.
+QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field);
+
+// The date field with its button, side by side.
+QWidget* dateFieldRow(TFldPictureField* field, QToolButton* button);
+
+} // namespace mobrivex

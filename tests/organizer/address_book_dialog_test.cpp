@@ -1,0 +1,263 @@
+#include "form_steps.h"
+#include "modal_dialogs.h"
+#include "organizer/ui/address_book_dialog.h"
+#include "organizer/ui/address_search_dialog.h"
+#include "organizer/ui/select_fields_dialog.h"
+#include "organizer_fixture.h"
+#include "platform/ui/message_dialogs.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+QStringList column(QTreeWidget* list, int index) {
+    QStringList cells;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        cells << list->topLevelItem(i)->text(index);
+    return cells;
+}
+
+QStringList headers(QTreeWidget* list) {
+    QStringList captions;
+    for (int i = 0; i < list->columnCount(); ++i)
+        captions << list->headerItem()->text(i);
+    return captions;
+}
+
+class AddressBookDialog : public ::testing::Test {
+protected:
+    AddressBookDialog() {
+        data.addBusiness(QStringLiteral("Mike's Garage"), 0, {{"City", "Springfield"}});
+        data.addBusiness(QStringLiteral("carwash"), 0, {{"City", " springfield "}});
+        data.addBusiness(QStringLiteral("Bob's Tyres"), 0, {{"City", "West Springfield"}});
+        data.addBusiness(QStringLiteral("Nina's Bakery"), 4, {{"City", "Springfield"}});
+        data.addBusiness(QStringLiteral("Harbour Marina"), 12, {{"Addr", "1 Elm Street"}});
+        data.folder().insertRow(QStringLiteral("Choices"), {{"ChoiceID", 12},
+                                                            {"ComponentID", 11},
+                                                            {"ItemName", "Boat club"},
+                                                            {"UserDefined", true}});
+    }
+
+    std::unique_ptr<TDlgBizAddrBook> open(int productMode = 0) {
+        auto book = std::make_unique<TDlgBizAddrBook>(data.db());
+        book->SetProductMode(productMode);
+        book->show();
+        list = child<QTreeWidget>(*book, "ListView1");
+        return book;
+    }
+
+    void select(int row) { list->setCurrentItem(list->topLevelItem(row)); }
+
+    OrganizerData data;
+    MessageRecorder messages;
+    QTreeWidget* list = nullptr;
+};
+
+TEST_F(AddressBookDialog, OpensOnThisProgramsCategory) {
+    auto book = open();
+    EXPECT_EQ(book->windowTitle(), QStringLiteral("Mobrivex Address Book"));
+    EXPECT_EQ(child<QComboBox>(*book, "CBCategory")->currentText(), QStringLiteral("Automobile"));
+    EXPECT_EQ(child<QComboBox>(*book, "CBField")->currentText(), QStringLiteral("None"));
+    EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "carwash", "Bob's Tyres"}));
+    EXPECT_EQ(headers(list).first(), QStringLiteral("Name"));
+    EXPECT_EQ(headers(list).size(), 11);
+    EXPECT_FALSE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
+    // "All Categories" stands in its alphabetical place.
+    auto* categories = child<QComboBox>(*book, "CBCategory");
+    EXPECT_EQ(categories->itemText(0), QStringLiteral("All Categories"));
+    EXPECT_EQ(categories->itemText(1), QStringLiteral("Automobile"));
+}
+
+TEST_F(AddressBookDialog, AUserCategoryShowsItsName) {
+    auto book = open();
+    choose(*book, "CBCategory", QStringLiteral("All Categories"));
+    const int marina = column(list, 0).indexOf(QStringLiteral("Harbour Marina"));
+    ASSERT_GE(marina, 0);
+    EXPECT_EQ(list->topLevelItem(marina)->text(1), QStringLiteral("Boat club"));
+}
+
+TEST_F(AddressBookDialog, NameRangeFromMToCInEitherCase) {
+    auto book = open();
+    choose(*book, "CBNameFrom", QStringLiteral("M"));
+    choose(*book, "CBNameTo", QStringLiteral("C"));
+    EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "carwash"}));
+    QTest::mouseClick(child<QPushButton>(*book, "BtnReset"), Qt::LeftButton);
+    EXPECT_EQ(column(list, 0).size(), 3);
+    EXPECT_EQ(child<QComboBox>(*book, "CBNameFrom")->currentIndex(), -1);
+}
+
+TEST_F(AddressBookDialog, CityFilterIgnoresCaseAndBlanks) {
+    auto book = open();
+    choose(*book, "CBCategory", QStringLiteral("All Categories"));
+    choose(*book, "CBField", QStringLiteral("City"));
+    auto* value = child<QLineEdit>(*book, "FieldEdit");
+    value->setFocus();
+    QTest::keyClicks(value, QStringLiteral("SPRINGFIELD "));
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "carwash", "Nina's Bakery"}));
+    choose(*book, "CBField", QStringLiteral("None"));
+    EXPECT_TRUE(value->text().isEmpty());
+    EXPECT_EQ(column(list, 0).size(), 5);
+}
+
+TEST_F(AddressBookDialog, ColumnClicksAlternateTheDirectionAndDropTheFilters) {
+    auto book = open();
+    book->ListView1ColumnClick(0); // the first sort of a dialog is descending
+    EXPECT_EQ(column(list, 0), (QStringList{"Nina's Bakery", "Mike's Garage", "Harbour Marina",
+                                            "carwash", "Bob's Tyres"}));
+    book->ListView1ColumnClick(4); // City, now ascending
+    EXPECT_EQ(column(list, 4).first(), QString());
+    EXPECT_EQ(column(list, 4).last(), QStringLiteral("West Springfield"));
+    book->ListView1ColumnClick(0);
+    EXPECT_EQ(column(list, 0).first(), QStringLiteral("Nina's Bakery"));
+    // Changing a filter filters again in table order.
+    choose(*book, "CBCategory", QStringLiteral("Food"));
+    EXPECT_EQ(column(list, 0), (QStringList{"Nina's Bakery"}));
+}
+
+TEST_F(AddressBookDialog, EditAndDeleteWithoutASelection) {
+    auto book = open();
+    book->BtnEditClick();
+    book->BtnDeleteClick();
+    EXPECT_EQ(messages.texts(), (QStringList{"Please select one record to edit.",
+                                             "Please select one record to delete."}));
+}
+
+TEST_F(AddressBookDialog, AClickBesideTheLinesAsksForALine) {
+    auto book = open();
+    const QPoint below = list->visualItemRect(list->topLevelItem(2)).bottomLeft() + QPoint(5, 40);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Please first select a line in the first column of the "
+                           "address table to edit or delete it."}));
+    messages.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(1)).center());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
+}
+
+TEST_F(AddressBookDialog, DeletingAsksFirst) {
+    auto book = open();
+    select(1);
+    EXPECT_TRUE(child<QPushButton>(*book, "BtnDelete")->isEnabled());
+    messages.answer(MsgReply::No);
+    QTest::mouseClick(child<QPushButton>(*book, "BtnDelete"), Qt::LeftButton);
+    EXPECT_EQ(column(list, 0).size(), 3);
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    messages.answer(MsgReply::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "Bob's Tyres"}));
+    EXPECT_EQ(data.folder().countRows("BizAddr"), 4);
+}
+
+TEST_F(AddressBookDialog, AddingABusinessThroughTheBusinessDialog) {
+    auto book = open();
+    whenModal(QStringLiteral("DlgBusinessAddr"), [](QWidget* dialog) {
+        // The address book leaves the category to the user.
+        EXPECT_TRUE(child<QComboBox>(*dialog, "CBCategory")->isEnabled());
+        auto* name = child<QLineEdit>(*dialog, "EditBizName");
+        QTest::keyClicks(name, QStringLiteral("Mobile Mechanic"));
+        auto* category = child<QComboBox>(*dialog, "CBCategory");
+        category->setCurrentIndex(category->findText(QStringLiteral("Automobile")));
+        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
+    EXPECT_TRUE(column(list, 0).contains(QStringLiteral("Mobile Mechanic")));
+    EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", 0), 4);
+}
+
+TEST_F(AddressBookDialog, TheCategoryShownStaysAfterAnAddOrADelete) {
+    auto book = open();
+    auto* categories = child<QComboBox>(*book, "CBCategory");
+    for (const QString& shown : {QStringLiteral("Food"), QStringLiteral("All Categories")}) {
+        SCOPED_TRACE(shown.toStdString());
+        choose(*book, "CBCategory", shown);
+        const int listed = int(column(list, 0).size());
+        whenModal(QStringLiteral("DlgBusinessAddr"), [](QWidget* dialog) {
+            QTest::mouseClick(child<QPushButton>(*dialog, "CancelBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
+        EXPECT_EQ(categories->currentText(), shown);
+        EXPECT_EQ(column(list, 0).size(), listed);
+    }
+}
+
+TEST_F(AddressBookDialog, EditingKeepsTheBusinessInItsCategory) {
+    auto book = open();
+    select(0);
+    bool categoryFixed = false;
+    whenModal(QStringLiteral("DlgBusinessAddr"), [&categoryFixed](QWidget* dialog) {
+        auto* name = child<QLineEdit>(*dialog, "EditBizName");
+        EXPECT_EQ(name->text(), QStringLiteral("Mike's Garage"));
+        categoryFixed = !child<QComboBox>(*dialog, "CBCategory")->isEnabled();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Mike's Auto Repair"));
+        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(*book, "BtnEdit"), Qt::LeftButton);
+    EXPECT_TRUE(categoryFixed);
+    EXPECT_EQ(column(list, 0).first(), QStringLiteral("Mike's Auto Repair"));
+    EXPECT_EQ(data.folder().countRows("BizAddr"), 5);
+}
+
+TEST_F(AddressBookDialog, SelectingFieldsKeepsTheNameFirst) {
+    auto book = open();
+    whenModal(QStringLiteral("DlgSelectFields"), [](QWidget* dialog) {
+        auto* shown = child<QListWidget>(*dialog, "SelectedLB");
+        auto* hidden = child<QListWidget>(*dialog, "UnSelectedLB");
+        // Everything back but the name, then the country in and up.
+        shown->selectAll();
+        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveLeft"), Qt::LeftButton);
+        EXPECT_EQ(shown->count(), 1);
+        hidden->clearSelection();
+        hidden->findItems(QStringLiteral("Country"), Qt::MatchExactly).first()->setSelected(true);
+        hidden->findItems(QStringLiteral("City"), Qt::MatchExactly).first()->setSelected(true);
+        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveRight"), Qt::LeftButton);
+        shown->item(2)->setSelected(true); // City, above Country
+        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveUp"), Qt::LeftButton);
+        EXPECT_TRUE(shown->item(1)->isSelected());
+        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveUp"),
+                          Qt::LeftButton); // not above the name
+        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+    });
+    book->SelectFieldsClick();
+    EXPECT_EQ(headers(list), (QStringList{"Name", "City", "Country"}));
+    EXPECT_EQ(column(list, 1).first(), QStringLiteral("Springfield"));
+}
+
+TEST_F(AddressBookDialog, MovingNeedsExactlyOneField) {
+    TDlgSelectFields dialog(data.db());
+    dialog.show();
+    dialog.MoveUpClick();
+    EXPECT_EQ(messages.texts(), (QStringList{"Please select one item to move."}));
+}
+
+TEST_F(AddressBookDialog, SearchingAField) {
+    TDlgBizAddrSearch search(data.db());
+    search.show();
+    choose(search, "CBField", QStringLiteral("Street Address"));
+    QTest::keyClicks(child<QLineEdit>(search, "ContainEdit"), QStringLiteral("elm"));
+    QTest::keyClick(child<QLineEdit>(search, "ContainEdit"), Qt::Key_Return);
+    auto* found = child<QTreeWidget>(search, "ListFound");
+    EXPECT_EQ(column(found, 0), (QStringList{"Harbour Marina"}));
+    EXPECT_EQ(column(found, 1), (QStringList{"1 Elm Street"}));
+    EXPECT_EQ(found->headerItem()->text(1), QStringLiteral("Street Address"));
+
+    messages.answer(MsgReply::Ok);
+    QTest::mouseClick(child<QPushButton>(search, "BtnNewSearch"), Qt::LeftButton);
+    EXPECT_EQ(found->topLevelItemCount(), 0);
+    EXPECT_EQ(messages.texts(), (QStringList{"This will clear your current search."}));
+}
+
+} // namespace
