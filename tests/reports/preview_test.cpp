@@ -293,13 +293,13 @@ TEST_F(Preview, SaveWithNoPagesSaysThereIsNothingToSave) {
 // while the preview keeps its pages.
 TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
     Build(100);
-    PdfOutput output;
+    PdfFile output;
     int printed = 0;
     report.AfterPrint = [&] { ++printed; };
     withFinishedPreview(report, [&](TRpStandardPreview& window) {
         button(window, "Print")->click();
         EXPECT_EQ(printed, 1);
-        EXPECT_TRUE(QFile::exists(output.file));
+        EXPECT_TRUE(QFile::exists(output.file()));
         EXPECT_EQ(window.Preview().Printer()->PageCount(), 3);
         EXPECT_TRUE(window.Preview().Image().HasPage());
     });
@@ -309,7 +309,7 @@ TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
 // asks for still takes Cancel.
 TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
     Build(500);
-    PdfOutput output;
+    PdfFile output;
     int printed = 0;
     report.AfterPrint = [&] { ++printed; };
     withFinishedPreview(report, [&](TRpStandardPreview& window) {
@@ -321,7 +321,7 @@ TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
         button(window, "Print")->click();
     });
     EXPECT_EQ(printed, 0);
-    EXPECT_FALSE(QFile::exists(output.file));
+    EXPECT_FALSE(QFile::exists(output.file()));
 }
 
 TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {

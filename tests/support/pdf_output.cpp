@@ -1,5 +1,7 @@
 #include "pdf_output.h"
 
+#include "reports/output/report_printer.h"
+
 #include <QProcess>
 
 namespace mobrivex::test {
@@ -15,13 +17,25 @@ QString runTool(const QString& program, const QStringList& arguments) {
 
 } // namespace
 
-PdfOutput::PdfOutput()
-    : file(dir.filePath(QStringLiteral("out.pdf"))), previous_(RpPdfFileRequest()) {
-    RpPdfFileRequest() = [this](const QString&) { return file; };
+PdfFile::PdfFile()
+    : file_(dir_.filePath(QStringLiteral("out.pdf"))), previous_(RpPdfFileRequest()),
+      previousChoice_(RpPrinterChoice().OutputFileName) {
+    RpPdfFileRequest() = [this](const QString&) { return file_; };
+    RpPrinterChoice().OutputFileName.clear();
 }
 
-PdfOutput::~PdfOutput() {
+PdfFile::~PdfFile() {
     RpPdfFileRequest() = previous_;
+    RpPrinterChoice().OutputFileName = previousChoice_;
+}
+
+int PdfFile::pageCount() const {
+    return pdfPageCount(file_);
+}
+
+QString PdfFile::text(int page) const {
+    const QString number = QString::number(page);
+    return pdfText(file_, {QStringLiteral("-f"), number, QStringLiteral("-l"), number});
 }
 
 int pdfPageCount(const QString& file) {

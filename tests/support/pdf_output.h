@@ -1,27 +1,33 @@
 #pragma once
 
-#include "reports/output/report_printer.h"
-
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace mobrivex::test {
 
-// While it lives, PDF output goes to `file` in a folder of its own, as if
-// the user had named it.
-class PdfOutput {
+// While it lives, PDF output goes to one file of a folder of its own, as if
+// the user had named it; its pages are read back with poppler's tools.
+class PdfFile {
 public:
-    PdfOutput();
-    ~PdfOutput();
-    PdfOutput(const PdfOutput&) = delete;
-    PdfOutput& operator=(const PdfOutput&) = delete;
+    PdfFile();
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
 
-    QTemporaryDir dir;
-    QString file;
+    QString file() const { return file_; }
+    // Another file in the same folder.
+    QString fileBeside(const QString& name) const { return dir_.filePath(name); }
+    int pageCount() const;
+    // The text of one page (1-based), laid out as on the page.
+    QString text(int page) const;
 
 private:
-    TRpPdfFileRequest previous_;
+    QTemporaryDir dir_;
+    QString file_;
+    std::function<QString(const QString&)> previous_;
+    QString previousChoice_;
 };
 
 // What poppler's tools read in a PDF file: its page count (-1 when it cannot

@@ -81,23 +81,23 @@ protected:
     }
 
     QStringList printSchedule(bool miles, ListOrder order) {
-        PdfOutput output;
+        PdfFile output;
         TFormMaintSchedRpt form;
         form.Fill(QStringLiteral("Family Car"), miles,
                   std::move(OpenScheduleReportQuery(db(), vehicleKey, order).value()));
         form.Report().ShowProgress = false;
         form.Print();
-        return printedLines(output.file);
+        return printedLines(output.file());
     }
 
     QStringList printLog(bool miles, ListOrder order) {
-        PdfOutput output;
+        PdfFile output;
         TFormMaintLogRpt form;
         form.Fill(QStringLiteral("Family Car"), miles,
                   std::move(OpenLogReportQuery(db(), vehicleKey, LogFilter::All, order).value()));
         form.Report().ShowProgress = false;
         form.Print();
-        return printedLines(output.file);
+        return printedLines(output.file());
     }
 
     const QStringList items{"Oil change", "Rotate tires", "Timing belt", "Out of use"};
@@ -140,13 +140,13 @@ TEST_F(MaintenanceReports, ScheduleInKilometres) {
 }
 
 TEST_F(MaintenanceReports, NothingIsPrintedForNoRows) {
-    PdfOutput output;
+    PdfFile output;
     TFormMaintSchedRpt form;
     form.Fill(QStringLiteral("Family Car"), true,
               std::move(OpenScheduleReportQuery(db(), vehicleKey, {2, true}).value()));
     form.Report().ShowProgress = false;
     form.Print();
-    const QString text = QFile::exists(output.file) ? pdfText(output.file) : QString();
+    const QString text = QFile::exists(output.file()) ? pdfText(output.file()) : QString();
     EXPECT_FALSE(text.contains(QLatin1String("Maintenance Schedule"))) << text.toStdString();
 }
 
