@@ -274,39 +274,33 @@ TEST_F(PerformMaintenance, KilometresAdvanceTheirOwnColumns) {
     EXPECT_TRUE(row.value(QStringLiteral("LastMPerfMiles")).isNull());
 }
 
-TEST_F(PerformMaintenance, AFailureWritesNothing) {
-    runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON vehmsch"
-                          " BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+// A failure at any step leaves every table as it was, in the words of what
+// the user did, with the database's own kept.
+TEST_F(PerformMaintenance, AFailureAtAnyStepWritesNothing) {
+    const char* const refusals[] = {
+        "CREATE TRIGGER refuse BEFORE UPDATE ON vehmsch BEGIN SELECT RAISE(ABORT, 'disk trouble');"
+        " END",
+        "CREATE TRIGGER refuse BEFORE INSERT ON TODO01 BEGIN SELECT RAISE(ABORT, 'disk trouble');"
+        " END",
+    };
     LogRecordEntry entry = performedToday(QStringLiteral("Oil change"));
     entry.warrantyMonths = NumberEntry::of(12);
     entry.warrantyDistance = NumberEntry::of(12000);
-    const Result<> done = perform(entry);
-    ASSERT_FALSE(done.ok());
-    EXPECT_TRUE(done.failure().text.startsWith(
-        QStringLiteral("Attempt to update maintenance record failed.")));
-    EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
-    EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 0);
-}
-
-TEST_F(PerformMaintenance, AToDoThatCannotBeWrittenUndoesTheWhole) {
-    runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TODO01"
-                          " BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
-    LogRecordEntry entry = performedToday(QStringLiteral("Oil change"));
-    entry.warrantyMonths = NumberEntry::of(12);
-    entry.warrantyDistance = NumberEntry::of(12000);
-    const Result<> done = perform(entry);
-    ASSERT_FALSE(done.ok());
-    // In the words of what the user did, with the database's own kept.
-    EXPECT_TRUE(done.failure().text.startsWith(
-        QStringLiteral("Attempt to update maintenance record failed.")));
-    EXPECT_TRUE(done.failure().detail.contains(QStringLiteral("disk trouble")));
-    EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 0);
-    EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0);
-    EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 0);
-    EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("NextMDueMiles")).toInt(), 27000);
+    for (const char* refusal : refusals) {
+        runSql(QString::fromLatin1(refusal));
+        const Result<> done = perform(entry);
+        runSql(QStringLiteral("DROP TRIGGER refuse"));
+        ASSERT_FALSE(done.ok()) << refusal;
+        EXPECT_TRUE(done.failure().text.startsWith(
+            QStringLiteral("Attempt to update maintenance record failed.")));
+        EXPECT_TRUE(done.failure().detail.contains(QStringLiteral("disk trouble")));
+        EXPECT_EQ(countRows(QStringLiteral("vehmhist")), 0) << refusal;
+        EXPECT_EQ(countRows(QStringLiteral("CalInfo")), 0) << refusal;
+        EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 0) << refusal;
+        EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1) << refusal;
+        EXPECT_EQ(todo(oldTodo).value(QStringLiteral("Done")).toInt(), 0) << refusal;
+        EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("NextMDueMiles")).toInt(), 27000);
+    }
 }
 
 TEST_F(RepairRecords, AddedReadBackAndRewrittenWithTheirWarrantyEvent) {
