@@ -10,6 +10,8 @@
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "vehicles/data/maintenance_schedule.h"
+#include "vehicles/ui/business_use_dialog.h"
+#include "vehicles/ui/fuel_dialog.h"
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
@@ -105,6 +107,61 @@ std::vector<RawQuery> indexQueries(int scale) {
     return q;
 }
 
+const QString Caption =
+    QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key");
+
+// A fuel dialog's reads: its list, its ranges and the first purchase they
+// start from, and the cost and efficiency over them (from the first purchase
+// to today, as a vehicle's ranges start).
+std::vector<RawQuery> fuelQueries(Database& db, int scale) {
+    const QString range = QStringLiteral(
+        "SELECT PurchaseDate, OdomReading, FuelAmount, Cost FROM vfuelcp WHERE VRecKey = :VRecKey "
+        "AND PurchaseDate >= :StartDate AND PurchaseDate <= :EndDate");
+    const QString today = benchToday().toString(Qt::ISODate);
+    std::vector<RawQuery> q;
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(Caption, QStringLiteral("Key"), vehicle));
+        q.push_back(
+            withKey(QStringLiteral("SELECT * FROM vfuelcp WHERE VRecKey = :VRecKey ORDER BY "
+                                   "\"PurchaseDate\" ASC, \"FCPRecID\""),
+                    QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT * FROM vfuelcal WHERE VRecKey = :VRecKey "
+                                           "ORDER BY FuelCalRecID"),
+                            QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT MIN(PurchaseDate) AS First FROM vfuelcp "
+                                           "WHERE VRecKey = :VRecKey"),
+                            QStringLiteral("VRecKey"), vehicle));
+        Query first(db,
+                    QStringLiteral("SELECT MIN(PurchaseDate) FROM vfuelcp WHERE VRecKey = :Key"));
+        first.setInteger(QStringLiteral("Key"), vehicle);
+        first.open();
+        const QList<QPair<QString, QVariant>> params{
+            {QStringLiteral("VRecKey"), vehicle},
+            {QStringLiteral("StartDate"), first.field(0).asString()},
+            {QStringLiteral("EndDate"), today}};
+        q.push_back({range, params});
+        q.push_back(
+            {range + QStringLiteral(" ORDER BY PurchaseDate, OdomReading, FCPRecID"), params});
+    }
+    return q;
+}
+
+// A business-use dialog's reads: its two lists.
+std::vector<RawQuery> businessUseQueries(int scale) {
+    std::vector<RawQuery> q;
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(Caption, QStringLiteral("Key"), vehicle));
+        q.push_back(
+            withKey(QStringLiteral("SELECT * FROM vbexrec WHERE VRecKey = :VRecKey ORDER BY "
+                                   "\"ERDate\" ASC, \"ERRecID\""),
+                    QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT * FROM vbdislog WHERE VRecKey = :VRecKey ORDER "
+                                           "BY \"TripDate\" ASC, \"DistLogRecID\""),
+                            QStringLiteral("VRecKey"), vehicle));
+    }
+    return q;
+}
+
 // Each vehicle's maintenance dialog: the vehicle, whether it has a schedule,
 // the schedule and the log in their first order.
 std::vector<RawQuery> maintenanceQueries(int scale) {
@@ -161,16 +218,17 @@ FormOpen indexPages(int scale, int pages) {
             {}};
 }
 
-// Each vehicle's maintenance dialog in turn, on screen with both lists filled;
-// over the empty folder, as many dialogs of a vehicle that is not there.
-FormOpen maintenanceDialogs(int scale, int dialogs) {
+// Each vehicle's record dialog in turn, on screen, then closed; over the empty
+// folder, as many dialogs of a vehicle that is not there.
+template <typename Dialog> FormOpen recordDialogs(int scale, int dialogs) {
     return {{},
             [scale, dialogs] {
                 const auto& keys = householdAt(scale).vehicleKeys;
                 for (int i = 0; i < dialogs; ++i) {
-                    TDlgMaintenance dialog(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
+                    Dialog dialog(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
                     dialog.show();
                     QApplication::processEvents();
+                    dialog.reject();
                 }
             },
             {}};
@@ -189,11 +247,29 @@ void IndexPagesOpen(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+void FuelDialogsOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<TDlgVehFuel>(s, dialogs); },
+        fuelQueries);
+    state.counters["dialogs"] = dialogs;
+}
+
+void BusinessUseDialogsOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<TDlgVehBussUse>(s, dialogs); },
+        [](Database&, int s) { return businessUseQueries(s); });
+    state.counters["dialogs"] = dialogs;
+}
+
 void MaintenanceDialogsOpen(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const int dialogs = householdSizeAt(scale).vehicles;
     timeFormOpen(
-        state, scale, [dialogs](int s) { return maintenanceDialogs(s, dialogs); },
+        state, scale, [dialogs](int s) { return recordDialogs<TDlgMaintenance>(s, dialogs); },
         [](Database&, int s) { return maintenanceQueries(s); });
     state.counters["dialogs"] = dialogs;
 }
@@ -211,6 +287,18 @@ BENCHMARK(IndexPagesOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 
+BENCHMARK(FuelDialogsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(BusinessUseDialogsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK(MaintenanceDialogsOpen)
     ->Arg(1)
     ->Arg(10)

@@ -1,9 +1,9 @@
 #include "organizer/printouts/address_printout.h"
 #include "organizer/printouts/print_address_form.h"
 #include "organizer_fixture.h"
-#include "pdf_output.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
+#include "printed_pdf.h"
 #include "reports/output/report_printer.h"
 
 #include "entryfields/widgets/date_picker.h"

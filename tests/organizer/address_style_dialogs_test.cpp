@@ -4,9 +4,9 @@
 #include "organizer/ui/card_style_dialog.h"
 #include "organizer/ui/report_style_dialog.h"
 #include "organizer_fixture.h"
-#include "pdf_output.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
+#include "printed_pdf.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "organizer/data/todo_list.h"
 #include "organizer/printouts/todo_report.h"
 #include "organizer_fixture.h"
-#include "pdf_output.h"
 #include "platform/core/clock.h"
+#include "printed_pdf.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -23,15 +23,6 @@ using namespace mobrivex::test;
 
 namespace {
 
-TRpStandardPreview* previewWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<TRpStandardPreview*>(window);
-            preview && preview->isVisible())
-            return preview;
-    }
-    return nullptr;
-}
-
 QToolButton* button(TRpStandardPreview& window, const char* name) {
     return window.findChild<QToolButton*>(QLatin1String(name));
 }
@@ -42,7 +33,7 @@ void withFinishedPreview(TRpReport& report,
                          const std::function<void(TRpStandardPreview&)>& whileShown) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        TRpStandardPreview* window = previewWindow();
+        TRpStandardPreview* window = VisiblePreviewWindow();
         const TRpPrinter* printer = window ? window->Preview().Printer() : nullptr;
         if (!printer || printer->Status() != TRpStatus::Finished || printer->Working())
             return;
@@ -59,7 +50,8 @@ void withFinishedPreview(TRpReport& report,
 void atStartOfPage(TRpReport& report, int page,
                    const std::function<void(TRpStandardPreview&)>& act) {
     report.OnStartPage = [page, act](TRpReport& sender) {
-        if (TRpStandardPreview* window = previewWindow(); window && sender.PageNumber() == page)
+        if (TRpStandardPreview* window = VisiblePreviewWindow();
+            window && sender.PageNumber() == page)
             act(*window);
     };
 }
@@ -270,7 +262,7 @@ TEST_F(Preview, SaveWithNoPagesSaysThereIsNothingToSave) {
     bool clicked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        TRpStandardPreview* window = previewWindow();
+        TRpStandardPreview* window = VisiblePreviewWindow();
         if (!window || !asked)
             return;
         poll.stop();
@@ -293,13 +285,13 @@ TEST_F(Preview, SaveWithNoPagesSaysThereIsNothingToSave) {
 // while the preview keeps its pages.
 TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
     Build(100);
-    PdfFile output;
+    PdfOutput output;
     int printed = 0;
     report.AfterPrint = [&] { ++printed; };
     withFinishedPreview(report, [&](TRpStandardPreview& window) {
         button(window, "Print")->click();
         EXPECT_EQ(printed, 1);
-        EXPECT_TRUE(QFile::exists(output.file()));
+        EXPECT_TRUE(QFile::exists(output.file));
         EXPECT_EQ(window.Preview().Printer()->PageCount(), 3);
         EXPECT_TRUE(window.Preview().Image().HasPage());
     });
@@ -309,7 +301,7 @@ TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
 // asks for still takes Cancel.
 TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
     Build(500);
-    PdfFile output;
+    PdfOutput output;
     int printed = 0;
     report.AfterPrint = [&] { ++printed; };
     withFinishedPreview(report, [&](TRpStandardPreview& window) {
@@ -321,7 +313,7 @@ TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
         button(window, "Print")->click();
     });
     EXPECT_EQ(printed, 0);
-    EXPECT_FALSE(QFile::exists(output.file()));
+    EXPECT_FALSE(QFile::exists(output.file));
 }
 
 TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {
@@ -334,7 +326,7 @@ TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {
     report.OnStartPage = [](TRpReport& sender) {
         if (sender.PageNumber() == 3)
             QTimer::singleShot(0, [] {
-                if (TRpStandardPreview* window = previewWindow())
+                if (TRpStandardPreview* window = VisiblePreviewWindow())
                     window->close();
             });
     };
@@ -345,7 +337,7 @@ TEST_F(Preview, ClosingDuringTheRunCancelsItAndPreviewReturns) {
     EXPECT_EQ(afterPreview, 1);
     EXPECT_TRUE(report.Available());
     EXPECT_EQ(report.RpPrinter(), nullptr);
-    EXPECT_EQ(previewWindow(), nullptr);
+    EXPECT_EQ(VisiblePreviewWindow(), nullptr);
 }
 
 TEST_F(Preview, ProgressGaugeShowsOnlyBetweenTheEnds) {

@@ -2,12 +2,71 @@
 
 #include "recording_canvas.h"
 #include "reports/pages/page_recording.h"
+#include "reports/preview/preview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
+#include <QToolButton>
 
 namespace mobrivex::test {
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TRpStandardPreview* VisiblePreviewWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* preview = qobject_cast<TRpStandardPreview*>(window);
+            preview && preview->isVisible())
+            return preview;
+    }
+    return nullptr;
+}
+
+PreviewPrinter::PreviewPrinter() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
+    poll_.start(5);
+}
+
+PreviewPrinter::~PreviewPrinter() = default;
+
+void PreviewPrinter::poll() {
+    TRpStandardPreview* window = VisiblePreviewWindow();
+    const TRpPrinter* printer = window ? window->Preview().Printer() : nullptr;
+    if (!printer || printer->Status() != TRpStatus::Finished || printer->Working())
+        return;
+    poll_.stop();
+    QFile::remove(output_.file);
+    if (auto* print = window->findChild<QToolButton*>(QStringLiteral("Print")))
+        print->click();
+    printed_ << PdfText(output_.file);
+    window->close();
+    poll_.start(5);
+}
+
+int PdfPageCount(const QString& file) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString PdfText(const QString& file, const QStringList& range) {
+    return runTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + range +
+                                                    QStringList{file, QStringLiteral("-")});
+}
 
 void SetUpPage(TRpReport& report, int width, int length) {
     report.SetUnits(TRpUnit::Native);
@@ -38,6 +97,15 @@ TRpDBText& AddField(TRpCustomBand& band, TRpDataSet& dataSet, const QString& fie
     text.Size.SetLeft(left);
     text.Size.SetTop(0);
     return text;
+}
+
+PdfOutput::PdfOutput()
+    : file(dir.filePath(QStringLiteral("out.pdf"))), previous_(RpPdfFileRequest()) {
+    RpPdfFileRequest() = [this](const QString&) { return file; };
+}
+
+PdfOutput::~PdfOutput() {
+    RpPdfFileRequest() = previous_;
 }
 
 QString RecordRun(TRpReport& report) {

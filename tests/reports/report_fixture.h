@@ -1,15 +1,20 @@
 #pragma once
 
-#include "pdf_output.h"
 #include "reports/engine/bands.h"
 #include "reports/engine/printables.h"
 #include "reports/engine/report.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+namespace mobrivex {
+class TRpStandardPreview;
+}
 
 namespace mobrivex::test {
 
@@ -20,6 +25,51 @@ void SetUpPage(TRpReport& report, int width, int length);
 TRpBand& AddLabelBand(TRpReport& report, TRpBandType type, int height, const QString& caption);
 // A label showing a field of the dataset.
 TRpDBText& AddField(TRpCustomBand& band, TRpDataSet& dataSet, const QString& field, int left = 0);
+
+// While it lives, PDF output goes to `file` in a folder of its own, as if
+// the user had named it.
+class PdfOutput {
+public:
+    PdfOutput();
+    ~PdfOutput();
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    QTemporaryDir dir;
+    QString file;
+
+private:
+    TRpPdfFileRequest previous_;
+};
+
+// The preview window on the screen, if one is shown.
+TRpStandardPreview* VisiblePreviewWindow();
+
+// While it lives, each preview window a report opens is, once its run has
+// finished, printed from its Print button as a user would, to a PDF file of
+// its own, and closed. The texts of the files printed, in order.
+class PreviewPrinter {
+public:
+    PreviewPrinter();
+    ~PreviewPrinter();
+    PreviewPrinter(const PreviewPrinter&) = delete;
+    PreviewPrinter& operator=(const PreviewPrinter&) = delete;
+
+    const QStringList& printed() const { return printed_; }
+
+private:
+    void poll();
+
+    PdfOutput output_;
+    QTimer poll_;
+    QStringList printed_;
+};
+
+// The number of pages of a PDF file (pdfinfo), -1 when it cannot be read.
+int PdfPageCount(const QString& file);
+// The text of a PDF file laid out as on its pages (pdftotext -layout); the
+// range picks pages ("-f", "3", "-l", "4").
+QString PdfText(const QString& file, const QStringList& range = {});
 
 // The text runs of a run of the report, as a recording canvas dumps them.
 QString RecordRun(TRpReport& report);

@@ -85,7 +85,7 @@ TEST(RpPrinter, CustomPaperReachesThePrinterInTenthsOfAMillimetre) {
 }
 
 TEST(RpPrinter, PageRangePrintsOnlyItsPagesAndDrawsTheOthersAway) {
-    PdfFile output;
+    PdfOutput output;
     TRpPrinter printer;
     printer.Destination = TRpDestination::Printer;
     ASSERT_TRUE(printer.ChooseOutputFile());
@@ -93,8 +93,8 @@ TEST(RpPrinter, PageRangePrintsOnlyItsPagesAndDrawsTheOthersAway) {
     printer.LastPage = 3;
     runPages(printer, 4);
     EXPECT_EQ(printer.PageCount(), 4);
-    EXPECT_EQ(pdfPageCount(output.file()), 2);
-    const QString text = pdfText(output.file());
+    EXPECT_EQ(PdfPageCount(output.file), 2);
+    const QString text = PdfText(output.file);
     EXPECT_TRUE(text.contains(QLatin1String("Page 2")));
     EXPECT_TRUE(text.contains(QLatin1String("Page 3")));
     EXPECT_FALSE(text.contains(QLatin1String("Page 1")));
@@ -102,8 +102,8 @@ TEST(RpPrinter, PageRangePrintsOnlyItsPagesAndDrawsTheOthersAway) {
 }
 
 TEST(RpPrinter, StoredPagesAreSavedLoadedAndPrintedButNotExported) {
-    PdfFile output;
-    const QString pageFile = output.fileBeside(QStringLiteral("pages.RPP"));
+    PdfOutput output;
+    const QString pageFile = output.dir.filePath(QStringLiteral("pages.RPP"));
     {
         TRpPrinter printer;
         runPages(printer, 3);
@@ -119,19 +119,19 @@ TEST(RpPrinter, StoredPagesAreSavedLoadedAndPrintedButNotExported) {
     loaded.Export(canvas);
     EXPECT_FALSE(exported);
     loaded.PrintStoredPages();
-    EXPECT_EQ(pdfPageCount(output.file()), 3);
-    EXPECT_TRUE(pdfText(output.file(), {QStringLiteral("-f"), QStringLiteral("3")})
+    EXPECT_EQ(PdfPageCount(output.file), 3);
+    EXPECT_TRUE(PdfText(output.file, {QStringLiteral("-f"), QStringLiteral("3")})
                     .contains(QLatin1String("Page 3")));
 }
 
 TEST(RpPrinter, PrintingStoredPagesStopsWhenCancelled) {
-    PdfFile output;
+    PdfOutput output;
     TRpPrinter printer;
     runPages(printer, 5);
     QTimer::singleShot(0, [&] { printer.Cancel(); });
     printer.PrintStoredPages();
     EXPECT_FALSE(printer.Working());
-    EXPECT_FALSE(QFile::exists(output.file())); // no partial document
+    EXPECT_FALSE(QFile::exists(output.file)); // no partial document
 }
 
 TEST(RpPrinter, PagesOfAnAbandonedRunCanBeSavedAndLoaded) {
@@ -205,7 +205,7 @@ TEST(RpProgressForm, ShowsEveryFifthPercentAndCancelsThePrinter) {
 }
 
 TEST(ReportPrint, TenThousandRowsPrintToPdf) {
-    PdfFile output;
+    PdfOutput output;
     const auto rows = SampleRows(10000);
     TRpReport report;
     BuildSampleReport(report, *rows);
@@ -214,13 +214,13 @@ TEST(ReportPrint, TenThousandRowsPrintToPdf) {
     report.AfterPrint = [&] { ++printed; };
     report.Print();
     EXPECT_EQ(printed, 1);
-    EXPECT_EQ(pdfPageCount(output.file()), 213);
-    const QString first = pdfText(output.file(), {QStringLiteral("-l"), QStringLiteral("1")});
+    EXPECT_EQ(PdfPageCount(output.file), 213);
+    const QString first = PdfText(output.file, {QStringLiteral("-l"), QStringLiteral("1")});
     EXPECT_TRUE(first.contains(QLatin1String("Sample listing")));
     EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Number +Name +Date +Amount"))));
     EXPECT_TRUE(
         first.contains(QRegularExpression(QStringLiteral("\\b1 +Item 1 +1/2/24 +\\$1\\.25"))));
-    const QString last = pdfText(output.file(), {QStringLiteral("-f"), QStringLiteral("213")});
+    const QString last = PdfText(output.file, {QStringLiteral("-f"), QStringLiteral("213")});
     EXPECT_TRUE(last.contains(
         QRegularExpression(QStringLiteral("10,000 +Item 10000 +4/28/24 +\\$12,500\\.00"))));
     EXPECT_TRUE(
@@ -230,7 +230,7 @@ TEST(ReportPrint, TenThousandRowsPrintToPdf) {
 
 // The first rows of a long report are 0 %: the window says so from the start.
 TEST(ReportPrint, ProgressWindowShowsZeroPercentAtTheStart) {
-    PdfFile output;
+    PdfOutput output;
     const auto rows = SampleRows(2000);
     TRpReport report;
     BuildSampleReport(report, *rows);
@@ -247,7 +247,7 @@ TEST(ReportPrint, ProgressWindowShowsZeroPercentAtTheStart) {
 }
 
 TEST(ReportPrint, CancelledRunAbortsThePrintJob) {
-    PdfFile output;
+    PdfOutput output;
     const auto rows = SampleRows(500);
     TRpReport report;
     BuildSampleReport(report, *rows);
@@ -265,7 +265,7 @@ TEST(ReportPrint, CancelledRunAbortsThePrintJob) {
     report.AfterPrint = [&] { ++printed; };
     report.Print();
     EXPECT_EQ(printed, 0);
-    EXPECT_FALSE(QFile::exists(output.file()));
+    EXPECT_FALSE(QFile::exists(output.file));
     EXPECT_TRUE(report.Available());
 }
 

@@ -7,6 +7,7 @@
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "test_support.h"
+#include "vehicle_rows.h"
 #include "vehicles/ui/car_list_page.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/vehicle_artwork.h"
@@ -39,18 +40,11 @@ protected:
 
     // A vehicle whose readings were typed today, so showing it asks nothing.
     int addVehicle(const QString& make, const QString& type, const QString& name = QString()) {
-        return folder.insertRow(QStringLiteral("vehicle"),
+        return addVehicleReadOn(folder, TestDay,
                                 {{QStringLiteral("Make"), make},
                                  {QStringLiteral("Model"), QStringLiteral("M")},
                                  {QStringLiteral("VehName"), name},
-                                 {QStringLiteral("Type"), type},
-                                 {QStringLiteral("COR"), 1000},
-                                 {QStringLiteral("MilesDrivenPerYr"), 12000},
-                                 {QStringLiteral("DateCORUpdated"), TestDay},
-                                 {QStringLiteral("DateCORUpdatedByUser"), TestDay},
-                                 {QStringLiteral("DateCORUpdtRmndr"), TestDay},
-                                 {QStringLiteral("DateMDPYUpdated"), TestDay},
-                                 {QStringLiteral("DateMDPYUpdtRmndr"), TestDay}});
+                                 {QStringLiteral("Type"), type}});
     }
 
     static QLabel* label(QWidget& page, const QString& name) {

@@ -1,8 +1,8 @@
 // The printed maintenance schedule and log, read back from their PDF files.
 #include "maintenance_fixture.h"
-#include "pdf_output.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "report_fixture.h"
 #include "vehicles/printouts/maintenance_log_report.h"
 #include "vehicles/printouts/maintenance_schedule_report.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The printed lines, blanks runs made one blank, empty lines dropped.
 QStringList printedLines(const QString& file) {
     QStringList lines;
-    for (QString line : pdfText(file).split(QLatin1Char('\n'))) {
+    for (QString line : PdfText(file).split(QLatin1Char('\n'))) {
         line = line.simplified();
         if (!line.isEmpty())
             lines << line;
@@ -81,23 +81,23 @@ protected:
     }
 
     QStringList printSchedule(bool miles, ListOrder order) {
-        PdfFile output;
+        PdfOutput output;
         TFormMaintSchedRpt form;
         form.Fill(QStringLiteral("Family Car"), miles,
                   std::move(OpenScheduleReportQuery(db(), vehicleKey, order).value()));
         form.Report().ShowProgress = false;
         form.Print();
-        return printedLines(output.file());
+        return printedLines(output.file);
     }
 
     QStringList printLog(bool miles, ListOrder order) {
-        PdfFile output;
+        PdfOutput output;
         TFormMaintLogRpt form;
         form.Fill(QStringLiteral("Family Car"), miles,
                   std::move(OpenLogReportQuery(db(), vehicleKey, LogFilter::All, order).value()));
         form.Report().ShowProgress = false;
         form.Print();
-        return printedLines(output.file());
+        return printedLines(output.file);
     }
 
     const QStringList items{"Oil change", "Rotate tires", "Timing belt", "Out of use"};
@@ -140,13 +140,13 @@ TEST_F(MaintenanceReports, ScheduleInKilometres) {
 }
 
 TEST_F(MaintenanceReports, NothingIsPrintedForNoRows) {
-    PdfFile output;
+    PdfOutput output;
     TFormMaintSchedRpt form;
     form.Fill(QStringLiteral("Family Car"), true,
               std::move(OpenScheduleReportQuery(db(), vehicleKey, {2, true}).value()));
     form.Report().ShowProgress = false;
     form.Print();
-    const QString text = QFile::exists(output.file()) ? pdfText(output.file()) : QString();
+    const QString text = QFile::exists(output.file) ? PdfText(output.file) : QString();
     EXPECT_FALSE(text.contains(QLatin1String("Maintenance Schedule"))) << text.toStdString();
 }
 

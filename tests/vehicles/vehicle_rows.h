@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <QDate>
 #include <QVariantMap>
 
 namespace mobrivex::test {
@@ -13,6 +14,19 @@ inline int addFordFocus(TempDataFolder& folder, const QVariantMap& more = {}) {
     QVariantMap values = more;
     values.insert(QStringLiteral("Make"), QStringLiteral("Ford"));
     values.insert(QStringLiteral("Model"), QStringLiteral("Focus"));
+    return folder.insertRow(QStringLiteral("vehicle"), values);
+}
+
+// A vehicle whose readings were typed on the day, so that showing it then
+// asks nothing, with the values given besides; its key.
+inline int addVehicleReadOn(TempDataFolder& folder, const QDate& day,
+                            const QVariantMap& more = {}) {
+    QVariantMap values = more;
+    values.insert(QStringLiteral("COR"), 1000);
+    values.insert(QStringLiteral("MilesDrivenPerYr"), 12000);
+    for (const char* date : {"DateCORUpdated", "DateCORUpdatedByUser", "DateCORUpdtRmndr",
+                             "DateMDPYUpdated", "DateMDPYUpdtRmndr"})
+        values.insert(QString::fromLatin1(date), day);
     return folder.insertRow(QStringLiteral("vehicle"), values);
 }
 

@@ -10,7 +10,12 @@
 #include "shell/data/calendar_store.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
+#include "vehicles/data/distance_log.h"
+#include "vehicles/data/expense_records.h"
+#include "vehicles/data/fuel_purchases.h"
 #include "vehicles/data/insurance_policies.h"
+#include "vehicles/data/loan_lease.h"
+#include "vehicles/data/loan_schedule_table.h"
 #include "vehicles/data/maintenance_items.h"
 #include "vehicles/data/maintenance_records.h"
 #include "vehicles/data/maintenance_reminders.h"
@@ -41,6 +46,9 @@ constexpr int OilChange = 1;
 constexpr int RotateTires = 2;
 constexpr int BrakePads = 1;
 constexpr int Battery = 2;
+constexpr int Van = 2;
+constexpr int FerryExpense = 50; // the last expense of the user's type "Ferry"
+constexpr int VanTrip = 2;
 
 // Two vehicles with everything a vehicle can hold: schedule rows with their
 // to-dos, log rows with warranty events and alarms, a registration event,
@@ -70,6 +78,9 @@ VALUES (1, 1, 'Brake pads', 'Corner Garage', 180.5, '2024-03-01', 40000, 12, 120
 INSERT INTO vehrfee (VRecKey, DatePaid, TotalFee) VALUES (1, '2023-09-30', 120), (2, '2024-01-15', 300);
 INSERT INTO vbdislog (VRecKey, TripDate, BussDistance) VALUES (1, '2024-05-02', 40), (2, '2024-05-03', 90);
 INSERT INTO vbexrec (VRecKey, ERDate, ERAmount) VALUES (1, '2024-05-02', 12.5);
+INSERT INTO vbextype (ETRecID, ExType, UserEntered) VALUES (100, 'Ferry', 1);
+INSERT INTO vbexrec (ERRecID, VRecKey, ERDate, ERType, ERTypeRecID, ERAmount)
+VALUES (50, 2, '2024-05-04', 'Ferry', 100, 30);
 INSERT INTO vfuelcp (VRecKey, PurchaseDate, OdomReading, FuelAmount, Cost)
 VALUES (1, '2024-05-20', 41800, 11.2, 44.8), (1, '2024-06-10', 42100, 10.9, 43.6);
 INSERT INTO vfuelcal (VRecKey, EffStartDate) VALUES (1, '2024-01-01');
@@ -122,6 +133,37 @@ const QString& fixtureFolder() {
     static QTemporaryDir dir;
     static const QString folder = makeSweepFixture(dir.path(), QString::fromUtf8(FixtureRows));
     return folder;
+}
+
+LoanEntry loanEntry() {
+    LoanEntry e;
+    e.amountText = QStringLiteral("9000");
+    e.amount = Money::fromCents(900000);
+    e.rate = 5.25L;
+    e.lengthText = QStringLiteral("3");
+    e.unitIndex = 1;
+    e.firstPayment = QDate(2024, 7, 1);
+    return e;
+}
+
+LeaseEntry leaseEntry() {
+    LeaseEntry e;
+    e.monthsText = QStringLiteral("24");
+    e.start = QDate(2024, 1, 1);
+    e.centsText = QStringLiteral("20");
+    e.monthly = Money::fromCents(35000);
+    e.lessor = QStringLiteral("Lease Co"); // added to the address book with the lease
+    return e;
+}
+
+ExpenseEntry newTypeExpense() {
+    ExpenseEntry e;
+    e.expense = {QDate(2024, 6, 1),
+                 QStringLiteral("Harbour"),
+                 QStringLiteral("Boat \"fees\""),
+                 Money::fromCents(2500),
+                 {QStringLiteral("return")}};
+    return e;
 }
 
 CalEvent futureEventWithAlarm() {
@@ -297,6 +339,38 @@ const std::vector<SweptWrite>& SweptWrites() {
                   noWarranty.warrantyDistance = NumberEntry::of(0);
                   return UpdateRepairRecord(db, FamilyCar, Battery, noWarranty);
               }),
+        write("SaveLoanLease",
+              [](Database& db) { return SaveLoanLease(db, Car, loanEntry(), leaseEntry()); }),
+        write("MakeLoanScheduleTable",
+              [](Database& db) {
+                  return MakeLoanScheduleTable(db, BuildLoanSchedule(LoanTermsOf(loanEntry())));
+              }),
+        write("SaveExpense",
+              [](Database& db) -> Result<int> {
+                  const auto types = ListExpenseTypes(db); // the dialog's list
+                  if (!types)
+                      return types.failure();
+                  return SaveExpense(db, Car, -1, newTypeExpense(), types.value());
+              }),
+        write("DeleteTrip", [](Database& db) { return DeleteTrip(db, Van, VanTrip); }),
+        write("SaveTrip",
+              [](Database& db) {
+                  return SaveTrip(
+                      db, Van, -1,
+                      {QDate(2024, 6, 2), QStringLiteral("Depot"), 90000, 90120, 100, 20, 0});
+              }),
+        write("SaveFuelPurchase",
+              [](Database& db) {
+                  return SaveFuelPurchase(db, Car, -1,
+                                          {QDate(2024, 6, 14), Money::fromCents(4120), 42400, 0.5});
+              }),
+        write("SaveFuelRanges",
+              [](Database& db) {
+                  const RangeDateEntry changed{QDate(2024, 2, 1), true, true, QString()};
+                  const RangeDateEntry today{Now.date(), true, true, QString()};
+                  return SaveFuelRanges(db, Car, {{changed, today}, {changed, today}}, Now.date());
+              }),
+        write("DeleteExpense", [](Database& db) { return DeleteExpense(db, Van, FerryExpense); }),
         write("SaveVehicleInformation",
               [](Database& db) { return SaveVehicleInformation(db, vehicleInfoEdited()); }),
         write("SavePolicy", [](Database& db) { return SavePolicy(db, policyEdited()); }),

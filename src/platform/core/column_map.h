@@ -25,7 +25,7 @@ template <typename Record> struct Column {
     const char* name;
     std::variant<QString Record::*, int Record::*, bool Record::*, QStringList Record::*,
                  QDateTime Record::*, QTime Record::*, QDate Record::*, Money Record::*,
-                 DateAtMidnight<Record>, TextAsLines<Record>>
+                 double Record::*, DateAtMidnight<Record>, TextAsLines<Record>>
         member;
 };
 
@@ -53,6 +53,8 @@ void readColumns(Query& query, const Columns& columns, Record& record) {
                     record.*member = field.asDate();
                 else if constexpr (std::is_same_v<Member, Money Record::*>)
                     record.*member = field.asMoney();
+                else if constexpr (std::is_same_v<Member, double Record::*>)
+                    record.*member = field.asFloat();
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     record.*(member.member) = field.asDate();
                 else
@@ -86,6 +88,8 @@ void writeColumns(LiveQuery& query, const Columns& columns, const Record& record
                     field.setDate(record.*member);
                 else if constexpr (std::is_same_v<Member, Money Record::*>)
                     field.setMoney(record.*member);
+                else if constexpr (std::is_same_v<Member, double Record::*>)
+                    field.setFloat(record.*member);
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     field.setDateTime((record.*(member.member)).startOfDay());
                 else

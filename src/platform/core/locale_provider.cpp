@@ -1,5 +1,7 @@
 #include "platform/core/locale_provider.h"
 
+#include <array>
+#include <cstdlib>
 #include <optional>
 
 namespace mobrivex {
@@ -91,6 +93,55 @@ QString ShortDateText(const QDate& date) {
     const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
     return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat)
                             : QLocale().toString(date, format);
+}
+
+QString PlaceCurrency(const QString& number, bool negative) {
+    static const std::array<const char*, 4> positive = {"$n", "n$", "$ n", "n $"};
+    static const std::array<const char*, 16> negativeShapes = {
+        "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
+        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
+    const LocaleValues& locale = LocaleProvider::current();
+    const int pattern =
+        locale
+            .intlValue(negative ? QStringLiteral("iNegCurr") : QStringLiteral("iCurrency"),
+                       QStringLiteral("0"))
+            .toInt();
+    const char* shape = negative ? negativeShapes.at(std::clamp(pattern, 0, 15))
+                                 : positive.at(std::clamp(pattern, 0, 3));
+    const QString symbol = locale.intlValue(QStringLiteral("sCurrency"), QStringLiteral("$"));
+    QString out;
+    for (const char* p = shape; *p; ++p) {
+        if (*p == '$')
+            out += symbol;
+        else if (*p == 'n')
+            out += number;
+        else
+            out += QLatin1Char(*p);
+    }
+    return out;
+}
+
+QString GroupedNumberText(qint64 value) {
+    const QString digits = QString::number(value).remove(QLatin1Char('-'));
+    const QString separator =
+        LocaleProvider::current().intlValue(QStringLiteral("sThousand"), QStringLiteral(","));
+    QString out = value < 0 ? QStringLiteral("-") : QString();
+    for (int i = 0; i < digits.size(); ++i) {
+        out += digits.at(i);
+        const int left = static_cast<int>(digits.size()) - 1 - i;
+        if (left > 0 && left % 3 == 0)
+            out += separator;
+    }
+    return out;
+}
+
+QString CurrencyText(Money amount) {
+    const LocaleValues& locale = LocaleProvider::current();
+    const std::int64_t cents = amount.roundedToCents().units() / 100;
+    QString number = GroupedNumberText(std::llabs(cents) / 100);
+    number += locale.intlValue(QStringLiteral("sDecimal"), QStringLiteral(".")) +
+              QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
+    return PlaceCurrency(number, cents < 0);
 }
 
 } // namespace mobrivex

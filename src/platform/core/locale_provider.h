@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/money.h"
+
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -36,5 +38,15 @@ public:
 // A date in the locale's short date format ("sShortDate", else the locale's
 // own); empty for no date. One definition serves every subsystem.
 QString ShortDateText(const QDate& date);
+
+// A whole number with the locale's thousand groups ("-1,234,567").
+QString GroupedNumberText(qint64 value);
+
+// The locale's currency pattern ("sCurrency", "iCurrency", "iNegCurr")
+// around the digits of an amount.
+QString PlaceCurrency(const QString& number, bool negative);
+// A money amount in the locale's currency format with thousand groups and
+// two decimals ("$1,234.50"), as the dialogs' lists show amounts.
+QString CurrencyText(Money amount);
 
 } // namespace mobrivex

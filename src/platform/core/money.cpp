@@ -2,12 +2,20 @@
 
 #include "platform/core/rounding.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace mobrivex {
 
 Money Money::fromDouble(double value) {
     return Money(roundToInt64(value * Scale));
+}
+
+Money Money::centsOf(long double value) {
+    // Beyond what Money holds the amount stays at its limit.
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100;
+    return fromCents(std::clamp<std::int64_t>(roundToInt64(value * 100), -limit, limit));
 }
 
 Money Money::roundedToCents() const {

@@ -17,9 +17,13 @@ public:
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents * 100); }
     // Rounds half to even to the nearest ten-thousandth.
     static Money fromDouble(double value);
+    // Round(value × 100) cents, half to even: an amount computed in extended
+    // precision taken to cents.
+    static Money centsOf(long double value);
 
     constexpr std::int64_t units() const { return units_; }
     double toDouble() const { return static_cast<double>(units_) / Scale; }
+    long double toLongDouble() const { return static_cast<long double>(units_) / Scale; }
     // Half to even to whole cents.
     Money roundedToCents() const;
     bool isZero() const { return units_ == 0; }

@@ -522,30 +522,13 @@ QString CurrencyText(double value) {
 }
 
 QString CurrencyText(double value, int decimals) {
-    static const std::array<const char*, 4> positive = {"$n", "n$", "$ n", "n $"};
-    static const std::array<const char*, 16> negative = {
-        "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
-        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
     const QString digits =
         decimalText(std::fabs(value), std::chars_format::fixed, std::clamp(decimals, 0, 10));
     const int point = digits.indexOf(QLatin1Char('.'));
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)
         number += intl("sDecimal", ".") + digits.mid(point + 1);
-    const bool isNegative = value < 0 && hasNonZeroDigit(digits);
-    const int pattern = (isNegative ? intl("iNegCurr", "0") : intl("iCurrency", "0")).toInt();
-    const char* shape = isNegative ? negative.at(std::clamp(pattern, 0, 15))
-                                   : positive.at(std::clamp(pattern, 0, 3));
-    QString out;
-    for (const char* p = shape; *p; ++p) {
-        if (*p == '$')
-            out += intl("sCurrency", "$");
-        else if (*p == 'n')
-            out += number;
-        else
-            out += QLatin1Char(*p);
-    }
-    return out;
+    return PlaceCurrency(number, value < 0 && hasNonZeroDigit(digits));
 }
 
 QString FormatFloat(const QString& format, double value, TRpRounding rounding) {

@@ -58,8 +58,9 @@ void ShowNumber(TFldSimpleField& field, int value) {
         field.SetAsInteger(value);
 }
 
-QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field) {
-    QToolButton* button = newDatePickerButton(name, field);
+QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field,
+                               std::function<void()> picked) {
+    QToolButton* button = newDatePickerButton(name, field, std::move(picked));
     button->setParent(parent);
     button->setFocusPolicy(Qt::TabFocus);
     return button;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -30,8 +31,10 @@ NumberEntry ReadNumberEntry(TFldSimpleField& field);
 void ShowNumber(TFldSimpleField& field, int value);
 
 // The button beside a date field that opens the shared date picker below
-// itself, preset from the field; the day picked goes into the field.
-QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field);
+// itself, preset from the field; the day picked goes into the field, which
+// is then marked modified, and picked runs.
+QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field,
+                               std::function<void()> picked = {});
 // The "..." button beside a business name.
 QToolButton* NewAddressButton(QWidget* parent, const QString& name);
 

@@ -17,8 +17,6 @@ public:
     PdfFile& operator=(const PdfFile&) = delete;
 
     QString file() const { return file_; }
-    // Another file in the same folder.
-    QString fileBeside(const QString& name) const { return dir_.filePath(name); }
     int pageCount() const;
     // The text of one page (1-based), laid out as on the page.
     QString text(int page) const;
@@ -29,11 +27,5 @@ private:
     std::function<QString(const QString&)> previous_;
     QString previousChoice_;
 };
-
-// What poppler's tools read in a PDF file: its page count (-1 when it cannot
-// be read), and its text laid out as printed, for all pages or a range
-// ("-f", "2", "-l", "3").
-int pdfPageCount(const QString& file);
-QString pdfText(const QString& file, const QStringList& range = {});
 
 } // namespace mobrivex::test

@@ -1,4 +1,4 @@
-#include "pdf_output.h"
+#include "printed_pdf.h"
 
 #include "reports/output/report_printer.h"
 
@@ -30,26 +30,17 @@ PdfFile::~PdfFile() {
 }
 
 int PdfFile::pageCount() const {
-    return pdfPageCount(file_);
-}
-
-QString PdfFile::text(int page) const {
-    const QString number = QString::number(page);
-    return pdfText(file_, {QStringLiteral("-f"), number, QStringLiteral("-l"), number});
-}
-
-int pdfPageCount(const QString& file) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
-    for (const QString& line : info.split(QLatin1Char('\n'))) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file_});
+    for (const QString& line : info.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
-    }
     return -1;
 }
 
-QString pdfText(const QString& file, const QStringList& range) {
-    return runTool(QStringLiteral("pdftotext"), QStringList{QStringLiteral("-layout")} + range +
-                                                    QStringList{file, QStringLiteral("-")});
+QString PdfFile::text(int page) const {
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                    QStringLiteral("-l"), QString::number(page), file_, QStringLiteral("-")});
 }
 
 } // namespace mobrivex::test

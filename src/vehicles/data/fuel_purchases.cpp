@@ -1,0 +1,290 @@
+#include "vehicles/data/fuel_purchases.h"
+
+#include "platform/core/column_map.h"
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "shell/data/date_helpers.h"
+#include "vehicles/data/record_rows.h"
+
+namespace mobrivex {
+
+namespace {
+
+const QString VehicleParam = QStringLiteral("VRecKey");
+
+constexpr Column<FuelPurchase> PurchaseColumns[] = {
+    {"PurchaseDate", &FuelPurchase::date},
+    {"Cost", &FuelPurchase::cost},
+    {"OdomReading", &FuelPurchase::odometer},
+    {"FuelAmount", &FuelPurchase::fuel},
+};
+const QString PurchaseParam = QStringLiteral("FCPRecID");
+
+// An amount of fuel as it was typed: as many decimals as it has.
+QString fuelText(double fuel) {
+    return QString::number(fuel, 'g', 15)
+        .replace(QLatin1Char('.'), LocaleProvider::current().intlValue(QStringLiteral("sDecimal"),
+                                                                       QStringLiteral(".")));
+}
+
+FuelListRow listRow(Query& q) {
+    FuelListRow row;
+    row.key = q.field(QStringLiteral("FCPRecID")).asInt();
+    row.date = ShortDateText(q.field(QStringLiteral("PurchaseDate")).asDate());
+    const qint64 odometer = q.field(QStringLiteral("OdomReading")).asInteger();
+    row.odometer = odometer < 1 ? NotAvailableText : GroupedNumberText(odometer);
+    const double fuel = q.field(QStringLiteral("FuelAmount")).asFloat();
+    row.fuel = fuel <= 0 ? NotAvailableText : fuelText(fuel);
+    row.cost = CurrencyText(q.field(QStringLiteral("Cost")).asMoney());
+    return row;
+}
+
+// The purchases of the range, in the order the efficiency walks them.
+void openRange(Query& q, int vehicleKey, const DateRange& range) {
+    q.setInteger(VehicleParam, vehicleKey);
+    q.setDate(QStringLiteral("StartDate"), range.start);
+    q.setDate(QStringLiteral("EndDate"), range.end);
+    q.open();
+}
+
+const QString RangeSql = QStringLiteral(
+    "SELECT PurchaseDate, OdomReading, FuelAmount, Cost FROM vfuelcp WHERE VRecKey = :VRecKey "
+    "AND PurchaseDate >= :StartDate AND PurchaseDate <= :EndDate");
+
+// A range the vehicle has no complete record of: it ends today when its end
+// is missing, and starts at the first purchase when its start is missing.
+DateRange defaultRange(DateRange range, const std::optional<QDate>& firstPurchase,
+                       const QDate& today) {
+    if (!IsValidDate(range.end))
+        range.end = today;
+    if (!IsValidDate(range.start))
+        range.start = firstPurchase.value_or(QDate());
+    return range;
+}
+
+std::optional<QDate> firstPurchaseDate(Database& db, int vehicleKey) {
+    Query q(db, QStringLiteral("SELECT MIN(PurchaseDate) AS First FROM vfuelcp "
+                               "WHERE VRecKey = :VRecKey"));
+    q.setInteger(VehicleParam, vehicleKey);
+    q.open();
+    const QDate first = q.field(QStringLiteral("First")).asDate();
+    return first.isValid() ? std::optional<QDate>(first) : std::nullopt;
+}
+
+bool dateIsSet(const RangeDateEntry& date) {
+    return date.valid && IsValidDate(date.date);
+}
+
+// A changed start is kept; a changed end is kept unless it is today, which is
+// kept as no date, read back as today.
+void writeRangeDates(LiveQuery& q, const RangeEntry& range, const QString& startColumn,
+                     const QString& endColumn, const QDate& today) {
+    if (range.start.modified && dateIsSet(range.start))
+        q.field(startColumn).setDate(range.start.date);
+    if (range.end.modified && dateIsSet(range.end)) {
+        if (range.end.date == today)
+            q.field(endColumn).clear();
+        else
+            q.field(endColumn).setDate(range.end.date);
+    }
+}
+
+bool anyModified(const FuelRangesEntry& r) {
+    return r.cost.start.modified || r.cost.end.modified || r.efficiency.start.modified ||
+           r.efficiency.end.modified;
+}
+
+} // namespace
+
+ListSortOrder& FuelListSort() {
+    static ListSortOrder order({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
+                                QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+    return order;
+}
+
+Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
+                                             const ListSortOrder& order) {
+    return guardDatabase(db, QStringLiteral("access expense record"), [&] {
+        Query q(db, QStringLiteral("SELECT FCPRecID, PurchaseDate, OdomReading, FuelAmount, Cost "
+                                   "FROM vfuelcp WHERE VRecKey = :VRecKey ") +
+                        order.orderBy(QStringLiteral("FCPRecID")));
+        q.setInteger(VehicleParam, vehicleKey);
+        q.open();
+        QList<FuelListRow> rows;
+        for (q.first(); !q.eof(); q.next())
+            rows << listRow(q);
+        return rows;
+    });
+}
+
+Result<> DeleteFuelPurchase(Database& db, int vehicleKey, int purchaseKey) {
+    return guardDatabase(db, QStringLiteral("delete record"), [&] {
+        Query q(db, QStringLiteral("DELETE FROM vfuelcp WHERE VRecKey = :VRecKey AND "
+                                   "FCPRecID = :FCPRecID"));
+        q.setInteger(VehicleParam, vehicleKey);
+        q.setInteger(PurchaseParam, purchaseKey);
+        q.execute();
+    });
+}
+
+std::optional<FuelPurchaseProblem> CheckFuelPurchase(const FuelPurchaseEntry& e,
+                                                     const QDate& today) {
+    const FuelPurchase& p = e.purchase;
+    if (!IsValidDate(p.date))
+        return FuelPurchaseProblem{FuelPurchaseField::Date,
+                                   QStringLiteral("Please enter date of fuel purchase.")};
+    if (p.date > today)
+        return FuelPurchaseProblem{
+            FuelPurchaseField::Date,
+            QStringLiteral("Date of fuel purchase cannot be a future date.  Please enter again.")};
+    if (p.cost <= Money())
+        return FuelPurchaseProblem{FuelPurchaseField::Cost,
+                                   QStringLiteral("Cost must be greater than zero.")};
+    if (p.odometer < 0 || !e.odometerValid)
+        return FuelPurchaseProblem{
+            FuelPurchaseField::Odometer,
+            QStringLiteral("Odometer reading is not valid.  Please make correction.")};
+    if (p.fuel < 0 || !e.fuelValid)
+        return FuelPurchaseProblem{
+            FuelPurchaseField::Fuel,
+            QStringLiteral("Fuel amount is not valid Please make correction.")};
+    return std::nullopt;
+}
+
+Result<std::optional<FuelPurchase>> LoadFuelPurchase(Database& db, int vehicleKey,
+                                                     int purchaseKey) {
+    return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
+        Query q(db, QStringLiteral("SELECT * FROM vfuelcp WHERE VRecKey = :VRecKey AND "
+                                   "FCPRecID = :FCPRecID"));
+        q.setInteger(VehicleParam, vehicleKey);
+        q.setInteger(PurchaseParam, purchaseKey);
+        q.open();
+        if (q.eof())
+            return std::optional<FuelPurchase>();
+        FuelPurchase p;
+        readColumns(q, PurchaseColumns, p);
+        p.odometer = std::max(0, p.odometer);
+        // Any amount above 0 is loaded, half a gallon included.
+        p.fuel = std::max(0.0, p.fuel);
+        return std::optional<FuelPurchase>(p);
+    });
+}
+
+Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,
+                             const FuelPurchase& purchase) {
+    return guardDatabase(db, QStringLiteral("update fuel info"), [&] {
+        // The posted row is read back: a failure there undoes the write too.
+        Transaction transaction(db);
+        LiveQuery q(db, QStringLiteral("vfuelcp"), QStringLiteral("WHERE FCPRecID = :FCPRecID"));
+        q.setInteger(PurchaseParam, purchaseKey);
+        q.open();
+        if (purchaseKey <= 0 || q.eof())
+            q.append();
+        else
+            q.edit();
+        q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);
+        writeColumns(q, PurchaseColumns, purchase);
+        q.post();
+        const int key = q.field(QStringLiteral("FCPRecID")).asInt();
+        transaction.commit();
+        return key;
+    });
+}
+
+Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QDate& today) {
+    return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
+        Query q(db, QStringLiteral("SELECT * FROM vfuelcal WHERE VRecKey = :VRecKey "
+                                   "ORDER BY FuelCalRecID"));
+        q.setInteger(VehicleParam, vehicleKey);
+        q.open();
+        FuelRanges stored;
+        if (!q.eof()) {
+            stored.cost = {q.field(QStringLiteral("CostStartDate")).asDate(),
+                           q.field(QStringLiteral("CostEndDate")).asDate()};
+            stored.efficiency = {q.field(QStringLiteral("EffStartDate")).asDate(),
+                                 q.field(QStringLiteral("EffEndDate")).asDate()};
+        }
+        const auto first = firstPurchaseDate(db, vehicleKey);
+        return FuelRanges{defaultRange(stored.cost, first, today),
+                          defaultRange(stored.efficiency, first, today)};
+    });
+}
+
+Result<> SaveFuelRanges(Database& db, int vehicleKey, const FuelRangesEntry& ranges,
+                        const QDate& today) {
+    if (!anyModified(ranges))
+        return {};
+    return guardDatabase(db, QStringLiteral("update fuel info"), [&] {
+        Transaction transaction(db);
+        LiveQuery q(db, QStringLiteral("vfuelcal"),
+                    QStringLiteral("WHERE VRecKey = :VRecKey ORDER BY FuelCalRecID"));
+        q.setInteger(VehicleParam, vehicleKey);
+        editFirstOrAppend(q);
+        q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);
+        writeRangeDates(q, ranges.cost, QStringLiteral("CostStartDate"),
+                        QStringLiteral("CostEndDate"), today);
+        writeRangeDates(q, ranges.efficiency, QStringLiteral("EffStartDate"),
+                        QStringLiteral("EffEndDate"), today);
+        q.post();
+        transaction.commit();
+    });
+}
+
+std::optional<RangeProblem> CheckFuelRange(const RangeEntry& range) {
+    if (!dateIsSet(range.start))
+        return RangeProblem{RangeField::Start,
+                            QStringLiteral("The start date is not valid.  Please enter again.")};
+    if (!dateIsSet(range.end))
+        return RangeProblem{RangeField::End,
+                            QStringLiteral("The end date is not valid.  Please enter again.")};
+    if (range.start.date > range.end.date)
+        return RangeProblem{
+            RangeField::End,
+            QStringLiteral("The end date must be later than or the same as the start date, ") +
+                range.start.text + QStringLiteral(".  Please enter again.")};
+    return std::nullopt;
+}
+
+bool RangeIsComplete(const RangeEntry& range) {
+    return dateIsSet(range.start) && dateIsSet(range.end) && range.start.date <= range.end.date;
+}
+
+Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRange& range) {
+    return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
+        Query q(db, RangeSql);
+        openRange(q, vehicleKey, range);
+        Money total;
+        for (q.first(); !q.eof(); q.next())
+            total += q.field(QStringLiteral("Cost")).asMoney();
+        return total > Money() ? std::optional<Money>(total) : std::nullopt;
+    });
+}
+
+std::optional<double> FuelEfficiency(Database& db, int vehicleKey, const DateRange& range) {
+    try {
+        Query q(db, RangeSql + QStringLiteral(" ORDER BY PurchaseDate, OdomReading, FCPRecID"));
+        openRange(q, vehicleKey, range);
+        qint64 distance = 0;
+        long double fuel = 0;
+        qint64 previousReading = 0;
+        double previousFuel = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const qint64 reading = q.field(QStringLiteral("OdomReading")).asInteger();
+            const double bought = q.field(QStringLiteral("FuelAmount")).asFloat();
+            if (previousReading > 0 && previousFuel > 0 && reading > previousReading) {
+                distance += reading - previousReading;
+                fuel += previousFuel;
+            }
+            previousReading = reading;
+            previousFuel = bought;
+        }
+        if (distance <= 0 || fuel <= 0)
+            return std::nullopt;
+        return static_cast<double>(distance / fuel);
+    } catch (const EDatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace mobrivex

@@ -1,0 +1,101 @@
+#include "vehicles/data/loan_schedule_table.h"
+
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+
+namespace mobrivex {
+
+namespace {
+
+const QList<FieldDef>& scheduleColumns() {
+    static const QList<FieldDef> columns = {
+        {QStringLiteral("DueDate"), FieldType::String, 80},
+        {QStringLiteral("No"), FieldType::String, 10},
+        {QStringLiteral("Amount"), FieldType::String, 50},
+        {QStringLiteral("Principal"), FieldType::String, 50},
+        {QStringLiteral("Interest"), FieldType::String, 50},
+        {QStringLiteral("Balance"), FieldType::String, 80},
+    };
+    return columns;
+}
+
+Failure printFailure(const Database& db, int code, const EDatabaseError& error) {
+    return {QStringLiteral("Cannot print loan info.  Likely cause problem:  insufficient disk "
+                           "space in ") +
+                db.folder() + QStringLiteral(".  Error code: ") + QString::number(code) +
+                QStringLiteral("."),
+            error.message()};
+}
+
+void appendRow(LiveQuery& table, const ScheduleRowTexts& texts) {
+    table.append();
+    table.field(QStringLiteral("DueDate")).setString(texts.dueDate);
+    table.field(QStringLiteral("No")).setString(texts.number);
+    table.field(QStringLiteral("Amount")).setString(texts.amount);
+    table.field(QStringLiteral("Principal")).setString(texts.principal);
+    table.field(QStringLiteral("Interest")).setString(texts.interest);
+    table.field(QStringLiteral("Balance")).setString(texts.balance);
+    table.post();
+}
+
+} // namespace
+
+Result<> CreateLoanScheduleTable(Database& db) {
+    try {
+        DeleteLoanScheduleTable(db);
+        db.createTable(LoanScheduleTable, scheduleColumns());
+        return {};
+    } catch (const EDatabaseError& error) {
+        return printFailure(db, 744, error);
+    }
+}
+
+Result<> FillLoanScheduleTable(Database& db, const LoanSchedule& schedule) {
+    try {
+        Transaction transaction(db);
+        db.emptyTable(LoanScheduleTable);
+        LiveQuery table(db, LoanScheduleTable);
+        table.open();
+        for (const ScheduleRow& row : schedule.rows)
+            appendRow(table, ScheduleTexts(row, ScheduleTarget::Table));
+        transaction.commit();
+        return {};
+    } catch (const EDatabaseError& error) {
+        return printFailure(db, 745, error);
+    }
+}
+
+Result<> MakeLoanScheduleTable(Database& db, const LoanSchedule& schedule) {
+    try {
+        Transaction transaction(db);
+        if (auto made = CreateLoanScheduleTable(db); !made)
+            return made;
+        if (auto filled = FillLoanScheduleTable(db, schedule); !filled)
+            return filled;
+        transaction.commit();
+        return {};
+    } catch (const EDatabaseError& error) {
+        return printFailure(db, 745, error);
+    }
+}
+
+Result<std::unique_ptr<Query>> OpenLoanScheduleRows(Database& db) {
+    try {
+        auto rows = std::make_unique<Query>(
+            db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(LoanScheduleTable));
+        rows->open();
+        return rows;
+    } catch (const EDatabaseError& error) {
+        return printFailure(db, 745, error);
+    }
+}
+
+void DeleteLoanScheduleTable(Database& db) noexcept {
+    try {
+        if (db.tableExists(LoanScheduleTable))
+            db.dropTable(LoanScheduleTable);
+    } catch (const EDatabaseError&) {
+    }
+}
+
+} // namespace mobrivex

@@ -1,0 +1,333 @@
+#include "vehicles/ui/fuel_dialog.h"
+
+#include "entryfields/widgets/field_controller.h"
+#include "entryfields/widgets/numeric_field.h"
+#include "entryfields/widgets/picture_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "platform/core/clock.h"
+#include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
+#include "platform/ui/wait_cursor.h"
+#include "vehicles/data/vehicle_data.h"
+#include "vehicles/ui/dialog_fields.h"
+#include "vehicles/ui/fuel_purchase_dialog.h"
+#include "vehicles/ui/record_dialog_parts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace mobrivex {
+
+namespace {
+
+const QString NotAvailable = QStringLiteral("Data Not Avail.");
+// Wider than the old "$##,###.##": a vehicle's fuel over years runs past it.
+const QString CostMask = QStringLiteral("$#,###,###.##");
+const QString EfficiencyMask = QStringLiteral("#######.##");
+
+} // namespace
+
+TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
+    : QDialog(parent), db_(db), vehicleKey_(vehicleKey) {
+    setObjectName(QStringLiteral("DlgVehFuel"));
+    new TFldController(this);
+    LabelPageTitle = NewPageTitle(this, QString());
+
+    ListViewFuel =
+        NewRecordList(this, QStringLiteral("ListViewFuel"),
+                      {QStringLiteral("Date"), QStringLiteral("Odometer Reading"),
+                       QStringLiteral("Fuel Amount"), QStringLiteral("Cost")},
+                      [this](int column) {
+                          guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
+                      });
+    ListViewFuel->installEventFilter(this);
+    AlignColumnsRight(ListViewFuel, {1, 2, 3});
+    ListViewFuel->setMinimumWidth(ListViewFuel->fontMetrics().averageCharWidth() * 64);
+    ButtonFuelAdd = NewButton(this, QStringLiteral("ButtonFuelAdd"), QStringLiteral("&Add"));
+    ButtonFuelEdit = NewButton(this, QStringLiteral("ButtonFuelEdit"), QStringLiteral("&Edit"));
+    ButtonFuelDelete =
+        NewButton(this, QStringLiteral("ButtonFuelDelete"), QStringLiteral("&Delete"));
+    ButtonClose = NewButton(this, QStringLiteral("ButtonClose"), QStringLiteral("&Close"));
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {ButtonFuelAdd, ButtonFuelEdit, ButtonFuelDelete})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(ButtonClose);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(ListViewFuel, 1);
+    listRow->addLayout(buttons);
+
+    QLayout* costRow =
+        buildRange(QStringLiteral("Fuel cost between "), QStringLiteral("Cost"),
+                   QStringLiteral("Refresh calculation"), cost_, SpeedButtonFuelCalcCost,
+                   QStringLiteral("FldNumericFieldTotalExp"),
+                   QStringLiteral("FldSimpleFieldTotalExpNA"), CostMask);
+    QLayout* effRow = buildRange(QStringLiteral("Fuel efficiency between "), QStringLiteral("Eff"),
+                                 QStringLiteral("Calculate fuel efficiency"), efficiency_,
+                                 SpeedButtonFuelCalcEff, QStringLiteral("FldNumericFuelEff"),
+                                 QStringLiteral("FldSimpleFieldFuelEffNA"), EfficiencyMask);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelPageTitle);
+    layout->addLayout(listRow, 1);
+    layout->addLayout(costRow);
+    layout->addLayout(effRow);
+
+    // The list, its buttons, the ranges, and Close last.
+    setTabOrder(ButtonFuelDelete, cost_.start);
+    setTabOrder(SpeedButtonFuelCalcCost, efficiency_.start);
+    setTabOrder(SpeedButtonFuelCalcEff, ButtonClose);
+    ButtonFuelAdd->setFocus();
+
+    connect(ButtonFuelAdd, &QPushButton::clicked, this,
+            [this] { guardSlot(this, [this] { ButtonFuelAddClick(); }); });
+    connect(ButtonFuelEdit, &QPushButton::clicked, this,
+            [this] { guardSlot(this, [this] { ButtonFuelEditClick(); }); });
+    connect(ButtonFuelDelete, &QPushButton::clicked, this,
+            [this] { guardSlot(this, [this] { ButtonFuelDeleteClick(); }); });
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ListViewFuel, &QTreeWidget::itemSelectionChanged, this,
+            [this] { UpdateFuelButtons(); });
+    connect(ListViewFuel, &QTreeWidget::itemDoubleClicked, this,
+            [this] { guardSlot(this, [this] { ButtonFuelEditClick(); }); });
+    connect(SpeedButtonFuelCalcCost, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { SpeedButtonFuelCalcCostClick(); }); });
+    connect(SpeedButtonFuelCalcEff, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { SpeedButtonFuelCalcEffClick(); }); });
+    FormCreate();
+}
+
+QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
+                                 const QString& calcHint, RangeFields& fields,
+                                 QToolButton*& calcButton, const QString& resultName,
+                                 const QString& notAvailableName, const QString& mask) {
+    const QString stem = QStringLiteral("Fuel") + kind;
+    fields.start = NewDateField(this, QStringLiteral("FldPictureField%1StartDate").arg(stem));
+    fields.end = NewDateField(this, QStringLiteral("FldPictureField%1EndDate").arg(stem));
+    fields.result = NewResultField(this, resultName, mask, true);
+    fields.notAvailable = NewTextField(this, notAvailableName, 20);
+    fields.notAvailable->SetReadOnly(true);
+    fields.notAvailable->setFocusPolicy(Qt::NoFocus);
+    fields.notAvailable->SetAsString(NotAvailable);
+    calcButton =
+        NewRefreshButton(this, QStringLiteral("SpeedButtonFuelCalc%1").arg(kind), calcHint);
+    const RangeFields* range = &fields;
+    auto* row = new QHBoxLayout;
+    row->addWidget(NewBuddyLabel(caption, fields.start));
+    QWidget* previous = nullptr;
+    for (TFldPictureField* field : {fields.start, fields.end}) {
+        const QString side =
+            field == fields.start ? QStringLiteral("Start") : QStringLiteral("End");
+        QToolButton* picker =
+            NewCalendarButton(this, QStringLiteral("SpeedButton%1%2Date").arg(stem, side), field,
+                              [this, range] { rangeChanged(*range); });
+        row->addWidget(field);
+        row->addWidget(picker);
+        // Each date, then its button, then the next date.
+        if (previous)
+            setTabOrder(previous, field);
+        setTabOrder(field, picker);
+        previous = picker;
+        field->OnChange = [this, range](QObject*) { rangeChanged(*range); };
+        if (field == fields.start)
+            row->addWidget(new QLabel(QStringLiteral("and"), this));
+    }
+    row->addWidget(new QLabel(QStringLiteral("is"), this));
+    row->addWidget(fields.result);
+    row->addWidget(fields.notAvailable);
+    row->addWidget(calcButton);
+    row->addStretch();
+    setTabOrder(previous, calcButton);
+    return row;
+}
+
+// ---- Opening and closing ------------------------------------------------------------------
+
+void TDlgVehFuel::FormCreate() {
+    showResult(cost_, std::nullopt);
+    showResult(efficiency_, std::nullopt);
+    const QString title = QStringLiteral("Fuel Expenses/Efficiency For ") +
+                          VehicleCaption(db_, vehicleKey_).valueOr(QString());
+    setWindowTitle(title);
+    LabelPageTitle->setText(title);
+    FuelListSort().setColumn(0);
+    FillFuelList();
+    UpdateFuelButtons();
+    LoadFuelRanges();
+    CalcFuelCost();
+    CalcFuelEfficiency();
+}
+
+void TDlgVehFuel::done(int result) {
+    const FuelRangesEntry ranges{rangeOf(cost_), rangeOf(efficiency_)};
+    if (const auto saved = SaveFuelRanges(db_, vehicleKey_, ranges, Clock::today()); !saved)
+        showFailure(saved.failure());
+    QDialog::done(result);
+}
+
+void TDlgVehFuel::LoadFuelRanges() {
+    const auto loaded = mobrivex::LoadFuelRanges(db_, vehicleKey_, Clock::today());
+    if (!loaded) {
+        showFailure(loaded.failure());
+        return;
+    }
+    const auto show = [](TFldPictureField* field, const QDate& date) {
+        field->SetAsDate(date);
+        field->SetModified(false);
+    };
+    show(cost_.start, loaded.value().cost.start);
+    show(cost_.end, loaded.value().cost.end);
+    show(efficiency_.start, loaded.value().efficiency.start);
+    show(efficiency_.end, loaded.value().efficiency.end);
+}
+
+// ---- The list -----------------------------------------------------------------------------
+
+void TDlgVehFuel::FillFuelList() {
+    const auto purchases = ListFuelPurchases(db_, vehicleKey_, FuelListSort());
+    if (!purchases) {
+        ListViewFuel->clear();
+        showFailure(purchases.failure());
+        return;
+    }
+    QList<RecordRowTexts> rows;
+    rows.reserve(purchases.value().size());
+    for (const FuelListRow& row : purchases.value())
+        rows.append({row.key, {row.date, row.odometer, row.fuel, row.cost}});
+    ShowRecordRows(ListViewFuel, rows);
+}
+
+void TDlgVehFuel::UpdateFuelButtons() {
+    const bool selected = SelectedRecordKey(ListViewFuel) >= 0;
+    ButtonFuelEdit->setEnabled(selected);
+    ButtonFuelDelete->setEnabled(selected);
+}
+
+void TDlgVehFuel::ListViewFuelColumnClick(int column) {
+    FuelListSort().clicked(column);
+    FillFuelList();
+    UpdateFuelButtons();
+}
+
+bool TDlgVehFuel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListViewFuel && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        guardSlot(this, [this] { ButtonFuelDeleteClick(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDlgVehFuel::openPurchase(const QString& mode, int key) {
+    TDlgAddFuelCP dialog(db_, vehicleKey_, mode, key, this);
+    dialog.exec();
+    if (!dialog.Changed())
+        return;
+    FillFuelList();
+    UpdateFuelButtons();
+    CalcFuelCost();
+    CalcFuelEfficiency();
+}
+
+void TDlgVehFuel::ButtonFuelAddClick() {
+    openPurchase(QStringLiteral("Add"), -1);
+}
+
+void TDlgVehFuel::ButtonFuelEditClick() {
+    const int key = SelectedRecordKey(ListViewFuel);
+    if (key < 0) {
+        UpdateFuelButtons();
+        return;
+    }
+    openPurchase(QStringLiteral("Edit"), key);
+}
+
+void TDlgVehFuel::ButtonFuelDeleteClick() {
+    const int key = SelectedRecordKey(ListViewFuel);
+    if (key >= 0 &&
+        askYesNo(QStringLiteral("Are you sure you want to delete the selected entry?"))) {
+        if (const auto deleted = DeleteFuelPurchase(db_, vehicleKey_, key); !deleted)
+            showFailure(deleted.failure());
+        else
+            RemoveSelectedRow(ListViewFuel);
+    }
+    UpdateFuelButtons();
+    CalcFuelCost();
+    CalcFuelEfficiency();
+}
+
+// ---- Ranges and results -------------------------------------------------------------------
+
+RangeEntry TDlgVehFuel::rangeOf(const RangeFields& fields) {
+    const auto read = [](TFldPictureField* field) {
+        const DateEntry entry = ReadDateEntry(*field);
+        return RangeDateEntry{entry.date, entry.state != EntryState::Invalid, field->GetModified(),
+                              field->Text().trimmed()};
+    };
+    return {read(fields.start), read(fields.end)};
+}
+
+void TDlgVehFuel::showResult(const RangeFields& fields, std::optional<double> value) {
+    if (value)
+        fields.result->SetAsFloat(*value);
+    fields.result->SetUninitialized(!value);
+    fields.result->setVisible(value.has_value());
+    fields.notAvailable->setVisible(!value);
+}
+
+// A date changed: the figure shown no longer belongs to the range.
+void TDlgVehFuel::rangeChanged(const RangeFields& fields) {
+    fields.result->ClearWindowText();
+    fields.result->SetUninitialized(true);
+}
+
+bool TDlgVehFuel::rangeChecked(const RangeFields& fields) {
+    const auto problem = CheckFuelRange(rangeOf(fields));
+    if (problem)
+        RefuseEntry(problem->field == RangeField::Start ? fields.start : fields.end,
+                    problem->message);
+    return !problem;
+}
+
+void TDlgVehFuel::CalcFuelCost() {
+    const RangeEntry range = rangeOf(cost_);
+    if (!RangeIsComplete(range))
+        return;
+    const auto cost = FuelCost(db_, vehicleKey_, {range.start.date, range.end.date});
+    if (!cost) {
+        showFailure(cost.failure());
+        return;
+    }
+    showResult(cost_,
+               cost.value() ? std::optional<double>(cost.value()->toDouble()) : std::nullopt);
+}
+
+void TDlgVehFuel::CalcFuelEfficiency() {
+    const RangeEntry range = rangeOf(efficiency_);
+    if (RangeIsComplete(range))
+        showResult(efficiency_,
+                   FuelEfficiency(db_, vehicleKey_, {range.start.date, range.end.date}));
+}
+
+void TDlgVehFuel::SpeedButtonFuelCalcCostClick() {
+    if (rangeChecked(cost_))
+        CalcFuelCost();
+}
+
+void TDlgVehFuel::SpeedButtonFuelCalcEffClick() {
+    if (rangeChecked(efficiency_))
+        CalcFuelEfficiency();
+}
+
+void ExecuteFuelDialog(Database& db, int vehicleKey, QWidget* parent) {
+    MakeDialog<TDlgVehFuel>(db, vehicleKey, parent)->exec();
+}
+
+} // namespace mobrivex

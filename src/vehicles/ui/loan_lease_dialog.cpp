@@ -1,0 +1,762 @@
+#include "vehicles/ui/loan_lease_dialog.h"
+
+#include "entryfields/widgets/field_controller.h"
+#include "entryfields/widgets/money_edit.h"
+#include "entryfields/widgets/numeric_field.h"
+#include "entryfields/widgets/picture_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "organizer/data/choice_lists.h"
+#include "organizer/ui/business_address_dialog.h"
+#include "organizer/ui/choice_combos.h"
+#include "platform/core/clock.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "platform/core/scope_guard.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "platform/ui/slot_guard.h"
+#include "platform/ui/wait_cursor.h"
+#include "shell/data/program_state.h"
+#include "shell/data/shared_stores.h"
+#include "vehicles/data/loan_schedule_table.h"
+#include "vehicles/data/vehicle_data.h"
+#include "vehicles/printouts/lease_report.h"
+#include "vehicles/printouts/loan_schedule_report.h"
+#include "vehicles/printouts/report_layout.h"
+#include "vehicles/ui/dialog_fields.h"
+#include "vehicles/ui/record_dialog_parts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace mobrivex {
+
+namespace {
+
+const QString FormName = QStringLiteral("DlgVehLoanLease");
+const QString ActivePageKey = QStringLiteral("ActivePageIndex");
+// Results wider than the old "$##,###.##": a lease's total cost runs past it.
+const QString MoneyResultMask = QStringLiteral("$#,###,###.##");
+const QString DistanceResultMask = QStringLiteral("99,999,999");
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy) {
+    return NewBuddyLabel(text, buddy);
+}
+
+QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(0, maximum);
+    return spin;
+}
+
+QComboBox* newBusinessCombo(QWidget* parent, const QString& name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumContentsLength(24);
+    return combo;
+}
+
+// The item of exactly that text, else the text in the combo's edit box.
+void showComboText(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text, Qt::MatchExactly);
+    combo->setCurrentIndex(index);
+    combo->setEditText(text);
+}
+
+QString numberText(TFldSimpleField& field) {
+    const NumberEntry entry = ReadNumberEntry(field);
+    return entry.state == EntryState::Valid ? GroupedNumberText(entry.value) : QString();
+}
+
+} // namespace
+
+TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent)
+    : QDialog(parent), db_(db), vehicleKey_(vehicleKey) {
+    setObjectName(FormName);
+    new TFldController(this);
+    caption_ = VehicleCaption(db, vehicleKey).valueOr(QString());
+    LabelPageTitle = NewPageTitle(this, QString());
+
+    PageControlLoanLease = new QTabWidget(this);
+    PageControlLoanLease->setObjectName(QStringLiteral("PageControlLoanLease"));
+    TabSheetLoan = buildLoanPage();
+    TabSheetLease = buildLeasePage();
+    PageControlLoanLease->addTab(TabSheetLoan, QStringLiteral("Loan"));
+    PageControlLoanLease->addTab(TabSheetLease, QStringLiteral("Lease"));
+
+    ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
+    ButtonOK->setDefault(true);
+    ButtoCancel = NewButton(this, QStringLiteral("ButtoCancel"), QStringLiteral("&Cancel"));
+    ButtonPrint = NewButton(this, QStringLiteral("ButtonPrint"), QStringLiteral("&Print ..."));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(ButtoCancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(ButtonPrint, QDialogButtonBox::ActionRole);
+    connect(ButtonOK, &QPushButton::clicked, this,
+            [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
+    connect(ButtoCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonPrint, &QPushButton::clicked, this,
+            [this] { guardSlot(this, [this] { ButtonPrintClick(); }); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelPageTitle);
+    layout->addWidget(PageControlLoanLease, 1);
+    layout->addWidget(buttons);
+    FormCreate();
+}
+
+TDlgVehLoanLease::~TDlgVehLoanLease() = default;
+
+QWidget* TDlgVehLoanLease::buildLoanPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetLoan"));
+    MoneyEditDownPymnt = NewMoneyEdit(page, QStringLiteral("MoneyEditDownPymnt"));
+    MoneyEditLoanAmount = NewMoneyEdit(page, QStringLiteral("MoneyEditLoanAmount"));
+    FldSimpleFieldLoanIntRate =
+        NewDecimalField(page, QStringLiteral("FldSimpleFieldLoanIntRate"), 3, 14);
+    FldSimpleFieldLoanIntRate->SetUninitialized(true);
+    SpinEditLoanLengthNum = newSpinEdit(page, QStringLiteral("SpinEditLoanLengthNum"), 999);
+    ComboBoxLoanLengthUnit = new QComboBox(page);
+    ComboBoxLoanLengthUnit->setObjectName(QStringLiteral("ComboBoxLoanLengthUnit"));
+    ComboBoxLoanLengthUnit->addItems({QStringLiteral("Month(s)"), QStringLiteral("Year(s)")});
+    ComboBoxLenderCompany = newBusinessCombo(page, QStringLiteral("ComboBoxLenderCompany"));
+    SpeedButtonCompanyAddr = NewAddressButton(page, QStringLiteral("SpeedButtonCompanyAddr"));
+    FldSimpleFieldLoanAccntNum =
+        NewTextField(page, QStringLiteral("FldSimpleFieldLoanAccntNum"), 20);
+    FldPictureFieldLoanFirstPymntDate =
+        NewDateField(page, QStringLiteral("FldPictureFieldLoanFirstPymntDate"));
+    SpeedButtonLoanFirstPymntDate = NewCalendarButton(
+        page, QStringLiteral("SpeedButtonLoanFirstPymntDate"), FldPictureFieldLoanFirstPymntDate);
+    SpeedButtonLoanCalc = NewRefreshButton(page, QStringLiteral("SpeedButtonLoanCalc"),
+                                           QStringLiteral("Refresh amortization schedule"));
+    ListViewAmTab =
+        NewRecordList(page, QStringLiteral("ListViewAmTab"),
+                      {QStringLiteral("x"), QStringLiteral("Due Date"), QStringLiteral("No."),
+                       QStringLiteral("Amount"), QStringLiteral("Principal"),
+                       QStringLiteral("Interest"), QStringLiteral("Balance")},
+                      {});
+    ListViewAmTab->setColumnHidden(0, true);
+    AlignColumnsRight(ListViewAmTab, {2, 3, 4, 5, 6});
+    ListViewAmTab->header()->setSectionsClickable(false);
+    ListViewAmTab->setSelectionMode(QAbstractItemView::NoSelection);
+    ListViewAmTab->setMinimumHeight(ListViewAmTab->fontMetrics().height() * 12);
+    FldPictureFieldLastPayDate = NewDateField(page, QStringLiteral("FldPictureFieldLastPayDate"));
+    FldPictureFieldLastPayDate->SetReadOnly(true);
+    FldPictureFieldLastPayDate->setFocusPolicy(Qt::NoFocus);
+    MoneyEditTotalInterest = NewMoneyEdit(page, QStringLiteral("MoneyEditTotalInterest"));
+    MoneyEditTotalInterest->setReadOnly(true);
+    MoneyEditTotalInterest->setFocusPolicy(Qt::NoFocus);
+
+    // Kept from the row and written back; the page never shows them.
+    CheckBoxInsLoanSetReminder = new QCheckBox(QStringLiteral(" Set reminder for"), page);
+    CheckBoxInsLoanSetReminder->setObjectName(QStringLiteral("CheckBoxInsLoanSetReminder"));
+    CheckBoxInsLoanSetReminder->setChecked(true);
+    SpinEditInLoanAlarmDays = newSpinEdit(page, QStringLiteral("SpinEditInLoanAlarmDays"), 99);
+    SpinEditInLoanAlarmDays->setValue(10);
+    ComboBoxPymntFreq = new QComboBox(page);
+    ComboBoxPymntFreq->setObjectName(QStringLiteral("ComboBoxPymntFreq"));
+    ComboBoxPymntFreq->addItems(
+        {QStringLiteral("Monthly"), QStringLiteral("Bimonthly"), QStringLiteral("Weekly")});
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             CheckBoxInsLoanSetReminder, SpinEditInLoanAlarmDays, ComboBoxPymntFreq})
+        hidden->hide();
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(buddyLabel(QStringLiteral("Down Payment"), MoneyEditDownPymnt), 0, 0);
+    grid->addWidget(MoneyEditDownPymnt, 0, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Loan Amount:"), MoneyEditLoanAmount), 1, 0);
+    grid->addWidget(MoneyEditLoanAmount, 1, 1);
+    auto* rate = new QHBoxLayout;
+    rate->addWidget(FldSimpleFieldLoanIntRate);
+    rate->addWidget(new QLabel(QStringLiteral("%")));
+    rate->addStretch();
+    grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate),
+                    2, 0);
+    grid->addLayout(rate, 2, 1);
+    auto* length = new QHBoxLayout;
+    length->addWidget(SpinEditLoanLengthNum);
+    length->addWidget(ComboBoxLoanLengthUnit);
+    length->addStretch();
+    grid->addWidget(buddyLabel(QStringLiteral("Loan Length:"), SpinEditLoanLengthNum), 3, 0);
+    grid->addLayout(length, 3, 1);
+    auto* lender = new QHBoxLayout;
+    lender->addWidget(ComboBoxLenderCompany, 1);
+    lender->addWidget(SpeedButtonCompanyAddr);
+    grid->addWidget(buddyLabel(QStringLiteral("Lender Company:"), ComboBoxLenderCompany), 0, 2);
+    grid->addLayout(lender, 0, 3);
+    grid->addWidget(buddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldLoanAccntNum), 1,
+                    2);
+    grid->addWidget(FldSimpleFieldLoanAccntNum, 1, 3);
+    auto* first = new QHBoxLayout;
+    first->addWidget(FldPictureFieldLoanFirstPymntDate);
+    first->addWidget(SpeedButtonLoanFirstPymntDate);
+    first->addStretch();
+    first->addWidget(SpeedButtonLoanCalc);
+    grid->addWidget(
+        buddyLabel(QStringLiteral("First Payment Date:"), FldPictureFieldLoanFirstPymntDate), 2, 2);
+    grid->addLayout(first, 2, 3);
+    grid->setColumnStretch(3, 1);
+
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("The last payment date is:")));
+    totals->addWidget(FldPictureFieldLastPayDate);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Total Interest:")));
+    totals->addWidget(MoneyEditTotalInterest);
+
+    auto* column = new QVBoxLayout(page);
+    column->addLayout(grid);
+    column->addWidget(ListViewAmTab, 1);
+    column->addLayout(totals);
+
+    connect(SpeedButtonLoanCalc, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { SpeedButtonLoanCalcClick(); }); });
+    connect(SpeedButtonCompanyAddr, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { SpeedButtonCompanyAddrClick(); }); });
+    connect(ComboBoxLenderCompany->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { guardSlot(this, [this] { ComboBoxLenderCompanyExit(); }); });
+    return page;
+}
+
+QWidget* TDlgVehLoanLease::buildLeasePage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetLease"));
+    ComboBoxLeaseMons = new QComboBox(page);
+    ComboBoxLeaseMons->setObjectName(QStringLiteral("ComboBoxLeaseMons"));
+    ComboBoxLeaseMons->setEditable(true);
+    ComboBoxLeaseMons->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxLeaseMons->addItems({QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("36"),
+                                 QStringLiteral("48"), QStringLiteral("60")});
+    ComboBoxLeaseMons->lineEdit()->setMaxLength(3);
+    ComboBoxLeaseMons->setCurrentIndex(-1);
+    FldPictureFieldStartDate = NewDateField(page, QStringLiteral("FldPictureFieldStartDate"));
+    SpeedButtonDate =
+        NewCalendarButton(page, QStringLiteral("SpeedButtonDate"), FldPictureFieldStartDate);
+    SpinEditCents = newSpinEdit(page, QStringLiteral("SpinEditCents"), 999);
+    LabelExDistCharge = new QLabel(page);
+    LabelExDistCharge->setObjectName(QStringLiteral("LabelExDistCharge"));
+    FldSimpleFieldStartMi = NewCountField(page, QStringLiteral("FldSimpleFieldStartMi"));
+    FldSimpleYrlyMiAllowed = NewCountField(page, QStringLiteral("FldSimpleYrlyMiAllowed"));
+    MoneyEditCapCostRed = NewMoneyEdit(page, QStringLiteral("MoneyEditCapCostRed"));
+    MoneyEditMonthlyLeaseAmount = NewMoneyEdit(page, QStringLiteral("MoneyEditMonthlyLeaseAmount"));
+    SpeedButtonLeaseCalc = NewRefreshButton(page, QStringLiteral("SpeedButtonLeaseCalc"),
+                                            QStringLiteral("Refresh calculation"));
+
+    auto* terms = new QGridLayout;
+    auto* months = new QHBoxLayout;
+    months->addWidget(buddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
+    months->addWidget(ComboBoxLeaseMons);
+    months->addWidget(new QLabel(QStringLiteral("months")));
+    months->addWidget(buddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
+    months->addWidget(FldPictureFieldStartDate);
+    months->addWidget(SpeedButtonDate);
+    months->addStretch();
+    terms->addLayout(months, 0, 0, 1, 2);
+    terms->addWidget(SpinEditCents, 1, 0);
+    terms->addWidget(LabelExDistCharge, 1, 1);
+    terms->addWidget(FldSimpleFieldStartMi, 2, 0);
+    terms->addWidget(
+        buddyLabel(QStringLiteral("odometer reading at start of lease"), FldSimpleFieldStartMi), 2,
+        1);
+    terms->addWidget(FldSimpleYrlyMiAllowed, 3, 0);
+    terms->addWidget(
+        buddyLabel(QStringLiteral("distance allowed annually"), FldSimpleYrlyMiAllowed), 3, 1);
+    terms->setColumnStretch(1, 1);
+
+    auto* amounts = new QGridLayout;
+    amounts->addWidget(buddyLabel(QStringLiteral("Capitalized Cost Reduction (Down Payment):"),
+                                  MoneyEditCapCostRed),
+                       0, 0);
+    amounts->addWidget(MoneyEditCapCostRed, 0, 1);
+    amounts->addWidget(
+        buddyLabel(QStringLiteral("Monthly Lease Amount:"), MoneyEditMonthlyLeaseAmount), 1, 0);
+    amounts->addWidget(MoneyEditMonthlyLeaseAmount, 1, 1);
+    amounts->addWidget(SpeedButtonLeaseCalc, 1, 2);
+    amounts->setColumnStretch(3, 1);
+
+    QWidget* results = buildLeaseResults(page);
+
+    ComboBoxLessor = newBusinessCombo(page, QStringLiteral("ComboBoxLessor"));
+    SpeedButtonLessorAddr = NewAddressButton(page, QStringLiteral("SpeedButtonLessorAddr"));
+    FldSimpleFieldAccntNum = NewTextField(page, QStringLiteral("FldSimpleFieldAccntNum"), 20);
+    auto* account = new QGridLayout;
+    account->addWidget(buddyLabel(QStringLiteral("Lessor Company:"), ComboBoxLessor), 0, 0);
+    auto* lessor = new QHBoxLayout;
+    lessor->addWidget(ComboBoxLessor, 1);
+    lessor->addWidget(SpeedButtonLessorAddr);
+    account->addLayout(lessor, 0, 1);
+    account->addWidget(buddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldAccntNum), 1, 0);
+    account->addWidget(FldSimpleFieldAccntNum, 1, 1);
+    account->setColumnStretch(2, 1);
+
+    auto* column = new QVBoxLayout(page);
+    column->addLayout(terms);
+    column->addLayout(amounts);
+    column->addWidget(results);
+    column->addLayout(account);
+    column->addStretch();
+
+    connect(SpeedButtonLeaseCalc, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { SpeedButtonLeaseCalcClick(); }); });
+    connect(SpeedButtonLessorAddr, &QToolButton::clicked, this,
+            [this] { guardSlot(this, [this] { SpeedButtonLessorAddrClick(); }); });
+    connect(ComboBoxLessor->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { guardSlot(this, [this] { ComboBoxLessorExit(); }); });
+    return page;
+}
+
+QWidget* TDlgVehLoanLease::buildLeaseResults(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto label = [&](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, box);
+        l->setObjectName(name);
+        l->setEnabled(false);
+        calcLabels_ << l;
+        return l;
+    };
+    FldNumericFieldOdomReadingEOL = NewResultField(
+        box, QStringLiteral("FldNumericFieldOdomReadingEOL"), DistanceResultMask, false);
+    FldNumericFieldMiAllowedEOL = NewResultField(box, QStringLiteral("FldNumericFieldMiAllowedEOL"),
+                                                 DistanceResultMask, false);
+    FldNumericFieldExcessMis =
+        NewResultField(box, QStringLiteral("FldNumericFieldExcessMis"), DistanceResultMask, false);
+    FldNumericFieldExcessCharge =
+        NewResultField(box, QStringLiteral("FldNumericFieldExcessCharge"), MoneyResultMask, true);
+    FldNumericFieldTotalLeaseCost =
+        NewResultField(box, QStringLiteral("FldNumericFieldTotalLeaseCost"), MoneyResultMask, true);
+    QLabel* heading = label(QStringLiteral("LabelCalc5"), QStringLiteral("At End Of Lease:"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 0, 0);
+    grid->addWidget(
+        label(QStringLiteral("LabelCalc1"), QStringLiteral("Estimated odometer reading:")), 1, 0);
+    grid->addWidget(FldNumericFieldOdomReadingEOL, 1, 1);
+    grid->addWidget(
+        label(QStringLiteral("LabelCalc2"), QStringLiteral("Distance allowed on odometer:")), 2, 0);
+    grid->addWidget(FldNumericFieldMiAllowedEOL, 2, 1);
+    grid->addWidget(
+        label(QStringLiteral("LabelCalc3"), QStringLiteral("Estimated excess distance driven:")), 3,
+        0);
+    grid->addWidget(FldNumericFieldExcessMis, 3, 1);
+    grid->addWidget(label(QStringLiteral("LabelCalc4"),
+                          QStringLiteral("Estimated amount owed for excess distance driven:")),
+                    4, 0);
+    grid->addWidget(FldNumericFieldExcessCharge, 4, 1);
+    grid->addWidget(
+        label(QStringLiteral("LabelTotalLeaseCost"), QStringLiteral("Total cost of lease:")), 5, 0);
+    grid->addWidget(FldNumericFieldTotalLeaseCost, 5, 1);
+    grid->setColumnStretch(2, 1);
+    return box;
+}
+
+// ---- Opening and closing ------------------------------------------------------------------
+
+void TDlgVehLoanLease::FormCreate() {
+    const QString title = QStringLiteral("Loan/Lease Information For ") + caption_;
+    setWindowTitle(title);
+    LabelPageTitle->setText(title);
+    LabelExDistCharge->setText(usesMiles() ? QStringLiteral("cents per mile")
+                                           : QStringLiteral("cents per kilometer"));
+    LoadLoan();
+    LoadLease();
+}
+
+void TDlgVehLoanLease::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    WaitCursor wait;
+    LoadActivePage();
+}
+
+void TDlgVehLoanLease::done(int result) {
+    SaveActivePage();
+    QDialog::done(result);
+}
+
+void TDlgVehLoanLease::LoadActivePage() {
+    storedPage_ = FormSettings(FormName).readInteger(ActivePageKey, 0);
+    PageControlLoanLease->setCurrentIndex(
+        storedPage_ >= 0 && storedPage_ < PageControlLoanLease->count() ? storedPage_ : 0);
+}
+
+// Written only when another page was left open: writing the settings costs a
+// file write at every closing.
+void TDlgVehLoanLease::SaveActivePage() {
+    if (PageControlLoanLease->currentIndex() != storedPage_)
+        FormSettings(FormName).writeInteger(ActivePageKey, PageControlLoanLease->currentIndex());
+}
+
+void TDlgVehLoanLease::LoadLoan() {
+    ReloadBusinessNameCombo(db_, ComboBoxLenderCompany, VehicleBusinessCategory);
+    const auto loaded = mobrivex::LoadLoan(db_, vehicleKey_);
+    if (!loaded) {
+        showFailure(loaded.failure());
+        return;
+    }
+    if (!loaded.value()) {
+        LenderAddrID = 0;
+        ComboBoxLoanLengthUnit->setCurrentIndex(static_cast<int>(LoanLengthUnit::Years));
+        return;
+    }
+    const LoanRecord& r = *loaded.value();
+    if (r.downPayment)
+        ShowMoney(*MoneyEditDownPymnt, *r.downPayment);
+    if (r.amount)
+        ShowMoney(*MoneyEditLoanAmount, *r.amount);
+    if (r.rate) {
+        // All three decimals: 10.125 stays 10.125.
+        FldSimpleFieldLoanIntRate->SetAsFloat(*r.rate);
+        FldSimpleFieldLoanIntRate->SetUninitialized(false);
+    }
+    if (r.length)
+        SpinEditLoanLengthNum->setValue(*r.length);
+    ComboBoxLoanLengthUnit->setCurrentIndex(
+        r.unitIndex >= 0 && r.unitIndex < ComboBoxLoanLengthUnit->count() ? r.unitIndex : -1);
+    showComboText(ComboBoxLenderCompany, r.lender);
+    lenderLookedUp_ = r.lender;
+    LenderAddrID = r.lenderAddrId;
+    FldSimpleFieldLoanAccntNum->SetAsString(r.accountNumber);
+    if (r.firstPayment.isValid())
+        FldPictureFieldLoanFirstPymntDate->SetAsDate(r.firstPayment);
+    CheckBoxInsLoanSetReminder->setChecked(r.reminderOn);
+    SpinEditInLoanAlarmDays->setValue(r.reminderOn ? r.reminderDays : 10);
+    if (ValidateLoanInput(false))
+        ShowLoanSchedule();
+}
+
+void TDlgVehLoanLease::LoadLease() {
+    ReloadBusinessNameCombo(db_, ComboBoxLessor, VehicleBusinessCategory);
+    const auto loaded = mobrivex::LoadLease(db_, vehicleKey_);
+    if (!loaded) {
+        showFailure(loaded.failure());
+        return;
+    }
+    if (loaded.value()) {
+        const LeaseRecord& r = *loaded.value();
+        ComboBoxLeaseMons->setEditText(r.monthsText);
+        if (r.start.isValid())
+            FldPictureFieldStartDate->SetAsDate(r.start);
+        if (!r.centsText.isEmpty())
+            SpinEditCents->setValue(r.centsText.toInt());
+        if (r.startReading)
+            FldSimpleFieldStartMi->SetAsInteger(*r.startReading);
+        if (r.yearlyAllowance)
+            FldSimpleYrlyMiAllowed->SetAsInteger(*r.yearlyAllowance);
+        showComboText(ComboBoxLessor, r.lessor);
+        lessorLookedUp_ = r.lessor;
+        LessorAddrID = r.lessorAddrId;
+        FldSimpleFieldAccntNum->SetAsString(r.accountNumber);
+        if (r.monthly)
+            ShowMoney(*MoneyEditMonthlyLeaseAmount, *r.monthly);
+        if (r.capCostReduction)
+            ShowMoney(*MoneyEditCapCostRed, *r.capCostReduction);
+    }
+    CalcLease();
+}
+
+// ---- What the pages hold ------------------------------------------------------------------
+
+LoanEntry TDlgVehLoanLease::CurrentLoan() {
+    LoanEntry e;
+    e.amountText = MoneyEditLoanAmount->text();
+    e.amount = MoneyOf(*MoneyEditLoanAmount);
+    e.downPaymentText = MoneyEditDownPymnt->text();
+    e.downPayment = MoneyOf(*MoneyEditDownPymnt);
+    const DecimalEntry rate = ReadDecimalEntry(*FldSimpleFieldLoanIntRate);
+    e.rateValid = rate.valid;
+    e.rate = rate.value;
+    e.lengthText = SpinEditLoanLengthNum->cleanText();
+    e.unitIndex = ComboBoxLoanLengthUnit->currentIndex();
+    const DateEntry first = ReadDateEntry(*FldPictureFieldLoanFirstPymntDate);
+    e.firstPaymentValid = first.state != EntryState::Invalid;
+    e.firstPayment = first.date;
+    e.reminderOn = CheckBoxInsLoanSetReminder->isChecked();
+    e.reminderDaysText = SpinEditInLoanAlarmDays->cleanText();
+    e.lender = ComboBoxLenderCompany->currentText();
+    e.lenderAddrId = LenderAddrID;
+    e.accountNumber = FldSimpleFieldLoanAccntNum->GetAsString();
+    return e;
+}
+
+LeaseEntry TDlgVehLoanLease::CurrentLease() {
+    LeaseEntry e;
+    e.monthsText = ComboBoxLeaseMons->currentText();
+    const DateEntry start = ReadDateEntry(*FldPictureFieldStartDate);
+    e.startValid = start.state != EntryState::Invalid;
+    e.start = start.date;
+    e.centsText = SpinEditCents->cleanText();
+    e.startReading = ReadNumberEntry(*FldSimpleFieldStartMi).valueOrZero();
+    e.yearlyAllowance = ReadNumberEntry(*FldSimpleYrlyMiAllowed).valueOrZero();
+    e.monthly = MoneyOf(*MoneyEditMonthlyLeaseAmount);
+    e.capCostReduction = MoneyOf(*MoneyEditCapCostRed);
+    e.lessor = ComboBoxLessor->currentText();
+    e.lessorAddrId = LessorAddrID;
+    e.accountNumber = FldSimpleFieldAccntNum->GetAsString();
+    return e;
+}
+
+QWidget* TDlgVehLoanLease::fieldOf(LoanField field) const {
+    switch (field) {
+    case LoanField::Amount:
+        return MoneyEditLoanAmount;
+    case LoanField::DownPayment:
+        return MoneyEditDownPymnt;
+    case LoanField::Rate:
+        return FldSimpleFieldLoanIntRate;
+    case LoanField::Length:
+        return SpinEditLoanLengthNum;
+    case LoanField::Unit:
+        return ComboBoxLoanLengthUnit;
+    case LoanField::FirstPayment:
+        return FldPictureFieldLoanFirstPymntDate;
+    case LoanField::ReminderDays:
+        return SpinEditInLoanAlarmDays;
+    }
+    return nullptr;
+}
+
+QWidget* TDlgVehLoanLease::fieldOf(LeaseField field) const {
+    switch (field) {
+    case LeaseField::Months:
+        return ComboBoxLeaseMons;
+    case LeaseField::StartDate:
+        return FldPictureFieldStartDate;
+    case LeaseField::Cents:
+        return SpinEditCents;
+    case LeaseField::StartReading:
+        return FldSimpleFieldStartMi;
+    case LeaseField::YearlyAllowance:
+        return FldSimpleYrlyMiAllowed;
+    case LeaseField::Monthly:
+        return MoneyEditMonthlyLeaseAmount;
+    case LeaseField::CapCostReduction:
+        return MoneyEditCapCostRed;
+    }
+    return nullptr;
+}
+
+void TDlgVehLoanLease::refuseLoan(const LoanProblem& problem) {
+    PageControlLoanLease->setCurrentWidget(TabSheetLoan);
+    RefuseEntry(fieldOf(problem.field), problem.message);
+}
+
+void TDlgVehLoanLease::refuseLease(const LeaseProblem& problem) {
+    PageControlLoanLease->setCurrentWidget(TabSheetLease);
+    RefuseEntry(fieldOf(problem.field), problem.message);
+}
+
+// ---- The loan -----------------------------------------------------------------------------
+
+bool TDlgVehLoanLease::ValidateLoanInput(bool withMessages) {
+    const auto problem = CheckLoanInput(CurrentLoan());
+    if (problem && withMessages)
+        refuseLoan(*problem);
+    return !problem;
+}
+
+void TDlgVehLoanLease::ShowLoanSchedule() {
+    const LoanSchedule schedule = BuildLoanSchedule(LoanTermsOf(CurrentLoan()));
+    QList<RecordRowTexts> rows;
+    for (const ScheduleRow& row : schedule.rows) {
+        const ScheduleRowTexts t = ScheduleTexts(row, ScheduleTarget::List);
+        rows.append({0,
+                     {QStringLiteral(" "), t.dueDate, t.number, t.amount, t.principal, t.interest,
+                      t.balance}});
+    }
+    ShowRecordRows(ListViewAmTab, rows);
+    ShowMoney(*MoneyEditTotalInterest, schedule.totalInterest);
+    FldPictureFieldLastPayDate->SetAsDate(schedule.lastPaymentDate);
+}
+
+void TDlgVehLoanLease::SpeedButtonLoanCalcClick() {
+    if (ValidateLoanInput(true))
+        ShowLoanSchedule();
+}
+
+void TDlgVehLoanLease::PrintLoanSchedule() {
+    const LoanEntry loan = CurrentLoan();
+    if (const auto made = MakeLoanScheduleTable(db_, BuildLoanSchedule(LoanTermsOf(loan))); !made) {
+        showFailure(made.failure());
+        return;
+    }
+    const ScopeExit drop([this] { DeleteLoanScheduleTable(db_); });
+    auto rows = OpenLoanScheduleRows(db_);
+    if (!rows) {
+        showFailure(rows.failure());
+        return;
+    }
+    TFormLoanASRpt form(std::move(rows).value());
+    form.LabelVehicle->SetCaption(QStringLiteral("Vehicle:     ") + caption_);
+    form.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: ") +
+                                    CurrencyText(loan.downPayment));
+    form.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: ") + CurrencyText(loan.amount));
+    form.LabelIntRate->SetCaption(QStringLiteral("Interest Rate: ") +
+                                  FldSimpleFieldLoanIntRate->Text().trimmed() +
+                                  QStringLiteral("%"));
+    PreviewFromDialog(this, [&] { form.Report().Preview(); });
+}
+
+// ---- The lease ----------------------------------------------------------------------------
+
+void TDlgVehLoanLease::CalcLease() {
+    const auto vehicle = ReadVehicleDistance(db_, vehicleKey_);
+    if (!vehicle) {
+        showFailure(vehicle.failure());
+        return;
+    }
+    const auto projection = ProjectLease(CurrentLease(), vehicle.value(), Clock::today());
+    if (!projection)
+        return;
+    FldNumericFieldOdomReadingEOL->SetAsInteger(projection->odometerAtEnd);
+    FldNumericFieldMiAllowedEOL->SetAsInteger(projection->allowedAtEnd);
+    FldNumericFieldExcessMis->SetAsInteger(projection->excess);
+    FldNumericFieldExcessCharge->SetAsFloat(projection->excessCharge.toDouble());
+    FldNumericFieldTotalLeaseCost->SetAsFloat(projection->totalCost.toDouble());
+    for (TFldCustomNumericField* field :
+         {FldNumericFieldOdomReadingEOL, FldNumericFieldMiAllowedEOL, FldNumericFieldExcessMis,
+          FldNumericFieldExcessCharge, FldNumericFieldTotalLeaseCost})
+        field->SetUninitialized(false);
+    for (QLabel* label : std::as_const(calcLabels_))
+        label->setEnabled(true);
+}
+
+void TDlgVehLoanLease::SpeedButtonLeaseCalcClick() {
+    const LeaseEntry lease = CurrentLease();
+    if (const auto problem = CheckLeaseCalculation(lease)) {
+        RefuseEntry(fieldOf(problem->field), problem->message);
+        return;
+    }
+    if (CapCostReductionIsZero(lease))
+        showMessage(MsgKind::Confirmation, ZeroCapCostText);
+    CalcLease();
+}
+
+void TDlgVehLoanLease::PrintLeaseInfo() {
+    const auto shown = [](const TFldBaseEntryField* field) {
+        return field->Uninitialized() ? QString() : field->DisplayText().trimmed();
+    };
+    LeaseReportTexts texts;
+    texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
+    texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
+    texts.startDate = FldPictureFieldStartDate->IsEmpty()
+                          ? QString()
+                          : FldPictureFieldStartDate->Text().trimmed();
+    texts.excessCharge =
+        SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
+    texts.startReading = numberText(*FldSimpleFieldStartMi);
+    texts.yearlyAllowance = numberText(*FldSimpleYrlyMiAllowed);
+    texts.capCostReduction = MoneyEditCapCostRed->text();
+    texts.monthly = MoneyEditMonthlyLeaseAmount->text();
+    texts.odometerAtEnd = shown(FldNumericFieldOdomReadingEOL);
+    texts.allowedAtEnd = shown(FldNumericFieldMiAllowedEOL);
+    texts.excess = shown(FldNumericFieldExcessMis);
+    texts.excessAmount = shown(FldNumericFieldExcessCharge);
+    texts.totalCost = shown(FldNumericFieldTotalLeaseCost);
+    texts.lessor = ComboBoxLessor->currentText();
+    texts.accountNumber = FldSimpleFieldAccntNum->GetAsString();
+    TFormLeaseInfoRpt form;
+    form.SetTexts(texts);
+    PreviewFromDialog(this, [&] { form.Report().Preview(); });
+}
+
+// ---- Buttons ------------------------------------------------------------------------------
+
+void TDlgVehLoanLease::ButtonOKClick() {
+    ComboBoxLenderCompanyExit();
+    ComboBoxLessorExit();
+    const LoanEntry loan = CurrentLoan();
+    const LeaseEntry lease = CurrentLease();
+    if (const auto problem = CheckLoanSave(loan)) {
+        refuseLoan(*problem);
+        return;
+    }
+    if (const auto problem = CheckLeaseSave(lease)) {
+        refuseLease(*problem);
+        return;
+    }
+    WaitCursor wait;
+    if (const auto saved = SaveLoanLease(db_, vehicleKey_, loan, lease); !saved) {
+        // Nothing was written: the dialog stays open with what the user typed.
+        showFailure(saved.failure());
+        return;
+    }
+    accept();
+}
+
+void TDlgVehLoanLease::ButtonPrintClick() {
+    if (PageControlLoanLease->currentWidget() == TabSheetLoan) {
+        if (ValidateLoanInput(true))
+            PrintLoanSchedule();
+        return;
+    }
+    const LeaseEntry lease = CurrentLease();
+    if (LeaseIsBlank(lease)) {
+        PrintLeaseInfo();
+        return;
+    }
+    if (const auto problem = CheckLeaseSave(lease)) {
+        refuseLease(*problem);
+        return;
+    }
+    PrintLeaseInfo();
+}
+
+// The address book's entry of the business the combo names. The key the
+// dialog gives back becomes the link; a cancelled dialog leaves it as it was.
+void TDlgVehLoanLease::openBusiness(QComboBox* combo, int& addrId, QString& lookedUp) {
+    int bizId = addrId;
+    if (!ExecuteBusinessAddrDialog(db_, combo->currentText(), VehicleBusinessCategory, bizId, this))
+        return;
+    addrId = bizId;
+    ReloadBusinessNameCombo(db_, combo, VehicleBusinessCategory);
+    SelectBusinessInCombo(combo, bizId);
+    lookedUp = combo->currentText();
+}
+
+void TDlgVehLoanLease::SpeedButtonCompanyAddrClick() {
+    openBusiness(ComboBoxLenderCompany, LenderAddrID, lenderLookedUp_);
+}
+
+void TDlgVehLoanLease::SpeedButtonLessorAddrClick() {
+    openBusiness(ComboBoxLessor, LessorAddrID, lessorLookedUp_);
+}
+
+// The address key follows the name typed; a name left as it was keeps its key.
+void TDlgVehLoanLease::ComboBoxLenderCompanyExit() {
+    const QString name = ComboBoxLenderCompany->currentText();
+    if (name == lenderLookedUp_)
+        return;
+    lenderLookedUp_ = name;
+    LenderAddrID = FindBizId(db_, name, VehicleBusinessCategory).valueOr(0);
+}
+
+void TDlgVehLoanLease::ComboBoxLessorExit() {
+    const QString name = ComboBoxLessor->currentText();
+    if (name == lessorLookedUp_)
+        return;
+    lessorLookedUp_ = name;
+    LessorAddrID = FindBizId(db_, name, VehicleBusinessCategory).valueOr(0);
+}
+
+void ExecuteLoanLeaseDialog(Database& db, int vehicleKey, QWidget* parent) {
+    MakeDialog<TDlgVehLoanLease>(db, vehicleKey, parent)->exec();
+}
+
+} // namespace mobrivex

@@ -1,0 +1,299 @@
+#include "entryfields/widgets/money_edit.h"
+#include "entryfields/widgets/numeric_field.h"
+#include "entryfields/widgets/picture_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "modal_driver.h"
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
+#include "report_fixture.h"
+#include "test_support.h"
+#include "vehicles/data/distance_log.h"
+#include "vehicles/data/expense_records.h"
+#include "vehicles/ui/business_use_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDate TestDay(2024, 3, 15);
+
+class BusinessUseDialog : public ::testing::Test {
+protected:
+    TempDataFolder folder;
+    FixedClock clock{TestDay};
+    MessageRecorder messages;
+    int vehicle = folder.insertRow(
+        QStringLiteral("vehicle"),
+        {{QStringLiteral("VehName"), QStringLiteral("Blue car")}, {QStringLiteral("COR"), 1100}});
+    std::unique_ptr<TDlgVehBussUse> dialog;
+
+    void SetUp() override {
+        FormSettings(QStringLiteral("DlgVehBussUse")).remove(QStringLiteral("ActivePageIndex"));
+    }
+    TDlgVehBussUse& open() {
+        dialog = std::make_unique<TDlgVehBussUse>(folder.database(), vehicle);
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return *dialog;
+    }
+    template <typename T> T* find(QWidget& parent, const char* name) {
+        T* widget = parent.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    template <typename T> T* find(const char* name) { return find<T>(*dialog, name); }
+    QTreeWidget* trips() { return find<QTreeWidget>("ListViewDistLog"); }
+    QTreeWidget* expenses() { return find<QTreeWidget>("ListViewExpRecord"); }
+    QString shown(const char* name) {
+        return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
+    }
+    int trip(const QDate& date, int business, int commuter, int personal) {
+        return folder.insertRow(
+            QStringLiteral("vbdislog"),
+            {{QStringLiteral("VRecKey"), vehicle},
+             {QStringLiteral("TripDate"), date},
+             {QStringLiteral("BussPurpose"), QStringLiteral("Client visit")},
+             {QStringLiteral("OdomReadingBegin"), 1000},
+             {QStringLiteral("OdomReadingEnd"), 1000 + business + commuter + personal},
+             {QStringLiteral("BussDistance"), business},
+             {QStringLiteral("CommDistance"), commuter},
+             {QStringLiteral("PersonalDistance"), personal}});
+    }
+    static void typeCount(QDialog& d, const char* name, int value) {
+        auto* field = d.findChild<TFldSimpleField*>(QLatin1String(name));
+        field->ClearWindowText();
+        typeInto(d, QLatin1String(name), QString::number(value));
+    }
+    static QString fieldText(QDialog& d, const char* name) {
+        return d.findChild<TFldSimpleField*>(QLatin1String(name))->Text().trimmed();
+    }
+    // The print options dialog, its period chosen by `choose`, and the report previewed.
+    QString printReport(const std::function<void(QDialog&)>& choose) {
+        PreviewPrinter printer;
+        ModalDriver driver;
+        driver.then([&](QDialog& options) {
+            EXPECT_EQ(options.windowTitle(), QStringLiteral("Print Options"));
+            choose(options);
+            clickButton(options, QStringLiteral("ButtonPrint"));
+        });
+        clickButton(*dialog, QStringLiteral("ButtonBussPrint"));
+        return printer.printed().isEmpty() ? QString() : printer.printed().first();
+    }
+};
+
+} // namespace
+
+TEST_F(BusinessUseDialog, OpensOnTheDistanceLogWithItsTotals) {
+    trip(QDate(2024, 2, 1), 70, 20, 10);
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Business Use Info For Blue car"));
+    EXPECT_EQ(find<QTabWidget>("PageControlBussUse")->currentIndex(), 0);
+    ASSERT_EQ(trips()->topLevelItemCount(), 1);
+    EXPECT_EQ(trips()->topLevelItem(0)->text(4), QStringLiteral("70"));
+    EXPECT_EQ(shown("FldNumericTotalBussDist"), QStringLiteral("70"));
+    EXPECT_EQ(shown("FldNumericFieldTotalExp"), QStringLiteral("$0.00"));
+    EXPECT_FALSE(find<QPushButton>("ButtonDLEdit")->isEnabled());
+}
+
+// A trip from 1000 to 1100 with 20 commuting and 10 personal is 70 business.
+TEST_F(BusinessUseDialog, AddingATripWorksOutItsBusinessDistance) {
+    open();
+    ModalDriver driver;
+    driver.then([this](QDialog& add) {
+        EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding distance log record"));
+        EXPECT_EQ(fieldText(add, "FldSimpleFieldOREnd"), QStringLiteral("1100")); // the odometer
+        typeInto(add, QStringLiteral("ComboBoxBussPurpose"), QStringLiteral("Client visit"));
+        typeCount(add, "FldSimpleFieldORBegin", 1000);
+        typeCount(add, "FldSimpleFieldCommDist", 60);
+        typeCount(add, "FldSimpleFieldPerDist", 50);
+        clickButton(add, QStringLiteral("SpeedButtonCalcBussDist"));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "Commuter distance and personal distance cannot exceed "
+                                        "the total distance traveled, 100.  Please make "
+                                        "correction.")});
+        EXPECT_EQ(fieldText(add, "FldSimpleFieldBussDist"), QStringLiteral("0"));
+        messages.clear();
+        typeCount(add, "FldSimpleFieldCommDist", 20);
+        typeCount(add, "FldSimpleFieldPerDist", 10);
+        clickButton(add, QStringLiteral("SpeedButtonCalcBussDist"));
+        EXPECT_EQ(fieldText(add, "FldSimpleFieldDistTraveled"), QStringLiteral("100"));
+        EXPECT_EQ(fieldText(add, "FldSimpleFieldBussDist"), QStringLiteral("70"));
+        clickButton(add, QStringLiteral("ButtonOK"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonDLAdd"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    ASSERT_EQ(trips()->topLevelItemCount(), 1);
+    EXPECT_EQ(trips()->topLevelItem(0)->text(1), QStringLiteral("Client visit"));
+    EXPECT_EQ(shown("FldNumericTotalBussDist"), QStringLiteral("70"));
+}
+
+// The distance traveled is worked out from the readings each time, never
+// left from an earlier calculation.
+TEST_F(BusinessUseDialog, EditingATripRecomputesTheDistanceTraveled) {
+    trip(QDate(2024, 2, 1), 70, 20, 10);
+    open();
+    trips()->setCurrentItem(trips()->topLevelItem(0));
+    ModalDriver driver;
+    driver.then([this](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing distance log record"));
+        EXPECT_EQ(fieldText(edit, "FldSimpleFieldDistTraveled"), QStringLiteral("100"));
+        typeCount(edit, "FldSimpleFieldOREnd", 1050);
+        clickButton(edit, QStringLiteral("SpeedButtonCalcDist"));
+        EXPECT_EQ(fieldText(edit, "FldSimpleFieldDistTraveled"), QStringLiteral("50"));
+        typeCount(edit, "FldSimpleFieldOREnd", 990);
+        clickButton(edit, QStringLiteral("SpeedButtonCalcDist"));
+        EXPECT_EQ(fieldText(edit, "FldSimpleFieldDistTraveled"), QStringLiteral("0"));
+        EXPECT_EQ(messages.texts().size(), 1);
+        messages.clear();
+        clickButton(edit, QStringLiteral("ButtonOK"));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                        "Odometer reading at beginning of trip cannot be larger "
+                                        "than odometer reading at end of trip.  Please make "
+                                        "correction.")});
+        clickButton(edit, QStringLiteral("ButtonCancel"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonDLEdit"));
+}
+
+TEST_F(BusinessUseDialog, EditAndDeleteNeedALine) {
+    trip(QDate(2024, 2, 1), 70, 20, 10);
+    open();
+    find<QPushButton>("ButtonDLEdit")->setEnabled(true); // as the old form left it after a refill
+    clickButton(*dialog, QStringLiteral("ButtonDLEdit"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("You must first clik on a line in the "
+                                                           "date column to edit it.")});
+    EXPECT_FALSE(find<QPushButton>("ButtonDLEdit")->isEnabled());
+    messages.clear();
+    trips()->setFocus();
+    QTest::keyClick(trips(), Qt::Key_Delete);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("You must first clik on a line in the "
+                                                           "date column to delete it.")});
+}
+
+// A new type with a quote in its name; deleting its last expense takes the
+// type with it, and the total shows 0.
+TEST_F(BusinessUseDialog, ExpensesWithANewTypeAddedAndDeleted) {
+    open();
+    find<QTabWidget>("PageControlBussUse")->setCurrentIndex(1);
+    ModalDriver driver;
+    driver.then([](QDialog& add) {
+        EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding expense record"));
+        typeInto(add, QStringLiteral("ComboBoxExDesc"), QStringLiteral("Joe's Garage"));
+        typeInto(add, QStringLiteral("ComboBoxExType"), QStringLiteral("Ferry \"east\""));
+        typeInto(add, QStringLiteral("MoneyEditAmount"), QStringLiteral("12.5"));
+        typeInto(add, QStringLiteral("MemoExNote"), QStringLiteral("round trip"));
+        clickButton(add, QStringLiteral("ButtonOK"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonERAdd"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    ASSERT_EQ(expenses()->topLevelItemCount(), 1);
+    EXPECT_EQ(expenses()->topLevelItem(0)->text(2), QStringLiteral("Ferry \"east\""));
+    EXPECT_EQ(expenses()->topLevelItem(0)->text(3), QStringLiteral("$12.50"));
+    EXPECT_EQ(expenses()->topLevelItem(0)->text(4), QStringLiteral("round trip"));
+    EXPECT_EQ(shown("FldNumericFieldTotalExp"), QStringLiteral("$12.50"));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vbextype"), QStringLiteral("UserEntered"), 1), 1);
+
+    expenses()->setCurrentItem(expenses()->topLevelItem(0));
+    messages.answer(MsgReply::Yes);
+    clickButton(*dialog, QStringLiteral("ButtonERDelete"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Are you sure you want to delete the selected entry dated "
+                                         "3/15/24?")});
+    EXPECT_EQ(expenses()->topLevelItemCount(), 0);
+    EXPECT_EQ(shown("FldNumericFieldTotalExp"), QStringLiteral("$0.00"));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vbextype"), QStringLiteral("UserEntered"), 1), 0);
+}
+
+TEST_F(BusinessUseDialog, EditingAnExpenseShowsItsType) {
+    ExpenseEntry e;
+    e.expense = {QDate(2024, 2, 1),
+                 QStringLiteral("City"),
+                 QStringLiteral("Parking"),
+                 Money::fromCents(550),
+                 {QStringLiteral("lot 4")}};
+    ASSERT_TRUE(SaveExpense(folder.database(), vehicle, -1, e,
+                            ListExpenseTypes(folder.database()).value()));
+    open();
+    find<QTabWidget>("PageControlBussUse")->setCurrentIndex(1);
+    expenses()->setCurrentItem(expenses()->topLevelItem(0));
+    ModalDriver driver;
+    driver.then([](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing expense record"));
+        auto* type = edit.findChild<QComboBox*>(QStringLiteral("ComboBoxExType"));
+        EXPECT_EQ(type->currentText(), QStringLiteral("Parking"));
+        EXPECT_GE(type->currentIndex(), 0);
+        EXPECT_EQ(edit.findChild<QPlainTextEdit*>(QStringLiteral("MemoExNote"))->toPlainText(),
+                  QStringLiteral("lot 4"));
+        clickButton(edit, QStringLiteral("ButtonCancel"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonEREdit"));
+}
+
+// 70, 20 and 10 print as 70 %, 20 % and 10 % of the year to date.
+TEST_F(BusinessUseDialog, PrintsTheDistanceLogOfTheYearToDate) {
+    trip(QDate(2024, 2, 1), 40, 10, 10);
+    trip(QDate(2024, 3, 1), 30, 10, 0);
+    trip(QDate(2023, 6, 1), 500, 0, 0);
+    open();
+    const QString text = printReport([](QDialog& options) {
+        EXPECT_TRUE(
+            options.findChild<QRadioButton*>(QStringLiteral("RadioButtonYTD"))->isChecked());
+        EXPECT_FALSE(
+            options.findChild<QWidget*>(QStringLiteral("FldPictureFieldBeginDate"))->isEnabled());
+    });
+    for (const char* expected :
+         {"Distance Log", "Vehicle: Blue car", "1/1/24 To 3/15/24", "70%", "20%", "10%"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(QLatin1String("500")));
+}
+
+TEST_F(BusinessUseDialog, LastYearIsTheWholeYearBefore) {
+    open();
+    find<QTabWidget>("PageControlBussUse")->setCurrentIndex(1);
+    const QString text = printReport(
+        [](QDialog& options) { clickButton(options, QStringLiteral("RadioButtonLastYear")); });
+    EXPECT_TRUE(text.contains(QLatin1String("Expense Record"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QLatin1String("1/1/23 To 12/31/23"))) << qPrintable(text);
+}
+
+// Dates changed after "From" was chosen are the ones printed.
+TEST_F(BusinessUseDialog, FromPrintsTheDatesAsTheyStand) {
+    trip(QDate(2024, 1, 10), 40, 10, 10);
+    open();
+    const QString text = printReport([](QDialog& options) {
+        typeInto(options, QStringLiteral("FldPictureFieldBeginDate"), QStringLiteral("12012023"));
+        clickButton(options, QStringLiteral("RadioButtonFromTo"));
+        typeInto(options, QStringLiteral("FldPictureFieldEndDate"), QStringLiteral("12312023"));
+        typeInto(options, QStringLiteral("FldPictureFieldBeginDate"), QStringLiteral("01012024"));
+        typeInto(options, QStringLiteral("FldPictureFieldEndDate"), QStringLiteral("01312024"));
+    });
+    EXPECT_TRUE(text.contains(QLatin1String("1/1/24 To 1/31/24"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QLatin1String("1/10/24"))) << qPrintable(text);
+}
+
+TEST_F(BusinessUseDialog, FromNeedsBothDates) {
+    open();
+    ModalDriver driver;
+    driver.then([this](QDialog& options) {
+        clickButton(options, QStringLiteral("RadioButtonFromTo"));
+        typeInto(options, QStringLiteral("FldPictureFieldBeginDate"), QStringLiteral("01012024"));
+        clickButton(options, QStringLiteral("ButtonPrint"));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please enter the ending date.")});
+        EXPECT_TRUE(options.isVisible());
+        clickButton(options, QStringLiteral("ButtonCancel"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonBussPrint"));
+}

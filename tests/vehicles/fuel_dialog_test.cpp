@@ -1,0 +1,274 @@
+#include "entryfields/widgets/money_edit.h"
+#include "entryfields/widgets/numeric_field.h"
+#include "entryfields/widgets/picture_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "modal_driver.h"
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/ui/message_dialogs.h"
+#include "test_support.h"
+#include "vehicles/data/fuel_purchases.h"
+#include "vehicles/ui/fuel_dialog.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDate TestDay(2024, 3, 15);
+
+class FuelDialog : public ::testing::Test {
+protected:
+    TempDataFolder folder;
+    std::optional<FixedClock> clock{TestDay};
+    MessageRecorder messages;
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
+    std::unique_ptr<TDlgVehFuel> dialog;
+
+    void SetUp() override {
+        // The sort of the list lasts as long as the program: each test starts on the first.
+        FuelListSort() =
+            ListSortOrder({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
+                           QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+    }
+    int purchase(const QDate& date, int reading, double fuel, double cost = 30) {
+        return folder.insertRow(QStringLiteral("vfuelcp"),
+                                {{QStringLiteral("VRecKey"), vehicle},
+                                 {QStringLiteral("PurchaseDate"), date},
+                                 {QStringLiteral("OdomReading"), reading},
+                                 {QStringLiteral("FuelAmount"), fuel},
+                                 {QStringLiteral("Cost"), cost}});
+    }
+    TDlgVehFuel& open() {
+        dialog = std::make_unique<TDlgVehFuel>(folder.database(), vehicle);
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return *dialog;
+    }
+    void close() {
+        clickButton(*dialog, QStringLiteral("ButtonClose"));
+        dialog.reset();
+    }
+    template <typename T> T* find(QWidget& parent, const char* name) {
+        T* widget = parent.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    template <typename T> T* find(const char* name) { return find<T>(*dialog, name); }
+    QTreeWidget* list() { return find<QTreeWidget>("ListViewFuel"); }
+    QStringList column(int c) {
+        QStringList texts;
+        for (int row = 0; row < list()->topLevelItemCount(); ++row)
+            texts << list()->topLevelItem(row)->text(c);
+        return texts;
+    }
+    QString result(const char* numeric, const char* notAvailable) {
+        if (find<QWidget>(notAvailable)->isVisible())
+            return find<TFldSimpleField>(notAvailable)->Text().trimmed();
+        return find<TFldCustomNumericField>(numeric)->DisplayText().trimmed();
+    }
+    QString efficiency() { return result("FldNumericFuelEff", "FldSimpleFieldFuelEffNA"); }
+    QString cost() { return result("FldNumericFieldTotalExp", "FldSimpleFieldTotalExpNA"); }
+    void select(int row) { list()->setCurrentItem(list()->topLevelItem(row)); }
+};
+
+} // namespace
+
+TEST_F(FuelDialog, WithNothingRecordedTheRangesEndToday) {
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Fuel Expenses/Efficiency For Blue car"));
+    EXPECT_TRUE(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->IsEmpty());
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostEndDate")->GetAsDate(), TestDay);
+    EXPECT_TRUE(find<TFldPictureField>("FldPictureFieldFuelEffStartDate")->IsEmpty());
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelEffEndDate")->GetAsDate(), TestDay);
+    EXPECT_EQ(cost(), QStringLiteral("Data Not Avail."));
+    EXPECT_EQ(efficiency(), QStringLiteral("Data Not Avail."));
+    EXPECT_FALSE(find<QPushButton>("ButtonFuelEdit")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("ButtonFuelDelete")->isEnabled());
+}
+
+TEST_F(FuelDialog, ShowsCostAndEfficiencyOfItsPurchases) {
+    purchase(QDate(2024, 1, 5), 1000, 10, 30.25);
+    purchase(QDate(2024, 1, 20), 1300, 12, 1234.5);
+    purchase(QDate(2024, 2, 3), 1600, 9, 28);
+    open();
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("1/5/24"), QStringLiteral("1/20/24"),
+                                      QStringLiteral("2/3/24")}));
+    EXPECT_EQ(column(1).at(1), QStringLiteral("1,300"));
+    EXPECT_EQ(column(3).at(1), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->GetAsDate(),
+              QDate(2024, 1, 5));
+    EXPECT_EQ(efficiency(), QStringLiteral("27.27"));
+    EXPECT_EQ(cost(), QStringLiteral("$1,292.75"));
+}
+
+TEST_F(FuelDialog, ColumnClicksSortTheList) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    purchase(QDate(2024, 2, 3), 900, 9);
+    open();
+    auto* header = list()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    EXPECT_EQ(column(0).first(), QStringLiteral("2/3/24")); // the date, first click: descending
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(column(1).first(), QStringLiteral("900")); // another column: ascending
+}
+
+TEST_F(FuelDialog, AddingAPurchaseRefreshesListAndFigures) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    open();
+    ModalDriver driver;
+    driver.then([](QDialog& add) {
+        EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding fuel record"));
+        EXPECT_EQ(
+            add.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
+            TestDay);
+        typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("12.5"));
+        typeInto(add, QStringLiteral("FldSimpleFieldOdomReading"), QStringLiteral("1300"));
+        typeInto(add, QStringLiteral("FldSimpleFieldFuelAmount"), QStringLiteral("0.5"));
+        clickButton(add, QStringLiteral("ButtonOK"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonFuelAdd"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(column(2).last(), QStringLiteral("0.5"));
+    EXPECT_EQ(efficiency(), QStringLiteral("30.00")); // 300 on the 10 bought at 1000
+    EXPECT_EQ(cost(), QStringLiteral("$42.50"));
+}
+
+// An amount below one unit comes back into the edit and is kept by OK.
+TEST_F(FuelDialog, EditingKeepsAnAmountBelowOne) {
+    const int key = purchase(QDate(2024, 1, 5), 0, 0.75, 3);
+    open();
+    select(0);
+    ModalDriver driver;
+    driver.then([](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing fuel record"));
+        auto* fuel = edit.findChild<TFldSimpleField*>(QStringLiteral("FldSimpleFieldFuelAmount"));
+        EXPECT_EQ(fuel->GetAsFloat(), 0.75);
+        EXPECT_TRUE(edit.findChild<TFldSimpleField*>(QStringLiteral("FldSimpleFieldOdomReading"))
+                        ->IsEmpty());
+        clickButton(edit, QStringLiteral("ButtonOK"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonFuelEdit"));
+    EXPECT_DOUBLE_EQ(folder.rowOf(QStringLiteral("vfuelcp"), QStringLiteral("FCPRecID"), key)
+                         .value(QStringLiteral("FuelAmount"))
+                         .toDouble(),
+                     0.75);
+}
+
+TEST_F(FuelDialog, APurchaseDatedTomorrowIsRefused) {
+    open();
+    ModalDriver driver;
+    driver.then([this](QDialog& add) {
+        auto* date = add.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDate"));
+        date->SetAsDate(TestDay.addDays(1));
+        typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("10"));
+        clickButton(add, QStringLiteral("ButtonOK"));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Date of fuel purchase cannot be a "
+                                             "future date.  Please enter again.")});
+        EXPECT_TRUE(add.isVisible());
+        clickButton(add, QStringLiteral("ButtonCancel"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonFuelAdd"));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 0);
+}
+
+TEST_F(FuelDialog, DeleteAsksFirst) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    purchase(QDate(2024, 1, 20), 1300, 12);
+    open();
+    select(0);
+    messages.answer(MsgReply::No);
+    clickButton(*dialog, QStringLiteral("ButtonFuelDelete"));
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    select(0);
+    messages.answer(MsgReply::Yes);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_EQ(messages.texts().last(),
+              QStringLiteral("Are you sure you want to delete the selected entry?"));
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
+    EXPECT_EQ(efficiency(), QStringLiteral("Data Not Avail."));
+}
+
+TEST_F(FuelDialog, RangeChecksOfTheRefreshButtons) {
+    open();
+    find<TFldPictureField>("FldPictureFieldFuelEffStartDate")->SetAsDate(QDate(2024, 3, 20));
+    clickButton(*dialog, QStringLiteral("SpeedButtonFuelCalcEff"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("The end date must be later than or the same as the start "
+                                         "date, 3/20/2024.  Please enter again.")});
+    EXPECT_TRUE(find<QWidget>("FldPictureFieldFuelEffEndDate")->hasFocus());
+    messages.clear();
+    clickButton(*dialog, QStringLiteral("SpeedButtonFuelCalcCost"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("The start date is not valid.  Please enter again.")});
+}
+
+// A range typed to end today ends on the day of the next opening.
+TEST_F(FuelDialog, ARangeEndingTodayFollowsToday) {
+    open();
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelCostStartDate"),
+             QStringLiteral("01012024"));
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffEndDate"), QStringLiteral("02012024"));
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffStartDate"),
+             QStringLiteral("01012023"));
+    close();
+    clock.emplace(TestDay.addDays(7));
+    open();
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->GetAsDate(),
+              QDate(2024, 1, 1));
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostEndDate")->GetAsDate(),
+              TestDay.addDays(7));
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelEffEndDate")->GetAsDate(),
+              QDate(2024, 2, 1));
+    // Moved back to today: it follows today again.
+    auto* end = find<TFldPictureField>("FldPictureFieldFuelEffEndDate");
+    end->setFocus();
+    end->ClearWindowText();
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffEndDate"),
+             TestDay.addDays(7).toString(QStringLiteral("MMddyyyy")));
+    close();
+    clock.emplace(TestDay.addDays(30));
+    open();
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelEffEndDate")->GetAsDate(),
+              TestDay.addDays(30));
+}
+
+TEST_F(FuelDialog, TabWalksTheListTheRangesAndThenClose) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QStringList order;
+    for (int step = 0; step < 13; ++step) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Edit and Delete wait for a row to be chosen.
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ButtonFuelAdd"),
+                                  QStringLiteral("FldPictureFieldFuelCostStartDate"),
+                                  QStringLiteral("SpeedButtonFuelCostStartDate"),
+                                  QStringLiteral("FldPictureFieldFuelCostEndDate"),
+                                  QStringLiteral("SpeedButtonFuelCostEndDate"),
+                                  QStringLiteral("SpeedButtonFuelCalcCost"),
+                                  QStringLiteral("FldPictureFieldFuelEffStartDate"),
+                                  QStringLiteral("SpeedButtonFuelEffStartDate"),
+                                  QStringLiteral("FldPictureFieldFuelEffEndDate"),
+                                  QStringLiteral("SpeedButtonFuelEffEndDate"),
+                                  QStringLiteral("SpeedButtonFuelCalcEff"),
+                                  QStringLiteral("ButtonClose"), QStringLiteral("ListViewFuel")}));
+}

@@ -1,0 +1,240 @@
+#include "entry_checks.h"
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "test_support.h"
+#include "vehicles/data/fuel_purchases.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+using namespace mobrivex::test;
+
+namespace {
+
+const QDate Today(2024, 3, 15);
+
+class FuelPurchases : public ::testing::Test {
+protected:
+    TempDataFolder folder;
+    int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                   {{QStringLiteral("Make"), QStringLiteral("Ford")}});
+    int other = folder.insertRow(QStringLiteral("vehicle"),
+                                 {{QStringLiteral("Make"), QStringLiteral("Fiat")}});
+    Database& db() { return folder.database(); }
+
+    int purchase(const QDate& date, int reading, double fuel, double cost = 30, int key = 0) {
+        return folder.insertRow(QStringLiteral("vfuelcp"),
+                                {{QStringLiteral("VRecKey"), key ? key : vehicle},
+                                 {QStringLiteral("PurchaseDate"), date},
+                                 {QStringLiteral("OdomReading"), reading},
+                                 {QStringLiteral("FuelAmount"), fuel},
+                                 {QStringLiteral("Cost"), cost}});
+    }
+    std::optional<double> efficiency(const DateRange& range = {QDate(2024, 1, 1), Today}) {
+        return FuelEfficiency(db(), vehicle, range);
+    }
+};
+
+RangeEntry range(const QDate& start, const QDate& end) {
+    return {{start, true, false, ShortDateText(start)}, {end, true, false, ShortDateText(end)}};
+}
+
+} // namespace
+
+// (1300 − 1000) / 10 and (1600 − 1300) / 12: the distance to a purchase
+// counts against the fuel bought at the one before.
+TEST_F(FuelPurchases, EfficiencyOverAChainOfPurchases) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    purchase(QDate(2024, 1, 20), 1300, 12);
+    purchase(QDate(2024, 2, 3), 1600, 9);
+    const auto result = efficiency();
+    ASSERT_TRUE(result);
+    EXPECT_NEAR(*result, 600.0 / 22.0, 1e-12);
+    EXPECT_EQ(QString::number(*result, 'f', 2), QStringLiteral("27.27"));
+}
+
+TEST_F(FuelPurchases, AMissingReadingBreaksTheChain) {
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    purchase(QDate(2024, 1, 20), 0, 12); // no reading
+    purchase(QDate(2024, 2, 3), 1600, 9);
+    purchase(QDate(2024, 2, 20), 1900, 11);
+    // Only 1600 → 1900 on the 9 units bought at 1600.
+    EXPECT_NEAR(*efficiency(), 300.0 / 9.0, 1e-12);
+}
+
+TEST_F(FuelPurchases, NoPairGivesNoFigure) {
+    EXPECT_FALSE(efficiency());
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    EXPECT_FALSE(efficiency()); // a single purchase
+    purchase(QDate(2024, 1, 20), 1000, 10);
+    EXPECT_FALSE(efficiency()); // the reading did not go up
+    purchase(QDate(2024, 2, 3), 1500, 0, 20);
+    purchase(QDate(2024, 2, 9), 1800, 5);
+    EXPECT_NEAR(*efficiency(), 500.0 / 10.0, 1e-12); // 1500 had no fuel: 1500 → 1800 skipped
+}
+
+// Purchases of one day are walked by their readings, then as they were added.
+TEST_F(FuelPurchases, SameDayPurchasesWalkedByReading) {
+    purchase(QDate(2024, 1, 5), 1400, 8);
+    purchase(QDate(2024, 1, 5), 1000, 10);
+    purchase(QDate(2024, 1, 6), 1600, 9);
+    // 1000 → 1400 on 10, 1400 → 1600 on 8.
+    EXPECT_NEAR(*efficiency(), 600.0 / 18.0, 1e-12);
+}
+
+TEST_F(FuelPurchases, RangeAndVehicleLimitTheFigures) {
+    purchase(QDate(2023, 12, 30), 500, 10, 40);
+    purchase(QDate(2024, 1, 5), 1000, 10, 30.25);
+    purchase(QDate(2024, 1, 20), 1300, 12, 29.75);
+    purchase(QDate(2024, 3, 16), 1600, 9, 50); // after the range
+    purchase(QDate(2024, 1, 10), 5000, 10, 99, other);
+    const DateRange january{QDate(2024, 1, 1), QDate(2024, 1, 31)};
+    EXPECT_NEAR(*FuelEfficiency(db(), vehicle, january), 300.0 / 10.0, 1e-12);
+    const auto cost = FuelCost(db(), vehicle, january);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost.value(), dollars(60));
+    const auto none = FuelCost(db(), vehicle, {QDate(2022, 1, 1), QDate(2022, 12, 31)});
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.value());
+}
+
+TEST_F(FuelPurchases, ListRowsAndTheirOrder) {
+    const int first = purchase(QDate(2024, 1, 5), 12345, 10.5, 1234.5);
+    const int second = purchase(QDate(2024, 2, 5), 0, 0, 20);
+    const int third = purchase(QDate(2024, 1, 20), 900, 0.75, 5);
+    ListSortOrder order({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
+                         QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+    auto list = ListFuelPurchases(db(), vehicle, order);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list.value().size(), 3);
+    const FuelListRow& row = list.value().first();
+    EXPECT_EQ(row.key, first);
+    EXPECT_EQ(row.date, QStringLiteral("1/5/24"));
+    EXPECT_EQ(row.odometer, QStringLiteral("12,345"));
+    EXPECT_EQ(row.fuel, QStringLiteral("10.5"));
+    EXPECT_EQ(row.cost, QStringLiteral("$1,234.50"));
+    EXPECT_EQ(list.value().at(1).key, third);
+    EXPECT_EQ(list.value().at(1).fuel, QStringLiteral("0.75"));
+    EXPECT_EQ(list.value().at(2).odometer, NotAvailableText);
+    EXPECT_EQ(list.value().at(2).fuel, NotAvailableText);
+
+    // The first click on the date sorts it descending; on another column ascending.
+    order.clicked(0);
+    EXPECT_EQ(ListFuelPurchases(db(), vehicle, order).value().first().key, second);
+    order.clicked(3);
+    EXPECT_EQ(ListFuelPurchases(db(), vehicle, order).value().first().key, third);
+    order.clicked(3);
+    EXPECT_EQ(ListFuelPurchases(db(), vehicle, order).value().first().key, first);
+
+    ASSERT_TRUE(DeleteFuelPurchase(db(), vehicle, first));
+    EXPECT_EQ(ListFuelPurchases(db(), vehicle, order).value().size(), 2);
+    ASSERT_TRUE(DeleteFuelPurchase(db(), other, second)); // another vehicle's key: nothing
+    EXPECT_EQ(ListFuelPurchases(db(), vehicle, order).value().size(), 2);
+}
+
+// An amount below one unit comes back as it was saved.
+TEST_F(FuelPurchases, PurchaseRoundTripKeepsAnAmountBelowOne) {
+    const FuelPurchase saved{QDate(2024, 3, 1), dollars(3.25), 0, 0.5};
+    const auto key = SaveFuelPurchase(db(), vehicle, -1, saved);
+    ASSERT_TRUE(key);
+    auto loaded = LoadFuelPurchase(db(), vehicle, key.value());
+    ASSERT_TRUE(loaded && loaded.value());
+    EXPECT_EQ(loaded.value()->fuel, 0.5);
+    EXPECT_EQ(loaded.value()->odometer, 0);
+    EXPECT_EQ(loaded.value()->cost, dollars(3.25));
+
+    FuelPurchase edited = *loaded.value();
+    edited.odometer = 4321;
+    ASSERT_TRUE(SaveFuelPurchase(db(), vehicle, key.value(), edited));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
+    EXPECT_EQ(LoadFuelPurchase(db(), vehicle, key.value()).value()->odometer, 4321);
+    EXPECT_EQ(LoadFuelPurchase(db(), other, key.value()).value(), std::nullopt);
+}
+
+TEST(FuelPurchaseChecks, InOrder) {
+    const FuelPurchaseEntry good{{Today, Money::fromCents(1), 0, 0}, true, true};
+    EXPECT_FALSE(CheckFuelPurchase(good, Today)); // today is fine
+    const std::vector<EntryCase<FuelPurchaseEntry, FuelPurchaseField>> cases = {
+        {[](FuelPurchaseEntry& e) { e.purchase.date = QDate(); }, FuelPurchaseField::Date,
+         QStringLiteral("Please enter date of fuel purchase.")},
+        {[](FuelPurchaseEntry& e) { e.purchase.date = Today.addDays(1); }, FuelPurchaseField::Date,
+         QStringLiteral("Date of fuel purchase cannot be a future date.  Please enter again.")},
+        {[](FuelPurchaseEntry& e) { e.purchase.cost = Money(); }, FuelPurchaseField::Cost,
+         QStringLiteral("Cost must be greater than zero.")},
+        {[](FuelPurchaseEntry& e) { e.odometerValid = false; }, FuelPurchaseField::Odometer,
+         QStringLiteral("Odometer reading is not valid.  Please make correction.")},
+        {[](FuelPurchaseEntry& e) { e.purchase.fuel = -1; }, FuelPurchaseField::Fuel,
+         QStringLiteral("Fuel amount is not valid Please make correction.")},
+    };
+    ExpectEntryProblems(good, cases,
+                        [](const FuelPurchaseEntry& e) { return CheckFuelPurchase(e, Today); });
+}
+
+TEST_F(FuelPurchases, RangesDefaultToTheFirstPurchaseAndToday) {
+    auto ranges = LoadFuelRanges(db(), vehicle, Today);
+    ASSERT_TRUE(ranges);
+    EXPECT_FALSE(ranges.value().cost.start.isValid());
+    EXPECT_EQ(ranges.value().cost.end, Today);
+    EXPECT_FALSE(ranges.value().efficiency.start.isValid());
+    EXPECT_EQ(ranges.value().efficiency.end, Today);
+
+    purchase(QDate(2023, 6, 1), 100, 5);
+    purchase(QDate(2023, 2, 1), 50, 5);
+    ranges = LoadFuelRanges(db(), vehicle, Today);
+    EXPECT_EQ(ranges.value().cost.start, QDate(2023, 2, 1));
+    EXPECT_EQ(ranges.value().efficiency.start, QDate(2023, 2, 1));
+}
+
+// A range ending today is kept as "today": opened a week later it ends on
+// that day; a range ending on another day keeps its day.
+TEST_F(FuelPurchases, ARangeEndingTodayComesBackAsToday) {
+    FuelRangesEntry entry;
+    entry.cost = range(QDate(2024, 1, 1), QDate(2024, 2, 1));
+    entry.efficiency = range(QDate(2023, 1, 1), QDate(2023, 12, 31));
+    entry.cost.start.modified = entry.cost.end.modified = true;
+    entry.efficiency.start.modified = entry.efficiency.end.modified = true;
+    ASSERT_TRUE(SaveFuelRanges(db(), vehicle, entry, Today));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 1);
+
+    // The stored end moved back to today.
+    FuelRangesEntry back;
+    back.cost = range(QDate(2024, 1, 1), Today);
+    back.cost.end.modified = true;
+    back.efficiency = range(QDate(2023, 1, 1), QDate(2023, 12, 31));
+    ASSERT_TRUE(SaveFuelRanges(db(), vehicle, back, Today));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 1);
+
+    const QDate weekLater = Today.addDays(7);
+    const auto ranges = LoadFuelRanges(db(), vehicle, weekLater);
+    ASSERT_TRUE(ranges);
+    EXPECT_EQ(ranges.value().cost.start, QDate(2024, 1, 1));
+    EXPECT_EQ(ranges.value().cost.end, weekLater);
+    EXPECT_EQ(ranges.value().efficiency.start, QDate(2023, 1, 1));
+    EXPECT_EQ(ranges.value().efficiency.end, QDate(2023, 12, 31));
+}
+
+TEST_F(FuelPurchases, UnchangedRangesWriteNothing) {
+    ASSERT_TRUE(SaveFuelRanges(db(), vehicle, {range(Today, Today), range(Today, Today)}, Today));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 0);
+}
+
+TEST(FuelRangeChecks, InOrder) {
+    EXPECT_FALSE(CheckFuelRange(range(QDate(2024, 1, 1), QDate(2024, 1, 1))));
+    EXPECT_TRUE(RangeIsComplete(range(QDate(2024, 1, 1), QDate(2024, 1, 1))));
+    RangeEntry bad = range(QDate(2024, 1, 1), QDate(2024, 2, 1));
+    bad.start.valid = false;
+    EXPECT_EQ(CheckFuelRange(bad)->message,
+              QStringLiteral("The start date is not valid.  Please enter again."));
+    EXPECT_FALSE(RangeIsComplete(bad));
+    const auto noEnd = CheckFuelRange(range(QDate(2024, 1, 1), QDate()));
+    EXPECT_EQ(noEnd->field, RangeField::End);
+    EXPECT_EQ(noEnd->message, QStringLiteral("The end date is not valid.  Please enter again."));
+    RangeEntry reversed = range(QDate(2024, 2, 1), QDate(2024, 1, 1));
+    reversed.start.text = QStringLiteral("02/01/2024");
+    const auto order = CheckFuelRange(reversed);
+    EXPECT_EQ(order->field, RangeField::End);
+    EXPECT_EQ(order->message, QStringLiteral("The end date must be later than or the same as the "
+                                             "start date, 02/01/2024.  Please enter again."));
+    EXPECT_FALSE(RangeIsComplete(reversed));
+}

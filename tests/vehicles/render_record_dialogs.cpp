@@ -1,0 +1,238 @@
+// Renders the loan and lease, fuel and business-use dialogs to PNG files, and
+// prints their four reports to PDF files, over a fixture database, to look
+// at them as a user would:
+//   xvfb-run -a build-test/tests/render_record_dialogs <folder>
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
+#include "platform/core/query.h"
+#include "platform/ui/message_dialogs.h"
+#include "reports/output/report_printer.h"
+#include "test_support.h"
+#include "vehicles/data/business_report_period.h"
+#include "vehicles/data/distance_log.h"
+#include "vehicles/data/expense_records.h"
+#include "vehicles/data/loan_schedule_table.h"
+#include "vehicles/printouts/business_reports.h"
+#include "vehicles/printouts/lease_report.h"
+#include "vehicles/printouts/loan_schedule_report.h"
+#include "vehicles/ui/business_print_dialog.h"
+#include "vehicles/ui/business_use_dialog.h"
+#include "vehicles/ui/distance_log_dialog.h"
+#include "vehicles/ui/expense_record_dialog.h"
+#include "vehicles/ui/fuel_dialog.h"
+#include "vehicles/ui/fuel_purchase_dialog.h"
+#include "vehicles/ui/loan_lease_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace mobrivex;
+
+namespace {
+
+const QDate Today(2024, 3, 15);
+
+// Shows the window, lets `shown` act on it as a user would, and saves its picture.
+void save(QWidget& window, const QString& folder, const QString& name,
+          const std::function<void()>& shown = {}) {
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    if (shown) {
+        shown();
+        QApplication::processEvents();
+    }
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    window.grab().save(file);
+    QTextStream(stdout) << file << "\n";
+    window.hide();
+}
+
+void print(TRpReport& report, const QString& folder, const QString& name) {
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    RpPdfFileRequest() = [file](const QString&) { return file; };
+    report.ShowProgress = false;
+    report.Print();
+    QTextStream(stdout) << file << "\n";
+}
+
+void showPage(QDialog& dialog, int page) {
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(page);
+}
+
+// A household's vehicle with a loan, a lease, fuel purchases, trips and expenses.
+int fillFixture(test::TempDataFolder& data) {
+    const int vehicle = data.insertRow(QStringLiteral("vehicle"),
+                                       {{QStringLiteral("VehName"), QStringLiteral("Family wagon")},
+                                        {QStringLiteral("COR"), 48210},
+                                        {QStringLiteral("MilesDrivenPerYr"), 12000}});
+    data.insertRow(QStringLiteral("vloan"),
+                   {{QStringLiteral("VehRecKey"), vehicle},
+                    {QStringLiteral("LoanAmount"), 24500.0},
+                    {QStringLiteral("LDownPymnt"), 3000.0},
+                    {QStringLiteral("InterestRate"), 6.375},
+                    {QStringLiteral("LoanLength"), 5},
+                    {QStringLiteral("LoanLengthUnit"), 1},
+                    {QStringLiteral("FirstPymntDate"), QDate(2023, 10, 31)},
+                    {QStringLiteral("LenderCompany"), QStringLiteral("First Credit Union")},
+                    {QStringLiteral("LAccntNum"), QStringLiteral("L-2023-0815")}});
+    data.insertRow(QStringLiteral("vehlease"),
+                   {{QStringLiteral("VRecKey"), vehicle},
+                    {QStringLiteral("LeaseMons"), 36},
+                    {QStringLiteral("StartDate"), QDate(2023, 3, 1)},
+                    {QStringLiteral("CentsPerMi"), 25},
+                    {QStringLiteral("StartMi"), 12},
+                    {QStringLiteral("YearlyMiAllowed"), 10000},
+                    {QStringLiteral("LessorCompany"), QStringLiteral("Lease Co")},
+                    {QStringLiteral("AccntNum"), QStringLiteral("LC-77")},
+                    {QStringLiteral("MonthlyLeaseAmount"), 2450.0},
+                    {QStringLiteral("CapCostRed"), 5000.0}});
+    int reading = 40000;
+    for (int week = 0; week < 30; ++week) {
+        reading += 280 + (week % 5) * 17;
+        data.insertRow(QStringLiteral("vfuelcp"),
+                       {{QStringLiteral("VRecKey"), vehicle},
+                        {QStringLiteral("PurchaseDate"), QDate(2023, 8, 20).addDays(week * 7)},
+                        {QStringLiteral("OdomReading"), week % 9 == 4 ? 0 : reading},
+                        {QStringLiteral("FuelAmount"), 10.5 + (week % 4) * 0.75},
+                        {QStringLiteral("Cost"), 38.4 + (week % 6) * 2.15}});
+    }
+    Database& db = data.database();
+    const QString purposes[] = {QStringLiteral("Client visit, Riverside office"),
+                                QStringLiteral("Supplier meeting"), QStringLiteral("Trade fair")};
+    for (int n = 0; n < 8; ++n) {
+        const int begin = 46000 + n * 240;
+        const Trip trip{
+            QDate(2024, 1, 8).addDays(n * 8), purposes[n % 3], begin, begin + 180, 150, 20, 10};
+        SaveTrip(db, vehicle, -1, trip).value();
+    }
+    const QList<ExpenseType> types = ListExpenseTypes(db).value();
+    const Expense expenses[] = {
+        {QDate(2024, 1, 12),
+         QStringLiteral("City garage"),
+         QStringLiteral("Parking"),
+         Money::fromCents(1200),
+         {QStringLiteral("Downtown, two days")}},
+        {QDate(2024, 2, 2),
+         QStringLiteral("Turnpike"),
+         QStringLiteral("Tolls"),
+         Money::fromCents(845),
+         {}},
+        {QDate(2024, 2, 20),
+         QStringLiteral("Joe's Garage"),
+         QStringLiteral("Repairs"),
+         Money::fromCents(123450),
+         {QStringLiteral("Brakes and rotors")}},
+    };
+    for (const Expense& expense : expenses)
+        SaveExpense(db, vehicle, -1, {expense, -1}, types).value();
+    return vehicle;
+}
+
+void renderLoanLease(Database& db, int vehicle, const QString& out) {
+    TDlgVehLoanLease dialog(db, vehicle);
+    save(dialog, out, QStringLiteral("loan_lease_loan"), [&] { showPage(dialog, 0); });
+    save(dialog, out, QStringLiteral("loan_lease_lease"), [&] {
+        showPage(dialog, 1);
+        dialog.findChild<QToolButton*>(QStringLiteral("SpeedButtonLeaseCalc"))->click();
+    });
+}
+
+void renderFuel(Database& db, int vehicle, const QString& out) {
+    TDlgVehFuel fuel(db, vehicle);
+    save(fuel, out, QStringLiteral("fuel"));
+    TDlgAddFuelCP add(db, vehicle, QStringLiteral("Add"), -1);
+    save(add, out, QStringLiteral("fuel_purchase_add"));
+    TDlgAddFuelCP edit(db, vehicle, QStringLiteral("Edit"), 3);
+    save(edit, out, QStringLiteral("fuel_purchase_edit"));
+}
+
+void renderBusinessUse(Database& db, int vehicle, const QString& out) {
+    TDlgVehBussUse business(db, vehicle);
+    save(business, out, QStringLiteral("business_use_distance_log"),
+         [&] { showPage(business, 0); });
+    save(business, out, QStringLiteral("business_use_expenses"), [&] { showPage(business, 1); });
+    TDlgAddEditBussDistLog trip(db, vehicle, QStringLiteral("Edit"), 1);
+    save(trip, out, QStringLiteral("distance_log_edit"));
+    TDlgAddEditBussExpRec expense(db, vehicle, QStringLiteral("Edit"), 3);
+    save(expense, out, QStringLiteral("expense_edit"));
+    TDlgPrnBussDistLog options(db, vehicle, BusinessReportKind::DistanceLog, DistanceLogSort());
+    save(options, out, QStringLiteral("print_options"));
+}
+
+void printReports(Database& db, int vehicle, const QString& out) {
+    LoanTerms terms;
+    terms.amount = Money::fromCents(2450000);
+    terms.ratePercent = 6.375L;
+    terms.length = 5;
+    terms.firstPayment = QDate(2023, 10, 31);
+    const auto made = CreateLoanScheduleTable(db);
+    const auto filled = FillLoanScheduleTable(db, BuildLoanSchedule(terms));
+    if (made && filled) {
+        TFormLoanASRpt loan(OpenLoanScheduleRows(db).value());
+        loan.LabelVehicle->SetCaption(QStringLiteral("Vehicle:     Family wagon"));
+        loan.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: $3,000.00"));
+        loan.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: $24,500.00"));
+        loan.LabelIntRate->SetCaption(QStringLiteral("Interest Rate: 6.375%"));
+        print(loan.Report(), out, QStringLiteral("report_loan_schedule"));
+    }
+    DeleteLoanScheduleTable(db);
+
+    TFormLeaseInfoRpt lease;
+    lease.SetTexts({QStringLiteral("Vehicle: Family wagon"), QStringLiteral("36 months"),
+                    QStringLiteral(" 3/01/2023"), QStringLiteral("25 cents per mile"),
+                    QStringLiteral("12"), QStringLiteral("10,000"), QStringLiteral("$5,000.00"),
+                    QStringLiteral("$2,450.00"), QStringLiteral("36,010"), QStringLiteral("30,012"),
+                    QStringLiteral("5,998"), QStringLiteral("$1,499.50"),
+                    QStringLiteral("$94,699.50"), QStringLiteral("Lease Co"),
+                    QStringLiteral("LC-77")});
+    print(lease.Report(), out, QStringLiteral("report_lease"));
+
+    const PrintPeriod period = YearToDatePeriod(Today);
+    TFormBusinessReport trips(OpenBusinessReportQuery(db, BusinessReportKind::DistanceLog, vehicle,
+                                                      period, DistanceLogSort())
+                                  .value());
+    trips.LabelVehicle->SetCaption(QStringLiteral("Vehicle: Family wagon"));
+    trips.LabelPeriod->SetCaption(PeriodCaption(period));
+    print(trips.Report(), out, QStringLiteral("report_distance_log"));
+
+    TFormExRecReport expenses(OpenBusinessReportQuery(db, BusinessReportKind::Expenses, vehicle,
+                                                      period, ExpenseListSort())
+                                  .value());
+    expenses.LabelVehicle->SetCaption(QStringLiteral("Vehicle: Family wagon"));
+    expenses.LabelPeriod->SetCaption(PeriodCaption(period));
+    print(expenses.Report(), out, QStringLiteral("report_expenses"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The locale the tests see: US dates and dollars.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    LocaleProvider::setOverride(
+        LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: render_record_dialogs <folder>\n";
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    FixedClock clock(Today);
+    MessageRecorder messages; // a box would stop the run; what was said is printed
+    test::TempDataFolder data;
+    const int vehicle = fillFixture(data);
+    Database& db = data.database();
+    renderLoanLease(db, vehicle, out);
+    renderFuel(db, vehicle, out);
+    renderBusinessUse(db, vehicle, out);
+    printReports(db, vehicle, out);
+    for (const QString& text : messages.texts())
+        QTextStream(stderr) << "message: " << text << "\n";
+    return 0;
+}
