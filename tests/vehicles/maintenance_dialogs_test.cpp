@@ -553,6 +553,21 @@ TEST_F(ItemDialogs, EditingAfterTheOdometerWasLoweredStillSaves) {
     EXPECT_EQ(row.value(QStringLiteral("TodoID")).toInt(), oilTodo);
 }
 
+// The description is the item's own and shown read-only: it is not checked,
+// so an item whose template lost its text can still be edited.
+TEST_F(ItemDialogs, EditingDoesNotCheckTheItemsOwnDescription) {
+    addTwoItems();
+    runSql(QStringLiteral("UPDATE vehmtmpl SET MDesc = '' WHERE MID = %1").arg(oil));
+    TDlgEditMaint edit(db(), vehicle(), QStringLiteral("Edit"), oil);
+    showActive(edit);
+    typeInto(edit, QStringLiteral("FldPictureFieldDueDate"), QStringLiteral("04302024"));
+    clickButton(edit, QStringLiteral("ButtonOK"));
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(edit.Changed());
+    EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("NextMDueDate")).toString(),
+              QStringLiteral("2024-04-30"));
+}
+
 TEST_F(ItemDialogs, RepairRecordsAddedWithApplyAndEdited) {
     TDlgVehAddRprRec add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);

@@ -133,6 +133,10 @@ TEST_F(ItemChecks, EveryCheckInOrderWithItsMessage) {
         EXPECT_EQ(result.problem->input, c.input) << c.message.toStdString();
         EXPECT_EQ(result.problem->message, c.message);
     }
+    // Editing shows the item's own description read-only: none is checked.
+    ItemEntry edited = chosenOilChange();
+    edited.description.reset();
+    EXPECT_TRUE(check(edited).ok());
     useKilometres();
     ItemEntry none = chosenOilChange();
     none.recommended = {};

@@ -238,7 +238,7 @@ QDate RecommendedDueDate(const RecommendationInput& input) {
 
 ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const AskYesNo& ask) {
     ItemCheck check;
-    if (entry.description.trimmed().isEmpty()) {
+    if (entry.description && entry.description->trimmed().isEmpty()) {
         check.problem = ItemProblem{ItemInput::Description,
                                     QStringLiteral("Please fill in a description before saving"
                                                    " changes.")};

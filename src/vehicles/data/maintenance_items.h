@@ -57,7 +57,9 @@ QDate RecommendedDueDate(const RecommendationInput& input);
 // ---- Checks of OK and Apply -----------------------------------------------------
 
 struct ItemEntry {
-    QString description; // what the visible description shows
+    // What the visible description shows; none where the item's own is shown
+    // read-only (editing), which is not checked.
+    std::optional<QString> description;
     NumberEntry userDistance;
     NumberEntry userMonths;
     ItemFrequency recommended; // 0 0 when the recommendation is off

@@ -66,7 +66,7 @@ void TDlgEditMaint::LoadItem() {
 }
 
 void TDlgEditMaint::ButtonOKClick() {
-    const std::optional<ItemSettings> settings = CheckEntry(EditMaintDesc->text());
+    const std::optional<ItemSettings> settings = CheckEntry(std::nullopt);
     if (!settings)
         return;
     if (!showOutcome(SaveEditedItem(db_, vehicle_, mid_, *settings)))

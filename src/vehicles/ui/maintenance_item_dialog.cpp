@@ -239,7 +239,8 @@ void TMaintItemDialog::ButtonCalcClick() {
     RunCalculator();
 }
 
-std::optional<ItemSettings> TMaintItemDialog::CheckEntry(const QString& description) {
+std::optional<ItemSettings>
+TMaintItemDialog::CheckEntry(const std::optional<QString>& description) {
     RunCalculator();
     ItemEntry entry;
     entry.description = description;

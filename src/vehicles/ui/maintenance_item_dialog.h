@@ -46,9 +46,10 @@ protected:
     // Every interval, date and reading the user or an item put in.
     void ClearItemFields();
 
-    // The calculator, then the checks of OK in their order; the settings to
-    // save, or none when a check failed (shown) or the user said No.
-    std::optional<ItemSettings> CheckEntry(const QString& description);
+    // The calculator, then the checks of OK in their order (the description's
+    // only when one is given); the settings to save, or none when a check
+    // failed (shown) or the user said No.
+    std::optional<ItemSettings> CheckEntry(const std::optional<QString>& description);
     // Where a failed check of the description puts the focus.
     virtual QWidget* DescriptionInput() const { return nullptr; }
 
