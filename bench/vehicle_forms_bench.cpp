@@ -9,8 +9,10 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/fuel_dialog.h"
+#include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
@@ -161,6 +163,24 @@ std::vector<RawQuery> businessUseQueries(int scale) {
     return q;
 }
 
+// Each vehicle's maintenance dialog: the vehicle, whether it has a schedule,
+// the schedule and the log in their first order.
+std::vector<RawQuery> maintenanceQueries(int scale) {
+    std::vector<RawQuery> q;
+    const QString key = QStringLiteral("VRecKey");
+    for (int vehicle : householdAt(scale).vehicleKeys) {
+        q.push_back(withKey(QStringLiteral("SELECT VehName, Make, Model, COR, MilesDrivenPerYr"
+                                           " FROM vehicle WHERE VRecKey = :VRecKey"),
+                            key, vehicle));
+        q.push_back(
+            withKey(QStringLiteral("SELECT MID FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"), key,
+                    vehicle));
+        q.push_back(withKey(ScheduleListSql({ScheduleStartColumn, true}), key, vehicle));
+        q.push_back(withKey(LogListSql(LogFilter::All, {LogStartColumn, false}), key, vehicle));
+    }
+    return q;
+}
+
 // ---- The forms -------------------------------------------------------------------------
 
 // The tree page on screen with its summary and every vehicle expanded, each
@@ -246,6 +266,15 @@ void BusinessUseDialogsOpen(benchmark::State& state) {
     state.counters["dialogs"] = dialogs;
 }
 
+void MaintenanceDialogsOpen(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<TDlgMaintenance>(s, dialogs); },
+        [](Database&, int s) { return maintenanceQueries(s); });
+    state.counters["dialogs"] = dialogs;
+}
+
 BENCHMARK(TreePageOpen)
     ->Arg(1)
     ->Arg(10)
@@ -266,6 +295,12 @@ BENCHMARK(FuelDialogsOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(BusinessUseDialogsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(MaintenanceDialogsOpen)
     ->Arg(1)
     ->Arg(10)
     ->UseManualTime()

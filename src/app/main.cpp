@@ -8,6 +8,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/restore_dialog.h"
+#include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/record_dialog_commands.h"
 #include "vehicles/ui/vehicle_commands.h"
@@ -55,5 +56,6 @@ int main(int argc, char* argv[]) {
             ShowTodoList(c.db, c.parent);
             return VehicleCommandOutcome{};
         });
+        RegisterMaintenanceCommand();
     });
 }

@@ -16,19 +16,6 @@
 
 using namespace mobrivex;
 
-namespace {
-
-void save(QWidget& window, const QString& folder, const QString& name) {
-    window.show();
-    QApplication::processEvents();
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    window.grab().save(file);
-    QTextStream(stdout) << file << "\n";
-    window.hide();
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
@@ -45,21 +32,21 @@ int main(int argc, char** argv) {
     TransferSystem system;
 
     TDlgNPBackup backup(data.database(), system);
-    save(backup, out, QStringLiteral("backup"));
+    test::SaveWindowImage(backup, out, QStringLiteral("backup"));
     backup.findChild<QRadioButton*>(QStringLiteral("RBDiffPasswd"))->setChecked(true);
-    save(backup, out, QStringLiteral("backup_different_password"));
+    test::SaveWindowImage(backup, out, QStringLiteral("backup_different_password"));
 
     TDlgNPRestore restore(data.database(), system);
-    save(restore, out, QStringLiteral("restore"));
+    test::SaveWindowImage(restore, out, QStringLiteral("restore"));
 
     QDir(root.path()).mkpath(QStringLiteral("backups/weekly"));
     TDlgDirectory picker;
     picker.SetDirectory(root.path() + QStringLiteral("/backups/weekly"));
-    save(picker, out, QStringLiteral("select_directory"));
+    test::SaveWindowImage(picker, out, QStringLiteral("select_directory"));
 
     TDlgProgress progress;
     progress.SetLabel(QStringLiteral("Copying files ..."));
     progress.SetPercent(42);
-    save(progress, out, QStringLiteral("progress"));
+    test::SaveWindowImage(progress, out, QStringLiteral("progress"));
     return 0;
 }

@@ -3,9 +3,12 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QTextStream>
+#include <QWidget>
 
 namespace mobrivex::test {
 
@@ -109,6 +112,15 @@ int TempDataFolder::countRows(const QString& table, const QString& column, int v
 
 void TempDataFolder::runSql(const QString& sql) {
     db_->executeScript(sql);
+}
+
+void SaveWindowImage(QWidget& window, const QString& folder, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    window.grab().save(file);
+    QTextStream(stdout) << file << "\n";
+    window.hide();
 }
 
 } // namespace mobrivex::test

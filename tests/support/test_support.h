@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <memory>
 
+class QWidget;
+
 namespace mobrivex {
 class Database;
 }
@@ -51,6 +53,11 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<Database> db_;
 };
+
+// Shows the window, saves what it shows as <folder>/<name>.png, names the
+// file on standard output and hides the window: for the programs that render
+// the forms to look at them.
+void SaveWindowImage(QWidget& window, const QString& folder, const QString& name);
 
 // The texts a data routine handed back for the form, in the order the form
 // shows them: its notices, then its failure.

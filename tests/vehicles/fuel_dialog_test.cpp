@@ -250,6 +250,27 @@ TEST_F(FuelDialog, ARangeEndingTodayFollowsToday) {
               TestDay.addDays(30));
 }
 
+// A start date cleared before closing comes back as the first purchase.
+TEST_F(FuelDialog, AClearedStartComesBackAsTheFirstPurchase) {
+    purchase(QDate(2023, 6, 1), 1000, 10);
+    open();
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelCostStartDate"),
+             QStringLiteral("01012024"));
+    close();
+    open();
+    auto* start = find<TFldPictureField>("FldPictureFieldFuelCostStartDate");
+    EXPECT_EQ(start->GetAsDate(), QDate(2024, 1, 1));
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelCostStartDate"), QString());
+    QTest::keyClick(start, Qt::Key_End);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(start, Qt::Key_Backspace);
+    ASSERT_TRUE(start->IsEmpty());
+    close();
+    open();
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->GetAsDate(),
+              QDate(2023, 6, 1));
+}
+
 TEST_F(FuelDialog, TabWalksTheListTheRangesAndThenClose) {
     purchase(QDate(2024, 1, 5), 1000, 10);
     open();

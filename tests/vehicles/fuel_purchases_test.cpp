@@ -214,6 +214,32 @@ TEST_F(FuelPurchases, ARangeEndingTodayComesBackAsToday) {
     EXPECT_EQ(ranges.value().efficiency.end, QDate(2023, 12, 31));
 }
 
+// A date cleared comes back as the range's default: the first purchase, or
+// today for an end. A date typed wrong keeps the one stored.
+TEST_F(FuelPurchases, AClearedDateComesBackAsTheDefault) {
+    purchase(QDate(2023, 6, 1), 100, 5);
+    FuelRangesEntry entry;
+    entry.cost = range(QDate(2024, 1, 1), QDate(2024, 2, 1));
+    entry.efficiency = range(QDate(2023, 8, 1), QDate(2023, 12, 31));
+    entry.cost.start.modified = entry.cost.end.modified = true;
+    entry.efficiency.start.modified = entry.efficiency.end.modified = true;
+    ASSERT_TRUE(SaveFuelRanges(db(), vehicle, entry, Today));
+
+    FuelRangesEntry changed = entry;
+    changed.cost.start = {QDate(), true, true, QString()};
+    changed.cost.end = {QDate(), true, true, QString()};
+    changed.efficiency.start = {QDate(), false, true, QStringLiteral("02/30/2024")};
+    changed.efficiency.end = {QDate(), false, true, QStringLiteral("13/01/2024")};
+    ASSERT_TRUE(SaveFuelRanges(db(), vehicle, changed, Today));
+
+    const auto ranges = LoadFuelRanges(db(), vehicle, Today);
+    ASSERT_TRUE(ranges);
+    EXPECT_EQ(ranges.value().cost.start, QDate(2023, 6, 1));
+    EXPECT_EQ(ranges.value().cost.end, Today);
+    EXPECT_EQ(ranges.value().efficiency.start, QDate(2023, 8, 1));
+    EXPECT_EQ(ranges.value().efficiency.end, QDate(2023, 12, 31));
+}
+
 TEST_F(FuelPurchases, UnchangedRangesWriteNothing) {
     ASSERT_TRUE(SaveFuelRanges(db(), vehicle, {range(Today, Today), range(Today, Today)}, Today));
     EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 0);

@@ -59,14 +59,14 @@ protected:
     }
     void click(const char* name) { clickButton(*dialog, QLatin1String(name)); }
     // The loan of the Done-when case: 10,000 at 12 % for a year.
-    void typeLoan() {
+    void typeLoan(const QString& firstPayment = QStringLiteral("04012024")) {
         type("MoneyEditLoanAmount", QStringLiteral("10000"));
         type("FldSimpleFieldLoanIntRate", QStringLiteral("12"));
         auto* length = find<QSpinBox>("SpinEditLoanLengthNum");
         length->setFocus();
         length->selectAll();
         QTest::keyClicks(length, QStringLiteral("1"));
-        type("FldPictureFieldLoanFirstPymntDate", QStringLiteral("04012024"));
+        type("FldPictureFieldLoanFirstPymntDate", firstPayment);
     }
     QStringList scheduleRow(int row) {
         QTreeWidgetItem* item = find<QTreeWidget>("ListViewAmTab")->topLevelItem(row);
@@ -124,6 +124,23 @@ TEST_F(LoanLeaseDialog, ARateOfZeroStopsTheSchedule) {
     EXPECT_EQ(find<QTreeWidget>("ListViewAmTab")->topLevelItemCount(), 0);
 }
 
+// A first payment date typed wrong is not taken for one left empty, whether
+// or not the focus left the field.
+TEST_F(LoanLeaseDialog, AFirstPaymentDateTypedWrongIsNotValid) {
+    open();
+    typeLoan(QStringLiteral("0231"));
+    click("SpeedButtonLoanCalc");
+    click("ButtonOK");
+    const QString message =
+        QStringLiteral("First payment date is not valid.  Please make correction before "
+                       "calculating or printing loan amortization schedule.");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{message, QStringLiteral("Date of first payment is not valid.  Please "
+                                                   "make correction.")}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vloan")), 0);
+}
+
 // The rate keeps its three decimals from the row, on the page and back.
 TEST_F(LoanLeaseDialog, TheRateKeepsItsThreeDecimals) {
     folder.insertRow(QStringLiteral("vloan"),
@@ -140,6 +157,7 @@ TEST_F(LoanLeaseDialog, TheRateKeepsItsThreeDecimals) {
     EXPECT_EQ(scheduleRow(2).at(2), QStringLiteral("$381.34"));
     EXPECT_EQ(scheduleRow(3).at(0), QStringLiteral("2/29/24"));
     click("ButtonOK");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(loanRow().value(QStringLiteral("InterestRate")).toDouble(), 10.125);
 }
@@ -214,6 +232,30 @@ TEST_F(LoanLeaseDialog, LeaseProjectionFillsTheResults) {
     EXPECT_TRUE(find<QLabel>("LabelTotalLeaseCost")->isEnabled());
 }
 
+// A lease starting next year projects from its start reading; an allowance
+// above that gives a negative excess, shown, and no charge.
+TEST_F(LoanLeaseDialog, AnExcessBelowZeroIsShownWithNoCharge) {
+    open();
+    page(1);
+    type("ComboBoxLeaseMons", QStringLiteral("36"));
+    type("FldPictureFieldStartDate", QStringLiteral("01012025"));
+    find<QSpinBox>("SpinEditCents")->setValue(20);
+    type("FldSimpleFieldStartMi", QStringLiteral("1000"));
+    type("FldSimpleYrlyMiAllowed", QStringLiteral("15000"));
+    type("MoneyEditCapCostRed", QStringLiteral("1000"));
+    type("MoneyEditMonthlyLeaseAmount", QStringLiteral("300"));
+    click("SpeedButtonLeaseCalc");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    const auto shown = [&](const char* name) {
+        return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
+    };
+    EXPECT_EQ(shown("FldNumericFieldOdomReadingEOL"), QStringLiteral("37,000"));
+    EXPECT_EQ(shown("FldNumericFieldMiAllowedEOL"), QStringLiteral("46,000"));
+    EXPECT_EQ(shown("FldNumericFieldExcessMis"), QStringLiteral("-9,000"));
+    EXPECT_EQ(shown("FldNumericFieldExcessCharge"), QStringLiteral("$0.00"));
+    EXPECT_EQ(shown("FldNumericFieldTotalLeaseCost"), QStringLiteral("$11,800.00"));
+}
+
 TEST_F(LoanLeaseDialog, LeaseChecksSelectTheLeasePage) {
     open();
     page(1);
@@ -284,6 +326,20 @@ TEST_F(LoanLeaseDialog, PrintsAnEmptyLease) {
     ASSERT_EQ(printer.printed().size(), 1);
     EXPECT_TRUE(printer.printed().first().contains(QStringLiteral("Lease Length:")));
     EXPECT_TRUE(printer.printed().first().contains(QStringLiteral("Blue car")));
+}
+
+// A start date typed wrong is something entered: the lease is checked, not
+// printed empty.
+TEST_F(LoanLeaseDialog, ALeaseStartTypedWrongIsNotPrintedAsEmpty) {
+    open();
+    page(1);
+    type("FldPictureFieldStartDate", QStringLiteral("02302025"));
+    PreviewPrinter printer;
+    click("ButtonPrint");
+    EXPECT_TRUE(printer.printed().isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                    "Lease start date is not valid.  Please make correction.")});
+    EXPECT_TRUE(find<TFldPictureField>("FldPictureFieldStartDate")->hasFocus());
 }
 
 // A lessor typed on the lease is in the address book after OK, once.

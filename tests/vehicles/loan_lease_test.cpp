@@ -119,13 +119,14 @@ TEST(LoanChecks, SaveLetsEmptyFieldsPass) {
     ExpectEntryProblems(empty, cases, [](const LoanEntry& e) { return CheckLoanSave(e); });
 }
 
+// An empty charge is refused, and so is one that is no whole number.
 TEST(LeaseChecks, SaveRefusesACentsTextThatIsNoWholeNumber) {
     LeaseEntry e = leaseEntry();
-    for (const char* text : {"", " ", "0", "15", "999"}) {
+    for (const char* text : {"0", "15", "999", " 7 "}) {
         e.centsText = QString::fromLatin1(text);
         EXPECT_FALSE(CheckLeaseSave(e)) << text;
     }
-    for (const char* text : {"1.5", "abc", "-3"}) {
+    for (const char* text : {"", " ", "1.5", "abc", "-3"}) {
         e.centsText = QString::fromLatin1(text);
         const auto problem = CheckLeaseSave(e);
         ASSERT_TRUE(problem) << text;
@@ -180,19 +181,28 @@ TEST(LeaseChecks, CalculationNeedsTheTerms) {
 }
 
 TEST(LeaseChecks, BlankLease) {
-    LeaseEntry blank;
-    blank.centsText = QStringLiteral("0");
-    EXPECT_TRUE(LeaseIsBlank(blank));
-    blank.centsText.clear();
+    LeaseEntry blank; // the page with nothing typed: the charge shows "0"
     EXPECT_TRUE(LeaseIsBlank(blank));
     blank.lessor = QStringLiteral("Lessor"); // names alone are no lease
+    blank.accountNumber = QStringLiteral("77");
     EXPECT_TRUE(LeaseIsBlank(blank));
-    LeaseEntry monthly = blank;
-    monthly.monthly = dollars(1);
-    EXPECT_FALSE(LeaseIsBlank(monthly));
-    LeaseEntry cents = blank;
-    cents.centsText = QStringLiteral("5");
-    EXPECT_FALSE(LeaseIsBlank(cents));
+    // Anything else typed is a lease, even when it cannot be saved as typed.
+    const std::function<void(LeaseEntry&)> entered[] = {
+        [](LeaseEntry& e) { e.monthsText = QStringLiteral("36"); },
+        [](LeaseEntry& e) { e.start = QDate(2024, 1, 1); },
+        [](LeaseEntry& e) { e.startValid = false; },
+        [](LeaseEntry& e) { e.centsText = QStringLiteral("5"); },
+        [](LeaseEntry& e) { e.centsText.clear(); },
+        [](LeaseEntry& e) { e.startReading = 1; },
+        [](LeaseEntry& e) { e.yearlyAllowance = 1; },
+        [](LeaseEntry& e) { e.monthly = dollars(1); },
+        [](LeaseEntry& e) { e.capCostReduction = dollars(0.01); },
+    };
+    for (const auto& enter : entered) {
+        LeaseEntry lease = blank;
+        enter(lease);
+        EXPECT_FALSE(LeaseIsBlank(lease));
+    }
 }
 
 // ---- Projection -------------------------------------------------------------------------

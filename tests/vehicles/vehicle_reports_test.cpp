@@ -1,3 +1,4 @@
+#include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "report_fixture.h"
@@ -31,6 +32,7 @@ QString printed(TRpReport& report) {
 class VehicleReports : public ::testing::Test {
 protected:
     TempDataFolder folder;
+    FixedClock clock{QDateTime(QDate(2024, 3, 15), QTime(14, 30))};
     int vehicle = folder.insertRow(QStringLiteral("vehicle"),
                                    {{QStringLiteral("Make"), QStringLiteral("Ford")}});
     Database& db() { return folder.database(); }
@@ -77,7 +79,7 @@ TEST_F(VehicleReports, LoanScheduleFromItsTable) {
           "Opening Balance $10,000.00", "11/1/24 1 $888.49 $788.49 $100.00 $9,211.51",
           "Year End Total $1,776.98", "10/1/25 12 $888.47 $879.67 $8.80 $0.00",
           "Grand Total $10,661.86 $10,000.00 $661.86", "Total Including", "Down Payment $10,661.86",
-          "by Mobrivex", "Page 1"})
+          "Printed 3/15/24 2:30:00 PM by Mobrivex", "Page 1"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                   << qPrintable(text);
 }
@@ -121,7 +123,7 @@ TEST_F(VehicleReports, DistanceLogTotalsAndShares) {
          {"Distance Log", "Vehicle: Ford,", "Period: 1/1/24 To 12/31/24", "Odometer Reading",
           "Distance Traveled", "Date Business Purpose Begin End Business Cummuter Personal",
           "2/1/24 Client visit 1,000 1,060 40 10 10", "2/5/24 Bank 1,000 1,040 30 10 0",
-          "Total 70 20 10", "Percent 70% 20% 10%", "by Mobrivex"})
+          "Total 70 20 10", "Percent 70% 20% 10%", "Printed 3/15/24 by Mobrivex"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                   << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("12/5/23")));
@@ -163,7 +165,7 @@ TEST_F(VehicleReports, ExpenseRecordAndItsTotal) {
     for (const char* expected :
          {"Expense Record", "Period: 1/1/24 To 3/31/24", "Description/", "To Whom Paid",
           "Type of Expense", "Amount", "Note", "2/1/24 Joe's Garage Repairs $1,234.50 new brakes",
-          "2/9/24 City Parking $15.50", "Total $1,250.00"})
+          "2/9/24 City Parking $15.50", "Total $1,250.00", "Printed 3/15/24 by Mobrivex"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                   << qPrintable(text);
 }

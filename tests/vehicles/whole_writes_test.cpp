@@ -16,7 +16,10 @@
 #include "vehicles/data/insurance_policies.h"
 #include "vehicles/data/loan_lease.h"
 #include "vehicles/data/loan_schedule_table.h"
+#include "vehicles/data/maintenance_items.h"
+#include "vehicles/data/maintenance_records.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_information.h"
@@ -38,6 +41,11 @@ constexpr int Car = 1;
 constexpr int RegistrationEvent = 1;
 constexpr int WarrantyEvent = 2;
 constexpr int Policy = 1;
+constexpr int NewCar = 3; // no maintenance schedule yet
+constexpr int OilChange = 1;
+constexpr int RotateTires = 2;
+constexpr int BrakePads = 1;
+constexpr int Battery = 2;
 constexpr int Van = 2;
 constexpr int FerryExpense = 50; // the last expense of the user's type "Ferry"
 constexpr int VanTrip = 2;
@@ -52,7 +60,8 @@ INSERT INTO vehicle (VRecKey, Make, Model, VehName, COR, MilesDrivenPerYr, DateC
 VALUES (1, 'Volvo', '240', 'Family car', 42000, 12000, '2024-06-01', '2024-05-01', '2024-09-30',
         12, 1, 1, 1, 1),
        (2, 'Ford', 'Transit', 'Work van', 90000, 20000, '2024-06-01', '2024-06-01', NULL,
-        0, 0, 0, 0, 0);
+        0, 0, 0, 0, 0),
+       (3, 'Kia', 'Rio', '', 15000, 10000, '2024-06-01', '2024-06-01', NULL, 0, 0, 0, 0, 0);
 INSERT INTO vehmsch (VRecKey, MID, FreqMiles, FreqMons, NextMDueMiles, NextMDueDate,
     NMDIsUserEntered, Activated, AlarmID, EventID, TodoID, LastMPerfMiles, LastMPerfDate)
 VALUES (1, 1, 3000, 3, 0, NULL, 0, 1, 0, 0, 2, 0, NULL),
@@ -198,6 +207,32 @@ template <typename T> bool succeeded(const Result<T>& result) {
         return result.ok();
 }
 
+const MaintenanceVehicle FamilyCar{Car, QStringLiteral("Family car"), 42000, 12000};
+
+// A maintenance or repair done today, with a warranty and a provider new to
+// the address book.
+LogRecordEntry doneToday(const QString& description) {
+    LogRecordEntry entry;
+    entry.description = description;
+    entry.date = DateEntry::of(Now.date());
+    entry.odometer = NumberEntry::of(42000);
+    entry.provider = QStringLiteral("New Garage");
+    entry.cost = Money::fromCents(9950);
+    entry.warrantyMonths = NumberEntry::of(12);
+    entry.warrantyDistance = NumberEntry::of(12000);
+    entry.note = {QStringLiteral("Checked twice")};
+    return entry;
+}
+
+ItemSettings dueInAutumn() {
+    ItemSettings settings;
+    settings.frequency = {4000, 4};
+    settings.dueDate = QDate(2024, 10, 1);
+    settings.frequencyIsUserEntered = true;
+    settings.dueDateIsUserEntered = true;
+    return settings;
+}
+
 // The shared policy saved again: moved to-do, the van unchecked, the
 // company and a new agent found in or added to the address book.
 PolicySave policyEdited() {
@@ -273,6 +308,37 @@ const std::vector<SweptWrite>& SweptWrites() {
         write("UpdateEvent",
               [](Database& db) { return UpdateEvent(db, WarrantyEvent, event, lines); }),
         write("DeleteEvent", [](Database& db) { return DeleteEvent(db, RegistrationEvent); }),
+        write(
+            "BuildInitialSchedule",
+            [](Database& db) {
+                return BuildInitialSchedule(db, {NewCar, QStringLiteral("Kia, Rio"), 15000, 10000});
+            }),
+        write("RecordPerformedMaintenance",
+              [](Database& db) {
+                  return RecordPerformedMaintenance(db, FamilyCar, OilChange,
+                                                    doneToday(QStringLiteral("Oil change")));
+              }),
+        write("DeactivateScheduleItem",
+              [](Database& db) { return DeactivateScheduleItem(db, Car, RotateTires); }),
+        write("DeleteLogEntry", [](Database& db) { return DeleteLogEntry(db, BrakePads); }),
+        write("SaveAddedItem",
+              [](Database& db) {
+                  return SaveAddedItem(db, FamilyCar, {0, QStringLiteral("Wash underbody")},
+                                       dueInAutumn());
+              }),
+        write("SaveEditedItem",
+              [](Database& db) { return SaveEditedItem(db, FamilyCar, OilChange, dueInAutumn()); }),
+        write("AddRepairRecord",
+              [](Database& db) {
+                  return AddRepairRecord(db, FamilyCar, doneToday(QStringLiteral("Muffler")));
+              }),
+        write("UpdateRepairRecord",
+              [](Database& db) {
+                  LogRecordEntry noWarranty = doneToday(QStringLiteral("Battery"));
+                  noWarranty.warrantyMonths = NumberEntry::of(0);
+                  noWarranty.warrantyDistance = NumberEntry::of(0);
+                  return UpdateRepairRecord(db, FamilyCar, Battery, noWarranty);
+              }),
         write("SaveLoanLease",
               [](Database& db) { return SaveLoanLease(db, Car, loanEntry(), leaseEntry()); }),
         write("MakeLoanScheduleTable",

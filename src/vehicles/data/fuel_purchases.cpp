@@ -86,18 +86,24 @@ bool dateIsSet(const RangeDateEntry& date) {
     return date.valid && IsValidDate(date.date);
 }
 
-// A changed start is kept; a changed end is kept unless it is today, which is
-// kept as no date, read back as today.
+// A date changed is kept; one cleared is kept as no date, so the range's
+// default comes back for it. An end changed to today is kept as no date too,
+// so the range keeps ending on the day the dialog is opened. A date typed
+// wrong is not kept.
+void writeRangeDate(LiveQuery& q, const QString& column, const RangeDateEntry& date,
+                    bool keptAsNone) {
+    if (!date.modified || !date.valid)
+        return;
+    if (keptAsNone || !IsValidDate(date.date))
+        q.field(column).clear();
+    else
+        q.field(column).setDate(date.date);
+}
+
 void writeRangeDates(LiveQuery& q, const RangeEntry& range, const QString& startColumn,
                      const QString& endColumn, const QDate& today) {
-    if (range.start.modified && dateIsSet(range.start))
-        q.field(startColumn).setDate(range.start.date);
-    if (range.end.modified && dateIsSet(range.end)) {
-        if (range.end.date == today)
-            q.field(endColumn).clear();
-        else
-            q.field(endColumn).setDate(range.end.date);
-    }
+    writeRangeDate(q, startColumn, range.start, false);
+    writeRangeDate(q, endColumn, range.end, range.end.date == today);
 }
 
 bool anyModified(const FuelRangesEntry& r) {

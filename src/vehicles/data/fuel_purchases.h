@@ -93,7 +93,8 @@ struct FuelRangesEntry {
 };
 
 // Keeps the dates the user changed; an end of today is kept as "today", so
-// the range keeps ending on the day the dialog is opened.
+// the range keeps ending on the day the dialog is opened, and a date cleared
+// comes back as the range's default.
 Result<> SaveFuelRanges(Database& db, int vehicleKey, const FuelRangesEntry& ranges,
                         const QDate& today);
 

@@ -151,8 +151,8 @@ std::optional<LeaseProblem> CheckLeaseSave(const LeaseEntry& e) {
     if (!e.startValid)
         return problem(LeaseField::StartDate,
                        QStringLiteral("Lease start date is not valid.") + Correction);
-    // A charge typed that is no whole number would be lost on saving.
-    if (!isBlank(e.centsText) && !isWholeOfZeroOrMore(e.centsText))
+    // Not only an empty charge: one that is no whole number would be lost on saving.
+    if (!isWholeOfZeroOrMore(e.centsText))
         return problem(LeaseField::Cents,
                        QStringLiteral("Excess distance charge is not valid.") + Correction);
     if (e.startReading < 0)
@@ -202,10 +202,10 @@ bool CapCostReductionIsZero(const LeaseEntry& e) {
 }
 
 bool LeaseIsBlank(const LeaseEntry& e) {
-    const QString cents = e.centsText.trimmed();
-    return isBlank(e.monthsText) && !IsValidDate(e.start) &&
-           (cents.isEmpty() || cents == QLatin1String("0")) && e.startReading < 1 &&
-           e.yearlyAllowance < 1 && e.monthly <= Money() && e.capCostReduction <= Money();
+    // A start date typed wrong is something entered: the checks tell of it.
+    return isBlank(e.monthsText) && e.startValid && !IsValidDate(e.start) &&
+           e.centsText == QLatin1String("0") && e.startReading < 1 && e.yearlyAllowance < 1 &&
+           e.monthly <= Money() && e.capCostReduction <= Money();
 }
 
 Result<VehicleDistance> ReadVehicleDistance(Database& db, int vehicleKey) {

@@ -69,7 +69,7 @@ struct LeaseEntry {
     QString monthsText;
     bool startValid = true;
     QDate start;
-    QString centsText;
+    QString centsText = QStringLiteral("0"); // as the spin box shows nothing typed
     int startReading = 0;
     int yearlyAllowance = 0;
     Money monthly;

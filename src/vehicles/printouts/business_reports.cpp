@@ -52,7 +52,8 @@ BusinessReportForm::BusinessReportForm(std::unique_ptr<Query> rows, const QStrin
     LabelPeriod = &AddReportLabel(band, QStringLiteral("Period:"), {0, 12 + Line});
     LabelVehicle->Name = QStringLiteral("LabelVehicle");
     LabelPeriod->Name = QStringLiteral("LabelPeriod");
-    AddPrintedByFooter(report_);
+    // The day alone: the loan and lease reports print the time as well.
+    AddPrintedByFooter(report_, TRpSysDataType::rpsDate);
 }
 
 BusinessReportForm::~BusinessReportForm() = default;

@@ -78,14 +78,14 @@ TRpLabel& AddReportTitle(TRpReport& report, const QString& title) {
     return vehicle;
 }
 
-void AddPrintedByFooter(TRpReport& report) {
+void AddPrintedByFooter(TRpReport& report, TRpSysDataType printedWhen) {
     const long double width = PrintableWidth(report);
     auto& footer = AddReportBand(report, TRpBandType::rbPageFooter, 8);
     footer.Frame.DrawTop = true;
     auto& printed = footer.Add<TRpSysData>();
     printed.Size.SetLeft(0);
     printed.Size.SetTop(1.5);
-    printed.Data = TRpSysDataType::rpsDateTime;
+    printed.Data = printedWhen;
     printed.Text = QStringLiteral("Printed ");
     AddReportLabel(footer, QStringLiteral("by Mobrivex"),
                    {width / 3, 1.5, width / 3, TAlignment::taCenter});

@@ -45,8 +45,10 @@ TRpExpr& AddReportExpression(TRpCustomBand& band, const QString& expression, con
 // The title band: the report's name in 20 points and, below it, the vehicle.
 // Gives the vehicle's label.
 TRpLabel& AddReportTitle(TRpReport& report, const QString& title);
-// "Printed " with the date and time, "by Mobrivex" and "Page " with the number.
-void AddPrintedByFooter(TRpReport& report);
+// "Printed " with the date and time (or the date alone), "by Mobrivex" and
+// "Page " with the number.
+void AddPrintedByFooter(TRpReport& report,
+                        TRpSysDataType printedWhen = TRpSysDataType::rpsDateTime);
 
 // Previews a report from a dialog: the dialog is disabled and the program's
 // message handler detached while the preview shows, and both come back

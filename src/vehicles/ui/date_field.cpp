@@ -33,21 +33,27 @@ TFldPictureField* newDateField(TFldController* controller, const QString& name) 
     return field;
 }
 
-QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field) {
+QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field,
+                                 std::function<void()> picked) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setText(QStringLiteral("..."));
     button->setToolTip(QStringLiteral("Calendar"));
-    QObject::connect(button, &QToolButton::clicked, button, [button, field = QPointer(field)] {
-        TFormDate* picker = sharedDatePicker();
-        if (!picker || !field)
-            return;
-        const QDate preset = field->IsEmpty() ? QDate() : field->GetAsDate();
-        picker->showFor(button, preset, [field](const QDate& picked) {
-            if (field)
-                field->SetAsDate(picked);
-        });
-    });
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [button, field = QPointer(field), picked = std::move(picked)] {
+                         TFormDate* picker = sharedDatePicker();
+                         if (!picker || !field)
+                             return;
+                         const QDate preset = field->IsEmpty() ? QDate() : field->GetAsDate();
+                         picker->showFor(button, preset, [field, picked](const QDate& day) {
+                             if (!field)
+                                 return;
+                             field->SetAsDate(day);
+                             field->SetModified(true);
+                             if (picked)
+                                 picked();
+                         });
+                     });
     return button;
 }
 

@@ -1,16 +1,16 @@
 #include "vehicles/ui/dialog_fields.h"
 
-#include "entryfields/widgets/date_picker.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
-#include "shell/ui/main_window.h"
+#include "vehicles/ui/date_field.h"
+#include "vehicles/ui/digit_field.h"
 #include "vehicles/ui/record_dialog_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace mobrivex {
 
@@ -18,33 +18,20 @@ namespace {
 
 constexpr int NoteLimit = 250;
 
-// The program's one date picker; made here when no main window made it
-// (a dialog shown on its own).
-TFormDate* sharedDatePicker() {
-    if (!shellWindows().formDate && mainHooks().createDatePicker)
-        shellWindows().formDate = mainHooks().createDatePicker();
-    if (!shellWindows().formDate)
-        shellWindows().formDate = new TFormDate;
-    return qobject_cast<TFormDate*>(shellWindows().formDate.data());
-}
-
 } // namespace
 
 TFldPictureField* NewDateField(QWidget* parent, const QString& name) {
-    auto* field = new TFldPictureField(parent);
-    field->setObjectName(name);
-    field->SetDataType(pftDate);
-    field->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
+    TFldPictureField* field = newDateField(nullptr, name);
+    field->setParent(parent);
     field->SetSoftValidation(true);
     return field;
 }
 
 TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigits) {
-    auto* field = new TFldSimpleField(parent);
-    field->setObjectName(name);
-    field->SetDataType(sftLongInt);
-    field->SetPictureMask(QLatin1Char('9'));
-    field->SetMaxLength(maxDigits);
+    // The pages' digit field, on the form's controller, showing what it is given.
+    TFldSimpleField* field = newDigitField(nullptr, name, maxDigits);
+    field->setParent(parent);
+    field->SetUninitialized(false);
     field->SetSoftValidation(true);
     // Empty until a value is given, not 0.
     field->ClearWindowText();
@@ -52,8 +39,15 @@ TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigi
 }
 
 DateEntry ReadDateEntry(TFldPictureField& field) {
-    if (field.IsEmpty())
-        return {};
+    // A text that makes no date reads as empty to the field itself; one with
+    // a digit typed is a date typed wrong, whether or not the field has
+    // checked it on losing the focus (Enter presses OK without that).
+    if (field.IsEmpty()) {
+        const QString text = field.Text();
+        const bool typed =
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        return typed ? DateEntry{EntryState::Invalid, QDate()} : DateEntry{};
+    }
     const QDate date = field.IsValid() ? field.GetAsDate() : QDate();
     return date.isValid() ? DateEntry::of(date) : DateEntry{EntryState::Invalid, QDate()};
 }
@@ -75,27 +69,10 @@ void ShowNumber(TFldSimpleField& field, int value) {
 
 QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPictureField* field,
                                std::function<void()> picked) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Choose the date from a calendar"));
+    QToolButton* button = newDatePickerButton(name, field, std::move(picked));
+    button->setParent(parent);
     button->setFocusPolicy(Qt::TabFocus);
     PressOnEnter(button);
-    QObject::connect(button, &QToolButton::clicked, field, [button, field, picked] {
-        TFormDate* picker = sharedDatePicker();
-        if (!picker)
-            return;
-        const QPointer<TFldPictureField> target(field);
-        picker->showFor(button, field->IsEmpty() ? QDate() : field->GetAsDate(),
-                        [target, picked](const QDate& date) {
-                            if (!target)
-                                return;
-                            target->SetAsDate(date);
-                            target->SetModified(true);
-                            if (picked)
-                                picked();
-                        });
-    });
     return button;
 }
 
@@ -136,6 +113,11 @@ QLabel* NewBuddyLabel(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
     return label;
+}
+
+void SetTabChain(const QList<QWidget*>& controls) {
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 } // namespace mobrivex

@@ -2,6 +2,7 @@
 
 #include "vehicles/data/typed_entries.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -43,5 +44,8 @@ QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength);
 QPlainTextEdit* NewNoteMemo(QWidget* parent, const QString& name);
 // A label naming its buddy, whose accelerator moves the focus there.
 QLabel* NewBuddyLabel(const QString& text, QWidget* buddy);
+
+// Tab moves through the controls in this order, whatever order they were made in.
+void SetTabChain(const QList<QWidget*>& controls);
 
 } // namespace mobrivex

@@ -59,6 +59,9 @@ QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
     spin->setRange(0, maximum);
+    // Shows "0" from the start: a spin box shows its value only once it is
+    // shown itself or given one, and the page it is on may never be shown.
+    spin->setValue(0);
     return spin;
 }
 

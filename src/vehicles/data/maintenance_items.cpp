@@ -1,0 +1,350 @@
+#include "vehicles/data/maintenance_items.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/core/rounding.h"
+#include "shell/data/date_helpers.h"
+#include "shell/data/program_state.h"
+#include "shell/data/shared_stores.h"
+#include "vehicles/data/distance_estimates.h"
+#include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/write_steps.h"
+
+#include <algorithm>
+
+namespace mobrivex {
+
+namespace {
+
+const QString VehicleParam = QStringLiteral("VRecKey");
+
+// Days since the item was last done: by the date gap, by the distance gap
+// at the distance per year, or the larger of the two when both are known.
+long double daysSinceLast(const RecommendationInput& in) {
+    const QDate today = Clock::today();
+    const int current = in.currentOdometer;
+    QDate date = IsValidDate(in.last.date) && in.last.date <= today ? in.last.date : QDate();
+    int reading = std::max(in.last.reading, 0);
+    if (!date.isValid() && reading == 0) {
+        date = IsValidDate(in.history.date) ? in.history.date : QDate();
+        reading = std::max(in.history.reading, 0);
+    }
+    if (!date.isValid() && reading == 0) {
+        // Never recorded: taken as done at the last whole interval below the reading.
+        const int interval =
+            in.user.distance > 0 ? in.user.distance : std::max(in.recommended.distance, 0);
+        reading = interval > 0 ? current / interval * interval : current;
+        date = interval > 0 ? EstimateDateForReading(reading, current, in.milesPerYear) : today;
+    }
+    reading = std::min(reading, current);
+    if (date.isValid())
+        date = std::min(date, today);
+    const long double byDate = DaysBetween(date, today);
+    const long double byDistance =
+        static_cast<long double>(current - reading) / (in.milesPerYear / 365.0L);
+    if (reading == 0)
+        return byDate;
+    if (!date.isValid())
+        return byDistance;
+    return std::max(byDate, byDistance);
+}
+
+std::optional<ItemProblem> checkFrequency(const ItemEntry& entry, ItemFrequency& frequency) {
+    const ItemProblem missingDistance{
+        ItemInput::Distance, QStringLiteral("Please enter the frequency in both months and ") +
+                                 globals().distanceUnitPlural.toLower() + QStringLiteral(".")};
+    const ItemProblem missingMonths{ItemInput::Months, missingDistance.message};
+    const int userDistance = entry.userDistance.valueOrZero();
+    const int userMonths = entry.userMonths.valueOrZero();
+    frequency.distance = userDistance > 0 ? userDistance : entry.recommended.distance;
+    if (frequency.distance <= 0)
+        return missingDistance;
+    frequency.months = userMonths > 0 ? userMonths : entry.recommended.months;
+    if (frequency.months <= 0)
+        return missingMonths;
+    if (userDistance > 0 && userMonths <= 0)
+        return missingMonths;
+    if (userMonths > 0 && userDistance <= 0)
+        return missingDistance;
+    return std::nullopt;
+}
+
+std::optional<ItemProblem> checkLastPerformed(const LastPerformed& last, int currentOdometer) {
+    if (IsValidDate(last.date) && last.date > Clock::today())
+        return ItemProblem{ItemInput::LastDate,
+                           QStringLiteral("Last maintenance due date cannot be a furture date. "
+                                          " Please enter again.")};
+    if (last.reading < 0)
+        return ItemProblem{ItemInput::LastReading,
+                           QStringLiteral("Odometer reading at last maintenance cannot be"
+                                          " negative.  Please enter again.")};
+    if (last.reading > currentOdometer)
+        return ItemProblem{ItemInput::LastReading,
+                           QStringLiteral("Odometer reading at last maintenance cannot be greater"
+                                          " than the current odometer reading, %1.  Please enter"
+                                          " again.")
+                               .arg(currentOdometer)};
+    return std::nullopt;
+}
+
+// The due date typed, or the recommended one for an empty field.
+std::optional<ItemProblem> checkDueDate(const ItemEntry& entry, const AskYesNo& ask,
+                                        ItemCheck& check) {
+    ItemSettings& settings = check.settings;
+    if (entry.dueDate.state == EntryState::Invalid)
+        return ItemProblem{ItemInput::DueDate,
+                           QStringLiteral("Next maintenance due date entered is not valid. "
+                                          " Please enter again.")};
+    if (entry.dueDate.state == EntryState::Empty) {
+        if (!entry.recommendedDate)
+            return ItemProblem{ItemInput::DueDate,
+                               QStringLiteral("Please enter the next maintenance due date before"
+                                              " saving data.")};
+        settings.dueDate = *entry.recommendedDate;
+        settings.recommendationTaken = true;
+        return std::nullopt;
+    }
+    settings.dueDate = entry.dueDate.date;
+    settings.dueDateIsUserEntered =
+        !(entry.recommendedDate && *entry.recommendedDate == settings.dueDate);
+    if (entry.recommendedDate && settings.dueDate > *entry.recommendedDate &&
+        !ask(QStringLiteral("The next maintenance date is later than the recommended date"
+                            " (computed based on the maintenance frequency).  Is that okay?"))) {
+        check.declined = true;
+        return std::nullopt;
+    }
+    if (settings.dueDate < Clock::today())
+        return ItemProblem{ItemInput::DueDate,
+                           QStringLiteral("The next maintenance due date entered is already past."
+                                          "  Please enter again.")};
+    return std::nullopt;
+}
+
+bool frequencyIsUserEntered(const ItemEntry& entry) {
+    const ItemFrequency user{entry.userDistance.valueOrZero(), entry.userMonths.valueOrZero()};
+    return user.distance > 0 && user.months > 0 && user != entry.recommended &&
+           entry.recommended != ItemFrequency{};
+}
+
+ItemFrequency templateFrequency(Database& db, int mid) {
+    const MaintUnitColumns c = maintUnitColumns();
+    Query row(db, QStringLiteral("SELECT %1 AS Distance, %2 AS Months FROM vehmtmpl"
+                                 " WHERE MID = :MID")
+                      .arg(c.distance, c.months));
+    row.setInteger(QStringLiteral("MID"), mid);
+    row.open();
+    if (row.eof())
+        return {};
+    return {row.field(QStringLiteral("Distance")).asInt(),
+            row.field(QStringLiteral("Months")).asInt()};
+}
+
+LastPerformed historyOf(Database& db, Notices& notices, const MaintenanceVehicle& vehicle,
+                        int mid) {
+    return ClampLastPerformed({stepOf(LatestMaintDate(db, mid, vehicle.key), notices),
+                               stepOf(LatestMaintReading(db, mid, vehicle.key), notices)},
+                              vehicle.odometer);
+}
+
+int appendTemplate(Database& db, const QString& description, const ItemFrequency& frequency) {
+    const MaintUnitColumns c = maintUnitColumns();
+    Query insert(db, QStringLiteral("INSERT INTO vehmtmpl (MDesc, MType, UserEntered, %1, %2)"
+                                    " VALUES (:MDesc, 0, 1, :Distance, :Months)")
+                         .arg(c.distance, c.months));
+    insert.setString(QStringLiteral("MDesc"), description);
+    insert.setInteger(QStringLiteral("Distance"), frequency.distance);
+    insert.setInteger(QStringLiteral("Months"), frequency.months);
+    insert.execute();
+    return static_cast<int>(db.lastInsertRowId());
+}
+
+// The settings of the unit in use, the item in use, no calendar links.
+void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
+                  const ItemSettings& settings, int todoId) {
+    const MaintUnitColumns c = maintUnitColumns();
+    const long double daysAhead = DaysBetween(Clock::today(), settings.dueDate);
+    Query ensure(db, QStringLiteral("INSERT OR IGNORE INTO vehmsch (VRecKey, MID)"
+                                    " VALUES (:VRecKey, :MID)"));
+    ensure.setInteger(VehicleParam, vehicle.key);
+    ensure.setInteger(QStringLiteral("MID"), mid);
+    ensure.execute();
+    Query update(db, QStringLiteral("UPDATE vehmsch SET %1 = :Distance, %2 = :Months,"
+                                    " %3 = :NextDistance, %4 = :NextDate, %5 = :LastReading,"
+                                    " LastMPerfDate = :LastDate,"
+                                    " FreqIsUserEntered = :FreqIsUserEntered,"
+                                    " NMDIsUserEntered = :NMDIsUserEntered, Activated = 1,"
+                                    " AlarmID = 0, EventID = 0, TodoID = :TodoID"
+                                    " WHERE VRecKey = :VRecKey AND MID = :MID")
+                         .arg(c.distance, c.months, c.nextDistance, c.nextDate, c.lastPerformed));
+    update.setInteger(QStringLiteral("Distance"), settings.frequency.distance);
+    update.setInteger(QStringLiteral("Months"), settings.frequency.months);
+    update.setInteger(QStringLiteral("NextDistance"),
+                      vehicle.odometer + roundToInt(daysAhead * vehicle.milesPerYear / 365.0L));
+    update.setDate(QStringLiteral("NextDate"), settings.dueDate);
+    update.setInteger(QStringLiteral("LastReading"), std::max(settings.last.reading, 0));
+    update.setDate(QStringLiteral("LastDate"), settings.last.date);
+    update.setBoolean(QStringLiteral("FreqIsUserEntered"), settings.frequencyIsUserEntered);
+    update.setBoolean(QStringLiteral("NMDIsUserEntered"), settings.dueDateIsUserEntered);
+    update.setInteger(QStringLiteral("TodoID"), std::max(todoId, 0));
+    update.setInteger(VehicleParam, vehicle.key);
+    update.setInteger(QStringLiteral("MID"), mid);
+    update.execute();
+}
+
+std::optional<EditedItem> editedItemOf(Database& db, Notices& notices, Query& row,
+                                       const MaintenanceVehicle& vehicle, int mid) {
+    const MaintUnitColumns c = maintUnitColumns();
+    EditedItem item;
+    item.description = row.field(QStringLiteral("MDesc")).asString();
+    item.recommended = {row.field(QStringLiteral("TemplateDistance")).asInt(),
+                        row.field(QStringLiteral("TemplateMonths")).asInt()};
+    item.last = ClampLastPerformed(
+        {row.field(QStringLiteral("LastMPerfDate")).asDate(), row.field(c.lastPerformed).asInt()},
+        vehicle.odometer);
+    item.history = historyOf(db, notices, vehicle, mid);
+    if (row.field(QStringLiteral("FreqIsUserEntered")).asBoolean())
+        item.user = ItemFrequency{row.field(c.distance).asInt(), row.field(c.months).asInt()};
+    if (row.field(QStringLiteral("NMDIsUserEntered")).asBoolean())
+        item.dueDate = row.field(c.nextDate).asDate();
+    return item;
+}
+
+} // namespace
+
+LastPerformed ClampLastPerformed(LastPerformed last, int currentOdometer) {
+    if (IsValidDate(last.date))
+        last.date = std::min(last.date, Clock::today());
+    else
+        last.date = QDate();
+    last.reading = std::clamp(last.reading, 0, std::max(currentOdometer, 0));
+    return last;
+}
+
+bool RecommendationApplies(const ItemFrequency& user, const LastPerformed& last) {
+    return (user.distance > 0 && user.months > 0) || IsValidDate(last.date) || last.reading > 0;
+}
+
+QDate RecommendedDueDate(const RecommendationInput& input) {
+    const QDate today = Clock::today();
+    const int months = input.user.months != 0 ? input.user.months : input.recommended.months;
+    const int distance =
+        input.user.distance != 0 ? input.user.distance : input.recommended.distance;
+    const long double left =
+        MaintIntervalDays(input.milesPerYear, months, distance) - daysSinceLast(input);
+    return left < 0 ? today : addRoundedDays(today, left);
+}
+
+ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const AskYesNo& ask) {
+    ItemCheck check;
+    if (entry.description && entry.description->trimmed().isEmpty()) {
+        check.problem = ItemProblem{ItemInput::Description,
+                                    QStringLiteral("Please fill in a description before saving"
+                                                   " changes.")};
+        return check;
+    }
+    check.problem = checkFrequency(entry, check.settings.frequency);
+    if (!check.problem)
+        check.problem = checkLastPerformed(entry.last, currentOdometer);
+    if (!check.problem)
+        check.problem = checkDueDate(entry, ask, check);
+    check.settings.last = entry.last;
+    check.settings.frequencyIsUserEntered = frequencyIsUserEntered(entry);
+    return check;
+}
+
+// ---- Adding -----------------------------------------------------------------------
+
+Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey) {
+    return guardDatabase(db, QStringLiteral("read maintenance list"), [&] {
+        Query rows(db, QStringLiteral("SELECT s.MID, t.MDesc FROM vehmsch s"
+                                      " JOIN vehmtmpl t ON t.MID = s.MID"
+                                      " WHERE s.VRecKey = :VRecKey AND IFNULL(s.Activated, 0) = 0"
+                                      " ORDER BY s.MID"));
+        rows.setInteger(VehicleParam, vehicleKey);
+        rows.open();
+        QList<InactiveItem> items;
+        for (; !rows.eof(); rows.next())
+            items << InactiveItem{rows.field(QStringLiteral("MID")).asInt(),
+                                  rows.field(QStringLiteral("MDesc")).asString()};
+        return items;
+    });
+}
+
+Result<ChosenItem> ReadChosenItem(Database& db, const MaintenanceVehicle& vehicle, int mid) {
+    return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
+        return ChosenItem{templateFrequency(db, mid), historyOf(db, notices, vehicle, mid)};
+    });
+}
+
+Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const ItemChoice& choice,
+                       const ItemSettings& settings) {
+    // The template and the schedule row are written together or not at all;
+    // a template that cannot be added fails in words of its own.
+    return writeSteps(
+        db, QStringLiteral("add maintenance record"), [&](Notices& notices) -> Result<> {
+            Transaction transaction(db);
+            int mid = choice.mid;
+            if (mid <= 0) {
+                const Result<int> added = guardDatabase(db, QStringLiteral("add maintenance"), [&] {
+                    return appendTemplate(db, choice.description, settings.frequency);
+                });
+                if (!added)
+                    return added.failure();
+                mid = added.value();
+            }
+            const int todoId =
+                stepOf(AddTodoItem(db, MaintDueTodoText(vehicle.caption, choice.description),
+                                   settings.dueDate),
+                       notices);
+            writeItemRow(db, vehicle, mid, settings, todoId);
+            transaction.commit();
+            return {};
+        });
+}
+
+// ---- Editing ------------------------------------------------------------------------
+
+Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const MaintenanceVehicle& vehicle,
+                                                 int mid) {
+    return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
+        const MaintUnitColumns c = maintUnitColumns();
+        Query row(db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance,"
+                                     " t.%2 AS TemplateMonths, s.* FROM vehmsch s"
+                                     " JOIN vehmtmpl t ON t.MID = s.MID"
+                                     " WHERE s.VRecKey = :VRecKey AND s.MID = :MID")
+                          .arg(c.distance, c.months));
+        row.setInteger(VehicleParam, vehicle.key);
+        row.setInteger(QStringLiteral("MID"), mid);
+        row.open();
+        return row.eof() ? std::nullopt : editedItemOf(db, notices, row, vehicle, mid);
+    });
+}
+
+Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid,
+                        const ItemSettings& settings) {
+    return writeSteps(db, QStringLiteral("edit maintenance"), [&](Notices& notices) {
+        Transaction transaction(db);
+        Query row(db, QStringLiteral("SELECT s.TodoID, t.MDesc FROM vehmsch s"
+                                     " JOIN vehmtmpl t ON t.MID = s.MID"
+                                     " WHERE s.VRecKey = :VRecKey AND s.MID = :MID"));
+        row.setInteger(VehicleParam, vehicle.key);
+        row.setInteger(QStringLiteral("MID"), mid);
+        row.open();
+        if (row.eof())
+            return;
+        const int stored = row.field(QStringLiteral("TodoID")).asInt();
+        const QString text =
+            MaintDueTodoText(vehicle.caption, row.field(QStringLiteral("MDesc")).asString());
+        // A to-do the user deleted is made again rather than left unlinked.
+        const bool rewritten = stored > 0 && stepOf(ToDoExists(db, stored), notices) &&
+                               stepOf(UpdateTodoItem(db, stored, text, settings.dueDate), notices);
+        const int todoId =
+            rewritten ? stored : stepOf(AddTodoItem(db, text, settings.dueDate), notices);
+        writeItemRow(db, vehicle, mid, settings, todoId);
+        transaction.commit();
+    });
+}
+
+} // namespace mobrivex

@@ -1,0 +1,56 @@
+#include "dialog_driver.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace mobrivex::test {
+
+void showActive(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+bool focusChainIsWhole(QWidget& window) {
+    QSet<QWidget*> visited;
+    QWidget* at = window.nextInFocusChain();
+    while (at != &window) {
+        if (visited.contains(at))
+            return false;
+        visited.insert(at);
+        at = at->nextInFocusChain();
+    }
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    // A combo's pop-up list is a window of its own, with a chain of its own.
+    return std::all_of(controls.begin(), controls.end(), [&](QWidget* control) {
+        return control->window() != &window || visited.contains(control);
+    });
+}
+
+QStringList tabOrder(QWidget* first, int steps) {
+    first->setFocus(Qt::TabFocusReason);
+    settle();
+    QStringList names;
+    for (int step = 0; step <= steps; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        // An editable combo's line edit stands for its combo.
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentWidget();
+        names << (focused ? focused->objectName() : QString());
+        if (step < steps) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+    }
+    return names;
+}
+
+} // namespace mobrivex::test
