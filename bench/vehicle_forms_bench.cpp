@@ -110,9 +110,10 @@ std::vector<RawQuery> indexQueries(int scale) {
 const QString Caption =
     QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key");
 
-// A fuel dialog's reads: its list, its ranges and the first purchase they
-// start from, and the cost and efficiency over them (from the first purchase
-// to today, as a vehicle's ranges start).
+// A fuel dialog's reads, as it runs them: its caption, its list (the five
+// columns it shows), its ranges and the first purchase they start from, and
+// the cost and efficiency over them (from the first purchase to today, as a
+// vehicle's ranges start).
 std::vector<RawQuery> fuelQueries(Database& db, int scale) {
     const QString range = QStringLiteral(
         "SELECT PurchaseDate, OdomReading, FuelAmount, Cost FROM vfuelcp WHERE VRecKey = :VRecKey "
@@ -121,10 +122,10 @@ std::vector<RawQuery> fuelQueries(Database& db, int scale) {
     std::vector<RawQuery> q;
     for (int vehicle : householdAt(scale).vehicleKeys) {
         q.push_back(withKey(Caption, QStringLiteral("Key"), vehicle));
-        q.push_back(
-            withKey(QStringLiteral("SELECT * FROM vfuelcp WHERE VRecKey = :VRecKey ORDER BY "
-                                   "\"PurchaseDate\" ASC, \"FCPRecID\""),
-                    QStringLiteral("VRecKey"), vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT FCPRecID, PurchaseDate, OdomReading, "
+                                           "FuelAmount, Cost FROM vfuelcp WHERE VRecKey = "
+                                           ":VRecKey ORDER BY \"PurchaseDate\" ASC, \"FCPRecID\""),
+                            QStringLiteral("VRecKey"), vehicle));
         q.push_back(withKey(QStringLiteral("SELECT * FROM vfuelcal WHERE VRecKey = :VRecKey "
                                            "ORDER BY FuelCalRecID"),
                             QStringLiteral("VRecKey"), vehicle));

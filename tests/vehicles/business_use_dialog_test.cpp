@@ -1,3 +1,4 @@
+#include "dialog_order.h"
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
@@ -11,13 +12,19 @@
 #include "test_support.h"
 #include "vehicles/data/distance_log.h"
 #include "vehicles/data/expense_records.h"
+#include "vehicles/ui/business_print_dialog.h"
 #include "vehicles/ui/business_use_dialog.h"
+#include "vehicles/ui/distance_log_dialog.h"
+#include "vehicles/ui/expense_record_dialog.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -296,4 +303,118 @@ TEST_F(BusinessUseDialog, FromNeedsBothDates) {
         clickButton(options, QStringLiteral("ButtonCancel"));
     });
     clickButton(*dialog, QStringLiteral("ButtonBussPrint"));
+}
+
+// Tab reads each page from the tabs down to Close; Enter presses Close only
+// where no button has the focus, and in a list it edits the chosen record.
+TEST_F(BusinessUseDialog, TabReadsEachPageAndEnterPressesTheFocusedButton) {
+    trip(QDate(2024, 2, 1), 70, 20, 10);
+    open();
+    EXPECT_TRUE(find<QPushButton>("ButtonClose")->isDefault());
+    trips()->setCurrentItem(trips()->topLevelItem(0));
+    QWidget* tabs = find<QTabWidget>("PageControlBussUse")->findChild<QTabBar*>();
+    QList<QWidget*> chain = tabChain(tabs);
+    EXPECT_EQ(namesOf(chain).mid(1),
+              (QStringList{QStringLiteral("ListViewDistLog"), QStringLiteral("ButtonDLAdd"),
+                           QStringLiteral("ButtonDLEdit"), QStringLiteral("ButtonDLDelete"),
+                           QStringLiteral("ButtonBussPrint"), QStringLiteral("ButtonClose")}));
+    EXPECT_EQ(outOfReadingOrder(chain), QString());
+    find<QTabWidget>("PageControlBussUse")->setCurrentIndex(1);
+    chain = tabChain(tabs);
+    EXPECT_EQ(namesOf(chain).mid(1),
+              (QStringList{QStringLiteral("ListViewExpRecord"), QStringLiteral("ButtonERAdd"),
+                           QStringLiteral("ButtonBussPrint"), QStringLiteral("ButtonClose")}));
+    EXPECT_EQ(outOfReadingOrder(chain), QString());
+    find<QTabWidget>("PageControlBussUse")->setCurrentIndex(0);
+
+    ModalDriver driver;
+    driver.then([](QDialog& add) {
+        EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding distance log record"));
+        clickButton(add, QStringLiteral("ButtonCancel"));
+    });
+    driver.then([](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing distance log record"));
+        clickButton(edit, QStringLiteral("ButtonCancel"));
+    });
+    auto* add = find<QPushButton>("ButtonDLAdd");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    trips()->setFocus();
+    trips()->setCurrentItem(trips()->topLevelItem(0));
+    QTest::keyClick(trips(), Qt::Key_Return);
+    EXPECT_EQ(driver.seen().size(), 2);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
+// The seven columns of the distance log side by side, none cut at the edge.
+TEST_F(BusinessUseDialog, TheDistanceLogShowsAllItsColumns) {
+    for (int day = 1; day <= 3; ++day)
+        folder.insertRow(QStringLiteral("vbdislog"),
+                         {{QStringLiteral("VRecKey"), vehicle},
+                          {QStringLiteral("TripDate"), QDate(2024, 2, day)},
+                          {QStringLiteral("BussPurpose"),
+                           QStringLiteral("Client visit, Riverside office and the warehouse")},
+                          {QStringLiteral("OdomReadingBegin"), 1000000},
+                          {QStringLiteral("OdomReadingEnd"), 1000100},
+                          {QStringLiteral("BussDistance"), 100},
+                          {QStringLiteral("CommDistance"), 0},
+                          {QStringLiteral("PersonalDistance"), 0}});
+    open();
+    QHeaderView* header = trips()->header();
+    EXPECT_LE(header->sectionViewportPosition(6) + header->sectionSize(6),
+              trips()->viewport()->width());
+    EXPECT_FALSE(trips()->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(BusinessUseDialog, RecordDialogsReadDownTheFormWithOkTheDefault) {
+    struct Case {
+        std::unique_ptr<QDialog> dialog;
+        QStringList order;
+    };
+    Database& db = folder.database();
+    Case cases[] = {
+        {std::make_unique<TDlgAddEditBussDistLog>(db, vehicle, QStringLiteral("Add"), -1),
+         {"FldPictureFieldTripDate", "SpeedButtonTripDate", "ComboBoxBussPurpose",
+          "FldSimpleFieldORBegin", "FldSimpleFieldOREnd", "SpeedButtonCalcDist",
+          "FldSimpleFieldCommDist", "FldSimpleFieldPerDist", "SpeedButtonCalcBussDist", "ButtonOK",
+          "ButtonCancel"}},
+        {std::make_unique<TDlgAddEditBussExpRec>(db, vehicle, QStringLiteral("Add"), -1),
+         {"FldPictureFieldExpDate", "SpeedButtonExpDate", "ComboBoxExDesc", "ComboBoxExType",
+          "MoneyEditAmount", "MemoExNote", "ButtonOK", "ButtonCancel"}},
+        {std::make_unique<TDlgPrnBussDistLog>(db, vehicle, BusinessReportKind::DistanceLog,
+                                              DistanceLogSort()),
+         {"RadioButtonFromTo", "FldPictureFieldBeginDate", "SpeedButtonBeginDate",
+          "FldPictureFieldEndDate", "SpeedButtonEndDate", "ButtonPrint", "ButtonCancel"}},
+    };
+    for (Case& c : cases) {
+        QDialog& d = *c.dialog;
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        // The period's dates open to Tab once From is chosen, which Tab then stops on.
+        if (d.findChild<QRadioButton*>(QStringLiteral("RadioButtonFromTo")))
+            clickButton(d, QStringLiteral("RadioButtonFromTo"));
+        const QList<QWidget*> chain = tabChain(d.findChild<QWidget*>(c.order.first()));
+        EXPECT_EQ(namesOf(chain), c.order) << qPrintable(d.objectName());
+        EXPECT_EQ(outOfReadingOrder(chain), QString()) << qPrintable(d.objectName());
+        const QString ok = c.order.at(c.order.size() - 2);
+        EXPECT_TRUE(d.findChild<QPushButton*>(ok)->isDefault()) << qPrintable(d.objectName());
+        // Enter on the focused Refresh works the distance out; the dialog stays.
+        if (auto* refresh = d.findChild<QWidget*>(QStringLiteral("SpeedButtonCalcDist"))) {
+            typeCount(static_cast<QDialog&>(d), "FldSimpleFieldORBegin", 1000);
+            refresh->setFocus();
+            QTest::keyClick(refresh, Qt::Key_Return);
+            EXPECT_EQ(fieldText(d, "FldSimpleFieldDistTraveled"), QStringLiteral("100"));
+            EXPECT_TRUE(d.isVisible());
+        }
+        // Enter on Cancel cancels.
+        auto* cancel = d.findChild<QPushButton*>(QStringLiteral("ButtonCancel"));
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible()) << qPrintable(d.objectName());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vbdislog")), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vbexrec")), 0);
 }

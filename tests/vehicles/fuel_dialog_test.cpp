@@ -1,3 +1,4 @@
+#include "dialog_order.h"
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
@@ -9,6 +10,7 @@
 #include "test_support.h"
 #include "vehicles/data/fuel_purchases.h"
 #include "vehicles/ui/fuel_dialog.h"
+#include "vehicles/ui/fuel_purchase_dialog.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -292,4 +294,91 @@ TEST_F(FuelDialog, TabWalksTheListTheRangesAndThenClose) {
                                   QStringLiteral("SpeedButtonFuelEffEndDate"),
                                   QStringLiteral("SpeedButtonFuelCalcEff"),
                                   QStringLiteral("ButtonClose"), QStringLiteral("ListViewFuel")}));
+    // Tab reads the form as a page is read: Close sits below the ranges.
+    select(0);
+    const QList<QWidget*> chain = tabChain(list());
+    EXPECT_EQ(namesOf(chain).mid(1, 3),
+              (QStringList{QStringLiteral("ButtonFuelAdd"), QStringLiteral("ButtonFuelEdit"),
+                           QStringLiteral("ButtonFuelDelete")}));
+    EXPECT_EQ(outOfReadingOrder(chain), QString());
+}
+
+// The dialog has no default button: Enter presses the button that has the
+// focus, a Refresh included, and in the list edits the selected purchase.
+TEST_F(FuelDialog, EnterPressesTheFocusedButtonAndEditsTheChosenPurchase) {
+    purchase(QDate(2024, 1, 5), 1000, 10, 20);
+    purchase(QDate(2024, 1, 20), 1300, 12, 30);
+    open();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() && !button->hasFocus())
+            << qPrintable(button->objectName());
+
+    auto* start = find<TFldPictureField>("FldPictureFieldFuelCostStartDate");
+    start->SetAsDate(QDate(2024, 1, 20));
+    start->OnChange(start);
+    auto* refresh = find<QWidget>("SpeedButtonFuelCalcCost");
+    refresh->setFocus();
+    QTest::keyClick(refresh, Qt::Key_Return);
+    EXPECT_EQ(cost(), QStringLiteral("$30.00"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    ModalDriver driver;
+    driver.then([](QDialog& add) {
+        EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding fuel record"));
+        clickButton(add, QStringLiteral("ButtonCancel"));
+    });
+    driver.then([](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing fuel record"));
+        EXPECT_EQ(
+            edit.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDate"))->GetAsDate(),
+            QDate(2024, 1, 20));
+        clickButton(edit, QStringLiteral("ButtonCancel"));
+    });
+    auto* add = find<QPushButton>("ButtonFuelAdd");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    select(1);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(driver.seen().size(), 2);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST(FuelPurchaseDialog, TabReadsTheFormAndEnterPressesOk) {
+    TempDataFolder folder;
+    FixedClock clock(TestDay);
+    MessageRecorder messages;
+    const int vehicle = folder.insertRow(QStringLiteral("vehicle"),
+                                         {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
+    TDlgAddFuelCP add(folder.database(), vehicle, QStringLiteral("Add"), -1);
+    add.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    const QList<QWidget*> chain =
+        tabChain(add.findChild<QWidget*>(QStringLiteral("FldPictureFieldDate")));
+    EXPECT_EQ(
+        namesOf(chain),
+        (QStringList{QStringLiteral("FldPictureFieldDate"), QStringLiteral("SpeedButtonDate"),
+                     QStringLiteral("MoneyEditCost"), QStringLiteral("FldSimpleFieldOdomReading"),
+                     QStringLiteral("FldSimpleFieldFuelAmount"), QStringLiteral("ButtonOK"),
+                     QStringLiteral("ButtonCancel")}));
+    EXPECT_EQ(outOfReadingOrder(chain), QString());
+    EXPECT_TRUE(add.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isDefault());
+
+    // Enter on Cancel cancels; in a field it presses OK.
+    auto* cancel = add.findChild<QPushButton*>(QStringLiteral("ButtonCancel"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(add.result(), QDialog::Rejected);
+    EXPECT_FALSE(add.isVisible());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 0);
+
+    add.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("12.5"));
+    typeInto(add, QStringLiteral("FldSimpleFieldOdomReading"), QStringLiteral("1300"));
+    QTest::keyClick(add.findChild<QWidget*>(QStringLiteral("FldSimpleFieldOdomReading")),
+                    Qt::Key_Return);
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_TRUE(add.Changed());
+    EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace mobrivex {
 
@@ -87,12 +88,123 @@ void LocaleProvider::clearOverride() {
     overridden.reset();
 }
 
+namespace {
+
+// A short date format ("M/d/yy", "dd.MM.yyyy", "d MMM yyyy") written
+// straight: a list shows its dates by the thousand, and the locale reads its
+// format anew for each. Formats with other fields or quoted text, and
+// locales with other digits than 0 to 9, are left to the locale.
+class ShortDateFormat {
+public:
+    // The date's text, or none when the locale must write it.
+    std::optional<QString> text(const QDate& date, const QString& format) {
+        const QLocale locale;
+        if (format != format_ || locale != locale_)
+            parse(format, locale);
+        if (!plain_ || date.year() < 1 || date.year() > 9999)
+            return std::nullopt;
+        QString out;
+        out.reserve(32);
+        const auto put = [&out](int value, int width) {
+            char16_t digits[4];
+            int count = 0;
+            do {
+                digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+                value /= 10;
+            } while (value > 0 && count < 4);
+            for (; count < width; ++count)
+                digits[count] = u'0';
+            while (count > 0)
+                out += QChar(digits[--count]);
+        };
+        for (const Token& token : tokens_) {
+            switch (token.kind) {
+            case 'd':
+                if (token.width <= 2)
+                    put(date.day(), token.width);
+                else
+                    out +=
+                        names_.at(token.width == 3 ? ShortDays : LongDays).at(date.dayOfWeek() - 1);
+                break;
+            case 'M':
+                if (token.width <= 2)
+                    put(date.month(), token.width);
+                else
+                    out +=
+                        names_.at(token.width == 3 ? ShortMonths : LongMonths).at(date.month() - 1);
+                break;
+            case 'y':
+                put(token.width == 2 ? date.year() % 100 : date.year(), token.width);
+                break;
+            default:
+                out += QChar(token.literal);
+            }
+        }
+        return out;
+    }
+
+private:
+    struct Token {
+        char kind = 0; // 'd', 'M', 'y', or 0 for a literal
+        int width = 0;
+        char16_t literal = 0;
+    };
+    enum Names { ShortDays, LongDays, ShortMonths, LongMonths };
+
+    void parse(const QString& format, const QLocale& locale) {
+        format_ = format;
+        locale_ = locale;
+        tokens_.clear();
+        plain_ = locale.zeroDigit() == QLatin1String("0") && format.size() <= 64;
+        for (qsizetype i = 0; plain_ && i < format.size();) {
+            const QChar c = format.at(i);
+            qsizetype run = 1;
+            while (i + run < format.size() && format.at(i + run) == c)
+                ++run;
+            if (c == QLatin1Char('d') || c == QLatin1Char('M')) {
+                plain_ = run <= 4;
+                tokens_.push_back({static_cast<char>(c.unicode()), static_cast<int>(run), 0});
+            } else if (c == QLatin1Char('y')) {
+                plain_ = run == 2 || run == 4;
+                tokens_.push_back({'y', static_cast<int>(run), 0});
+            } else if (c.isLetter() || c == QLatin1Char('\'') || c.isSurrogate()) {
+                plain_ = false;
+            } else {
+                for (qsizetype k = 0; k < run; ++k)
+                    tokens_.push_back({0, 0, c.unicode()});
+            }
+            i += run;
+        }
+        names_ = {QStringList(), QStringList(), QStringList(), QStringList()};
+        for (int day = 1; plain_ && day <= 7; ++day) {
+            names_[ShortDays] << locale.dayName(day, QLocale::ShortFormat);
+            names_[LongDays] << locale.dayName(day, QLocale::LongFormat);
+        }
+        for (int month = 1; plain_ && month <= 12; ++month) {
+            names_[ShortMonths] << locale.monthName(month, QLocale::ShortFormat);
+            names_[LongMonths] << locale.monthName(month, QLocale::LongFormat);
+        }
+    }
+
+    QString format_;
+    QLocale locale_;
+    bool plain_ = false;
+    std::vector<Token> tokens_;
+    std::array<QStringList, 4> names_;
+};
+
+} // namespace
+
 QString ShortDateText(const QDate& date) {
     if (!date.isValid())
         return {};
     const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
-    return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat)
-                            : QLocale().toString(date, format);
+    if (format.isEmpty())
+        return QLocale().toString(date, QLocale::ShortFormat);
+    thread_local ShortDateFormat written;
+    if (auto text = written.text(date, format))
+        return *std::move(text);
+    return QLocale().toString(date, format);
 }
 
 QString PlaceCurrency(const QString& number, bool negative) {
@@ -110,6 +222,7 @@ QString PlaceCurrency(const QString& number, bool negative) {
                                  : positive.at(std::clamp(pattern, 0, 3));
     const QString symbol = locale.intlValue(QStringLiteral("sCurrency"), QStringLiteral("$"));
     QString out;
+    out.reserve(number.size() + symbol.size() + 4);
     for (const char* p = shape; *p; ++p) {
         if (*p == '$')
             out += symbol;
@@ -121,26 +234,54 @@ QString PlaceCurrency(const QString& number, bool negative) {
     return out;
 }
 
-QString GroupedNumberText(qint64 value) {
-    const QString digits = QString::number(value).remove(QLatin1Char('-'));
-    const QString separator =
-        LocaleProvider::current().intlValue(QStringLiteral("sThousand"), QStringLiteral(","));
-    QString out = value < 0 ? QStringLiteral("-") : QString();
-    for (int i = 0; i < digits.size(); ++i) {
-        out += digits.at(i);
-        const int left = static_cast<int>(digits.size()) - 1 - i;
-        if (left > 0 && left % 3 == 0)
+namespace {
+
+// The digits of the magnitude with the separator between thousands, after
+// the prefix, in one string.
+QString groupedDigits(const QString& prefix, quint64 magnitude, const QString& separator,
+                      const QString& suffix = QString()) {
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    QString out;
+    out.reserve(prefix.size() + count + (count - 1) / 3 * separator.size() + suffix.size());
+    out += prefix;
+    for (int i = count - 1; i >= 0; --i) {
+        out += QChar(digits[i]);
+        if (i > 0 && i % 3 == 0)
             out += separator;
     }
+    out += suffix;
     return out;
+}
+
+quint64 magnitudeOf(qint64 value) {
+    return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+}
+
+} // namespace
+
+QString GroupedNumberText(qint64 value) {
+    const QString separator =
+        LocaleProvider::current().intlValue(QStringLiteral("sThousand"), QStringLiteral(","));
+    return groupedDigits(value < 0 ? QStringLiteral("-") : QString(), magnitudeOf(value),
+                         separator);
 }
 
 QString CurrencyText(Money amount) {
     const LocaleValues& locale = LocaleProvider::current();
     const std::int64_t cents = amount.roundedToCents().units() / 100;
-    QString number = GroupedNumberText(std::llabs(cents) / 100);
-    number += locale.intlValue(QStringLiteral("sDecimal"), QStringLiteral(".")) +
-              QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
+    const quint64 magnitude = magnitudeOf(cents);
+    const char16_t hundredths[2] = {static_cast<char16_t>(u'0' + magnitude % 100 / 10),
+                                    static_cast<char16_t>(u'0' + magnitude % 10)};
+    const QString number =
+        groupedDigits(QString(), magnitude / 100,
+                      locale.intlValue(QStringLiteral("sThousand"), QStringLiteral(",")),
+                      locale.intlValue(QStringLiteral("sDecimal"), QStringLiteral(".")) +
+                          QString(reinterpret_cast<const QChar*>(hundredths), 2));
     return PlaceCurrency(number, cents < 0);
 }
 

@@ -94,6 +94,25 @@ QVariant storedTime(const QTime& v) {
 QDate parseStoredDate(const QString& text) {
     if (text.size() < 10)
         return {};
+    // The stored form read straight, a list's dates by the thousand: parsing
+    // by the format costs more than reading the row.
+    const auto digits = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
     return QDate::fromString(text.left(10), dateFormat);
 }
 

@@ -28,15 +28,25 @@ QString fuelText(double fuel) {
                                                                        QStringLiteral(".")));
 }
 
-FuelListRow listRow(Query& q) {
+// A list row from the query's current row; the columns are found once for
+// the whole list.
+struct ListColumns {
+    explicit ListColumns(Query& q)
+        : key(q.field(QStringLiteral("FCPRecID"))), date(q.field(QStringLiteral("PurchaseDate"))),
+          odometer(q.field(QStringLiteral("OdomReading"))),
+          fuel(q.field(QStringLiteral("FuelAmount"))), cost(q.field(QStringLiteral("Cost"))) {}
+    Field key, date, odometer, fuel, cost;
+};
+
+FuelListRow listRow(const ListColumns& c) {
     FuelListRow row;
-    row.key = q.field(QStringLiteral("FCPRecID")).asInt();
-    row.date = ShortDateText(q.field(QStringLiteral("PurchaseDate")).asDate());
-    const qint64 odometer = q.field(QStringLiteral("OdomReading")).asInteger();
+    row.key = c.key.asInt();
+    row.date = ShortDateText(c.date.asDate());
+    const qint64 odometer = c.odometer.asInteger();
     row.odometer = odometer < 1 ? NotAvailableText : GroupedNumberText(odometer);
-    const double fuel = q.field(QStringLiteral("FuelAmount")).asFloat();
+    const double fuel = c.fuel.asFloat();
     row.fuel = fuel <= 0 ? NotAvailableText : fuelText(fuel);
-    row.cost = CurrencyText(q.field(QStringLiteral("Cost")).asMoney());
+    row.cost = CurrencyText(c.cost.asMoney());
     return row;
 }
 
@@ -118,8 +128,10 @@ Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
         q.setInteger(VehicleParam, vehicleKey);
         q.open();
         QList<FuelListRow> rows;
+        rows.reserve(q.recordCount());
+        const ListColumns columns(q);
         for (q.first(); !q.eof(); q.next())
-            rows << listRow(q);
+            rows << listRow(columns);
         return rows;
     });
 }
@@ -261,8 +273,9 @@ Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRa
         Query q(db, RangeSql);
         openRange(q, vehicleKey, range);
         Money total;
+        const Field cost = q.field(QStringLiteral("Cost"));
         for (q.first(); !q.eof(); q.next())
-            total += q.field(QStringLiteral("Cost")).asMoney();
+            total += cost.asMoney();
         return total > Money() ? std::optional<Money>(total) : std::nullopt;
     });
 }
@@ -275,9 +288,11 @@ std::optional<double> FuelEfficiency(Database& db, int vehicleKey, const DateRan
         long double fuel = 0;
         qint64 previousReading = 0;
         double previousFuel = 0;
+        const Field readingField = q.field(QStringLiteral("OdomReading"));
+        const Field fuelField = q.field(QStringLiteral("FuelAmount"));
         for (q.first(); !q.eof(); q.next()) {
-            const qint64 reading = q.field(QStringLiteral("OdomReading")).asInteger();
-            const double bought = q.field(QStringLiteral("FuelAmount")).asFloat();
+            const qint64 reading = readingField.asInteger();
+            const double bought = fuelField.asFloat();
             if (previousReading > 0 && previousFuel > 0 && reading > previousReading) {
                 distance += reading - previousReading;
                 fuel += previousFuel;

@@ -186,7 +186,8 @@ void TDlgVehBussUse::FillDistLogList() {
                       QString::number(t.end), QString::number(t.business),
                       QString::number(t.commuter), QString::number(t.personal)}});
     }
-    ShowRecordRows(trips_.list, rows);
+    // The seven columns side by side, without scrolling across.
+    WidenToColumns(trips_.list, ShowRecordRows(trips_.list, rows));
     trips_.total->SetAsInteger(static_cast<std::int32_t>(log.value().totalBusiness));
     trips_.total->SetUninitialized(false);
 }
@@ -205,7 +206,7 @@ void TDlgVehBussUse::FillExpenseList() {
                      {ShortDateText(e.date), e.description, e.type, CurrencyText(e.amount),
                       row.noteSummary}});
     }
-    ShowRecordRows(expenses_.list, rows);
+    WidenToColumns(expenses_.list, ShowRecordRows(expenses_.list, rows));
     expenses_.total->SetAsFloat(list.value().total.toDouble());
     expenses_.total->SetUninitialized(false);
 }
@@ -243,10 +244,17 @@ bool TDlgVehBussUse::eventFilter(QObject* watched, QEvent* event) {
     for (const RecordPage* page : {&trips_, &expenses_}) {
         if (!page->list) // the page is being built
             continue;
-        if (watched == page->list && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            guardSlot(this, [this, page] { DeleteClick(*page); });
-            return true;
+        if (watched == page->list && event->type() == QEvent::KeyPress) {
+            switch (RecordListKey(*static_cast<QKeyEvent*>(event))) {
+            case RecordListKeyAction::Delete:
+                guardSlot(this, [this, page] { DeleteClick(*page); });
+                return true;
+            case RecordListKeyAction::Edit:
+                guardSlot(this, [this, page] { EditClick(*page); });
+                return true;
+            case RecordListKeyAction::None:
+                break;
+            }
         }
         // A click beside the rows selects none, as the old list did.
         if (watched == page->list->viewport() && event->type() == QEvent::MouseButtonRelease &&

@@ -4,6 +4,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "vehicles/ui/date_field.h"
 #include "vehicles/ui/digit_field.h"
+#include "vehicles/ui/record_dialog_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,7 @@ QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPicture
     QToolButton* button = newDatePickerButton(name, field, std::move(picked));
     button->setParent(parent);
     button->setFocusPolicy(Qt::TabFocus);
+    PressOnEnter(button);
     return button;
 }
 

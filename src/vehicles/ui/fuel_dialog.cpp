@@ -28,6 +28,8 @@ namespace mobrivex {
 namespace {
 
 const QString NotAvailable = QStringLiteral("Data Not Avail.");
+// The grid column after a range's nine, which takes the spare width.
+constexpr int RangeColumns = 9;
 // Wider than the old "$##,###.##": a vehicle's fuel over years runs past it.
 const QString CostMask = QStringLiteral("$#,###,###.##");
 const QString EfficiencyMask = QStringLiteral("#######.##");
@@ -59,26 +61,32 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     for (QPushButton* button : {ButtonFuelAdd, ButtonFuelEdit, ButtonFuelDelete})
         buttons->addWidget(button);
     buttons->addStretch();
-    buttons->addWidget(ButtonClose);
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(ListViewFuel, 1);
     listRow->addLayout(buttons);
 
-    QLayout* costRow =
-        buildRange(QStringLiteral("Fuel cost between "), QStringLiteral("Cost"),
-                   QStringLiteral("Refresh calculation"), cost_, SpeedButtonFuelCalcCost,
-                   QStringLiteral("FldNumericFieldTotalExp"),
-                   QStringLiteral("FldSimpleFieldTotalExpNA"), CostMask);
-    QLayout* effRow = buildRange(QStringLiteral("Fuel efficiency between "), QStringLiteral("Eff"),
-                                 QStringLiteral("Calculate fuel efficiency"), efficiency_,
-                                 SpeedButtonFuelCalcEff, QStringLiteral("FldNumericFuelEff"),
-                                 QStringLiteral("FldSimpleFieldFuelEffNA"), EfficiencyMask);
+    // The two ranges one above the other, their dates and results in columns.
+    auto* ranges = new QGridLayout;
+    buildRange(ranges, 0, QStringLiteral("Fuel cost between "), QStringLiteral("Cost"),
+               QStringLiteral("Refresh calculation"), cost_, SpeedButtonFuelCalcCost,
+               QStringLiteral("FldNumericFieldTotalExp"),
+               QStringLiteral("FldSimpleFieldTotalExpNA"), CostMask);
+    buildRange(ranges, 1, QStringLiteral("Fuel efficiency between "), QStringLiteral("Eff"),
+               QStringLiteral("Calculate fuel efficiency"), efficiency_, SpeedButtonFuelCalcEff,
+               QStringLiteral("FldNumericFuelEff"), QStringLiteral("FldSimpleFieldFuelEffNA"),
+               EfficiencyMask);
+    ranges->setColumnStretch(RangeColumns, 1);
+
+    // Close below the ranges, where Tab reaches it last.
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch();
+    closeRow->addWidget(ButtonClose);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelPageTitle);
     layout->addLayout(listRow, 1);
-    layout->addLayout(costRow);
-    layout->addLayout(effRow);
+    layout->addLayout(ranges);
+    layout->addLayout(closeRow);
 
     // The list, its buttons, the ranges, and Close last.
     setTabOrder(ButtonFuelDelete, cost_.start);
@@ -104,10 +112,10 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     FormCreate();
 }
 
-QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
-                                 const QString& calcHint, RangeFields& fields,
-                                 QToolButton*& calcButton, const QString& resultName,
-                                 const QString& notAvailableName, const QString& mask) {
+void TDlgVehFuel::buildRange(QGridLayout* grid, int row, const QString& caption,
+                             const QString& kind, const QString& calcHint, RangeFields& fields,
+                             QToolButton*& calcButton, const QString& resultName,
+                             const QString& notAvailableName, const QString& mask) {
     const QString stem = QStringLiteral("Fuel") + kind;
     fields.start = NewDateField(this, QStringLiteral("FldPictureField%1StartDate").arg(stem));
     fields.end = NewDateField(this, QStringLiteral("FldPictureField%1EndDate").arg(stem));
@@ -119,8 +127,10 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
     calcButton =
         NewRefreshButton(this, QStringLiteral("SpeedButtonFuelCalc%1").arg(kind), calcHint);
     const RangeFields* range = &fields;
-    auto* row = new QHBoxLayout;
-    row->addWidget(NewBuddyLabel(caption, fields.start));
+    // Label, start date and its button, "and", end date and its button, "is",
+    // the result (the figure or "Data Not Avail." in one place), Refresh.
+    grid->addWidget(NewBuddyLabel(caption, fields.start), row, 0);
+    int column = 1;
     QWidget* previous = nullptr;
     for (TFldPictureField* field : {fields.start, fields.end}) {
         const QString side =
@@ -128,8 +138,8 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
         QToolButton* picker =
             NewCalendarButton(this, QStringLiteral("SpeedButton%1%2Date").arg(stem, side), field,
                               [this, range] { rangeChanged(*range); });
-        row->addWidget(field);
-        row->addWidget(picker);
+        grid->addWidget(field, row, column++);
+        grid->addWidget(picker, row, column++);
         // Each date, then its button, then the next date.
         if (previous)
             setTabOrder(previous, field);
@@ -137,15 +147,13 @@ QLayout* TDlgVehFuel::buildRange(const QString& caption, const QString& kind,
         previous = picker;
         field->OnChange = [this, range](QObject*) { rangeChanged(*range); };
         if (field == fields.start)
-            row->addWidget(new QLabel(QStringLiteral("and"), this));
+            grid->addWidget(new QLabel(QStringLiteral("and"), this), row, column++);
     }
-    row->addWidget(new QLabel(QStringLiteral("is"), this));
-    row->addWidget(fields.result);
-    row->addWidget(fields.notAvailable);
-    row->addWidget(calcButton);
-    row->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("is"), this), row, column++);
+    grid->addWidget(fields.result, row, column);
+    grid->addWidget(fields.notAvailable, row, column++);
+    grid->addWidget(calcButton, row, column++);
     setTabOrder(previous, calcButton);
-    return row;
 }
 
 // ---- Opening and closing ------------------------------------------------------------------
@@ -217,10 +225,17 @@ void TDlgVehFuel::ListViewFuelColumnClick(int column) {
 }
 
 bool TDlgVehFuel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListViewFuel && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        guardSlot(this, [this] { ButtonFuelDeleteClick(); });
-        return true;
+    if (watched == ListViewFuel && event->type() == QEvent::KeyPress) {
+        switch (RecordListKey(*static_cast<QKeyEvent*>(event))) {
+        case RecordListKeyAction::Delete:
+            guardSlot(this, [this] { ButtonFuelDeleteClick(); });
+            return true;
+        case RecordListKeyAction::Edit:
+            guardSlot(this, [this] { ButtonFuelEditClick(); });
+            return true;
+        case RecordListKeyAction::None:
+            break;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -38,9 +39,11 @@ private:
         TFldSimpleField* notAvailable = nullptr;
     };
 
-    QLayout* buildRange(const QString& caption, const QString& kind, const QString& calcHint,
-                        RangeFields& fields, QToolButton*& calcButton, const QString& resultName,
-                        const QString& notAvailableName, const QString& mask);
+    // One range's row of the grid.
+    void buildRange(QGridLayout* grid, int row, const QString& caption, const QString& kind,
+                    const QString& calcHint, RangeFields& fields, QToolButton*& calcButton,
+                    const QString& resultName, const QString& notAvailableName,
+                    const QString& mask);
     void FormCreate();
     void FillFuelList();
     void UpdateFuelButtons();

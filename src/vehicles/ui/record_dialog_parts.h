@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -24,10 +26,14 @@ class TMoneyEdit;
 // What the loan, fuel and business-use dialogs build their forms from,
 // beside the shared dialog fields.
 
-// A push button with its object name.
+// A push button with its object name. Enter presses it while it has the
+// focus; elsewhere Enter presses the dialog's default button.
 QPushButton* NewButton(QWidget* parent, const QString& name, const QString& caption);
 // A small button that works figures out anew, with the hint as its tip.
 QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint);
+// Enter presses the tool button while it has the focus, as it does a push
+// button, rather than the dialog's default button.
+void PressOnEnter(QAbstractButton* button);
 // A money edit; amounts come back in Money, to the cent.
 TMoneyEdit* NewMoneyEdit(QWidget* parent, const QString& name);
 Money MoneyOf(const TMoneyEdit& edit);
@@ -60,12 +66,20 @@ struct RecordRowTexts {
     QStringList texts;
 };
 // The rows in place of the list's, each column as wide as its heading and
-// its texts. The rows go in at once, a long list in one step.
-void ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows);
+// its texts. The rows go in at once, a long list in one step. Gives the
+// width of the columns side by side.
+int ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows);
+// Widens the list to show columns of that width side by side, within the
+// screen; it never narrows.
+void WidenToColumns(QTreeWidget* list, int columnsWidth);
 // The key of the selected row; -1 with none.
 int SelectedRecordKey(const QTreeWidget* list);
 // Removes the selected row.
 void RemoveSelectedRow(QTreeWidget* list);
+// What a key pressed in a record list asks for: Delete deletes the selected
+// record and Enter edits it, as a double click does; other keys are the list's.
+enum class RecordListKeyAction { None, Edit, Delete };
+RecordListKeyAction RecordListKey(const QKeyEvent& event);
 
 // Shows the warning and puts the focus on the field it is about.
 void RefuseEntry(QWidget* field, const QString& message);
