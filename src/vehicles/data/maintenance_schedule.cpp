@@ -77,13 +77,6 @@ std::unique_ptr<Query> openForVehicle(Database& db, const QString& sql, int vehi
     return query;
 }
 
-bool hasSchedule(Database& db, int vehicleKey) {
-    return !openForVehicle(
-                db, QStringLiteral("SELECT MID FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"),
-                vehicleKey)
-                ->isEmpty();
-}
-
 void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle& vehicle) {
     const MaintUnitColumns c = maintUnitColumns();
     Query templates(db, QStringLiteral("SELECT MID, MDesc, UserEntered, %1 AS Distance,"
@@ -182,13 +175,13 @@ Result<bool> BuildInitialSchedule(Database& db, const MaintenanceVehicle& vehicl
     const QString action = QStringLiteral("build maintenance schedule");
     // Every later visit only reads: the write lock is taken on the first one alone.
     const Result<bool> scheduled =
-        guardDatabase(db, action, [&] { return hasSchedule(db, vehicle.key); });
+        guardDatabase(db, action, [&] { return ScheduleExists(db, vehicle.key); });
     if (!scheduled || scheduled.value())
         return scheduled.transform([](bool) { return false; });
     return writeSteps(db, action, [&](Notices& notices) {
         Transaction transaction(db);
         // Looked at again inside the transaction, so a schedule is never built twice.
-        if (hasSchedule(db, vehicle.key))
+        if (ScheduleExists(db, vehicle.key))
             return false;
         appendInitialRows(db, notices, vehicle);
         transaction.commit();

@@ -304,14 +304,15 @@ Result<int> LatestMaintReading(Database& db, int mid, int vehicleKey) {
     });
 }
 
+bool ScheduleExists(Database& db, int vehicleKey) {
+    Query query(db, QStringLiteral("SELECT VRecKey FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"));
+    query.setInteger(QStringLiteral("VRecKey"), vehicleKey);
+    query.open();
+    return !query.isEmpty();
+}
+
 Result<bool> VehicleHasSchedule(Database& db, int vehicleKey) {
-    return guardDatabase(db, VehicleReadAction, [&] {
-        Query query(db,
-                    QStringLiteral("SELECT VRecKey FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"));
-        query.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        query.open();
-        return !query.isEmpty();
-    });
+    return guardDatabase(db, VehicleReadAction, [&] { return ScheduleExists(db, vehicleKey); });
 }
 
 // ---- Vehicle types ----------------------------------------------------------------

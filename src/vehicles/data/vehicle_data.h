@@ -60,6 +60,9 @@ Result<QDate> LatestMaintDate(Database& db, int mid, int vehicleKey);
 Result<int> LatestMaintReading(Database& db, int mid, int vehicleKey);
 // True when the vehicle has at least one schedule row.
 Result<bool> VehicleHasSchedule(Database& db, int vehicleKey);
+// The same read unguarded, for a write that holds its transaction; it throws
+// what the database throws.
+bool ScheduleExists(Database& db, int vehicleKey);
 
 // ---- Vehicle types ----------------------------------------------------------
 
