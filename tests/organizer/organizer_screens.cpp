@@ -11,12 +11,12 @@
 #include "organizer/ui/internet_resources_dialog.h"
 #include "organizer/ui/internet_resources_page.h"
 #include "platform/core/database.h"
-#include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/font_substitutes.h"
 #include "sample_resources.h"
 #include "screen_shots.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,15 +59,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    QLocale::setDefault(us);
-    LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: organizer_screens <output folder>\n");
+    test::UseUsLocale();
+    const QString folder = test::RenderFolder(argc, argv, "organizer_screens <output folder>");
+    if (folder.isEmpty())
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.path());
+    const QDir out(folder);
     QTemporaryDir scratch;
     SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
     const QString data = scratch.path() + QStringLiteral("/db/");

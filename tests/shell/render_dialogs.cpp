@@ -12,18 +12,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QRadioButton>
-#include <QTextStream>
 
 using namespace mobrivex;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: render_shell_dialogs <folder>\n";
+    const QString out = test::RenderFolder(argc, argv, "render_shell_dialogs <folder>");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     test::TempDataFolder data;
     QTemporaryDir root;
     globals().rootDir = root.path() + QLatin1Char('/');

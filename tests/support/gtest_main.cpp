@@ -3,14 +3,13 @@
 // the fonts that scripts/setup installs, so text measures alike on every
 // machine, and with PDF output as the printer, so no test sees the machine's
 // printers.
-#include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/font_substitutes.h"
 #include "reports/output/report_printer.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -31,9 +30,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     mobrivex::InstallFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    mobrivex::LocaleProvider::setOverride(
-        mobrivex::LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    mobrivex::test::UseUsLocale();
     mobrivex::SettingsStore::setFilePath(
         QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
     // As on a machine with no printer installed: a new report's paper follows

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 
 #include <QApplication>
@@ -121,6 +122,22 @@ void SaveWindowImage(QWidget& window, const QString& folder, const QString& name
     window.grab().save(file);
     QTextStream(stdout) << file << "\n";
     window.hide();
+}
+
+void UseUsLocale() {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(us);
+    LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
+}
+
+QString RenderFolder(int argc, char** argv, const char* usage) {
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: " << usage << "\n";
+        return QString();
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace mobrivex::test

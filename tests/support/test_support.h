@@ -59,6 +59,13 @@ private:
 // the forms to look at them.
 void SaveWindowImage(QWidget& window, const QString& folder, const QString& name);
 
+// The locale the tests see: a US user's miles, month/day/year and dollars.
+void UseUsLocale();
+
+// The output folder a render program is given as its first argument, made
+// when missing; empty, after the usage line on standard error, when none is.
+QString RenderFolder(int argc, char** argv, const char* usage);
+
 // The texts a data routine handed back for the form, in the order the form
 // shows them: its notices, then its failure.
 template <typename T> QStringList shownTexts(const Result<T>& result) {

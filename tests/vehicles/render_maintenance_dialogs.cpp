@@ -1,7 +1,6 @@
 // Renders each maintenance window to a PNG over a fixture database, and
 // prints both maintenance reports to PDF, to look at them as a person would:
 //   xvfb-run -a build-test/tests/render_maintenance_dialogs <folder>
-#include "platform/core/locale_provider.h"
 #include "platform/core/money.h"
 #include "platform/core/query.h"
 #include "reports/output/report_printer.h"
@@ -94,16 +93,10 @@ void printReports(Database& db, const MaintenanceVehicle& vehicle, const QString
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // A US user: miles, month/day/year and dollars.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    LocaleProvider::setOverride(
-        LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: render_maintenance_dialogs <folder>\n";
+    test::UseUsLocale();
+    const QString out = test::RenderFolder(argc, argv, "render_maintenance_dialogs <folder>");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     test::TempDataFolder data;
     Database& db = data.database();
     setDistanceUnit(QStringLiteral("1"));

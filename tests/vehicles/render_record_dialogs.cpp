@@ -4,7 +4,6 @@
 //   xvfb-run -a build-test/tests/render_record_dialogs <folder>
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
 #include "reports/output/report_printer.h"
@@ -213,16 +212,10 @@ void printReports(Database& db, int vehicle, const QString& out) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The locale the tests see: US dates and dollars.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    LocaleProvider::setOverride(
-        LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: render_record_dialogs <folder>\n";
+    test::UseUsLocale();
+    const QString out = test::RenderFolder(argc, argv, "render_record_dialogs <folder>");
+    if (out.isEmpty())
         return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
     FixedClock clock(Today);
     MessageRecorder messages; // a box would stop the run; what was said is printed
     test::TempDataFolder data;

@@ -6,13 +6,13 @@
 #include "organizer/ui/business_address_dialog.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/font_substitutes.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
 #include "shell/ui/main_window.h"
+#include "test_support.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/add_vehicle_wizard.h"
@@ -224,16 +224,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
     InstallFontSubstitutes();
-    // As a user in the United States sees them: miles, month/day/year, dollars.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    LocaleProvider::setOverride(
-        LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: render_vehicle_forms <folder for the pictures>\n");
+    test::UseUsLocale();
+    outputFolder = test::RenderFolder(argc, argv, "render_vehicle_forms <folder for the pictures>");
+    if (outputFolder.isEmpty())
         return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(outputFolder);
     QTemporaryDir scratch;
     SettingsStore::setFilePath(scratch.filePath(QStringLiteral("settings.ini")));
     const QDate today(2024, 6, 14);
