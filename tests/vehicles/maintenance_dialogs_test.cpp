@@ -8,6 +8,7 @@
 #include "modal_driver.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
 #include "reports/preview/preview.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/maintenance_items.h"
@@ -87,6 +88,7 @@ protected:
     int oil = 0;
     int oilTodo = 0;
     int tires = 0;
+    MessageRecorder messages;
 };
 
 using ItemDialogs = MaintenanceDialogs;
