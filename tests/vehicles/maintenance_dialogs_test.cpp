@@ -19,7 +19,6 @@
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/perform_maintenance_dialog.h"
 #include "vehicles/ui/repair_record_dialog.h"
-#include "vehicles/ui/vehicle_commands.h"
 #include "vehicles/ui/vehicle_index_page.h"
 
 #include <QCheckBox>
@@ -119,7 +118,6 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     }
     ASSERT_TRUE(car);
 
-    RegisterMaintenanceCommand();
     TFormMaintIndex page(db(), *car);
     showActive(page);
     auto* link = child<QWidget>(page, QStringLiteral("LabelMaintenance"));
@@ -186,7 +184,6 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     EXPECT_EQ(newTodo.value(QStringLiteral("Done")).toInt(), 0);
     EXPECT_EQ(FindBizId(db(), QStringLiteral("Corner Garage"), 0).value() > 0, true);
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
-    UnregisterVehicleCommand(VehicleCommand::Maintenance);
 }
 
 TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
