@@ -296,7 +296,7 @@ TEST_F(MaintenanceDialogs, ATotalOfSixFiguresIsShown) {
               {{QStringLiteral("RCost"), 24691.35}});
     TDlgMaintenance dialog(db(), vehicleKey);
     auto* total = child<TFldNumericField>(dialog, QStringLiteral("FldNumericFieldTotalCosts"));
-    EXPECT_EQ(total->DisplayText().trimmed(), QStringLiteral("$123,456.78"));
+    EXPECT_EQ(total->Model().DisplayText().trimmed(), QStringLiteral("$123,456.78"));
     EXPECT_DOUBLE_EQ(total->GetAsFloat(), 123456.78);
 }
 
