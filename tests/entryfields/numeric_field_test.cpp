@@ -141,4 +141,8 @@ TEST(NumericFieldWidget, TheProgramStepsAndClearsThroughTheField) {
     EXPECT_TRUE(dialog.distance->Model().ReadOnly());
     QTest::keyClicks(dialog.distance, QStringLiteral("7"));
     EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
+    // A value the program writes is taken, read-only or not, without telling the form.
+    dialog.distance->SetAsInteger(7);
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 7);
+    EXPECT_EQ(changes, 2);
 }
