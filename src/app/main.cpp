@@ -8,11 +8,8 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/restore_dialog.h"
-#include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/page_registration.h"
-#include "vehicles/ui/record_dialog_commands.h"
 #include "vehicles/ui/vehicle_commands.h"
-#include "vehicles/ui/vehicle_info_commands.h"
 
 #include <QApplication>
 
@@ -40,9 +37,7 @@ int main(int argc, char* argv[]) {
         };
         InstallOrganizerCommands();
         RegisterVehiclePages();
-        RegisterVehicleInfoCommands();
-        RegisterRecordDialogCommands();
-        // The vehicle pages' commands whose dialogs other modules own, one line each.
+        // The vehicle pages' commands whose dialogs other subsystems own, one line each.
         RegisterVehicleCommand(VehicleCommand::InternetResources,
                                [](const VehicleCommandContext& c) {
                                    OpenInternetResources(c.db, c.parent);
@@ -56,6 +51,5 @@ int main(int argc, char* argv[]) {
             ShowTodoList(c.db, c.parent);
             return VehicleCommandOutcome{};
         });
-        RegisterMaintenanceCommand();
     });
 }

@@ -49,7 +49,7 @@ public:
         date->SetAsDate(QDate(2024, 12, 31));
         add("Time", pftTime, "")->SetAsTime(QTime(14, 30));
         invalid = add("Date, marked invalid", pftDate, "MM/DD/yyyy");
-        invalid->SetSoftValidation(true);
+        invalid->Model().SetSoftValidation(true);
         invalid->SetEditText(QStringLiteral("13012024"));
         invalid->Validate(true);
         auto* secret = add("Password", pftString, "XXXXXXXX");
@@ -70,7 +70,7 @@ public:
         reading->SetMaxLength(8);
         reading->SetAsInteger(61500);
         auto* rate = addSimple("Simple, rate (#, 3 decimals)", sftReal, '#');
-        rate->SetDecimalPlaces(3);
+        rate->Model().SetDecimalPlaces(3);
         rate->SetAsFloat(1.0 / 3);
         addSimple("Simple, text (X)", sftString, 'X')->SetAsString(QStringLiteral("Oil change"));
         addSimple("Simple, boolean (B)", sftBoolean, 'B')->SetAsString(QStringLiteral("T"));
@@ -142,21 +142,23 @@ TEST(FieldDemo, ShowsEveryFieldKind) {
     // A screen without a window manager never activates the dialog.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&demo));
     QApplication::setActiveWindow(&demo);
-    EXPECT_FALSE(demo.invalid->IsValid());
+    EXPECT_FALSE(demo.invalid->Model().IsValid());
     demo.date->setFocus(Qt::TabFocusReason);
     QApplication::processEvents(); // the focus-in event enters the field
-    EXPECT_EQ(demo.date->DisplayText(), QStringLiteral("12/31/2024"));
+    EXPECT_EQ(demo.date->Model().DisplayText(), QStringLiteral("12/31/2024"));
     for (TFldPictureField* field : demo.fields)
-        EXPECT_FALSE(field->DisplayText().trimmed().isEmpty()) << field->objectName().toStdString();
-    EXPECT_EQ(demo.fields.at(1)->DisplayText(), QStringLiteral("Q"));
-    EXPECT_EQ(demo.fields.at(9)->DisplayText(), QStringLiteral("BEEF"));
-    EXPECT_EQ(demo.fields.at(11)->DisplayText(), QStringLiteral(" $1,234.50"));
+        EXPECT_FALSE(field->Model().DisplayText().trimmed().isEmpty())
+            << field->objectName().toStdString();
+    EXPECT_EQ(demo.fields.at(1)->Model().DisplayText(), QStringLiteral("Q"));
+    EXPECT_EQ(demo.fields.at(9)->Model().DisplayText(), QStringLiteral("BEEF"));
+    EXPECT_EQ(demo.fields.at(11)->Model().DisplayText(), QStringLiteral(" $1,234.50"));
     for (TFldBaseEntryField* field : demo.others)
-        EXPECT_FALSE(field->DisplayText().trimmed().isEmpty()) << field->objectName().toStdString();
-    EXPECT_EQ(demo.money->DisplayText(), QStringLiteral("$1,234.50"));
-    EXPECT_EQ(demo.others.at(4)->DisplayText(), QStringLiteral("($12.50)"));
-    EXPECT_EQ(demo.others.at(5)->DisplayText(), QStringLiteral("**********"));
-    EXPECT_EQ(demo.others.at(7)->DisplayText(), QStringLiteral("0.333"));
+        EXPECT_FALSE(field->Model().DisplayText().trimmed().isEmpty())
+            << field->objectName().toStdString();
+    EXPECT_EQ(demo.money->Model().DisplayText(), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(demo.others.at(4)->Model().DisplayText(), QStringLiteral("($12.50)"));
+    EXPECT_EQ(demo.others.at(5)->Model().DisplayText(), QStringLiteral("**********"));
+    EXPECT_EQ(demo.others.at(7)->Model().DisplayText(), QStringLiteral("0.333"));
     EXPECT_EQ(demo.meter->Caption(), QStringLiteral("100%"));
 
     // Asked for, the demo stays on screen (events running) for a person to try it.

@@ -23,7 +23,7 @@ public:
         total->SetReadOnly(true);
         total->setFocusPolicy(Qt::NoFocus);
         total->SetUninitialized(true);
-        total->SetRangeLo(QStringLiteral("0"));
+        total->Model().SetRangeLo(QStringLiteral("0"));
         distance = field(QStringLiteral("FldNumericTotalBussDist"), nftLongInt, "9,999,999");
         distance->SetReadOnly(true);
     }
@@ -76,20 +76,20 @@ TEST(NumericFieldWidget, TypedLikeACalculatorAndShownInTheMaskOnLeaving) {
     int changes = 0;
     dialog.amount->OnChange = [&](QObject*) { ++changes; };
     QTest::keyClicks(dialog.amount, QStringLiteral("1234"));
-    EXPECT_EQ(dialog.amount->DisplayText(), QStringLiteral("$1,234"));
+    EXPECT_EQ(dialog.amount->Model().DisplayText(), QStringLiteral("$1,234"));
     QTest::keyClicks(dialog.amount, QStringLiteral(".5"));
-    EXPECT_EQ(dialog.amount->DisplayText(), QStringLiteral("$1,234.5"));
+    EXPECT_EQ(dialog.amount->Model().DisplayText(), QStringLiteral("$1,234.5"));
     QTest::keyClick(dialog.amount, Qt::Key_Left); // the caret stays at the right
     QTest::keyClick(dialog.amount, Qt::Key_Backspace);
-    EXPECT_EQ(dialog.amount->DisplayText(), QStringLiteral("$1,234."));
+    EXPECT_EQ(dialog.amount->Model().DisplayText(), QStringLiteral("$1,234."));
     QTest::keyClicks(dialog.amount, QStringLiteral("75"));
     EXPECT_EQ(changes, 9);
-    EXPECT_TRUE(dialog.amount->GetModified());
+    EXPECT_TRUE(dialog.amount->Model().modified());
 
     QTest::keyClick(dialog.amount, Qt::Key_Tab);
     QApplication::processEvents(); // posted focus and check events run
     EXPECT_TRUE(dialog.distance->hasFocus());
-    EXPECT_EQ(dialog.amount->DisplayText(), QStringLiteral("$1,234.75"));
+    EXPECT_EQ(dialog.amount->Model().DisplayText(), QStringLiteral("$1,234.75"));
     EXPECT_DOUBLE_EQ(dialog.amount->GetAsFloat(), 1234.75);
     EXPECT_EQ(dialog.amount->MaxLength(), 10);
 }
@@ -98,19 +98,19 @@ TEST(NumericFieldWidget, AReadOnlyTotalShowsWhatTheDialogWrites) {
     TotalsDialog dialog;
     dialog.showActive();
     dialog.total->SetAsFloat(1234.5);
-    EXPECT_EQ(dialog.total->DisplayText(), QString()); // uninitialized
+    EXPECT_EQ(dialog.total->Model().DisplayText(), QString()); // uninitialized
     dialog.total->SetUninitialized(false);
-    EXPECT_EQ(dialog.total->DisplayText(), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(dialog.total->Model().DisplayText(), QStringLiteral("$1,234.50"));
     EXPECT_DOUBLE_EQ(dialog.total->GetAsFloat(), 1234.5);
     // Drawn against the right edge.
     EXPECT_GT(leftmostInk(dialog.total), dialog.total->width() / 2);
 
     dialog.total->SetAsFloat(250000);
-    EXPECT_EQ(dialog.total->DisplayText(), QStringLiteral("**********"));
+    EXPECT_EQ(dialog.total->Model().DisplayText(), QStringLiteral("**********"));
     EXPECT_DOUBLE_EQ(dialog.total->GetAsFloat(), 0);
 
     dialog.distance->SetAsInteger(1234567);
-    EXPECT_EQ(dialog.distance->DisplayText(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(dialog.distance->Model().DisplayText(), QStringLiteral("1,234,567"));
     dialog.distance->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(dialog.distance, QStringLiteral("9"));
     EXPECT_EQ(dialog.distance->GetAsInteger(), 1234567);
@@ -130,7 +130,7 @@ TEST(NumericFieldWidget, TheProgramStepsAndClearsThroughTheField) {
     dialog.distance->IncreaseValue();
     EXPECT_EQ(dialog.distance->GetAsInteger(), 42);
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(dialog.distance->GetModified());
+    EXPECT_TRUE(dialog.distance->Model().modified());
     dialog.distance->DecreaseValue(2);
     EXPECT_EQ(dialog.distance->GetAsInteger(), 40);
     EXPECT_EQ(changes, 2);
@@ -138,7 +138,11 @@ TEST(NumericFieldWidget, TheProgramStepsAndClearsThroughTheField) {
     dialog.distance->ClearWindowText();
     EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
     EXPECT_EQ(changes, 2);
-    EXPECT_TRUE(dialog.distance->ReadOnly());
+    EXPECT_TRUE(dialog.distance->Model().ReadOnly());
     QTest::keyClicks(dialog.distance, QStringLiteral("7"));
     EXPECT_EQ(dialog.distance->GetAsInteger(), 0);
+    // A value the program writes is taken, read-only or not, without telling the form.
+    dialog.distance->SetAsInteger(7);
+    EXPECT_EQ(dialog.distance->GetAsInteger(), 7);
+    EXPECT_EQ(changes, 2);
 }

@@ -577,9 +577,13 @@ TEST(EntryModel, TheProgramsEditsGoThroughTheFunnel) {
     count.SetDataType(nftLongInt);
     count.Create();
     count.setFocused(true);
-    count.SetAsInteger(41);
     count.SetReadOnly(true);
     count.SetModified(false);
+    // A value the program writes passes as no edit: taken read-only or not,
+    // its change reported, the field not marked modified.
+    EXPECT_TRUE(count.SetAsInteger(41).textChanged);
+    EXPECT_FALSE(count.SetAsString(QStringLiteral("41")).textChanged);
+    EXPECT_FALSE(count.modified());
     EXPECT_TRUE(press(count, QStringLiteral("<INC>")).beep);
     EXPECT_EQ(count.GetAsInteger(), 41);
     EXPECT_FALSE(count.modified());

@@ -89,16 +89,16 @@ TEST(PictureFieldWidget, TypedKeysMakeTheDate) {
     dialog.showActive();
     ASSERT_TRUE(dialog.first->hasFocus());
     QTest::keyClicks(dialog.first, QStringLiteral("12312024"));
-    EXPECT_EQ(dialog.first->Text(), QStringLiteral("12/31/2024"));
+    EXPECT_EQ(dialog.first->Model().text(), QStringLiteral("12/31/2024"));
     EXPECT_EQ(dialog.first->GetAsDate(), QDate(2024, 12, 31));
-    EXPECT_TRUE(dialog.first->GetModified());
+    EXPECT_TRUE(dialog.first->Model().modified());
 
     // A two-digit year is shown in its century once the field is left.
     QTest::keyClick(dialog.first, Qt::Key_Home);
     QTest::keyClick(dialog.first, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(dialog.first, QStringLiteral("7/4/24"));
     QTest::keyClick(dialog.first, Qt::Key_Tab);
-    EXPECT_EQ(dialog.first->Text(), QStringLiteral(" 7/ 4/2024"));
+    EXPECT_EQ(dialog.first->Model().text(), QStringLiteral(" 7/ 4/2024"));
 
     // An input method's committed text is typed as characters.
     dialog.second->setFocus(Qt::TabFocusReason);
@@ -143,7 +143,7 @@ TEST(PictureFieldWidget, OkWithAnInvalidValueDoesNotFireAndReportsOnce) {
     EXPECT_EQ(accepted.count(), 0);
     EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Value is not a valid date")});
     EXPECT_TRUE(dialog.first->hasFocus());
-    EXPECT_EQ(dialog.first->Text(), QStringLiteral("13/01/2024")); // kept for correction
+    EXPECT_EQ(dialog.first->Model().text(), QStringLiteral("13/01/2024")); // kept for correction
 
     // Enter: the dialog's own check on OK.
     recorder.clear();
@@ -201,7 +201,7 @@ TEST(PictureFieldWidget, AFieldRefusedOnOkIsCheckedAgainOnLeaving) {
 TEST(PictureFieldWidget, CancelLeavesAnInvalidFieldWithoutAMessage) {
     MessageRecorder recorder;
     DateDialog dialog;
-    dialog.first->SetInputRequired(true);
+    dialog.first->Model().SetInputRequired(true);
     dialog.showActive();
     QSignalSpy rejected(&dialog, &QDialog::rejected);
     QTest::mouseClick(dialog.cancel, Qt::LeftButton);
@@ -213,8 +213,8 @@ TEST(PictureFieldWidget, CancelLeavesAnInvalidFieldWithoutAMessage) {
 TEST(PictureFieldWidget, TwoFieldsFailingAtOnceGiveOneMessage) {
     MessageRecorder recorder;
     DateDialog dialog;
-    dialog.first->SetInputRequired(true);
-    dialog.second->SetInputRequired(true);
+    dialog.first->Model().SetInputRequired(true);
+    dialog.second->Model().SetInputRequired(true);
     dialog.showActive();
     QTest::keyClick(dialog.first, Qt::Key_Tab);
     settle();
@@ -240,27 +240,27 @@ TEST(PictureFieldWidget, AFormsOwnCommandReachesOnUserCommand) {
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.first(), reminder);
     EXPECT_EQ(userCommandNumber(received.first()), 3);
-    EXPECT_EQ(dialog.first->Text(), QStringLiteral("01/02/    "));
+    EXPECT_EQ(dialog.first->Model().text(), QStringLiteral("01/02/    "));
 }
 
 TEST(PictureFieldWidget, InsertModeCarriesFromFieldToField) {
     DateDialog dialog;
     dialog.showActive();
-    EXPECT_TRUE(dialog.first->InsertState());
+    EXPECT_TRUE(dialog.first->Model().insertState());
     const int insertWidth = dialog.first->CaretRect().width();
     QTest::keyClick(dialog.first, Qt::Key_Insert);
-    EXPECT_FALSE(dialog.first->InsertState());
+    EXPECT_FALSE(dialog.first->Model().insertState());
     EXPECT_GT(dialog.first->CaretRect().width(), insertWidth); // the block caret
     QTest::keyClick(dialog.first, Qt::Key_Tab);
     settle();
     ASSERT_TRUE(dialog.second->hasFocus());
-    EXPECT_FALSE(dialog.second->InsertState());
+    EXPECT_FALSE(dialog.second->Model().insertState());
     EXPECT_FALSE(dialog.controller->InsertMode());
 
     // Overwriting in the second field, as the mode says.
     QTest::keyClick(dialog.second, Qt::Key_Home);
     QTest::keyClicks(dialog.second, QStringLiteral("1"));
-    EXPECT_EQ(dialog.second->Text(), QStringLiteral("1 /  /    "));
+    EXPECT_EQ(dialog.second->Model().text(), QStringLiteral("1 /  /    "));
 }
 
 TEST(PictureFieldWidget, TheCaretRectangleIsGivenToInputMethods) {
@@ -278,7 +278,7 @@ TEST(PictureFieldWidget, TheCaretRectangleIsGivenToInputMethods) {
 TEST(PictureFieldWidget, SoftValidationLetsTheFocusGoAndPaintsTheErrorColours) {
     MessageRecorder recorder;
     DateDialog dialog;
-    dialog.first->SetSoftValidation(true);
+    dialog.first->Model().SetSoftValidation(true);
     dialog.showActive();
     const QPoint inside(dialog.first->width() - 6, dialog.first->height() / 2);
     const QColor normal = dialog.first->grab().toImage().pixelColor(inside);
@@ -287,13 +287,13 @@ TEST(PictureFieldWidget, SoftValidationLetsTheFocusGoAndPaintsTheErrorColours) {
     settle();
     EXPECT_TRUE(dialog.second->hasFocus());
     EXPECT_TRUE(recorder.texts().isEmpty());
-    EXPECT_FALSE(dialog.first->IsValid());
+    EXPECT_FALSE(dialog.first->Model().IsValid());
     EXPECT_EQ(dialog.first->grab().toImage().pixelColor(inside), QColor(Qt::red));
     EXPECT_NE(normal, QColor(Qt::red));
 
     dialog.first->SetAsDate(QDate(2024, 1, 13));
     dialog.first->Validate(true);
-    EXPECT_TRUE(dialog.first->IsValid());
+    EXPECT_TRUE(dialog.first->Model().IsValid());
     EXPECT_EQ(dialog.first->grab().toImage().pixelColor(inside), normal);
 }
 
@@ -329,8 +329,8 @@ TEST(PictureFieldWidget, OpeningADialogSelectsItsFirstField) {
     DateDialog dialog;
     dialog.first->SetAsDate(QDate(2024, 1, 2));
     dialog.showActive();
-    EXPECT_EQ(dialog.first->SelStart(), 0);
-    EXPECT_EQ(dialog.first->SelEnd(), 10);
+    EXPECT_EQ(dialog.first->Model().selStart(), 0);
+    EXPECT_EQ(dialog.first->Model().selEnd(), 10);
     QTest::keyClicks(dialog.first, QStringLiteral("02032025"));
     EXPECT_EQ(dialog.first->GetAsDate(), QDate(2025, 2, 3));
     QTest::keyClick(dialog.first, Qt::Key_Z, Qt::ControlModifier); // back to the text of entry

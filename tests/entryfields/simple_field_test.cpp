@@ -24,7 +24,7 @@ public:
         rate = new TFldSimpleField(this);
         rate->setObjectName(QStringLiteral("FldSimpleFieldLoanIntRate"));
         rate->SetDataType(sftReal);
-        rate->SetDecimalPlaces(3);
+        rate->Model().SetDecimalPlaces(3);
         rate->SetUninitialized(true);
         layout()->addWidget(rate);
     }
@@ -48,7 +48,7 @@ private:
         field->SetDataType(sftLongInt);
         field->SetPictureMask(QLatin1Char('9'));
         field->SetMaxLength(8);
-        field->SetSoftValidation(true);
+        field->Model().SetSoftValidation(true);
         field->SetUninitialized(true);
         field->SetTrimBlanks(false);
         if (!layout())
@@ -64,32 +64,32 @@ TEST(SimpleFieldWidget, AnOdometerReadingTakesDigitsOnly) {
     ReadingsDialog dialog;
     dialog.showActive();
     ASSERT_TRUE(dialog.start->hasFocus());
-    EXPECT_EQ(dialog.allowed->DisplayText(), QStringLiteral(" ")); // uninitialized
-    EXPECT_EQ(dialog.start->DisplayText(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.allowed->Model().DisplayText(), QStringLiteral(" ")); // uninitialized
+    EXPECT_EQ(dialog.start->Model().DisplayText(), QStringLiteral("0"));
     QTest::keyClicks(dialog.start, QStringLiteral("12,345-"));
-    EXPECT_EQ(dialog.start->DisplayText(), QStringLiteral("12345"));
+    EXPECT_EQ(dialog.start->Model().DisplayText(), QStringLiteral("12345"));
     QTest::keyClick(dialog.start, Qt::Key_Home);
     QTest::keyClick(dialog.start, Qt::Key_Delete);
     QTest::keyClick(dialog.start, Qt::Key_Right);
     QTest::keyClicks(dialog.start, QStringLiteral("7"));
-    EXPECT_EQ(dialog.start->Text(), QStringLiteral("27345"));
+    EXPECT_EQ(dialog.start->Model().text(), QStringLiteral("27345"));
     QTest::keyClick(dialog.start, Qt::Key_Tab);
     QApplication::processEvents(); // posted focus and check events run
     EXPECT_TRUE(dialog.allowed->hasFocus());
     EXPECT_EQ(dialog.start->GetAsInteger(), 27345);
-    EXPECT_FALSE(dialog.start->Uninitialized());
-    EXPECT_EQ(dialog.allowed->DisplayText(), QStringLiteral("0"));
+    EXPECT_FALSE(dialog.start->Model().Uninitialized());
+    EXPECT_EQ(dialog.allowed->Model().DisplayText(), QStringLiteral("0"));
 
     // Eight digits fill the field; the ninth goes nowhere.
     QTest::keyClicks(dialog.allowed, QStringLiteral("123456789"));
-    EXPECT_EQ(dialog.allowed->Text(), QStringLiteral("12345678"));
+    EXPECT_EQ(dialog.allowed->Model().text(), QStringLiteral("12345678"));
     EXPECT_TRUE(dialog.allowed->hasFocus());
 }
 
 TEST(SimpleFieldWidget, AFullFieldMovesOnWhenAskedAndARateReadsBack) {
     MessageRecorder recorder;
     ReadingsDialog dialog;
-    dialog.start->SetAutoAdvanceChar(true);
+    dialog.start->Model().SetAutoAdvanceChar(true);
     dialog.showActive();
     QTest::keyClicks(dialog.start, QStringLiteral("12345678"));
     QApplication::processEvents(); // the field moves the focus on through a posted event
@@ -101,6 +101,6 @@ TEST(SimpleFieldWidget, AFullFieldMovesOnWhenAskedAndARateReadsBack) {
     QTest::keyClicks(dialog.rate, QStringLiteral("6.25"));
     EXPECT_DOUBLE_EQ(dialog.rate->GetAsFloat(), 6.25);
     dialog.rate->SetAsFloat(1.0 / 3);
-    EXPECT_EQ(dialog.rate->Text(), QStringLiteral("0.333"));
+    EXPECT_EQ(dialog.rate->Model().text(), QStringLiteral("0.333"));
     EXPECT_TRUE(recorder.texts().isEmpty());
 }

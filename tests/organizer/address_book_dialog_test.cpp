@@ -1,5 +1,4 @@
 #include "form_steps.h"
-#include "modal_dialogs.h"
 #include "organizer/ui/address_book_dialog.h"
 #include "organizer/ui/address_search_dialog.h"
 #include "organizer/ui/select_fields_dialog.h"
@@ -163,14 +162,15 @@ TEST_F(AddressBookDialog, DeletingAsksFirst) {
 
 TEST_F(AddressBookDialog, AddingABusinessThroughTheBusinessDialog) {
     auto book = open();
-    whenModal(QStringLiteral("DlgBusinessAddr"), [](QWidget* dialog) {
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgBusinessAddr"), [](QDialog& dialog) {
         // The address book leaves the category to the user.
-        EXPECT_TRUE(child<QComboBox>(*dialog, "CBCategory")->isEnabled());
-        auto* name = child<QLineEdit>(*dialog, "EditBizName");
+        EXPECT_TRUE(child<QComboBox>(dialog, "CBCategory")->isEnabled());
+        auto* name = child<QLineEdit>(dialog, "EditBizName");
         QTest::keyClicks(name, QStringLiteral("Mobile Mechanic"));
-        auto* category = child<QComboBox>(*dialog, "CBCategory");
+        auto* category = child<QComboBox>(dialog, "CBCategory");
         category->setCurrentIndex(category->findText(QStringLiteral("Automobile")));
-        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
     EXPECT_TRUE(column(list, 0).contains(QStringLiteral("Mobile Mechanic")));
@@ -184,8 +184,9 @@ TEST_F(AddressBookDialog, TheCategoryShownStaysAfterAnAddOrADelete) {
         SCOPED_TRACE(shown.toStdString());
         choose(*book, "CBCategory", shown);
         const int listed = int(column(list, 0).size());
-        whenModal(QStringLiteral("DlgBusinessAddr"), [](QWidget* dialog) {
-            QTest::mouseClick(child<QPushButton>(*dialog, "CancelBtn"), Qt::LeftButton);
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgBusinessAddr"), [](QDialog& dialog) {
+            QTest::mouseClick(child<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
         });
         QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
         EXPECT_EQ(categories->currentText(), shown);
@@ -197,13 +198,14 @@ TEST_F(AddressBookDialog, EditingKeepsTheBusinessInItsCategory) {
     auto book = open();
     select(0);
     bool categoryFixed = false;
-    whenModal(QStringLiteral("DlgBusinessAddr"), [&categoryFixed](QWidget* dialog) {
-        auto* name = child<QLineEdit>(*dialog, "EditBizName");
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgBusinessAddr"), [&categoryFixed](QDialog& dialog) {
+        auto* name = child<QLineEdit>(dialog, "EditBizName");
         EXPECT_EQ(name->text(), QStringLiteral("Mike's Garage"));
-        categoryFixed = !child<QComboBox>(*dialog, "CBCategory")->isEnabled();
+        categoryFixed = !child<QComboBox>(dialog, "CBCategory")->isEnabled();
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Mike's Auto Repair"));
-        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     QTest::mouseClick(child<QPushButton>(*book, "BtnEdit"), Qt::LeftButton);
     EXPECT_TRUE(categoryFixed);
@@ -213,23 +215,24 @@ TEST_F(AddressBookDialog, EditingKeepsTheBusinessInItsCategory) {
 
 TEST_F(AddressBookDialog, SelectingFieldsKeepsTheNameFirst) {
     auto book = open();
-    whenModal(QStringLiteral("DlgSelectFields"), [](QWidget* dialog) {
-        auto* shown = child<QListWidget>(*dialog, "SelectedLB");
-        auto* hidden = child<QListWidget>(*dialog, "UnSelectedLB");
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgSelectFields"), [](QDialog& dialog) {
+        auto* shown = child<QListWidget>(dialog, "SelectedLB");
+        auto* hidden = child<QListWidget>(dialog, "UnSelectedLB");
         // Everything back but the name, then the country in and up.
         shown->selectAll();
-        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveLeft"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "BtnMoveLeft"), Qt::LeftButton);
         EXPECT_EQ(shown->count(), 1);
         hidden->clearSelection();
         hidden->findItems(QStringLiteral("Country"), Qt::MatchExactly).first()->setSelected(true);
         hidden->findItems(QStringLiteral("City"), Qt::MatchExactly).first()->setSelected(true);
-        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveRight"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "BtnMoveRight"), Qt::LeftButton);
         shown->item(2)->setSelected(true); // City, above Country
-        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveUp"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "BtnMoveUp"), Qt::LeftButton);
         EXPECT_TRUE(shown->item(1)->isSelected());
-        QTest::mouseClick(child<QPushButton>(*dialog, "BtnMoveUp"),
+        QTest::mouseClick(child<QPushButton>(dialog, "BtnMoveUp"),
                           Qt::LeftButton); // not above the name
-        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     book->SelectFieldsClick();
     EXPECT_EQ(headers(list), (QStringList{"Name", "City", "Country"}));

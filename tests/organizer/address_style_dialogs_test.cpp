@@ -1,6 +1,5 @@
 #include "entryfields/widgets/picture_field.h"
 #include "form_steps.h"
-#include "modal_dialogs.h"
 #include "organizer/ui/card_style_dialog.h"
 #include "organizer/ui/report_style_dialog.h"
 #include "organizer_fixture.h"
@@ -210,9 +209,10 @@ TEST_F(AddressStyleDialogs, ThePreviewLeavesTheDialogOpen) {
     TAddrCardStyleDlg dialog(data.db(), opening());
     dialog.show();
     QString shown;
-    whenModal(QStringLiteral("PrintAddressForm"), [&shown](QWidget* form) {
-        shown = child<QLabel>(*form, "DateShown")->text();
-        clickButton(*form, QStringLiteral("BtnExit"));
+    ModalDriver driver;
+    driver.then(QStringLiteral("PrintAddressForm"), [&shown](QDialog& form) {
+        shown = child<QLabel>(form, "DateShown")->text();
+        clickButton(form, QStringLiteral("BtnExit"));
     });
     clickButton(dialog, QStringLiteral("BtnPreview"));
     EXPECT_EQ(shown, QStringLiteral("page 1 of 1"));

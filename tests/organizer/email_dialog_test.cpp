@@ -1,4 +1,4 @@
-#include "modal_dialogs.h"
+#include "modal_driver.h"
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_dialog.h"
 #include "platform/core/database.h"
@@ -73,18 +73,18 @@ protected:
         bool cancelEnabled = true;
         bool seen = false;
     };
-    static void closeProgressWhenDone(Progress& progress) {
-        whenModal(
+    static void closeProgressWhenDone(ModalDriver& driver, Progress& progress) {
+        driver.then(
             QStringLiteral("DlgEMProg"),
-            [](QWidget* w) {
-                return w->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled();
+            [](QDialog& w) {
+                return w.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isEnabled();
             },
-            [&progress](QWidget* w) {
+            [&progress](QDialog& w) {
                 progress.seen = true;
-                progress.text = w->findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
+                progress.text = w.findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
                 progress.cancelEnabled =
-                    w->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->isEnabled();
-                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+                    w.findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->isEnabled();
+                QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
                                   Qt::LeftButton);
             });
     }
@@ -96,7 +96,8 @@ protected:
         dialog.show();
         fill(dialog, cc);
         Progress progress;
-        closeProgressWhenDone(progress);
+        ModalDriver driver;
+        closeProgressWhenDone(driver, progress);
         QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
         return progress;
     }
@@ -225,11 +226,12 @@ TEST_F(EMailDialog, CancelWhileTheServerKeepsSilentEndsEverything) {
     dialog.show();
     fill(dialog);
     QString shown;
-    whenModal(
-        QStringLiteral("DlgEMProg"), [&server](QWidget*) { return !server.received().isEmpty(); },
-        [&shown](QWidget* w) {
-            shown = w->findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+    ModalDriver driver;
+    driver.then(
+        QStringLiteral("DlgEMProg"), [&server](QDialog&) { return !server.received().isEmpty(); },
+        [&shown](QDialog& w) {
+            shown = w.findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
                               Qt::LeftButton);
         });
     QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);

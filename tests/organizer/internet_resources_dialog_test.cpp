@@ -1,4 +1,4 @@
-#include "modal_dialogs.h"
+#include "modal_driver.h"
 #include "organizer/data/internet_resources.h"
 #include "organizer/ui/internet_resources_dialog.h"
 #include "organizer/ui/internet_resources_page.h"
@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -145,33 +146,34 @@ TEST_F(ResourcesDialog, ShowsTheSavedTreeSortedWithItsFoldersOpenAsTheyWere) {
 TEST_F(ResourcesDialog, AddsAFolderAndASiteIntoIt) {
     seed();
     auto dialog = open();
-    whenModal(QStringLiteral("DlgAddURL"), [](QWidget* add) {
-        EXPECT_EQ(add->windowTitle(), QStringLiteral("Adding Web Site Address/Folder"));
-        add->findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
-        EXPECT_FALSE(add->findChild<QLineEdit*>(QStringLiteral("EditURL"))->isEnabled());
-        QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditDesc")),
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgAddURL"), [](QDialog& add) {
+        EXPECT_EQ(add.windowTitle(), QStringLiteral("Adding Web Site Address/Folder"));
+        add.findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
+        EXPECT_FALSE(add.findChild<QLineEdit*>(QStringLiteral("EditURL"))->isEnabled());
+        QTest::keyClicks(add.findChild<QLineEdit*>(QStringLiteral("EditDesc")),
                          QStringLiteral("Trucks"));
-        auto* folders = add->findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
+        auto* folders = add.findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
         // Only folders are offered, open as in the main tree.
         EXPECT_EQ(outline(*folders),
                   (QStringList{RootCaption + " +", "  Cars +", "    Parts", "  Empty"}));
         clickItem(*folders, folders->topLevelItem(0));
-        QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonOK")), Qt::LeftButton);
+        QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonOK")), Qt::LeftButton);
     });
     click(*dialog, "ButtonAdd");
     QTreeWidget& t = tree(*dialog);
     EXPECT_EQ(t.selectedItems().value(0)->text(0), QStringLiteral("Trucks"));
 
-    whenModal(QStringLiteral("DlgAddURL"), [](QWidget* add) {
-        auto* folders = add->findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
+    driver.then(QStringLiteral("DlgAddURL"), [](QDialog& add) {
+        auto* folders = add.findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
         clickItem(*folders, findItem(*folders, QStringLiteral("Trucks")));
-        QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditDesc")),
+        QTest::keyClicks(add.findChild<QLineEdit*>(QStringLiteral("EditDesc")),
                          QStringLiteral("  Big rigs"));
-        QLineEdit* url = add->findChild<QLineEdit*>(QStringLiteral("EditURL"));
+        QLineEdit* url = add.findChild<QLineEdit*>(QStringLiteral("EditURL"));
         QTest::keyClicks(url, QStringLiteral("rigs.example.com  "));
-        add->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
+        add.findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
             ->setPlainText(QStringLiteral("\n  \nFirst line"));
-        QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonOK")), Qt::LeftButton);
+        QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonOK")), Qt::LeftButton);
     });
     click(*dialog, "ButtonAdd");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
@@ -196,25 +198,26 @@ TEST_F(ResourcesDialog, ANewFolderKeepsNoNoteAndASiteKeepsItsNote) {
     for (const bool webSite : {false, true}) {
         SCOPED_TRACE(webSite ? "a site" : "a folder");
         const QString caption = webSite ? QStringLiteral("With a note") : QStringLiteral("Boxes");
-        whenModal(QStringLiteral("DlgAddURL"), [&](QWidget* add) {
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgAddURL"), [&](QDialog& add) {
             if (!webSite)
-                add->findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
-            QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditDesc")), caption);
-            QTest::keyClicks(add->findChild<QLineEdit*>(QStringLiteral("EditURL")),
+                add.findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
+            QTest::keyClicks(add.findChild<QLineEdit*>(QStringLiteral("EditDesc")), caption);
+            QTest::keyClicks(add.findChild<QLineEdit*>(QStringLiteral("EditURL")),
                              QStringLiteral("example.com"));
-            add->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
+            add.findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
                 ->setPlainText(QStringLiteral("Typed with it"));
-            auto* folders = add->findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
+            auto* folders = add.findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
             clickItem(*folders, folders->topLevelItem(0));
-            QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+            QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
                               Qt::LeftButton);
         });
         click(*dialog, "ButtonAdd");
         clickItem(t, findItem(t, caption));
         QString noteShown = QStringLiteral("not shown");
-        whenModal(QStringLiteral("DlgEditURL"), [&noteShown](QWidget* edit) {
-            noteShown = edit->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))->toPlainText();
-            QTest::mouseClick(edit->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+        driver.then(QStringLiteral("DlgEditURL"), [&noteShown](QDialog& edit) {
+            noteShown = edit.findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))->toPlainText();
+            QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
                               Qt::LeftButton);
         });
         click(*dialog, "ButtonEdit");
@@ -229,15 +232,16 @@ TEST_F(ResourcesDialog, TheAddAndEditDialogsCannotBeResized) {
     QTreeWidget& t = tree(*dialog);
     clickItem(t, findItem(t, QStringLiteral("Dealer")));
     QStringList fixed;
-    auto checkSize = [&fixed](QWidget* w) {
-        if (w->minimumSize() == w->maximumSize() && w->size() == w->minimumSize())
-            fixed << w->objectName();
-        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+    auto checkSize = [&fixed](QDialog& w) {
+        if (w.minimumSize() == w.maximumSize() && w.size() == w.minimumSize())
+            fixed << w.objectName();
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
                           Qt::LeftButton);
     };
-    whenModal(QStringLiteral("DlgAddURL"), checkSize);
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgAddURL"), checkSize);
     click(*dialog, "ButtonAdd");
-    whenModal(QStringLiteral("DlgEditURL"), checkSize);
+    driver.then(QStringLiteral("DlgEditURL"), checkSize);
     click(*dialog, "ButtonEdit");
     EXPECT_EQ(fixed, (QStringList{"DlgAddURL", "DlgEditURL"}));
 }
@@ -246,24 +250,25 @@ TEST_F(ResourcesDialog, AddingChecksWhatWasTyped) {
     seed();
     auto dialog = open();
     bool checked = false;
-    whenModal(QStringLiteral("DlgAddURL"), [this, &checked](QWidget* add) {
-        auto ok = [add] {
-            QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgAddURL"), [this, &checked](QDialog& add) {
+        auto ok = [&add] {
+            QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
                               Qt::LeftButton);
         };
-        auto* desc = add->findChild<QLineEdit*>(QStringLiteral("EditDesc"));
-        auto* url = add->findChild<QLineEdit*>(QStringLiteral("EditURL"));
-        auto* folders = add->findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
+        auto* desc = add.findChild<QLineEdit*>(QStringLiteral("EditDesc"));
+        auto* url = add.findChild<QLineEdit*>(QStringLiteral("EditURL"));
+        auto* folders = add.findChild<QTreeWidget*>(QStringLiteral("TreeViewFolderTree"));
         QTest::keyClicks(desc, QStringLiteral("   "));
         ok();
-        EXPECT_EQ(add->focusWidget(), desc);
+        EXPECT_EQ(add.focusWidget(), desc);
         QTest::keyClicks(desc, QStringLiteral("A site"));
         ok();
-        EXPECT_EQ(add->focusWidget(), url);
+        EXPECT_EQ(add.focusWidget(), url);
         url->clear(); // an emptied address passes
         ok();
-        EXPECT_EQ(add->focusWidget(), folders);
-        add->findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
+        EXPECT_EQ(add.focusWidget(), folders);
+        add.findChild<QRadioButton*>(QStringLiteral("RadioButtonFolder"))->click();
         ok();
         EXPECT_EQ(
             messages.texts(),
@@ -271,9 +276,9 @@ TEST_F(ResourcesDialog, AddingChecksWhatWasTyped) {
                          "Please select a folder in which you want the web site address "
                          "created.",
                          "Please select a folder in which you want the new folder created."}));
-        EXPECT_TRUE(add->isVisible());
+        EXPECT_TRUE(add.isVisible());
         checked = true;
-        QTest::mouseClick(add->findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+        QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
                           Qt::LeftButton);
     });
     const QStringList before = outline(tree(*dialog));
@@ -292,16 +297,17 @@ TEST_F(ResourcesDialog, EditsASiteAndAFolder) {
     EXPECT_FALSE(button(*dialog, "ButtonEdit")->isEnabled());
 
     clickItem(t, findItem(t, QStringLiteral("Dealer")));
-    whenModal(QStringLiteral("DlgEditURL"), [this](QWidget* edit) {
-        EXPECT_EQ(edit->windowTitle(), QStringLiteral("Editing Web Site Address"));
-        auto* desc = edit->findChild<QLineEdit*>(QStringLiteral("EditDesc"));
-        auto* url = edit->findChild<QLineEdit*>(QStringLiteral("EditURL"));
-        auto* note = edit->findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"));
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgEditURL"), [this](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing Web Site Address"));
+        auto* desc = edit.findChild<QLineEdit*>(QStringLiteral("EditDesc"));
+        auto* url = edit.findChild<QLineEdit*>(QStringLiteral("EditURL"));
+        auto* note = edit.findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"));
         EXPECT_EQ(desc->text(), QStringLiteral("Dealer"));
         EXPECT_EQ(url->text(), QStringLiteral("http://dealer.example.com"));
         EXPECT_EQ(note->toPlainText(), QStringLiteral("Opens at 9\nAsk for Sam"));
-        auto ok = [edit] {
-            QTest::mouseClick(edit->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+        auto ok = [&edit] {
+            QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
                               Qt::LeftButton);
         };
         desc->setText(QStringLiteral("   "));
@@ -324,13 +330,12 @@ TEST_F(ResourcesDialog, EditsASiteAndAFolder) {
     EXPECT_EQ(edited->parent()->indexOfChild(edited), 1); // sorted again
 
     clickItem(t, findItem(t, QStringLiteral("Parts")));
-    whenModal(QStringLiteral("DlgEditURL"), [](QWidget* edit) {
-        EXPECT_EQ(edit->windowTitle(), QStringLiteral("Editing Folder Name"));
-        EXPECT_FALSE(edit->findChild<QLineEdit*>(QStringLiteral("EditURL"))->isEnabled());
-        auto* desc = edit->findChild<QLineEdit*>(QStringLiteral("EditDesc"));
+    driver.then(QStringLiteral("DlgEditURL"), [](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing Folder Name"));
+        EXPECT_FALSE(edit.findChild<QLineEdit*>(QStringLiteral("EditURL"))->isEnabled());
+        auto* desc = edit.findChild<QLineEdit*>(QStringLiteral("EditDesc"));
         desc->setText(QStringLiteral("Spare parts"));
-        QTest::mouseClick(edit->findChild<QPushButton*>(QStringLiteral("ButtonOK")),
-                          Qt::LeftButton);
+        QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonOK")), Qt::LeftButton);
     });
     click(*dialog, "ButtonEdit");
     click(*dialog, "ButtonClose");
@@ -502,9 +507,10 @@ TEST_F(ResourcesDialog, ThePageOpensTheTreeFromItsPictureAndCaption) {
     for (const char* name : {"ImageIIR", "LabelIIR"}) {
         SCOPED_TRACE(name);
         QString title;
-        whenModal(QStringLiteral("DlgIIR"), [&title](QWidget* w) {
-            title = w->findChild<QLabel*>(QStringLiteral("LabelPageTitle"))->text();
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("ButtonClose")),
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgIIR"), [&title](QDialog& w) {
+            title = w.findChild<QLabel*>(QStringLiteral("LabelPageTitle"))->text();
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("ButtonClose")),
                               Qt::LeftButton);
         });
         QWidget* link = page.findChild<QWidget*>(QString::fromLatin1(name));

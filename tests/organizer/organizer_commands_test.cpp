@@ -1,4 +1,4 @@
-#include "modal_dialogs.h"
+#include "modal_driver.h"
 #include "organizer/ui/organizer_commands.h"
 #include "platform/core/database.h"
 #include "platform/core/settings_store.h"
@@ -25,9 +25,10 @@ namespace {
 // window that came up.
 QString openFromPage(QWidget& page, const char* clicked, const char* window) {
     QString seen;
-    whenModal(QString::fromLatin1(window), [&seen](QWidget* dialog) {
-        seen = dialog->objectName();
-        dialog->close();
+    ModalDriver driver;
+    driver.then(QString::fromLatin1(window), [&seen](QDialog& dialog) {
+        seen = dialog.objectName();
+        dialog.close();
     });
     auto* label = page.findChild<QLabel*>(QString::fromLatin1(clicked));
     EXPECT_NE(label, nullptr) << clicked;
@@ -51,9 +52,10 @@ TEST(OrganizerCommands, TheMainWindowMailsTheListAndOpensTheOrganizerPages) {
             ASSERT_TRUE(email);
             EXPECT_TRUE(email->isEnabled());
             bool shown = false;
-            whenModal(QStringLiteral("DlgEMailTodoList"), [&shown](QWidget* dialog) {
+            ModalDriver driver;
+            driver.then(QStringLiteral("DlgEMailTodoList"), [&shown](QDialog& dialog) {
                 shown = true;
-                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cbClose")),
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cbClose")),
                                   Qt::LeftButton);
             });
             email->trigger();

@@ -1,6 +1,5 @@
 #include "entryfields/widgets/picture_field.h"
 #include "form_steps.h"
-#include "modal_dialogs.h"
 #include "organizer/ui/todo_dialog.h"
 #include "organizer/ui/todo_list_window.h"
 #include "organizer_fixture.h"
@@ -124,15 +123,16 @@ TEST_F(TodoListWindow, DeletingAsksFirst) {
 TEST_F(TodoListWindow, AddingThroughTheDialogWithNoCategory) {
     auto form = open();
     choose(*form, "CBCategory", QStringLiteral("All Categorys"));
-    whenModal(QStringLiteral("DlgATodoForm"), [](QWidget* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Add To-Do Item"));
-        EXPECT_EQ(child<QComboBox>(*dialog, "CBCategory")->currentText(), QStringLiteral("<none>"));
-        auto* memo = child<QPlainTextEdit>(*dialog, "MemoDescription");
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgATodoForm"), [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add To-Do Item"));
+        EXPECT_EQ(child<QComboBox>(dialog, "CBCategory")->currentText(), QStringLiteral("<none>"));
+        auto* memo = child<QPlainTextEdit>(dialog, "MemoDescription");
         memo->setFocus();
         QTest::keyClicks(memo, QStringLiteral("Renew the "));
         QTest::keyClick(memo, Qt::Key_Return);
         QTest::keyClicks(memo, QStringLiteral("licence"));
-        QTest::mouseClick(child<QPushButton>(*dialog, "OKBtn"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     // A double click on a line without an item adds one.
     const QRect empty = grid->visualRect(grid->model()->index(10, 2));

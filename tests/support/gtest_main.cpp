@@ -1,9 +1,8 @@
-// Test main: one offscreen application per test process, with settings, the
-// lock folder and the locale of its own, so tests run side by side, with only
-// the fonts that scripts/setup installs, so text measures alike on every
-// machine, and with PDF output as the printer, so no test sees the machine's
-// printers.
-#include "platform/core/settings_store.h"
+// Test main of the tests with windows: one offscreen application per test
+// process, with settings, the lock folder and the locale of its own, so tests
+// run side by side, with only the fonts that scripts/setup installs, so text
+// measures alike on every machine, and with PDF output as the printer, so no
+// test sees the machine's printers.
 #include "platform/ui/font_substitutes.h"
 #include "reports/output/report_printer.h"
 #include "test_support.h"
@@ -18,11 +17,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
-    const QString runtime = QDir(scratch.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    mobrivex::test::PrepareTestProgram(scratch);
     // Read by fontconfig when the application starts; it replaces the
     // machine's configuration, its font folders and the user's own.
     qputenv("FONTCONFIG_FILE", MOBRIVEX_TEST_FONTS_CONF);
@@ -30,15 +25,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     mobrivex::InstallFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
-    mobrivex::test::UseUsLocale();
-    mobrivex::SettingsStore::setFilePath(
-        QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
     // As on a machine with no printer installed: a new report's paper follows
     // the pinned locale alone.
     mobrivex::RpPrinterChoice() = {QString(),
                                    QDir(scratch.path()).filePath(QStringLiteral("printed.pdf"))};
-
-    ::testing::InitGoogleTest(&argc, argv);
+    mobrivex::test::StartTestProgram(scratch, argc, argv);
     // Without the fonts the tests measure text with, the report tests would
     // only show positions that differ: run nothing and name the package. (A
     // failed global set-up would count as skipped tests under ctest.)

@@ -5,8 +5,20 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace mobrivex::test {
+
+namespace {
+
+// About ten seconds at one poll every 5 ms.
+constexpr int ReadyWaitLimit = 2000;
+
+std::string describe(const QDialog& dialog) {
+    return dialog.metaObject()->className() + std::string(" ") + dialog.objectName().toStdString();
+}
+
+} // namespace
 
 ModalDriver::ModalDriver() : timer_(new QTimer) {
     timer_->setInterval(5);
@@ -20,7 +32,15 @@ ModalDriver::~ModalDriver() {
 }
 
 ModalDriver& ModalDriver::then(Step step) {
-    steps_.push_back(std::move(step));
+    return then(QString(), Ready(), std::move(step));
+}
+
+ModalDriver& ModalDriver::then(const QString& objectName, Step step) {
+    return then(objectName, Ready(), std::move(step));
+}
+
+ModalDriver& ModalDriver::then(const QString& objectName, Ready ready, Step step) {
+    steps_.push_back({objectName, std::move(ready), std::move(step)});
     return *this;
 }
 
@@ -28,21 +48,38 @@ void ModalDriver::poll() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || dialog == current_ || !dialog->isVisible())
         return;
+    // A dialog nobody expected fails the test and is closed, so the test goes on.
     if (steps_.empty()) {
-        // A dialog nobody expected: it fails the test and is closed, so the test goes on.
-        ADD_FAILURE() << "unexpected dialog " << dialog->metaObject()->className();
+        ADD_FAILURE() << "unexpected dialog " << describe(*dialog);
         dialog->reject();
         return;
     }
-    current_ = dialog;
-    const Step step = steps_.front();
-    steps_.erase(steps_.begin());
-    seen_ << QString::fromLatin1(dialog->metaObject()->className());
-    step(*dialog);
-    // A dialog left open by its step is closed, so the test never hangs.
-    if (dialog == QApplication::activeModalWidget() && dialog->isVisible()) {
-        ADD_FAILURE() << "a step left " << dialog->metaObject()->className() << " open";
+    const Expected& next = steps_.front();
+    if (!next.objectName.isEmpty() && dialog->objectName() != next.objectName) {
+        ADD_FAILURE() << "unexpected dialog " << describe(*dialog) << " where "
+                      << next.objectName.toStdString() << " was expected";
         dialog->reject();
+        return;
+    }
+    if (next.ready && !next.ready(*dialog)) {
+        if (++waits_ < ReadyWaitLimit)
+            return;
+        ADD_FAILURE() << describe(*dialog) << " never got ready";
+    }
+    waits_ = 0;
+    run(*dialog);
+}
+
+void ModalDriver::run(QDialog& dialog) {
+    current_ = &dialog;
+    const Step step = steps_.front().step;
+    steps_.erase(steps_.begin());
+    seen_ << QString::fromLatin1(dialog.metaObject()->className());
+    step(dialog);
+    // A dialog left open by its step is closed, so the test never hangs.
+    if (&dialog == QApplication::activeModalWidget() && dialog.isVisible()) {
+        ADD_FAILURE() << "a step left " << describe(dialog) << " open";
+        dialog.reject();
     }
     current_ = nullptr;
 }

@@ -9,28 +9,43 @@ namespace mobrivex::test {
 // Drives the modal dialogs a call opens, as a user would: each step runs on
 // the next modal dialog that comes up, in order, while the call waits in the
 // dialog's own loop. A step must close its dialog (click a button). A dialog
-// with no step left, and steps left over when the driver goes out of scope,
-// fail the test.
+// with no step left, a dialog of another name than its step expects, a
+// dialog that does not get ready in time, and steps left over when the
+// driver goes out of scope fail the test; the dialog is closed, so the test
+// goes on.
 class ModalDriver {
 public:
     using Step = std::function<void(QDialog& dialog)>;
+    using Ready = std::function<bool(QDialog& dialog)>;
 
     ModalDriver();
     ~ModalDriver();
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
 
+    // The next dialog, whichever it is.
     ModalDriver& then(Step step);
+    // The next dialog, which must carry that object name; the step waits
+    // until ready is true of it (a window that works while it is shown).
+    ModalDriver& then(const QString& objectName, Step step);
+    ModalDriver& then(const QString& objectName, Ready ready, Step step);
     // The class names of the dialogs the steps ran on, in order.
     const QStringList& seen() const { return seen_; }
     int pending() const { return static_cast<int>(steps_.size()); }
 
 private:
+    struct Expected {
+        QString objectName; // empty: any dialog
+        Ready ready;        // none: at once
+        Step step;
+    };
     void poll();
+    void run(QDialog& dialog);
 
-    std::vector<Step> steps_;
+    std::vector<Expected> steps_;
     QStringList seen_;
     QDialog* current_ = nullptr;
+    int waits_ = 0; // polls the next dialog has not been ready for
     class QTimer* timer_;
 };
 

@@ -3,13 +3,13 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "platform/core/settings_store.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QTextStream>
-#include <QWidget>
+#include <gtest/gtest.h>
 
 namespace mobrivex::test {
 
@@ -115,19 +115,24 @@ void TempDataFolder::runSql(const QString& sql) {
     db_->executeScript(sql);
 }
 
-void SaveWindowImage(QWidget& window, const QString& folder, const QString& name) {
-    window.show();
-    QApplication::processEvents();
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    window.grab().save(file);
-    QTextStream(stdout) << file << "\n";
-    window.hide();
-}
-
 void UseUsLocale() {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(us);
     LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
+}
+
+void PrepareTestProgram(const QTemporaryDir& scratch) {
+    const QString runtime = QDir(scratch.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+}
+
+void StartTestProgram(const QTemporaryDir& scratch, int& argc, char** argv) {
+    UseUsLocale();
+    SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
+    ::testing::InitGoogleTest(&argc, argv);
 }
 
 QString RenderFolder(int argc, char** argv, const char* usage) {

@@ -56,11 +56,18 @@ private:
 
 // Shows the window, saves what it shows as <folder>/<name>.png, names the
 // file on standard output and hides the window: for the programs that render
-// the forms to look at them.
+// the forms to look at them (window kit only).
 void SaveWindowImage(QWidget& window, const QString& folder, const QString& name);
 
 // The locale the tests see: a US user's miles, month/day/year and dollars.
 void UseUsLocale();
+
+// What every test program's main does around its application, so that test
+// programs run side by side: before the application is made, a lock folder
+// of the program's own (the runtime folder, in scratch); once it is made,
+// settings of its own in scratch, the US locale and GoogleTest's arguments.
+void PrepareTestProgram(const QTemporaryDir& scratch);
+void StartTestProgram(const QTemporaryDir& scratch, int& argc, char** argv);
 
 // The output folder a render program is given as its first argument, made
 // when missing; empty, after the usage line on standard error, when none is.

@@ -65,7 +65,7 @@ protected:
     QTreeWidget* trips() { return find<QTreeWidget>("ListViewDistLog"); }
     QTreeWidget* expenses() { return find<QTreeWidget>("ListViewExpRecord"); }
     QString shown(const char* name) {
-        return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
+        return find<TFldCustomNumericField>(name)->Model().DisplayText().trimmed();
     }
     int trip(const QDate& date, int business, int commuter, int personal) {
         return folder.insertRow(
@@ -85,7 +85,7 @@ protected:
         typeInto(d, QLatin1String(name), QString::number(value));
     }
     static QString fieldText(QDialog& d, const char* name) {
-        return d.findChild<TFldSimpleField*>(QLatin1String(name))->Text().trimmed();
+        return d.findChild<TFldSimpleField*>(QLatin1String(name))->Model().text().trimmed();
     }
     // The print options dialog, its period chosen by `choose`, and the report previewed.
     QString printReport(const std::function<void(QDialog&)>& choose) {

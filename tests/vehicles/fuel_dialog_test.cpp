@@ -75,8 +75,8 @@ protected:
     }
     QString result(const char* numeric, const char* notAvailable) {
         if (find<QWidget>(notAvailable)->isVisible())
-            return find<TFldSimpleField>(notAvailable)->Text().trimmed();
-        return find<TFldCustomNumericField>(numeric)->DisplayText().trimmed();
+            return find<TFldSimpleField>(notAvailable)->Model().text().trimmed();
+        return find<TFldCustomNumericField>(numeric)->Model().DisplayText().trimmed();
     }
     QString efficiency() { return result("FldNumericFuelEff", "FldSimpleFieldFuelEffNA"); }
     QString cost() { return result("FldNumericFieldTotalExp", "FldSimpleFieldTotalExpNA"); }

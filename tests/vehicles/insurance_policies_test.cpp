@@ -3,7 +3,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
-#include "platform/ui/message_dialogs.h"
 #include "test_support.h"
 #include "vehicles/data/insurance_policies.h"
 
@@ -72,7 +71,6 @@ protected:
 
     TempDataFolder folder;
     FixedClock clock{Today};
-    MessageRecorder messages;
 };
 
 } // namespace
@@ -276,7 +274,6 @@ TEST_F(InsurancePolicies, ANewPolicyIsWrittenWithItsToDoLinksAndBusinesses) {
                   .value(QStringLiteral("CategoryNo"))
                   .toInt(),
               0);
-    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(InsurancePolicies, SavingAgainMovesTheSameToDo) {

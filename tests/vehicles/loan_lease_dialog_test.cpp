@@ -151,7 +151,7 @@ TEST_F(LoanLeaseDialog, TheRateKeepsItsThreeDecimals) {
                       {QStringLiteral("LoanLengthUnit"), 1},
                       {QStringLiteral("FirstPymntDate"), QDate(2024, 1, 31)}});
     open();
-    EXPECT_EQ(find<TFldSimpleField>("FldSimpleFieldLoanIntRate")->Text().trimmed(),
+    EXPECT_EQ(find<TFldSimpleField>("FldSimpleFieldLoanIntRate")->Model().text().trimmed(),
               QStringLiteral("10.125"));
     // Shown at once, loaded whole: 48 payments.
     EXPECT_EQ(scheduleRow(2).at(2), QStringLiteral("$381.34"));
@@ -220,7 +220,7 @@ TEST_F(LoanLeaseDialog, LeaseProjectionFillsTheResults) {
     click("SpeedButtonLeaseCalc");
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
     const auto shown = [&](const char* name) {
-        return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
+        return find<TFldCustomNumericField>(name)->Model().DisplayText().trimmed();
     };
     EXPECT_EQ(shown("FldNumericFieldOdomReadingEOL"), QStringLiteral("61,000"));
     EXPECT_EQ(shown("FldNumericFieldMiAllowedEOL"), QStringLiteral("51,000"));
@@ -247,7 +247,7 @@ TEST_F(LoanLeaseDialog, AnExcessBelowZeroIsShownWithNoCharge) {
     click("SpeedButtonLeaseCalc");
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
     const auto shown = [&](const char* name) {
-        return find<TFldCustomNumericField>(name)->DisplayText().trimmed();
+        return find<TFldCustomNumericField>(name)->Model().DisplayText().trimmed();
     };
     EXPECT_EQ(shown("FldNumericFieldOdomReadingEOL"), QStringLiteral("37,000"));
     EXPECT_EQ(shown("FldNumericFieldMiAllowedEOL"), QStringLiteral("46,000"));

@@ -8,6 +8,7 @@
 #include "modal_driver.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
 #include "reports/preview/preview.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/maintenance_items.h"
@@ -18,7 +19,6 @@
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/perform_maintenance_dialog.h"
 #include "vehicles/ui/repair_record_dialog.h"
-#include "vehicles/ui/vehicle_commands.h"
 #include "vehicles/ui/vehicle_index_page.h"
 
 #include <QCheckBox>
@@ -87,6 +87,7 @@ protected:
     int oil = 0;
     int oilTodo = 0;
     int tires = 0;
+    MessageRecorder messages;
 };
 
 using ItemDialogs = MaintenanceDialogs;
@@ -117,7 +118,6 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     }
     ASSERT_TRUE(car);
 
-    RegisterMaintenanceCommand();
     TFormMaintIndex page(db(), *car);
     showActive(page);
     auto* link = child<QWidget>(page, QStringLiteral("LabelMaintenance"));
@@ -184,7 +184,6 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
     EXPECT_EQ(newTodo.value(QStringLiteral("Done")).toInt(), 0);
     EXPECT_EQ(FindBizId(db(), QStringLiteral("Corner Garage"), 0).value() > 0, true);
     EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join('\n').toStdString();
-    UnregisterVehicleCommand(VehicleCommand::Maintenance);
 }
 
 TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
@@ -297,7 +296,7 @@ TEST_F(MaintenanceDialogs, ATotalOfSixFiguresIsShown) {
               {{QStringLiteral("RCost"), 24691.35}});
     TDlgMaintenance dialog(db(), vehicleKey);
     auto* total = child<TFldNumericField>(dialog, QStringLiteral("FldNumericFieldTotalCosts"));
-    EXPECT_EQ(total->DisplayText().trimmed(), QStringLiteral("$123,456.78"));
+    EXPECT_EQ(total->Model().DisplayText().trimmed(), QStringLiteral("$123,456.78"));
     EXPECT_DOUBLE_EQ(total->GetAsFloat(), 123456.78);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/clock.h"
-#include "platform/ui/message_dialogs.h"
 #include "qt_print.h"
 #include "shell/data/calendar_store.h"
 #include "test_support.h"
@@ -17,7 +16,7 @@ inline const QDate MaintenanceToday(2024, 3, 15);
 
 // A data folder with no maintenance templates but the test's own, and one
 // vehicle, "Family Car", at 25,000 with 12,000 a year; miles, unless a test
-// switches to kilometres; the clock on 2024-03-15; messages recorded.
+// switches to kilometres; the clock on 2024-03-15.
 class MaintenanceFixture : public ::testing::Test {
 protected:
     MaintenanceFixture();
@@ -67,7 +66,6 @@ protected:
 
     TempDataFolder folder;
     FixedClock clock{MaintenanceToday};
-    MessageRecorder messages;
     int vehicleKey = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "maintenance_fixture.h"
+#include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_items.h"
 #include "vehicles/data/maintenance_reminders.h"
 
@@ -24,7 +25,7 @@ ItemEntry chosenOilChange() {
 }
 
 ItemCheck check(const ItemEntry& entry, bool answer = true, QStringList* asked = nullptr) {
-    return CheckItemEntry(entry, 25000, [&](const QString& question) {
+    return CheckItemEntry(entry, 25000, globals().distanceUnitPlural, [&](const QString& question) {
         if (asked)
             *asked << question;
         return answer;

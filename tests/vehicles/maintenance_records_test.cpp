@@ -209,7 +209,6 @@ TEST_F(PerformMaintenance, HistoryRowScheduleAdvanceTodoReplacedProviderAdded) {
     EXPECT_EQ(countRows(QStringLiteral("BizAddr")), 1);
     EXPECT_EQ(todo(newTodo).value(QStringLiteral("Done")).toInt(), 1);
     EXPECT_NE(scheduleRow(mid).value(QStringLiteral("TodoID")).toInt(), newTodo);
-    EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 TEST_F(PerformMaintenance, AnEarlierDateThanTheLogsLatestChangesNoDueValues) {

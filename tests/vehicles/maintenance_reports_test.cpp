@@ -2,6 +2,7 @@
 #include "maintenance_fixture.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "platform/ui/message_dialogs.h"
 #include "report_fixture.h"
 #include "vehicles/printouts/maintenance_log_report.h"
 #include "vehicles/printouts/maintenance_schedule_report.h"
@@ -102,6 +103,7 @@ protected:
 
     const QStringList items{"Oil change", "Rotate tires", "Timing belt", "Out of use"};
     const QStringList logItems{"Oil change", "Battery", "New muffler"};
+    MessageRecorder messages;
 };
 
 } // namespace

@@ -91,7 +91,6 @@ TEST_F(InitialSchedule, ShippedItemsInUseWithATodoUserItemsOutOfUse) {
     EXPECT_EQ(washRow.value(QStringLiteral("Activated")).toInt(), 0);
     EXPECT_EQ(washRow.value(QStringLiteral("TodoID")).toInt(), 0);
     EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
-    EXPECT_TRUE(messages.messages().isEmpty());
 
     // The user's item is not listed.
     const auto lines = ReadScheduleLines(db(), vehicleKey, {2, true});

@@ -5,8 +5,6 @@
 #include "shell/data/program_state.h"
 #include "test_support.h"
 #include "vehicle_rows.h"
-#include "vehicles/ui/record_dialog_commands.h"
-#include "vehicles/ui/vehicle_commands.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
@@ -23,13 +21,6 @@ const QDate TestDay(2024, 3, 15);
 
 class RecordDialogCommands : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterRecordDialogCommands(); }
-    void TearDown() override {
-        for (VehicleCommand c :
-             {VehicleCommand::LoanLease, VehicleCommand::BusinessUse, VehicleCommand::Fuel})
-            UnregisterVehicleCommand(c);
-    }
-
     TempDataFolder folder;
     FixedClock clock{TestDay};
     MessageRecorder messages;
@@ -40,7 +31,7 @@ protected:
 } // namespace
 
 // The index page's links open the vehicle's loan and lease and business-use
-// dialogs once they are connected; no link leads to the fuel dialog.
+// dialogs; no link leads to the fuel dialog.
 TEST_F(RecordDialogCommands, TheIndexPageLinksOpenTheDialogs) {
     TFormMaintIndex page(folder.database(), car);
     page.resize(900, 600);

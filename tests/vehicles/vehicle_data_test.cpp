@@ -2,7 +2,6 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/calendar_store.h"
-#include "shell/data/program_state.h"
 #include "test_support.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
@@ -77,8 +76,7 @@ TEST_F(VehicleData, LookupsAndCaptions) {
         ListVehicleKeys(db).value(),
         (QStringList{QString::number(named), QString::number(unnamed), QString::number(blank)}));
 
-    globals().currentVehicleKey = unnamed;
-    const auto current = OpenCurrentVehicleQuery(db);
+    const auto current = OpenCurrentVehicleQuery(db, unnamed);
     ASSERT_EQ(current->recordCount(), 1);
     EXPECT_EQ(current->field(QStringLiteral("VRecKey")).asInt(), unnamed);
 

@@ -457,7 +457,7 @@ TEST_F(VehicleDialogs, AReminderShowsOnlyWhenBothDatesAreOld) {
     folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-03-01'"));
     {
         ModalDriver none; // a dialog would fail the test
-        CheckOdometerReminder(db());
+        CheckOdometerReminder(db(), car);
     }
     folder.runSql(QStringLiteral("UPDATE vehicle SET DateCORUpdtRmndr = '2024-01-01'"));
     ModalDriver driver;
@@ -477,7 +477,7 @@ TEST_F(VehicleDialogs, AReminderShowsOnlyWhenBothDatesAreOld) {
         EXPECT_FALSE(yes->isChecked());
         clickButton(d, QStringLiteral("OKBtn"));
     });
-    CheckOdometerReminder(db());
+    CheckOdometerReminder(db(), car);
     EXPECT_EQ(vehicle(car).value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
     EXPECT_FALSE(CheckUpdateReminder(db(), car, UpdatedQuantity::Odometer).value().due);
 }
@@ -499,12 +499,12 @@ TEST_F(VehicleDialogs, YesThenCancelLeavesTheReminderDueAndYesThenSaveRestartsIt
             clickButton(d, QLatin1String(button));
         });
     }
-    CheckMDPYReminder(db());
+    CheckMDPYReminder(db(), car);
     EXPECT_EQ(vehicle(car).value(QStringLiteral("DateMDPYUpdtRmndr")),
               TestDay.addDays(-200).toString(Qt::ISODate));
     EXPECT_TRUE(CheckUpdateReminder(db(), car, UpdatedQuantity::MilesPerYear).value().due);
 
-    CheckMDPYReminder(db());
+    CheckMDPYReminder(db(), car);
     EXPECT_EQ(vehicle(car).value(QStringLiteral("MilesDrivenPerYr")).toInt(), 8000);
     EXPECT_FALSE(CheckUpdateReminder(db(), car, UpdatedQuantity::MilesPerYear).value().due);
 }
@@ -513,7 +513,7 @@ TEST_F(VehicleDialogs, AReminderClosedWithNeitherBoxWaitsAnotherPeriod) {
     const int car = addVehicle(20000, 12000, TestDay.addDays(-31));
     ModalDriver driver;
     driver.then([](QDialog& d) { clickButton(d, QStringLiteral("OKBtn")); });
-    CheckOdometerReminder(db());
+    CheckOdometerReminder(db(), car);
     EXPECT_EQ(vehicle(car).value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
     EXPECT_EQ(vehicle(car).value(QStringLiteral("COR")).toInt(), 20000);
 }

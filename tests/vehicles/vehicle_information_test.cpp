@@ -2,7 +2,6 @@
 // schedule decision and the one save of OK.
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/ui/message_dialogs.h"
 #include "test_support.h"
 #include "vehicles/data/vehicle_information.h"
 
@@ -45,7 +44,6 @@ protected:
 
     TempDataFolder folder;
     FixedClock clock{Today};
-    MessageRecorder messages;
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/settings_store.h"
-#include "platform/ui/message_dialogs.h"
 #include "qt_print.h"
 #include "test_support.h"
 #include "vehicles/data/odometer_updates.h"
@@ -59,7 +58,6 @@ protected:
 
     TempDataFolder folder;
     FixedClock clock{Today};
-    MessageRecorder messages;
 };
 
 const QString Blanks(8, QLatin1Char(' '));

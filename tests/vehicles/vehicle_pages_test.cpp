@@ -1,5 +1,6 @@
 // The vehicle tree, vehicle index and insurance policies pages over a fixture
 // data folder, used as a user uses them.
+#include "entryfields/widgets/picture_field.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -19,8 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,12 +46,7 @@ const QDate TestDay(2024, 3, 15);
 class VehiclePages : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(SettingsStore::filePath()); }
-    void TearDown() override {
-        for (VehicleCommand c : {VehicleCommand::Maintenance, VehicleCommand::EditPolicy,
-                                 VehicleCommand::VehicleInformation, VehicleCommand::NewPolicy,
-                                 VehicleCommand::AddressBook})
-            UnregisterVehicleCommand(c);
-    }
+    void TearDown() override { UnregisterVehicleCommand(VehicleCommand::AddressBook); }
 
     Database& db() { return folder.database(); }
 
@@ -57,6 +55,7 @@ protected:
         return folder.insertRow(QStringLiteral("vehicle"),
                                 {{QStringLiteral("Make"), make},
                                  {QStringLiteral("Model"), model},
+                                 {QStringLiteral("VYear"), 2015},
                                  {QStringLiteral("Type"), QStringLiteral("Van")},
                                  {QStringLiteral("COR"), cor},
                                  {QStringLiteral("MilesDrivenPerYr"), 36500},
@@ -115,6 +114,15 @@ protected:
 
     static QAction* action(QWidget& page, const QString& name) {
         return page.findChild<QAction*>(name);
+    }
+
+    // What the policy fields of the information and policy dialogs need to
+    // be saved: the company, an expiry to come, the one vehicle covered.
+    static void typePolicy(QDialog& d, const QString& company) {
+        d.findChild<QComboBox*>(QStringLiteral("ComboBoxInsCompany"))->setEditText(company);
+        d.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldInsExpDate"))
+            ->SetAsDate(QDate(2024, 10, 1));
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
     }
 
     TempDataFolder folder;
@@ -240,26 +248,19 @@ TEST_F(VehiclePages, TheTreeHoldsTheVehiclesByMakeThePoliciesAndTheOrganizer) {
     EXPECT_EQ(nodeData(policyNode).key, policy);
     EXPECT_EQ(nodeData(node(page, {QStringLiteral("Vehicles")})).key, -1);
 
-    // The page's menus, with the dialogs not connected yet disabled.
+    // The page's menus: the vehicle records' own dialogs are always there.
     const QList<TMergedMenu> menus = page.mergedMenus();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus.at(0).menu->title(), QStringLiteral("&File"));
     EXPECT_TRUE(action(page, QStringLiteral("NewVehicle"))->isEnabled());
     EXPECT_TRUE(action(page, QStringLiteral("DeleteVehicle"))->isEnabled());
-    EXPECT_FALSE(action(page, QStringLiteral("NewInsurancePolicy"))->isEnabled());
+    EXPECT_TRUE(action(page, QStringLiteral("NewInsurancePolicy"))->isEnabled());
     EXPECT_EQ(action(page, QStringLiteral("GoToBrowserView"))->text(),
               QStringLiteral("Go To Browser View"));
 }
 
-TEST_F(VehiclePages, DoubleClicksOpenTheConnectedDialogsAndFoldersOpenNothing) {
+TEST_F(VehiclePages, DoubleClicksOpenTheVehiclesDialogsAndFoldersOpenNothing) {
     const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
-    int opened = 0;
-    RegisterVehicleCommand(VehicleCommand::Maintenance, [&](const VehicleCommandContext& c) {
-        EXPECT_EQ(c.vehicleKey, car);
-        EXPECT_EQ(&c.db, &db());
-        ++opened;
-        return VehicleCommandOutcome{};
-    });
     TFormVehMainForm page(db());
     showPage(page);
     globals().currentVehicleKey = car;
@@ -269,12 +270,25 @@ TEST_F(VehiclePages, DoubleClicksOpenTheConnectedDialogsAndFoldersOpenNothing) {
 
     node(page, {QStringLiteral("Vehicles")})->setExpanded(true);
     node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900")})->setExpanded(true);
-    doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
-                                  QStringLiteral("Maintenance")}));
-    EXPECT_EQ(opened, 1);
-    // A dialog not connected yet opens nothing.
-    doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
-                                  QStringLiteral("Loan/Lease")}));
+    // Each for the vehicle of the node, on the page's database.
+    QStringList opened;
+    {
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgMaintenance"), [&opened](QDialog& d) {
+            opened << child<QLabel>(d, QStringLiteral("LabelTitleMaintPage"))->text();
+            clickButton(d, QStringLiteral("ButtonClose"));
+        });
+        driver.then([&opened](QDialog& d) {
+            opened << d.windowTitle();
+            d.reject();
+        });
+        doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                      QStringLiteral("Maintenance")}));
+        doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                      QStringLiteral("Loan/Lease")}));
+    }
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Maintenance Schedule For Saab, 900"),
+                                   QStringLiteral("Loan/Lease Information For Saab, 900")}));
     EXPECT_EQ(globals().currentVehicleKey, car);
 
     doubleClick(page, node(page, {QStringLiteral("Address Book")}));
@@ -290,16 +304,14 @@ TEST_F(VehiclePages, APolicySavedOrAddedIsSelectedInItsOpenedFolderWhereverItSor
     addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
     addPolicy(QStringLiteral("Acme"), QStringLiteral("A-1"));
     addPolicy(QStringLiteral("Zed Mutual"), QStringLiteral("Z-1"));
-    RegisterVehicleCommand(
-        VehicleCommand::VehicleInformation, [this](const VehicleCommandContext&) {
-            VehicleCommandOutcome saved;
-            saved.policyKey = addPolicy(QStringLiteral("Midland"), QStringLiteral("M-1"));
-            return saved;
-        });
-    RegisterVehicleCommand(VehicleCommand::NewPolicy, [this](const VehicleCommandContext&) {
-        VehicleCommandOutcome added;
-        added.newKey = addPolicy(QStringLiteral("Aardvark"), QStringLiteral("B-2"));
-        return added;
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgVInfoTab"), [&](QDialog& d) {
+        d.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+        auto* numbers = d.findChild<QComboBox*>(QStringLiteral("ComboBoxInsPolNum"));
+        numbers->setFocus();
+        QTest::keyClicks(numbers->lineEdit(), QStringLiteral("M-1"));
+        typePolicy(d, QStringLiteral("Midland"));
+        clickButton(d, QStringLiteral("ButtonOK"));
     });
     TFormVehMainForm page(db());
     showPage(page);
@@ -317,6 +329,11 @@ TEST_F(VehiclePages, APolicySavedOrAddedIsSelectedInItsOpenedFolderWhereverItSor
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Midland, M-1"));
 
     policies->setExpanded(false);
+    driver.then(QStringLiteral("DlgVehIns"), [&](QDialog& d) {
+        typeInto(d, QStringLiteral("EditInsPolNum"), QStringLiteral("B-2"));
+        typePolicy(d, QStringLiteral("Aardvark"));
+        clickButton(d, QStringLiteral("ButtonInsOK"));
+    });
     action(page, QStringLiteral("NewInsurancePolicy"))->trigger();
     EXPECT_TRUE(policies->isExpanded());
     EXPECT_EQ(policies->child(0)->text(0), QStringLiteral("Aardvark, B-2"));
@@ -324,14 +341,15 @@ TEST_F(VehiclePages, APolicySavedOrAddedIsSelectedInItsOpenedFolderWhereverItSor
 }
 
 TEST_F(VehiclePages, ANewIdentityOrTypeRenewsTheVehiclesNode) {
-    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
-    RegisterVehicleCommand(VehicleCommand::VehicleInformation, [&](const VehicleCommandContext& c) {
-        EXPECT_EQ(c.vehicleKey, car);
-        folder.runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Old Blue', Type = 'Truck'"));
-        VehicleCommandOutcome changed;
-        changed.identityChanged = true;
-        changed.typeChanged = true;
-        return changed;
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgVInfoTab"), [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelPageTitle"))->text(),
+                  QStringLiteral("Saab, 900"));
+        typeInto(d, QStringLiteral("EditVehName"), QStringLiteral("Old Blue"));
+        auto* type = d.findChild<QComboBox*>(QStringLiteral("ComboBoxVehType"));
+        type->setCurrentIndex(type->findText(QStringLiteral("Truck")));
+        clickButton(d, QStringLiteral("ButtonOK"));
     });
     TFormVehMainForm page(db());
     showPage(page);
@@ -453,7 +471,7 @@ TEST_F(VehiclePages, AnOdometerOf1234ShowsItsSixDigits) {
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelTitle"))->text(),
               QStringLiteral("Saab, 900"));
     EXPECT_EQ(globals().currentVehicleKey, car);
-    EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("LabelMaintenance"))->isEnabled());
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("LabelMaintenance"))->isEnabled());
 }
 
 TEST_F(VehiclePages, TheOdometerFrameOpensTheUpdateAndShowsTheNewReading) {
@@ -476,18 +494,14 @@ TEST_F(VehiclePages, TheOdometerFrameOpensTheUpdateAndShowsTheNewReading) {
 
 // ---- The insurance policies page -------------------------------------------------------
 
-TEST_F(VehiclePages, PoliciesAreListedByCompanyAndOpenWhenConnected) {
+TEST_F(VehiclePages, PoliciesAreListedByCompanyAndOpenTheirDialog) {
     {
         TFormAutoInsu empty(db());
         EXPECT_NE(empty.findChild<QLabel*>(QStringLiteral("LabelNoPolicies")), nullptr);
     }
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
     const int zed = addPolicy(QStringLiteral("Zed Mutual"), QStringLiteral("Z-1"));
     const int acme = addPolicy(QStringLiteral("Acme"), QStringLiteral("A-9"));
-    int opened = 0;
-    RegisterVehicleCommand(VehicleCommand::EditPolicy, [&](const VehicleCommandContext& c) {
-        opened = c.recordKey;
-        return VehicleCommandOutcome{true};
-    });
     TFormAutoInsu page(db());
     showPage(page);
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelNoPolicies")), nullptr);
@@ -496,12 +510,21 @@ TEST_F(VehiclePages, PoliciesAreListedByCompanyAndOpenWhenConnected) {
     ASSERT_TRUE(acmeLabel && zedLabel);
     EXPECT_EQ(acmeLabel->text(), QStringLiteral("Acme, A-9"));
     EXPECT_LT(acmeLabel->mapTo(&page, QPoint()).y(), zedLabel->mapTo(&page, QPoint()).y());
+    QString opened;
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgVehIns"), [&opened](QDialog& d) {
+        opened = d.findChild<QLineEdit*>(QStringLiteral("EditInsPolNum"))->text();
+        typePolicy(d, QStringLiteral("Zed Insurance"));
+        clickButton(d, QStringLiteral("ButtonInsOK"));
+    });
     QTest::mouseClick(page.findChild<QLabel*>(QStringLiteral("ImagePolicy%1").arg(zed)),
                       Qt::LeftButton);
-    EXPECT_EQ(opened, zed);
+    EXPECT_EQ(opened, QStringLiteral("Z-1"));
     QApplication::processEvents(); // the list built anew after the change
-    EXPECT_NE(page.findChild<QLabel*>(QStringLiteral("LabelPolicy%1").arg(zed)), nullptr);
-    EXPECT_FALSE(action(page, QStringLiteral("NewInsurancePolicy"))->isEnabled());
+    const auto* renamed = page.findChild<QLabel*>(QStringLiteral("LabelPolicy%1").arg(zed));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->text(), QStringLiteral("Zed Insurance, Z-1"));
+    EXPECT_TRUE(action(page, QStringLiteral("NewInsurancePolicy"))->isEnabled());
 }
 
 // ---- In the main window ----------------------------------------------------------------

@@ -2,7 +2,6 @@
 // their checks.
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/ui/message_dialogs.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
@@ -39,7 +38,6 @@ protected:
 
     TempDataFolder folder;
     FixedClock clock{Today};
-    MessageRecorder messages;
 };
 
 const QString MonthDayMessage = QStringLiteral(
@@ -147,8 +145,6 @@ TEST_F(Registration, AnAlarmGoesAndAMissingEventIsAddedAnew) {
     EXPECT_GT(renewed, 0);
     EXPECT_NE(renewed, 9999);
     EXPECT_EQ(vehicleRow(orphaned).value(QStringLiteral("LiRenewalFreq")).toInt(), 0);
-    EXPECT_TRUE(messages.texts().isEmpty())
-        << messages.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Registration, NoVehicleNothingWritten) {

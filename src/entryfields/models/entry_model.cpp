@@ -7,6 +7,7 @@
 #include "platform/core/scope_guard.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mobrivex {
 
@@ -303,7 +304,10 @@ FldCommand TFldEntryModel::KeyCommand(FldCommand translated) const {
 
 template <typename Change>
 FldOutcome TFldEntryModel::edit(FldCommand command, EditSource source, Change&& change) {
-    outcome_ = {};
+    // A value written while a command runs (the form's check writing its
+    // field) has an outcome of its own; the command's is kept.
+    const FldOutcome enclosing = std::exchange(outcome_, FldOutcome{});
+    const ScopeExit restore([&] { outcome_ = enclosing; });
     if (source == EditSource::User && readOnly_ && refusedWhileReadOnly(command)) {
         ErrorSignal();
         return outcome_;
@@ -312,7 +316,7 @@ FldOutcome TFldEntryModel::edit(FldCommand command, EditSource source, Change&& 
     change();
     if (text_ != before) {
         outcome_.textChanged = true;
-        if (command != ccRestore)
+        if (command != ccRestore && source != EditSource::Value)
             SetModified(true);
     }
     return outcome_;
@@ -352,6 +356,18 @@ FldOutcome TFldEntryModel::ClearWindowText() {
         SelectAll();
         ProcessCommand(FldCommandInput(ccPaste));
     });
+}
+
+FldOutcome TFldEntryModel::ProgramWrite(const std::function<void()>& write) {
+    return edit(ccNone, EditSource::Value, write);
+}
+
+FldOutcome TFldEntryModel::WriteText(const QString& raw) {
+    return ProgramWrite([&] { SetEditText(raw); });
+}
+
+FldOutcome TFldEntryModel::writeValue(const FldValue& value) {
+    return ProgramWrite([&] { WriteValue(value); });
 }
 
 FldValidation TFldEntryModel::Validate(bool fromFocusLoss) {
@@ -441,9 +457,9 @@ QDate TFldEntryModel::GetAsDate() {
     return day == NoDate ? QDate() : DayNumberToDateTime(day);
 }
 
-void TFldEntryModel::SetAsDate(const QDate& date) {
+FldOutcome TFldEntryModel::SetAsDate(const QDate& date) {
     CheckDataType({FldDataType::Date});
-    WriteValue(FldValue::ofInteger(date.isValid() ? DateTimeToDayNumber(date) : NoDate));
+    return writeValue(FldValue::ofInteger(date.isValid() ? DateTimeToDayNumber(date) : NoDate));
 }
 
 QTime TFldEntryModel::GetAsTime() {
@@ -453,9 +469,9 @@ QTime TFldEntryModel::GetAsTime() {
     return t == NoTime ? QTime() : SecondsToDateTime(t);
 }
 
-void TFldEntryModel::SetAsTime(const QTime& time) {
+FldOutcome TFldEntryModel::SetAsTime(const QTime& time) {
     CheckDataType({FldDataType::Time});
-    WriteValue(FldValue::ofInteger(time.isValid() ? TimeToSeconds(time) : NoTime));
+    return writeValue(FldValue::ofInteger(time.isValid() ? TimeToSeconds(time) : NoTime));
 }
 
 QDateTime TFldEntryModel::GetAsDateTime() {
@@ -469,12 +485,11 @@ QDateTime TFldEntryModel::GetAsDateTime() {
     return time.isValid() ? QDateTime(QDate(1899, 12, 30), time) : QDateTime();
 }
 
-void TFldEntryModel::SetAsDateTime(const QDateTime& moment) {
+FldOutcome TFldEntryModel::SetAsDateTime(const QDateTime& moment) {
     CheckDataType({FldDataType::Date, FldDataType::Time});
     if (dataType_ == FldDataType::Date)
-        SetAsDate(moment.isValid() ? moment.date() : QDate());
-    else
-        SetAsTime(moment.isValid() ? moment.time() : QTime());
+        return SetAsDate(moment.isValid() ? moment.date() : QDate());
+    return SetAsTime(moment.isValid() ? moment.time() : QTime());
 }
 
 double TFldEntryModel::GetAsFloat() {
@@ -483,9 +498,9 @@ double TFldEntryModel::GetAsFloat() {
     return value ? static_cast<double>(value->asReal()) : 0.0;
 }
 
-void TFldEntryModel::SetAsFloat(double value) {
+FldOutcome TFldEntryModel::SetAsFloat(double value) {
     CheckDataType(FloatTypes);
-    WriteValue(FldValue::ofReal(value));
+    return writeValue(FldValue::ofReal(value));
 }
 
 std::int32_t TFldEntryModel::GetAsInteger() {
@@ -494,9 +509,9 @@ std::int32_t TFldEntryModel::GetAsInteger() {
     return value ? static_cast<std::int32_t>(value->asInteger()) : 0;
 }
 
-void TFldEntryModel::SetAsInteger(std::int32_t value) {
+FldOutcome TFldEntryModel::SetAsInteger(std::int32_t value) {
     CheckDataType(IntegerTypes);
-    WriteValue(FldValue::ofInteger(value));
+    return writeValue(FldValue::ofInteger(value));
 }
 
 QString TFldEntryModel::GetAsString() {
@@ -508,7 +523,11 @@ QString TFldEntryModel::GetAsString() {
     return trimBlanks_ ? trimBlankEnds(text_) : text_;
 }
 
-void TFldEntryModel::SetAsString(const QString& text) {
+FldOutcome TFldEntryModel::SetAsString(const QString& text) {
+    return ProgramWrite([&] { WriteString(text); });
+}
+
+void TFldEntryModel::WriteString(const QString& text) {
     if (dataType_ == FldDataType::String) {
         WriteValue(FldValue::ofString(text));
         return;
@@ -526,14 +545,14 @@ void TFldEntryModel::SetAsString(const QString& text) {
     WriteValue(*value);
 }
 
-void TFldEntryModel::SetAsDayNumber(DayNumber day) {
+FldOutcome TFldEntryModel::SetAsDayNumber(DayNumber day) {
     CheckDataType({FldDataType::Date});
-    WriteValue(FldValue::ofInteger(day));
+    return writeValue(FldValue::ofInteger(day));
 }
 
-void TFldEntryModel::SetAsSeconds(SecondsOfDay seconds) {
+FldOutcome TFldEntryModel::SetAsSeconds(SecondsOfDay seconds) {
     CheckDataType({FldDataType::Time});
-    WriteValue(FldValue::ofInteger(seconds));
+    return writeValue(FldValue::ofInteger(seconds));
 }
 
 int TFldEntryModel::DataSize() const {

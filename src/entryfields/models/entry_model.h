@@ -201,13 +201,15 @@ public:
     virtual void RestoreText();
     void PositionCaretOnEntry();
 
-    // --- editing. Every edit of the text goes through one funnel: the user's
-    // edits of a read-only field are refused with the error signal, the
-    // change runs, a text that changed is marked modified (restoring the
-    // text of entry is no edit), and the outcome tells the widget what to
-    // show, sound and move. Values written by the program (the SetAs...
-    // accessors, WriteValue, SetEditText, a change of type or mask) are no
-    // edits: they do not mark the field modified.
+    // --- editing. Every change of the text from outside goes through one
+    // funnel: the user's edits of a read-only field are refused with the
+    // error signal, the change runs, a text that changed is marked modified
+    // (restoring the text of entry is no edit), and the outcome tells the
+    // widget what to show, sound and move. Values the program writes (the
+    // SetAs... accessors, WriteText) pass the same funnel as no edits: they
+    // are not refused and do not mark the field modified. The field kinds'
+    // own rules (WriteValue, SetEditText, a change of type or mask) work on
+    // the text directly.
     // The command a translated key stands for: ccUndo is restore; ccNone,
     // and ccIns in a field pinned to one mode, are dropped (ccNone).
     FldCommand KeyCommand(FldCommand translated) const;
@@ -222,6 +224,9 @@ public:
     // The program empties the text as a paste of nothing over all of it,
     // read-only or not.
     FldOutcome ClearWindowText();
+    // The program puts a text in as the field keeps it (the picture kinds
+    // merge it into their mask).
+    FldOutcome WriteText(const QString& raw);
 
     // --- validation
     FldValidation Validate(bool fromFocusLoss);
@@ -236,22 +241,23 @@ public:
     void ClearValue();
 
     // The value accessors the dialogs use; EInvalidDataType on another type.
-    // An empty or invalid text reads as a null date or time and as 0.
+    // An empty or invalid text reads as a null date or time and as 0. The
+    // writes pass the funnel as values the program writes.
     QDate GetAsDate();
-    void SetAsDate(const QDate& date);
+    FldOutcome SetAsDate(const QDate& date);
     QTime GetAsTime();
-    void SetAsTime(const QTime& time);
+    FldOutcome SetAsTime(const QTime& time);
     QDateTime GetAsDateTime();
-    void SetAsDateTime(const QDateTime& moment);
+    FldOutcome SetAsDateTime(const QDateTime& moment);
     double GetAsFloat();
-    void SetAsFloat(double value);
+    FldOutcome SetAsFloat(double value);
     std::int32_t GetAsInteger();
-    void SetAsInteger(std::int32_t value);
+    FldOutcome SetAsInteger(std::int32_t value);
     QString GetAsString();
     // EEntryFieldError when the text does not convert for the type.
-    virtual void SetAsString(const QString& text);
-    void SetAsDayNumber(DayNumber day);
-    void SetAsSeconds(SecondsOfDay seconds);
+    FldOutcome SetAsString(const QString& text);
+    FldOutcome SetAsDayNumber(DayNumber day);
+    FldOutcome SetAsSeconds(SecondsOfDay seconds);
     bool IsEmpty() const { return IsBlank(); }
     int DataSize() const;
 
@@ -272,6 +278,11 @@ public:
 protected:
     // The field kind's editor; the base handles no command.
     virtual void ProcessCommand(const FldCommandInput& input);
+    // A value the program writes, through the funnel.
+    FldOutcome ProgramWrite(const std::function<void()>& write);
+    // SetAsString's reading of the text by the type's rules (the picture
+    // kinds read dates and times through their picture).
+    virtual void WriteString(const QString& text);
     virtual unsigned CheckTypeValue() { return 0; }
     virtual void WriteTypeValue(const FldValue& value);
     // The value moved by delta within the range; only while focused.
@@ -367,12 +378,18 @@ protected:
     FldRange range_;
 
 private:
-    enum class EditSource : unsigned char { User, Program };
+    enum class EditSource : unsigned char {
+        User,    // keys, mouse, clipboard: refused while read-only
+        Program, // the program steps or empties the value
+        Value,   // the program writes a value: no edit
+    };
     // The funnel; see "editing" above.
     template <typename Change>
     FldOutcome edit(FldCommand command, EditSource source, Change&& change);
     QString rangeText(const FldValue& limit) const;
     FldValue rangeValue(const QString& text) const;
+    // A typed value the program writes, through the funnel.
+    FldOutcome writeValue(const FldValue& value);
 
     bool autoAdvanceChar_ = false;
     bool autoAdvanceLeftRight_ = false;

@@ -151,11 +151,15 @@ void TFldPictureFieldModel::SetPictureMask(const QString& mask) {
     text_.clear();
 }
 
-void TFldPictureFieldModel::SetInitDateTime(bool on) {
+FldOutcome TFldPictureFieldModel::SetInitDateTime(bool on) {
     initDateTime_ = on;
+    return ProgramWrite([&] { writeInitialValue(); });
+}
+
+void TFldPictureFieldModel::writeInitialValue() {
     if (!created() || (dataType_ != FldDataType::Date && dataType_ != FldDataType::Time))
         return;
-    if (!on)
+    if (!initDateTime_)
         ClearValue();
     else if (dataType_ == FldDataType::Date)
         WriteValue(FldValue::ofInteger(Today()));
@@ -169,7 +173,7 @@ void TFldPictureFieldModel::CreateKind(bool firstTime) {
         range_ = DefaultRange(dataType_);
     ClearValue();
     if (firstTime && initDateTime_)
-        SetInitDateTime(true);
+        writeInitialValue();
 }
 
 // --- positions
@@ -940,11 +944,11 @@ void TFldPictureFieldModel::writeText(const FldValue& value) {
     WriteNumber(value);
 }
 
-void TFldPictureFieldModel::SetAsString(const QString& text) {
+void TFldPictureFieldModel::WriteString(const QString& text) {
     if (userValidating())
         return;
     if (dataType_ != FldDataType::Date && dataType_ != FldDataType::Time) {
-        TFldPictureBase::SetAsString(text);
+        TFldPictureBase::WriteString(text);
         return;
     }
     const QString picture = GetMask();

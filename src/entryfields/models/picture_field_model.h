@@ -43,9 +43,10 @@ public:
     // (EInvalidPictureMask otherwise); a field already made starts empty.
     void SetPictureMask(const QString& mask);
     const QString& PictureMask() const { return mask(); }
-    // A date field made with it shows today, a time field the time of day.
+    // A date field made with it shows today, a time field the time of day;
+    // switched on later it writes that value, switched off it empties the field.
     bool InitDateTime() const { return initDateTime_; }
-    void SetInitDateTime(bool on);
+    FldOutcome SetInitDateTime(bool on);
 
     FldValue ReadValue() const override;
     // The text of entry; one kept under another mask is fitted to this one.
@@ -53,11 +54,11 @@ public:
     // Leaving the field: a number shows its formatting again, and a date or
     // time shows the value read from it (a two-digit year in its century).
     bool RestoreFormatting() override;
-    // Dates and times are read by the field's own picture; a text of another
-    // length is no date (no time).
-    void SetAsString(const QString& text) override;
 
 protected:
+    // Dates and times are read by the field's own picture; a text of another
+    // length is no date (no time).
+    void WriteString(const QString& text) override;
     void ProcessCommand(const FldCommandInput& input) override;
     unsigned CheckTypeValue() override;
     void WriteTypeValue(const FldValue& value) override;
@@ -66,6 +67,9 @@ protected:
 
 private:
     struct Before; // what the general editor notes before a command
+
+    // Today or the time of day, as InitDateTime asks, or the neutral value.
+    void writeInitialValue();
 
     bool onePosition() const;
     void generalEditor(const FldCommandInput& input);

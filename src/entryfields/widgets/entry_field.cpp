@@ -158,42 +158,44 @@ void TFldBaseEntryField::SetZeroDisplayValue(double value) {
 }
 
 void TFldBaseEntryField::AssignOptions(TFldBaseEntryField& source) {
-    SetAutoAdvanceChar(source.AutoAdvanceChar());
-    SetAutoAdvanceLeftRight(source.AutoAdvanceLeftRight());
-    SetAutoAdvanceUpDown(source.AutoAdvanceUpDown());
-    SetAutoSelect(source.AutoSelect());
+    const TFldEntryModel& from = source.Model();
+    model_->SetAutoAdvanceChar(from.AutoAdvanceChar());
+    model_->SetAutoAdvanceLeftRight(from.AutoAdvanceLeftRight());
+    model_->SetAutoAdvanceUpDown(from.AutoAdvanceUpDown());
+    model_->SetAutoSelect(from.AutoSelect());
     SetAutoSize(source.AutoSize());
-    SetBeepOnError(source.BeepOnError());
+    model_->SetBeepOnError(from.BeepOnError());
     SetBorderStyle(source.BorderStyle());
-    SetCaretToEnd(source.CaretToEnd());
+    model_->SetCaretToEnd(from.CaretToEnd());
     SetColor(source.Color());
     ErrorColors().Assign(source.ErrorColors());
     HighlightColors().Assign(source.HighlightColors());
-    SetInputRequired(source.InputRequired());
-    SetPadChar(source.PadChar());
-    SetReadOnly(source.ReadOnly());
-    SetSoftValidation(source.SoftValidation());
+    model_->SetInputRequired(from.InputRequired());
+    SetPadChar(from.PadChar());
+    SetReadOnly(from.ReadOnly());
+    model_->SetSoftValidation(from.SoftValidation());
     SetTextMargin(source.TextMargin());
-    SetUninitialized(source.Uninitialized());
-    SetZeroDisplay(source.ZeroDisplay());
-    SetZeroDisplayValue(source.ZeroDisplayValue());
+    SetUninitialized(from.Uninitialized());
+    SetZeroDisplay(from.ZeroDisplay());
+    SetZeroDisplayValue(from.ZeroDisplayValue());
 }
 
 void TFldBaseEntryField::AssignTypingOptions(TFldBaseEntryField& source) {
+    const TFldEntryModel& from = source.Model();
     SetControlCharColor(source.ControlCharColor());
-    SetDecimalPlaces(source.DecimalPlaces());
-    SetForceInsert(source.ForceInsert());
-    SetForceOvertype(source.ForceOvertype());
-    SetInsertPushes(source.InsertPushes());
-    SetMaxLength(source.MaxLength());
-    SetPasswordChar(source.PasswordChar());
-    SetPasswordMode(source.PasswordMode());
-    SetTrimBlanks(source.TrimBlanks());
+    model_->SetDecimalPlaces(from.DecimalPlaces());
+    SetForceInsert(from.ForceInsert());
+    SetForceOvertype(from.ForceOvertype());
+    model_->SetInsertPushes(from.InsertPushes());
+    SetMaxLength(from.maxLength());
+    SetPasswordChar(from.PasswordChar());
+    SetPasswordMode(from.PasswordMode());
+    SetTrimBlanks(from.TrimBlanks());
 }
 
 void TFldBaseEntryField::AssignRange(TFldBaseEntryField& source) {
-    SetRangeHi(source.RangeHi());
-    SetRangeLo(source.RangeLo());
+    model_->SetRangeHi(source.Model().RangeHi());
+    model_->SetRangeLo(source.Model().RangeLo());
 }
 
 // --- creation, values
@@ -207,13 +209,10 @@ void TFldBaseEntryField::EnsureCreated() {
     updateGeometry();
 }
 
-void TFldBaseEntryField::WriteValue(const std::function<void()>& write) {
+void TFldBaseEntryField::WriteValue(const std::function<FldOutcome()>& write) {
     EnsureCreated();
-    {
-        FlagRaised setting(settingText_);
-        write();
-    }
-    Refresh();
+    FlagRaised setting(settingText_);
+    applyOutcome(write());
 }
 
 void TFldBaseEntryField::Refresh() {
@@ -240,7 +239,7 @@ QDate TFldBaseEntryField::GetAsDate() {
 }
 
 void TFldBaseEntryField::SetAsDate(const QDate& date) {
-    WriteValue([&] { model_->SetAsDate(date); });
+    WriteValue([&] { return model_->SetAsDate(date); });
 }
 
 QTime TFldBaseEntryField::GetAsTime() {
@@ -248,7 +247,7 @@ QTime TFldBaseEntryField::GetAsTime() {
 }
 
 void TFldBaseEntryField::SetAsTime(const QTime& time) {
-    WriteValue([&] { model_->SetAsTime(time); });
+    WriteValue([&] { return model_->SetAsTime(time); });
 }
 
 QDateTime TFldBaseEntryField::GetAsDateTime() {
@@ -256,7 +255,7 @@ QDateTime TFldBaseEntryField::GetAsDateTime() {
 }
 
 void TFldBaseEntryField::SetAsDateTime(const QDateTime& moment) {
-    WriteValue([&] { model_->SetAsDateTime(moment); });
+    WriteValue([&] { return model_->SetAsDateTime(moment); });
 }
 
 double TFldBaseEntryField::GetAsFloat() {
@@ -264,7 +263,7 @@ double TFldBaseEntryField::GetAsFloat() {
 }
 
 void TFldBaseEntryField::SetAsFloat(double value) {
-    WriteValue([&] { model_->SetAsFloat(value); });
+    WriteValue([&] { return model_->SetAsFloat(value); });
 }
 
 std::int32_t TFldBaseEntryField::GetAsInteger() {
@@ -272,7 +271,7 @@ std::int32_t TFldBaseEntryField::GetAsInteger() {
 }
 
 void TFldBaseEntryField::SetAsInteger(std::int32_t value) {
-    WriteValue([&] { model_->SetAsInteger(value); });
+    WriteValue([&] { return model_->SetAsInteger(value); });
 }
 
 QString TFldBaseEntryField::GetAsString() {
@@ -280,15 +279,15 @@ QString TFldBaseEntryField::GetAsString() {
 }
 
 void TFldBaseEntryField::SetAsString(const QString& text) {
-    WriteValue([&] { model_->SetAsString(text); });
+    WriteValue([&] { return model_->SetAsString(text); });
 }
 
 void TFldBaseEntryField::SetAsDayNumber(DayNumber day) {
-    WriteValue([&] { model_->SetAsDayNumber(day); });
+    WriteValue([&] { return model_->SetAsDayNumber(day); });
 }
 
 void TFldBaseEntryField::SetAsSeconds(SecondsOfDay seconds) {
-    WriteValue([&] { model_->SetAsSeconds(seconds); });
+    WriteValue([&] { return model_->SetAsSeconds(seconds); });
 }
 
 void TFldBaseEntryField::IncreaseValue(double delta, bool wrap) {
@@ -308,7 +307,7 @@ void TFldBaseEntryField::ClearWindowText() {
 }
 
 void TFldBaseEntryField::SetEditText(const QString& raw) {
-    WriteValue([&] { model_->SetEditText(raw); });
+    WriteValue([&] { return model_->WriteText(raw); });
 }
 
 void TFldBaseEntryField::RestoreText() {

@@ -33,79 +33,45 @@ class TFldBaseEntryField : public TFldBase {
 public:
     ~TFldBaseEntryField() override;
 
-    // --- properties. The editing options are the model's (TFldEntryModel),
-    // whose setters keep their rules; the rest is presentation.
-    bool AutoAdvanceChar() const { return model_->AutoAdvanceChar(); }
-    void SetAutoAdvanceChar(bool on) { model_->SetAutoAdvanceChar(on); }
-    bool AutoAdvanceLeftRight() const { return model_->AutoAdvanceLeftRight(); }
-    void SetAutoAdvanceLeftRight(bool on) { model_->SetAutoAdvanceLeftRight(on); }
-    bool AutoAdvanceUpDown() const { return model_->AutoAdvanceUpDown(); }
-    void SetAutoAdvanceUpDown(bool on) { model_->SetAutoAdvanceUpDown(on); }
-    bool AutoSelect() const { return model_->AutoSelect(); }
-    void SetAutoSelect(bool on) { model_->SetAutoSelect(on); }
+    // --- the editing model: its options (each setter keeps its rules), the
+    // text, caret, selection and flags (Model().text(), .IsValid(),
+    // .modified() ...). Values go through the SetAs... accessors below, which
+    // make the window first and repaint; the options that change what the
+    // window shows are set through the field's own setters below.
+    TFldEntryModel& Model() { return *model_; }
+    const TFldEntryModel& Model() const { return *model_; }
+
+    // --- properties the window shows
     // The height follows the font.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
-    bool BeepOnError() const { return model_->BeepOnError(); }
-    void SetBeepOnError(bool on) { model_->SetBeepOnError(on); }
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);
     std::shared_ptr<TFldCaret> CaretIns() const { return carets_.CaretIns(); }
     void SetCaretIns(std::shared_ptr<TFldCaret> caret) { carets_.SetCaretIns(std::move(caret)); }
     std::shared_ptr<TFldCaret> CaretOvr() const { return carets_.CaretOvr(); }
     void SetCaretOvr(std::shared_ptr<TFldCaret> caret) { carets_.SetCaretOvr(std::move(caret)); }
-    bool CaretToEnd() const { return model_->CaretToEnd(); }
-    void SetCaretToEnd(bool on) { model_->SetCaretToEnd(on); }
     // The background (the palette's base colour).
     QColor Color() const;
     void SetColor(const QColor& color);
     QColor ControlCharColor() const { return controlCharColor_; }
     void SetControlCharColor(const QColor& color);
-    int DecimalPlaces() const { return model_->DecimalPlaces(); }
-    void SetDecimalPlaces(int places) { model_->SetDecimalPlaces(places); }
-    int Epoch() const { return model_->epoch(); }
-    void SetEpoch(int epoch) { model_->setEpoch(epoch); }
     TFldColors& ErrorColors() { return errorColors_; }
-    bool ForceInsert() const { return model_->ForceInsert(); }
-    void SetForceInsert(bool on);
-    bool ForceOvertype() const { return model_->ForceOvertype(); }
-    void SetForceOvertype(bool on);
     TFldColors& HighlightColors() { return highlightColors_; }
-    bool InputRequired() const { return model_->InputRequired(); }
-    void SetInputRequired(bool on) { model_->SetInputRequired(on); }
-    bool InsertPushes() const { return model_->InsertPushes(); }
-    void SetInsertPushes(bool on) { model_->SetInsertPushes(on); }
-    int MaxLength() const { return model_->maxLength(); }
-    void SetMaxLength(int length);
-    QChar PadChar() const { return model_->PadChar(); }
-    void SetPadChar(QChar c);
-    QChar PasswordChar() const { return model_->PasswordChar(); }
-    void SetPasswordChar(QChar c);
-    bool PasswordMode() const { return model_->PasswordMode(); }
-    void SetPasswordMode(bool on);
-    // Set and read through the field's own picture; EInvalidRangeValue when
-    // the text does not convert.
-    QString RangeHi() const { return model_->RangeHi(); }
-    void SetRangeHi(const QString& text) { model_->SetRangeHi(text); }
-    QString RangeLo() const { return model_->RangeLo(); }
-    void SetRangeLo(const QString& text) { model_->SetRangeLo(text); }
-    bool ReadOnly() const { return model_->ReadOnly(); }
-    void SetReadOnly(bool on);
-    bool RightJustify() const { return model_->RightJustify(); }
-    void SetRightJustify(bool on);
-    bool SoftValidation() const { return model_->SoftValidation(); }
-    void SetSoftValidation(bool on) { model_->SetSoftValidation(on); }
-    bool StripLiterals() const { return model_->StripLiterals(); }
-    void SetStripLiterals(bool on) { model_->SetStripLiterals(on); }
     int TextMargin() const { return textMargin_; }
     void SetTextMargin(int pixels);
-    bool TrimBlanks() const { return model_->TrimBlanks(); }
+    // The model's options whose change the window shows at once.
+    void SetForceInsert(bool on);
+    void SetForceOvertype(bool on);
+    void SetMaxLength(int length);
+    void SetPadChar(QChar c);
+    void SetPasswordChar(QChar c);
+    void SetPasswordMode(bool on);
+    void SetReadOnly(bool on);
+    void SetRightJustify(bool on);
     void SetTrimBlanks(bool on);
-    bool Uninitialized() const { return model_->Uninitialized(); }
     void SetUninitialized(bool on);
-    TZeroDisplay ZeroDisplay() const { return model_->ZeroDisplay(); }
     void SetZeroDisplay(TZeroDisplay mode);
-    double ZeroDisplayValue() const { return model_->ZeroDisplayValue(); }
     void SetZeroDisplayValue(double value);
 
     // --- events
@@ -119,10 +85,7 @@ public:
     // FromFocusLoss: a soft-validated field only marks itself. A failure is
     // reported once and the focus comes back to the field.
     bool Validate(bool fromFocusLoss = false);
-    bool IsValid() const { return model_->IsValid(); }
     bool IsEmpty();
-    // The code of the last value read; 0 when it was valid.
-    unsigned LastError() const { return model_->lastError(); }
 
     // --- values. An accessor of another data type raises EInvalidDataType;
     // an empty or invalid text reads as a null date or time and as 0.
@@ -141,35 +104,23 @@ public:
     void SetAsString(const QString& text);
     void SetAsDayNumber(DayNumber day);
     void SetAsSeconds(SecondsOfDay seconds);
-    bool GetModified() const { return model_->modified(); }
-    void SetModified(bool on) { model_->SetModified(on); }
     void IncreaseValue(double delta = 1.0, bool wrap = false);
     void DecreaseValue(double delta = 1.0, bool wrap = false);
     // Empties the text, read-only or not.
     void ClearWindowText();
 
     // --- text, caret, selection
-    // The text as it is kept, literals included.
-    QString Text() const { return model_->text(); }
-    QString DisplayText() const { return model_->DisplayText(); }
-    QString GetEditText() const { return model_->GetEditText(); }
     void SetEditText(const QString& raw);
-    QString GetMask() const { return model_->GetMask(); }
     void RestoreText();
-    int CaretPosition() const { return model_->caret(); }
     // Only while the field has the focus.
     void SetCaretPosition(int index);
-    int SelStart() const { return model_->selStart(); }
-    int SelEnd() const { return model_->selEnd(); }
     void SetSelection(int start, int end);
-    bool InsertState() const { return model_->insertState(); }
     // The caret's rectangle, as input methods are told it.
     QRect CaretRect() const { return carets_.Rect(); }
     bool CaretShowing() const { return carets_.Showing(); }
     void CutNow();
     void CopyNow();
     void PasteNow();
-    const TFldEntryModel& Model() const { return *model_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -178,8 +129,6 @@ public:
 protected:
     TFldBaseEntryField(std::unique_ptr<TFldEntryModel> model, QWidget* parent);
 
-    // The model the field kinds configure; the outside reads it as Model().
-    TFldEntryModel& mutableModel() { return *model_; }
     // What every field kind copies from another field of its kind.
     void AssignOptions(TFldBaseEntryField& source);
     // What the picture and simple fields copy besides: the typing options.
@@ -189,8 +138,9 @@ protected:
     // What making the window settles: the controller (ENoControllerAssigned
     // when the form has none), the options, the neutral value.
     void EnsureCreated();
-    // A value written by the program: no edit, no OnChange.
-    void WriteValue(const std::function<void()>& write);
+    // A value written by the program through the model's funnel: no edit,
+    // no OnChange.
+    void WriteValue(const std::function<FldOutcome()>& write);
     FldOutcome Dispatch(const FldCommandInput& input);
     // The text or the caret changed from outside a command.
     void Refresh();

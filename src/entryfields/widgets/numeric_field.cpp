@@ -6,7 +6,7 @@ TFldCustomNumericField::TFldCustomNumericField(QWidget* parent)
     : TFldBaseEntryField(std::make_unique<TFldNumericFieldModel>(), parent) {}
 
 TFldNumericFieldModel& TFldCustomNumericField::numericModel() {
-    return static_cast<TFldNumericFieldModel&>(mutableModel());
+    return static_cast<TFldNumericFieldModel&>(Model());
 }
 
 const TFldNumericFieldModel& TFldCustomNumericField::numericModel() const {

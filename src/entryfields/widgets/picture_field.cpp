@@ -6,7 +6,7 @@ TFldCustomPictureField::TFldCustomPictureField(QWidget* parent)
     : TFldBaseEntryField(std::make_unique<TFldPictureFieldModel>(), parent) {}
 
 TFldPictureFieldModel& TFldCustomPictureField::pictureModel() {
-    return static_cast<TFldPictureFieldModel&>(mutableModel());
+    return static_cast<TFldPictureFieldModel&>(Model());
 }
 
 const TFldPictureFieldModel& TFldCustomPictureField::pictureModel() const {
@@ -26,19 +26,19 @@ void TFldCustomPictureField::SetPictureMask(const QString& mask) {
 }
 
 void TFldCustomPictureField::SetInitDateTime(bool on) {
-    WriteValue([&] { pictureModel().SetInitDateTime(on); });
+    WriteValue([&] { return pictureModel().SetInitDateTime(on); });
 }
 
 void TFldCustomPictureField::Assign(TFldCustomPictureField& source) {
     SetDataType(source.DataType());
     AssignOptions(source);
-    SetEpoch(source.Epoch());
+    Model().setEpoch(source.Model().epoch());
     SetInitDateTime(source.InitDateTime());
     SetPictureMask(source.PictureMask());
     AssignTypingOptions(source);
     AssignRange(source);
-    SetRightJustify(source.RightJustify());
-    SetStripLiterals(source.StripLiterals());
+    SetRightJustify(source.Model().RightJustify());
+    Model().SetStripLiterals(source.Model().StripLiterals());
 }
 
 } // namespace mobrivex

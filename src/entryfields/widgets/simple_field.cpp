@@ -6,7 +6,7 @@ TFldCustomSimpleField::TFldCustomSimpleField(QWidget* parent)
     : TFldBaseEntryField(std::make_unique<TFldSimpleFieldModel>(), parent) {}
 
 TFldSimpleFieldModel& TFldCustomSimpleField::simpleModel() {
-    return static_cast<TFldSimpleFieldModel&>(mutableModel());
+    return static_cast<TFldSimpleFieldModel&>(Model());
 }
 
 const TFldSimpleFieldModel& TFldCustomSimpleField::simpleModel() const {
@@ -30,7 +30,7 @@ void TFldCustomSimpleField::Assign(TFldCustomSimpleField& source) {
     SetPictureMask(source.PictureMask());
     AssignTypingOptions(source);
     AssignRange(source);
-    SetTrimBlanks(source.TrimBlanks());
+    SetTrimBlanks(source.Model().TrimBlanks());
 }
 
 } // namespace mobrivex

@@ -5,7 +5,6 @@
 #include "platform/core/query.h"
 #include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
@@ -51,10 +50,11 @@ long double daysSinceLast(const RecommendationInput& in) {
     return std::max(byDate, byDistance);
 }
 
-std::optional<ItemProblem> checkFrequency(const ItemEntry& entry, ItemFrequency& frequency) {
+std::optional<ItemProblem> checkFrequency(const ItemEntry& entry, const QString& distanceUnit,
+                                          ItemFrequency& frequency) {
     const ItemProblem missingDistance{
         ItemInput::Distance, QStringLiteral("Please enter the frequency in both months and ") +
-                                 globals().distanceUnitPlural.toLower() + QStringLiteral(".")};
+                                 distanceUnit.toLower() + QStringLiteral(".")};
     const ItemProblem missingMonths{ItemInput::Months, missingDistance.message};
     const int userDistance = entry.userDistance.valueOrZero();
     const int userMonths = entry.userMonths.valueOrZero();
@@ -236,7 +236,8 @@ QDate RecommendedDueDate(const RecommendationInput& input) {
     return left < 0 ? today : addRoundedDays(today, left);
 }
 
-ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const AskYesNo& ask) {
+ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const QString& distanceUnit,
+                         const AskYesNo& ask) {
     ItemCheck check;
     if (entry.description && entry.description->trimmed().isEmpty()) {
         check.problem = ItemProblem{ItemInput::Description,
@@ -244,7 +245,7 @@ ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const AskY
                                                    " changes.")};
         return check;
     }
-    check.problem = checkFrequency(entry, check.settings.frequency);
+    check.problem = checkFrequency(entry, distanceUnit, check.settings.frequency);
     if (!check.problem)
         check.problem = checkLastPerformed(entry.last, currentOdometer);
     if (!check.problem)

@@ -95,8 +95,10 @@ struct ItemCheck {
 using AskYesNo = std::function<bool(const QString& question)>;
 
 // The checks of OK and Apply in their order, asking when a typed due date is
-// later than the recommended one.
-ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const AskYesNo& ask);
+// later than the recommended one. distanceUnit is the plural word of the
+// measurement system in use ("Miles"), as the messages name it.
+ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const QString& distanceUnit,
+                         const AskYesNo& ask);
 
 // ---- Adding ---------------------------------------------------------------------
 

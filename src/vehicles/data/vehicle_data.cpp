@@ -6,7 +6,6 @@
 #include "platform/core/rounding.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/program_state.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
@@ -198,9 +197,9 @@ Result<> setVehicleDate(Database& db, int vehicleKey, const QString& column, con
 
 // ---- Lookups ----------------------------------------------------------------------
 
-std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery(Database& db) {
+std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery(Database& db, int vehicleKey) {
     return openLive(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"),
-                    globals().currentVehicleKey);
+                    vehicleKey);
 }
 
 std::unique_ptr<LiveQuery> OpenPolicyQuery(Database& db, int insRecId) {

@@ -26,7 +26,7 @@ class LiveQuery;
 // Live rows for the data routine that edits them, inside its own
 // guardDatabase: these raise EDatabaseError like the rows themselves.
 // The current vehicle's row, live and open; empty when there is no such vehicle.
-std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery(Database& db);
+std::unique_ptr<LiveQuery> OpenCurrentVehicleQuery(Database& db, int vehicleKey);
 // One policy's row, or every policy in key order when insRecId is negative.
 std::unique_ptr<LiveQuery> OpenPolicyQuery(Database& db, int insRecId);
 

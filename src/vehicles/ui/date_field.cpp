@@ -49,7 +49,7 @@ QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field,
                              if (!field)
                                  return;
                              field->SetAsDate(day);
-                             field->SetModified(true);
+                             field->Model().SetModified(true);
                              if (picked)
                                  picked();
                          });

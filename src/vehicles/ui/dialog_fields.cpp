@@ -23,7 +23,7 @@ constexpr int NoteLimit = 250;
 TFldPictureField* NewDateField(QWidget* parent, const QString& name) {
     TFldPictureField* field = newDateField(nullptr, name);
     field->setParent(parent);
-    field->SetSoftValidation(true);
+    field->Model().SetSoftValidation(true);
     return field;
 }
 
@@ -32,7 +32,7 @@ TFldSimpleField* NewCountField(QWidget* parent, const QString& name, int maxDigi
     TFldSimpleField* field = newDigitField(nullptr, name, maxDigits);
     field->setParent(parent);
     field->SetUninitialized(false);
-    field->SetSoftValidation(true);
+    field->Model().SetSoftValidation(true);
     // Empty until a value is given, not 0.
     field->ClearWindowText();
     return field;
@@ -43,19 +43,19 @@ DateEntry ReadDateEntry(TFldPictureField& field) {
     // a digit typed is a date typed wrong, whether or not the field has
     // checked it on losing the focus (Enter presses OK without that).
     if (field.IsEmpty()) {
-        const QString text = field.Text();
+        const QString text = field.Model().text();
         const bool typed =
             std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
         return typed ? DateEntry{EntryState::Invalid, QDate()} : DateEntry{};
     }
-    const QDate date = field.IsValid() ? field.GetAsDate() : QDate();
+    const QDate date = field.Model().IsValid() ? field.GetAsDate() : QDate();
     return date.isValid() ? DateEntry::of(date) : DateEntry{EntryState::Invalid, QDate()};
 }
 
 NumberEntry ReadNumberEntry(TFldSimpleField& field) {
     if (field.IsEmpty())
         return {};
-    if (!field.IsValid())
+    if (!field.Model().IsValid())
         return {EntryState::Invalid, 0};
     return NumberEntry::of(field.GetAsInteger());
 }

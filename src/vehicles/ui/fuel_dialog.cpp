@@ -188,7 +188,7 @@ void TDlgVehFuel::LoadFuelRanges() {
     }
     const auto show = [](TFldPictureField* field, const QDate& date) {
         field->SetAsDate(date);
-        field->SetModified(false);
+        field->Model().SetModified(false);
     };
     show(cost_.start, loaded.value().cost.start);
     show(cost_.end, loaded.value().cost.end);
@@ -283,8 +283,8 @@ void TDlgVehFuel::ButtonFuelDeleteClick() {
 RangeEntry TDlgVehFuel::rangeOf(const RangeFields& fields) {
     const auto read = [](TFldPictureField* field) {
         const DateEntry entry = ReadDateEntry(*field);
-        return RangeDateEntry{entry.date, entry.state != EntryState::Invalid, field->GetModified(),
-                              field->Text().trimmed()};
+        return RangeDateEntry{entry.date, entry.state != EntryState::Invalid,
+                              field->Model().modified(), field->Model().text().trimmed()};
     };
     return {read(fields.start), read(fields.end)};
 }

@@ -611,7 +611,7 @@ void TDlgVehLoanLease::PrintLoanSchedule() {
                                     CurrencyText(loan.downPayment));
     form.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: ") + CurrencyText(loan.amount));
     form.LabelIntRate->SetCaption(QStringLiteral("Interest Rate: ") +
-                                  FldSimpleFieldLoanIntRate->Text().trimmed() +
+                                  FldSimpleFieldLoanIntRate->Model().text().trimmed() +
                                   QStringLiteral("%"));
     PreviewFromDialog(this, [&] { form.Report().Preview(); });
 }
@@ -653,14 +653,14 @@ void TDlgVehLoanLease::SpeedButtonLeaseCalcClick() {
 
 void TDlgVehLoanLease::PrintLeaseInfo() {
     const auto shown = [](const TFldBaseEntryField* field) {
-        return field->Uninitialized() ? QString() : field->DisplayText().trimmed();
+        return field->Model().Uninitialized() ? QString() : field->Model().DisplayText().trimmed();
     };
     LeaseReportTexts texts;
     texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
     texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
     texts.startDate = FldPictureFieldStartDate->IsEmpty()
                           ? QString()
-                          : FldPictureFieldStartDate->Text().trimmed();
+                          : FldPictureFieldStartDate->Model().text().trimmed();
     texts.excessCharge =
         SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);

@@ -16,7 +16,6 @@
 #include "vehicles/ui/edit_maintenance_dialog.h"
 #include "vehicles/ui/perform_maintenance_dialog.h"
 #include "vehicles/ui/repair_record_dialog.h"
-#include "vehicles/ui/vehicle_commands.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -229,14 +228,6 @@ bool ExecuteMaintenanceDialog(Database& db, int vehicleKey, QWidget* parent) {
         underWaitCursor([&] { return new TDlgMaintenance(db, vehicleKey, parent); });
     dialog->exec();
     return dialog->Changed();
-}
-
-void RegisterMaintenanceCommand() {
-    RegisterVehicleCommand(VehicleCommand::Maintenance, [](const VehicleCommandContext& c) {
-        VehicleCommandOutcome outcome;
-        outcome.changed = ExecuteMaintenanceDialog(c.db, c.vehicleKey, c.parent);
-        return outcome;
-    });
 }
 
 TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)

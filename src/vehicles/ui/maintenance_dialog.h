@@ -19,8 +19,6 @@ class TFldNumericField;
 // Opens the maintenance dialog of the vehicle, modally; true when anything
 // was written through it (the caller then refreshes what it shows).
 bool ExecuteMaintenanceDialog(Database& db, int vehicleKey, QWidget* parent = nullptr);
-// Connects the vehicle pages' maintenance command to this dialog (start-up).
-void RegisterMaintenanceCommand();
 
 // One vehicle's maintenance schedule and its maintenance and repair log. On
 // the vehicle's first visit it builds the schedule from the templates; then

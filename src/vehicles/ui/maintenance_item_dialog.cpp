@@ -250,9 +250,10 @@ TMaintItemDialog::CheckEntry(const std::optional<QString>& description) {
     entry.last = lastPerformed();
     entry.dueDate = ReadDateEntry(*FldPictureFieldDueDate);
     entry.recommendedDate = recommendedDate_;
-    const ItemCheck check = CheckItemEntry(entry, vehicle_.odometer, [](const QString& question) {
-        return showMessage(MsgKind::Warning, question, MsgButtons::YesNo) == MsgReply::Yes;
-    });
+    const ItemCheck check = CheckItemEntry(
+        entry, vehicle_.odometer, globals().distanceUnitPlural, [](const QString& question) {
+            return showMessage(MsgKind::Warning, question, MsgButtons::YesNo) == MsgReply::Yes;
+        });
     if (check.problem) {
         showWarning(check.problem->message);
         focusProblem(check.problem->input);

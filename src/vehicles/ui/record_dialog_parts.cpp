@@ -106,9 +106,9 @@ TFldSimpleField* NewDecimalField(QWidget* parent, const QString& name, int decim
     auto* field = new TFldSimpleField(parent);
     field->setObjectName(name);
     field->SetDataType(sftReal);
-    field->SetDecimalPlaces(decimals);
+    field->Model().SetDecimalPlaces(decimals);
     field->SetMaxLength(maxLength);
-    field->SetSoftValidation(true);
+    field->Model().SetSoftValidation(true);
     field->ClearWindowText();
     return field;
 }
@@ -117,7 +117,7 @@ DecimalEntry ReadDecimalEntry(TFldSimpleField& field) {
     if (field.IsEmpty())
         return {};
     const double value = field.GetAsFloat();
-    return {value, field.LastError() == 0};
+    return {value, field.Model().lastError() == 0};
 }
 
 TFldSimpleField* NewTextField(QWidget* parent, const QString& name, int maxLength) {

@@ -2,7 +2,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
-#include "shell/data/program_state.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
 
@@ -34,8 +33,7 @@ bool askToUpdate(UpdatedQuantity quantity, const UpdateReminder& reminder, QWidg
     return dialog->UpdateNow();
 }
 
-void checkReminder(Database& db, QWidget* parent, UpdatedQuantity quantity) {
-    const int vehicleKey = globals().currentVehicleKey;
+void checkReminder(Database& db, int vehicleKey, QWidget* parent, UpdatedQuantity quantity) {
     const Result<UpdateReminder> reminder = CheckUpdateReminder(db, vehicleKey, quantity);
     // A vehicle that cannot be read is not reminded of; the page reports the failure.
     if (!reminder || !reminder.value().due)
@@ -132,12 +130,12 @@ TDlgMDPYUpdtRmndr::TDlgMDPYUpdtRmndr(int days, const QString& vehicleCaption, QW
     setObjectName(QStringLiteral("DlgMDPYUpdtRmndr"));
 }
 
-void CheckOdometerReminder(Database& db, QWidget* parent) {
-    checkReminder(db, parent, UpdatedQuantity::Odometer);
+void CheckOdometerReminder(Database& db, int vehicleKey, QWidget* parent) {
+    checkReminder(db, vehicleKey, parent, UpdatedQuantity::Odometer);
 }
 
-void CheckMDPYReminder(Database& db, QWidget* parent) {
-    checkReminder(db, parent, UpdatedQuantity::MilesPerYear);
+void CheckMDPYReminder(Database& db, int vehicleKey, QWidget* parent) {
+    checkReminder(db, vehicleKey, parent, UpdatedQuantity::MilesPerYear);
 }
 
 } // namespace mobrivex

@@ -50,10 +50,10 @@ public:
     TDlgMDPYUpdtRmndr(int days, const QString& vehicleCaption, QWidget* parent = nullptr);
 };
 
-// For the current vehicle: when its reminder is due, shows it, and either runs
-// the update dialog (Yes) or puts the reminder off for another period. Yes
-// followed by Cancel leaves the reminder due.
-void CheckOdometerReminder(Database& db, QWidget* parent = nullptr);
-void CheckMDPYReminder(Database& db, QWidget* parent = nullptr);
+// For the vehicle a page shows (the current vehicle): when its reminder is
+// due, shows it, and either runs the update dialog (Yes) or puts the reminder
+// off for another period. Yes followed by Cancel leaves the reminder due.
+void CheckOdometerReminder(Database& db, int vehicleKey, QWidget* parent = nullptr);
+void CheckMDPYReminder(Database& db, int vehicleKey, QWidget* parent = nullptr);
 
 } // namespace mobrivex

@@ -9,14 +9,17 @@ namespace mobrivex {
 
 class Database;
 
-// The dialogs of other modules that the vehicle pages open. Each is connected
-// by one registration at start-up (src/app), for example
+// What the vehicle pages open. The vehicle records' own dialogs are opened
+// by RunVehicleCommand directly (vehicle_commands.cpp, one case each); the
+// dialogs of other subsystems are connected at start-up (src/app), each by
+// one registration:
 //
-//   RegisterVehicleCommand(VehicleCommand::Maintenance, [](const VehicleCommandContext& c) {
-//       return ExecuteMaintenanceDialog(c.db, c.vehicleKey, c.parent);
+//   RegisterVehicleCommand(VehicleCommand::AddressBook, [](const VehicleCommandContext& c) {
+//       ShowAddressBook(c.db, c.parent);
+//       return VehicleCommandOutcome{};
 //   });
 //
-// A page's command whose dialog is not registered is disabled.
+// A page's command whose dialog is not connected is disabled.
 enum class VehicleCommand {
     Maintenance,        // the vehicle's maintenance dialog
     VehicleInformation, // the vehicle information dialog: identityChanged, typeChanged, policyKey
@@ -26,9 +29,10 @@ enum class VehicleCommand {
     NewPolicy,          // the insurance policy dialog in add mode: newKey
     EditPolicy,         // the policy dialog for recordKey: changed
     DeletePolicy,       // the policy deletion dialog: changed
-    AddressBook,        // the address book dialog
-    ToDoList,           // the to-do list dialog
-    InternetResources,  // the internet resources dialog on InternetResourcesTable
+    // Other subsystems' dialogs, connected at start-up:
+    AddressBook,       // the address book dialog
+    ToDoList,          // the to-do list dialog
+    InternetResources, // the internet resources dialog on InternetResourcesTable
 };
 
 // The internet resources of the vehicle pages: their table and caption.
@@ -38,7 +42,7 @@ inline const QString InternetResourcesCaption = QStringLiteral("Internet Vehicle
 struct VehicleCommandContext {
     Database& db;
     QWidget* parent = nullptr;
-    int vehicleKey = 0; // the current vehicle
+    int vehicleKey = 0; // the vehicle the command is for: the page's, or the node's key
     int recordKey = 0;  // the record a node or icon stands for (a policy)
 };
 
@@ -53,10 +57,12 @@ struct VehicleCommandOutcome {
 
 using VehicleCommandHandler = std::function<VehicleCommandOutcome(const VehicleCommandContext&)>;
 
+// Connects (or, with no handler, disconnects) another subsystem's dialog;
+// the vehicle records' own commands are not replaced.
 void RegisterVehicleCommand(VehicleCommand command, VehicleCommandHandler handler);
 void UnregisterVehicleCommand(VehicleCommand command);
 bool VehicleCommandAvailable(VehicleCommand command);
-// Runs the command's dialog; nothing happens for a command not registered.
+// Runs the command's dialog; nothing happens for a command not connected.
 VehicleCommandOutcome RunVehicleCommand(VehicleCommand command,
                                         const VehicleCommandContext& context);
 

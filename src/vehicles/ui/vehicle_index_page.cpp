@@ -162,8 +162,8 @@ void TFormMaintIndex::showEvent(QShowEvent* event) {
 void TFormMaintIndex::RunVehicleChecks() {
     globals().currentVehicleKey = vehicleKey_;
     showOutcome(AutoUpdateOdometer(db_, vehicleKey_));
-    CheckOdometerReminder(db_, this);
-    CheckMDPYReminder(db_, this);
+    CheckOdometerReminder(db_, vehicleKey_, this);
+    CheckMDPYReminder(db_, vehicleKey_, this);
     ShowVehicle();
 }
 

@@ -3,7 +3,6 @@
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/ui/insurance_dialog.h"
 #include "vehicles/ui/policy_deletion_dialog.h"
-#include "vehicles/ui/vehicle_commands.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
 
 #include <memory>
@@ -18,7 +17,9 @@ template <typename Dialog, typename... Args> std::unique_ptr<Dialog> makeDialog(
     return std::make_unique<Dialog>(std::forward<Args>(args)...);
 }
 
-VehicleCommandOutcome runVehicleInformation(const VehicleCommandContext& c) {
+} // namespace
+
+VehicleCommandOutcome RunVehicleInformation(const VehicleCommandContext& c) {
     const auto dialog = makeDialog<TDlgVInfoTab>(c.db, c.vehicleKey, c.parent);
     dialog->exec();
     VehicleCommandOutcome outcome;
@@ -30,7 +31,7 @@ VehicleCommandOutcome runVehicleInformation(const VehicleCommandContext& c) {
 }
 
 // Every page opens the policy dialog with the policy number typed.
-VehicleCommandOutcome runPolicy(const VehicleCommandContext& c, int policyKey) {
+VehicleCommandOutcome RunPolicy(const VehicleCommandContext& c, int policyKey) {
     const auto dialog = makeDialog<TDlgVehIns>(c.db, c.parent);
     dialog->SetPolicyParams(policyKey, true, c.vehicleKey);
     dialog->exec();
@@ -41,24 +42,12 @@ VehicleCommandOutcome runPolicy(const VehicleCommandContext& c, int policyKey) {
     return outcome;
 }
 
-VehicleCommandOutcome runPolicyDeletion(const VehicleCommandContext& c) {
+VehicleCommandOutcome RunPolicyDeletion(const VehicleCommandContext& c) {
     const auto dialog = makeDialog<TDlgVDelInsPol>(c.db, c.parent);
     dialog->exec();
     VehicleCommandOutcome outcome;
     outcome.changed = dialog->Deleted();
     return outcome;
-}
-
-} // namespace
-
-void RegisterVehicleInfoCommands() {
-    RegisterVehicleCommand(VehicleCommand::VehicleInformation, runVehicleInformation);
-    RegisterVehicleCommand(VehicleCommand::NewPolicy,
-                           [](const VehicleCommandContext& c) { return runPolicy(c, -1); });
-    RegisterVehicleCommand(VehicleCommand::EditPolicy, [](const VehicleCommandContext& c) {
-        return runPolicy(c, c.recordKey);
-    });
-    RegisterVehicleCommand(VehicleCommand::DeletePolicy, runPolicyDeletion);
 }
 
 } // namespace mobrivex

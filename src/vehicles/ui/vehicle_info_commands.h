@@ -1,10 +1,14 @@
 #pragma once
 
+#include "vehicles/ui/vehicle_commands.h"
+
 namespace mobrivex {
 
-// Connects the vehicle information dialog, the insurance policy dialog (new
-// and existing policies) and the policy deletion dialog to the pages'
-// commands. Called once at start-up.
-void RegisterVehicleInfoCommands();
+// The vehicle information dialog, the insurance policy dialog (a new policy
+// for a policyKey of -1, else that policy) and the policy deletion dialog, run
+// for the pages' commands with what each reports back.
+VehicleCommandOutcome RunVehicleInformation(const VehicleCommandContext& c);
+VehicleCommandOutcome RunPolicy(const VehicleCommandContext& c, int policyKey);
+VehicleCommandOutcome RunPolicyDeletion(const VehicleCommandContext& c);
 
 } // namespace mobrivex

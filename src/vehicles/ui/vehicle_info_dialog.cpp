@@ -265,8 +265,8 @@ void TDlgVInfoTab::ButtonOKClick() {
     VehicleInfoSave save;
     save.vehicleKey = vehicleKey_;
     save.identification = entry;
-    save.odometerEdited = FldSimpleFieldOdometer->GetModified();
-    save.milesPerYearEdited = FldSimpleFieldMDPY->GetModified();
+    save.odometerEdited = FldSimpleFieldOdometer->Model().modified();
+    save.milesPerYearEdited = FldSimpleFieldMDPY->Model().modified();
     save.recomputeSchedule = RecomputeWanted(entry);
     if (policyInUse)
         save.policy = PolicyEditor->policySave();

@@ -363,51 +363,53 @@ bool TFormVehMainForm::eventFilter(QObject* watched, QEvent* event) {
     return TPageForm::eventFilter(watched, event);
 }
 
-VehicleCommandContext TFormVehMainForm::commandContext(int recordKey) {
-    return {db_, this, globals().currentVehicleKey, recordKey};
+VehicleCommandOutcome TFormVehMainForm::runCommand(VehicleCommand command, int vehicleKey,
+                                                   int recordKey) {
+    return RunVehicleCommand(command, {db_, this, vehicleKey, recordKey});
 }
 
-VehicleCommandOutcome TFormVehMainForm::runCommand(VehicleCommand command, int recordKey) {
-    return RunVehicleCommand(command, commandContext(recordKey));
+VehicleCommandOutcome TFormVehMainForm::runForCurrentVehicle(VehicleCommand command) {
+    return runCommand(command, globals().currentVehicleKey);
 }
 
 void TFormVehMainForm::TreeViewDblClick(QTreeWidgetItem* item) {
     if (!item)
         return;
+    // Whatever the node, its key is the current vehicle's, and the command's.
     const TNodeData data = nodeData(item);
     globals().currentVehicleKey = data.key;
     if (item->childCount() > 0)
         return;
     switch (data.kind) {
     case NodeKind::Maintenance:
-        runCommand(VehicleCommand::Maintenance);
+        runCommand(VehicleCommand::Maintenance, data.key);
         FillSummary();
         break;
     case NodeKind::Information:
-        openInformation(item);
+        openInformation(item, data.key);
         break;
     case NodeKind::LoanLease:
-        runCommand(VehicleCommand::LoanLease);
+        runCommand(VehicleCommand::LoanLease, data.key);
         FillSummary();
         break;
     case NodeKind::BusinessUse:
-        runCommand(VehicleCommand::BusinessUse);
+        runCommand(VehicleCommand::BusinessUse, data.key);
         FillSummary();
         break;
     case NodeKind::PoliciesFolder:
         showMessage(MsgKind::Information, NoPoliciesText);
         break;
     case NodeKind::Policy:
-        if (runCommand(VehicleCommand::EditPolicy, data.key).changed) {
+        if (runCommand(VehicleCommand::EditPolicy, data.key, data.key).changed) {
             RebuildPolicyNodes();
             FillSummary();
         }
         break;
     case NodeKind::AddressBook:
-        runCommand(VehicleCommand::AddressBook);
+        runCommand(VehicleCommand::AddressBook, data.key);
         break;
     case NodeKind::ToDoList:
-        runCommand(VehicleCommand::ToDoList);
+        runCommand(VehicleCommand::ToDoList, data.key);
         FillSummary();
         break;
     case NodeKind::InternetResources:
@@ -421,9 +423,8 @@ void TFormVehMainForm::TreeViewDblClick(QTreeWidgetItem* item) {
     }
 }
 
-void TFormVehMainForm::openInformation(QTreeWidgetItem* item) {
-    const int key = nodeData(item).key;
-    const VehicleCommandOutcome outcome = runCommand(VehicleCommand::VehicleInformation);
+void TFormVehMainForm::openInformation(QTreeWidgetItem* item, int key) {
+    const VehicleCommandOutcome outcome = runCommand(VehicleCommand::VehicleInformation, key);
     QTreeWidgetItem* vehicle = item->parent();
     if (outcome.identityChanged) {
         vehicle->setText(0, VehicleCaption(db_, key).valueOr(vehicle->text(0)));
@@ -453,16 +454,16 @@ void TFormVehMainForm::runVehicleReminders(QTreeWidgetItem* item) {
     item->setData(0, RemindersDoneRole, true);
     remindersDone_.insert(key);
     showOutcome(AutoUpdateOdometer(db_, key));
-    CheckOdometerReminder(db_, this);
-    CheckMDPYReminder(db_, this);
+    CheckOdometerReminder(db_, key, this);
+    CheckMDPYReminder(db_, key, this);
 }
 
 void TFormVehMainForm::OpenFuelDialog() {
-    runCommand(VehicleCommand::Fuel);
+    runForCurrentVehicle(VehicleCommand::Fuel);
 }
 
 void TFormVehMainForm::OpenInternetResources() {
-    runCommand(VehicleCommand::InternetResources);
+    runForCurrentVehicle(VehicleCommand::InternetResources);
 }
 
 // ---- File menu ----------------------------------------------------------------------
@@ -476,7 +477,7 @@ void TFormVehMainForm::NewVehicleClick() {
 }
 
 void TFormVehMainForm::NewPolicyClick() {
-    const VehicleCommandOutcome outcome = runCommand(VehicleCommand::NewPolicy);
+    const VehicleCommandOutcome outcome = runForCurrentVehicle(VehicleCommand::NewPolicy);
     if (outcome.newKey <= 0)
         return;
     RebuildPolicyNodes();
@@ -498,7 +499,7 @@ void TFormVehMainForm::DeleteVehicleClick() {
 }
 
 void TFormVehMainForm::DeletePolicyClick() {
-    runCommand(VehicleCommand::DeletePolicy);
+    runForCurrentVehicle(VehicleCommand::DeletePolicy);
     RebuildPolicyNodes();
 }
 

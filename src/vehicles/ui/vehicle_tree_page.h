@@ -84,13 +84,15 @@ private:
     void saveLayout();
     int designedTreeWidth() const;
     QList<NodeState> expandedNodes() const;
-    VehicleCommandContext commandContext(int recordKey = 0);
-    VehicleCommandOutcome runCommand(VehicleCommand command, int recordKey = 0);
+    // The command for the vehicle (a node's key), and the record a node stands for.
+    VehicleCommandOutcome runCommand(VehicleCommand command, int vehicleKey, int recordKey = 0);
+    // The File menu's commands, which are for the program's current vehicle.
+    VehicleCommandOutcome runForCurrentVehicle(VehicleCommand command);
 
     void TreeViewDblClick(QTreeWidgetItem* item);
     void TreeViewExpanded(QTreeWidgetItem* item);
     void runVehicleReminders(QTreeWidgetItem* item);
-    void openInformation(QTreeWidgetItem* item);
+    void openInformation(QTreeWidgetItem* item, int vehicleKey);
     void NewVehicleClick();
     void NewPolicyClick();
     void DeleteVehicleClick();
