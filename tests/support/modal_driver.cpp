@@ -98,11 +98,17 @@ void typeInto(QWidget& parent, const QString& name, const QString& text) {
     ASSERT_NE(widget, nullptr) << name.toStdString();
     // As a user tabs into it: its window active, the field entered by the keyboard.
     QWidget* window = widget->window();
+    // The window system may call a dialog's window active (its parent is) before the widget
+    // layer does; until it does, setFocus only records a focus child and keys go astray.
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }));
     }
     widget->setFocus(Qt::TabFocusReason);
+    // A disabled field takes no focus and no keys, as for a user.
+    if (widget->isEnabled()) {
+        ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+    }
     QTest::keyClicks(widget, text);
 }
 
