@@ -54,8 +54,9 @@ QString columnName(int cell) {
 // The text of a cell, made when asked for: short of its column, as list
 // cells mostly are (a cell near its column's width is measured exactly).
 QString cellText(int row, int cell) {
-    static const std::array<QString, 3> services = {
-        QStringLiteral("Oil change"), QStringLiteral("Tyre rotation"), QStringLiteral("Brake pads")};
+    static const std::array<QString, 3> services = {QStringLiteral("Oil change"),
+                                                    QStringLiteral("Tyre rotation"),
+                                                    QStringLiteral("Brake pads")};
     switch (cell) {
     case 0:
         return QStringLiteral("Car %1").arg(row + 1);
