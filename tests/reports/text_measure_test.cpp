@@ -16,23 +16,11 @@ QFont sized(const QString& family, int points) {
     return font;
 }
 
-// The wrapping rule with every word laid out and measured.
-QStringList wrappedWordByWord(const QString& line, const QFontMetricsF& metrics, qreal width) {
-    QStringList wrapped;
-    QString current;
-    for (const QString& word : line.split(QLatin1Char(' '))) {
-        if (!current.isEmpty() &&
-            metrics.horizontalAdvance(current + word + QLatin1Char(' ')) + 1 > width) {
-            wrapped << current;
-            current.clear();
-        }
-        if (!current.isEmpty())
-            current += QLatin1Char(' ');
-        current += word;
-    }
-    if (!current.isEmpty() || wrapped.isEmpty())
-        wrapped << current;
-    return wrapped;
+// The same font, with spacing of 100 % set: laid out the same, but always
+// laid out to be measured.
+QFont alwaysLaidOut(QFont font) {
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    return font;
 }
 
 // Lines that fit are told from the characters' advances alone: at every
@@ -48,10 +36,11 @@ TEST(TextMeasure, WrappingMatchesMeasuringEveryWord) {
                                QString()};
     for (const QString& family : fonts) {
         RpFontMeasure& measure = ReferenceMeasure(sized(family, 9));
+        RpFontMeasure& laidOut = ReferenceMeasure(alwaysLaidOut(sized(family, 9)));
+        ASSERT_FALSE(laidOut.WidthBound(u"a"));
         for (const QString& line : lines) {
             for (int width = 1; width <= 240; ++width) {
-                EXPECT_EQ(WrapLine(line, measure, width),
-                          wrappedWordByWord(line, measure.Metrics(), width))
+                EXPECT_EQ(WrapLine(line, measure, width), WrapLine(line, laidOut, width))
                     << family.toStdString() << " " << line.toStdString() << " at " << width;
             }
         }

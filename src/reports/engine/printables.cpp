@@ -70,14 +70,13 @@ QStringList WrapLine(const QString& line, RpFontMeasure& measure, qreal width) {
 // ---- TRpPrintable ---------------------------------------------------------------
 
 TRpReport* TRpPrintable::ParentReport() const {
-    if (auto* report = dynamic_cast<TRpReport*>(Parent()))
-        return report;
-    const TRpCustomBand* band = ParentBand();
-    return band ? band->ParentReport() : nullptr;
+    if (parentReport_)
+        return parentReport_;
+    return parentBand_ ? parentBand_->ParentReport() : nullptr;
 }
 
 TRpCustomBand* TRpPrintable::ParentBand() const {
-    return dynamic_cast<TRpCustomBand*>(Parent());
+    return parentBand_;
 }
 
 const QFont& TRpPrintable::EffectiveFont() const {
@@ -91,6 +90,8 @@ const QFont& TRpPrintable::EffectiveFont() const {
 }
 
 void TRpPrintable::ParentChanged() {
+    parentBand_ = dynamic_cast<TRpCustomBand*>(Parent());
+    parentReport_ = dynamic_cast<TRpReport*>(Parent());
     if (const TRpCustomBand* band = ParentBand()) {
         Size.SetUnits(band->Size.Units());
         Size.SetParentReport(band->ParentReport());

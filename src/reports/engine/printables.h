@@ -73,6 +73,10 @@ protected:
 private:
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool alignToBand_ = false;
+    // The parent by its kind, taken when it changes: asked for on every
+    // printing.
+    TRpCustomBand* parentBand_ = nullptr;
+    TRpReport* parentReport_ = nullptr;
     bool prepared_ = false;
     ReportOutput* output_ = nullptr;
 };

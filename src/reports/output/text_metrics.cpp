@@ -114,15 +114,12 @@ RpFontMeasure& ReferenceMeasure(const QFont& font) {
         QFont Font;
         std::unique_ptr<RpFontMeasure> Measure;
     };
-    // A report uses a few fonts; a long session, a few more than that.
-    constexpr std::size_t MostFonts = 64;
+    // The program's reports use a handful of fonts: each is kept.
     thread_local std::vector<Known> known;
     for (Known& entry : known) {
         if (entry.Font == font)
             return *entry.Measure;
     }
-    if (known.size() == MostFonts)
-        known.clear();
     known.push_back(
         {font, std::make_unique<RpFontMeasure>(measuredFont(font), &ReferenceDevice())});
     return *known.back().Measure;

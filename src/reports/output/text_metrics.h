@@ -67,8 +67,8 @@ private:
     std::array<CharMeasure, Measured> chars_;
 };
 
-// The measure of a font at the reference resolution, made once per font.
-// The reference is valid until the next call.
+// The measure of a font at the reference resolution, made once per font
+// and kept.
 RpFontMeasure& ReferenceMeasure(const QFont& font);
 const QFontMetricsF& ReferenceMetrics(const QFont& font);
 // The font to draw with on `device` for a page of `dpi` dots per inch.
