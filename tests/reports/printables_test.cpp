@@ -28,6 +28,17 @@ protected:
         detail->Size.SetHeight(100);
     }
 
+    // The first prepared page of the run, drawn on white.
+    QImage FirstPage() {
+        const auto pages = PreparedPages(report);
+        const TRpMetafile& page = *pages.front();
+        QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        page.Draw(painter, image.rect());
+        return image;
+    }
+
     // The texts of the run, without their places.
     QStringList Texts() {
         QStringList texts;
@@ -235,18 +246,41 @@ TEST_F(OneBand, ShapesAndFramesAreDrawnOnThePage) {
     line.Size.SetWidth(1000);
     line.Size.SetHeight(100);
     detail->Frame.DrawLeft = true;
-    const auto pages = PreparedPages(report);
-    ASSERT_EQ(pages.size(), 1u);
-    const TRpMetafile& page = *pages.front();
-    QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    page.Draw(painter, image.rect());
-    painter.end();
+    ASSERT_EQ(PreparedPages(report).size(), 1u);
+    const QImage image = FirstPage();
     auto px = [](int native) { return roundToInt(native * 96.0 / 254); };
     EXPECT_EQ(image.pixelColor(px(600), px(150)), QColor(Qt::black)); // the line's middle
     EXPECT_EQ(image.pixelColor(px(600), px(120)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(px(100), px(180)), QColor(Qt::black)); // the band's left frame
+}
+
+// A white label hides what runs under it from the label before, as it
+// always has, though its fill is left out over bare paper.
+TEST_F(OneBand, AWhiteLabelStillHidesTextRunningUnderIt) {
+    Build({}, {{}});
+    auto& wide = detail->Add<TRpLabel>();
+    wide.SetAutoSize(false);
+    wide.WordWrap = false;
+    wide.Size.SetWidth(100);
+    wide.SetCaption(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    auto& next = detail->Add<TRpLabel>();
+    next.SetAutoSize(false);
+    next.Size.SetLeft(300);
+    next.Size.SetWidth(300);
+    auto darkPixelsUnderNext = [this] {
+        const QImage image = FirstPage();
+        auto px = [](int native) { return roundToInt(native * 96.0 / 254); };
+        int dark = 0;
+        // Inside the next label's one line, on the page's margins of 100.
+        for (int x = px(410); x < px(690); ++x) {
+            for (int y = px(105); y < px(130); ++y)
+                dark += image.pixelColor(x, y) != QColor(Qt::white);
+        }
+        return dark;
+    };
+    EXPECT_EQ(darkPixelsUnderNext(), 0);
+    next.Transparent = true;
+    EXPECT_GT(darkPixelsUnderNext(), 0);
 }
 
 } // namespace

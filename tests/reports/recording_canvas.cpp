@@ -45,9 +45,18 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         texts << Text{painter()->combinedTransform().map(p), item.text()};
     }
+    void drawRects(const QRect* rects, int count) override {
+        for (int i = 0; i < count; ++i)
+            fills << Fill{QRectF(rects[i]), painter()->brush().color()};
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i)
+            fills << Fill{rects[i], painter()->brush().color()};
+    }
     Type type() const override { return QPaintEngine::User; }
 
     QList<Text> texts;
+    QList<Fill> fills;
 };
 
 TextRecordingDevice::TextRecordingDevice(int width, int height)
@@ -61,6 +70,10 @@ QPaintEngine* TextRecordingDevice::paintEngine() const {
 
 const QList<TextRecordingDevice::Text>& TextRecordingDevice::Texts() const {
     return engine_->texts;
+}
+
+const QList<TextRecordingDevice::Fill>& TextRecordingDevice::Fills() const {
+    return engine_->fills;
 }
 
 int TextRecordingDevice::metric(PaintDeviceMetric metric) const {

@@ -2,8 +2,10 @@
 
 #include "reports/output/export_filter.h"
 
+#include <QColor>
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <memory>
 
@@ -33,12 +35,18 @@ private:
 };
 
 // A paint device that keeps the text drawn on it, with its baseline
-// position in device pixels: what a prepared page shows.
+// position in device pixels: what a prepared page shows; and the
+// rectangles filled on it.
 class TextRecordingDevice : public QPaintDevice {
 public:
     struct Text {
         QPointF Position;
         QString Value;
+    };
+    struct Fill {
+        QRectF Area;
+        QColor Color;
+        bool operator==(const Fill&) const = default;
     };
 
     TextRecordingDevice(int width, int height);
@@ -46,6 +54,7 @@ public:
 
     QPaintEngine* paintEngine() const override;
     const QList<Text>& Texts() const;
+    const QList<Fill>& Fills() const;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

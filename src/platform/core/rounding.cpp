@@ -12,6 +12,15 @@ long double roundHalfEven(long double value) {
 }
 
 int roundToInt(long double value) {
+    // Rounding a long double is slow. The nearest double lies on the same
+    // side of every half as the value, or on the half itself, where only the
+    // value can tell.
+    const double nearest = static_cast<double>(value);
+    if (std::abs(nearest) < 1e9) {
+        const double whole = std::nearbyint(nearest);
+        if (std::abs(nearest - whole) != 0.5)
+            return static_cast<int>(whole);
+    }
     if (std::isnan(value))
         return 0;
     return static_cast<int>(std::clamp<long double>(std::nearbyint(value), INT_MIN, INT_MAX));

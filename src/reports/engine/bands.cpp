@@ -83,7 +83,7 @@ void TRpCustomBand::Relinked() {
         report_->RebuildBandList();
 }
 
-QFont TRpCustomBand::EffectiveFont() const {
+const QFont& TRpCustomBand::EffectiveFont() const {
     return ParentFont && report_ ? report_->Font : Font;
 }
 

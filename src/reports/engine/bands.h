@@ -41,7 +41,7 @@ public:
     TRpBandType ChainType() const;
     TRpReport* ParentReport() const { return report_; }
     // The report's font unless a font of its own.
-    QFont EffectiveFont() const;
+    const QFont& EffectiveFont() const;
 
     // The child band that follows this one (of type rbChild, linked to it).
     TRpCustomBand* ChildBand() const;

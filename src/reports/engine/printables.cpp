@@ -34,12 +34,27 @@ QString rightTrimmed(const QString& text) {
 
 } // namespace
 
-QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, qreal width) {
+QStringList WrapLine(const QString& line, RpFontMeasure& measure, qreal width) {
+    // A word wraps when its measure plus one pixel passes the width.
+    auto fits = [&measure, width](const QString& text) {
+        return measure.SurelyFits(text, width - 1) ||
+               measure.Metrics().horizontalAdvance(text) + 1 <= width;
+    };
+    // Most lines fit whole. Every text measured below is made of this one's
+    // characters and a space, or fewer, so none of them can be wider: the
+    // line is kept as the words would join it again, without leading blanks.
+    const std::optional<qreal> lineBound = measure.WidthBound(line);
+    const std::optional<qreal> spaceBound = measure.WidthBound(u" ");
+    if (lineBound && spaceBound && *lineBound + *spaceBound <= width - 1) {
+        qsizetype first = 0;
+        while (first < line.size() && line.at(first) == QLatin1Char(' '))
+            ++first;
+        return {first == 0 ? line : line.mid(first)};
+    }
     QStringList wrapped;
     QString current;
     for (const QString& word : line.split(QLatin1Char(' '))) {
-        const QString measured = current + word + QLatin1Char(' ');
-        if (metrics.horizontalAdvance(measured) + 1 > width && !current.isEmpty()) {
+        if (!current.isEmpty() && !fits(current + word + QLatin1Char(' '))) {
             wrapped << current;
             current.clear();
         }
@@ -55,17 +70,16 @@ QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, qreal wi
 // ---- TRpPrintable ---------------------------------------------------------------
 
 TRpReport* TRpPrintable::ParentReport() const {
-    if (auto* report = dynamic_cast<TRpReport*>(Parent()))
-        return report;
-    const TRpCustomBand* band = ParentBand();
-    return band ? band->ParentReport() : nullptr;
+    if (parentReport_)
+        return parentReport_;
+    return parentBand_ ? parentBand_->ParentReport() : nullptr;
 }
 
 TRpCustomBand* TRpPrintable::ParentBand() const {
-    return dynamic_cast<TRpCustomBand*>(Parent());
+    return parentBand_;
 }
 
-QFont TRpPrintable::EffectiveFont() const {
+const QFont& TRpPrintable::EffectiveFont() const {
     if (!ParentFont)
         return Font;
     if (const TRpCustomBand* band = ParentBand())
@@ -76,6 +90,8 @@ QFont TRpPrintable::EffectiveFont() const {
 }
 
 void TRpPrintable::ParentChanged() {
+    parentBand_ = dynamic_cast<TRpCustomBand*>(Parent());
+    parentReport_ = dynamic_cast<TRpReport*>(Parent());
     if (const TRpCustomBand* band = ParentBand()) {
         Size.SetUnits(band->Size.Units());
         Size.SetParentReport(band->ParentReport());
@@ -180,21 +196,24 @@ void TRpCustomLabel::SetAlignment(TAlignment alignment) {
 void TRpCustomLabel::FormatLines() {
     if (!Parent())
         return;
-    const QFont font = EffectiveFont();
+    const QFont& font = EffectiveFont();
     const long double width = Size.NativeValue(TRpPrintableSize::WidthIndex);
-    const FormatKey key{caption_, lines_, font, width, autoSize_, WordWrap};
-    if (formattedFor_ && *formattedFor_ == key)
+    // Called for every printing: the lines usually stand.
+    if (formattedFor_ && formattedFor_->Caption == caption_ && formattedFor_->Lines == lines_ &&
+        formattedFor_->Font == font && formattedFor_->Width == width &&
+        formattedFor_->AutoSize == autoSize_ && formattedFor_->WordWrap == WordWrap)
         return;
-    const QFontMetricsF metrics = ReferenceMetrics(font);
+    RpFontMeasure& measure = ReferenceMeasure(font);
+    const QFontMetricsF& metrics = measure.Metrics();
     const QStringList sources = caption_.isEmpty() ? lines_ : QStringList{caption_};
     if (!autoSize_ && WordWrap) {
         formattedLines_.clear();
         for (const QString& source : sources)
-            formattedLines_ << WrapLine(source, metrics, nativeToPixels(width));
+            formattedLines_ << WrapLine(source, measure, nativeToPixels(width));
     } else {
         formattedLines_ = sources;
     }
-    const long double lineHeight = pixelsToNative(metrics.height());
+    const long double lineHeight = pixelsToNative(measure.Height());
     if (autoSize_ && !resizing_) {
         const FlagRaised resizing(resizing_);
         qreal widest = 0;
@@ -214,7 +233,7 @@ void TRpCustomLabel::FormatLines() {
 
 long double TRpCustomLabel::LineHeightOf(const QFont& font) {
     if (!lineHeight_ || lineHeight_->Font != font)
-        lineHeight_ = LineHeight{font, pixelsToNative(ReferenceMetrics(font).height())};
+        lineHeight_ = LineHeight{font, pixelsToNative(ReferenceMeasure(font).Height())};
     return lineHeight_->Height;
 }
 
@@ -241,7 +260,7 @@ void TRpCustomLabel::Print(int ofsX, int ofsY) {
 // Lines that do not fit stop the printing, or stretch the band over columns
 // and pages when the label stretches.
 void TRpCustomLabel::PrintLines(ReportOutput& output, NativeRect area) {
-    const QFont font = EffectiveFont();
+    const QFont& font = EffectiveFont();
     const long double lineHeight = LineHeightOf(font);
     if (!Transparent)
         output.FillRect(area, Color);

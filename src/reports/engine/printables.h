@@ -29,7 +29,7 @@ enum class TRpNotifyOperation { RecordPassed = 0, BandResized = 2 };
 // word goes to a new line when the line with the word and one space would
 // be wider; a word wider than the width stands alone. Two spaces in a row
 // make an empty word.
-QStringList WrapLine(const QString& line, const QFontMetricsF& metrics, qreal width);
+QStringList WrapLine(const QString& line, RpFontMeasure& measure, qreal width);
 
 // Anything drawn on a band or on the report when it prints: it draws once,
 // into the run's output (the printer's page or an export filter).
@@ -49,7 +49,7 @@ public:
     void AlignIt();
 
     // The band's font (and through it the report's) unless a font of its own.
-    QFont EffectiveFont() const;
+    const QFont& EffectiveFont() const;
     TRpReport* ParentReport() const;
     TRpCustomBand* ParentBand() const;
     bool Prepared() const { return prepared_; }
@@ -73,6 +73,10 @@ protected:
 private:
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool alignToBand_ = false;
+    // The parent by its kind, taken when it changes: asked for on every
+    // printing.
+    TRpCustomBand* parentBand_ = nullptr;
+    TRpReport* parentReport_ = nullptr;
     bool prepared_ = false;
     ReportOutput* output_ = nullptr;
 };
@@ -116,7 +120,6 @@ private:
         long double Width;
         bool AutoSize;
         bool WordWrap;
-        bool operator==(const FormatKey&) const = default;
     };
     // The font's line height: the same on every device.
     long double LineHeightOf(const QFont& font);

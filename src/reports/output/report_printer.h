@@ -202,7 +202,7 @@ public:
     int TopOffset() const { return scale_.TopOffset; }
     int LeftOffset() const { return scale_.LeftOffset; }
     // The canvas of the page being drawn; none outside a page.
-    QPainter* Canvas() const { return painter_.Canvas(); }
+    QPainter* Canvas() { return painter_.Canvas(); }
     TRpPageList& PageList() { return *pageList_; }
     // The device pages print on (the printer dialog edits it).
     QPrinter& PrinterDevice() { return *printer_; }

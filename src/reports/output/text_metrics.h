@@ -2,7 +2,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRectF>
 #include <QString>
+#include <QStringView>
+#include <array>
+#include <optional>
 
 class QPaintDevice;
 
@@ -24,7 +28,49 @@ int FontSizePoints(const QFont& font);
 // or the fallback when it has none.
 int RpFontPoints(const QFont& font);
 
-QFontMetricsF ReferenceMetrics(const QFont& font);
+// A font's metrics, and the advances of the characters it has measured,
+// for telling that a text fits without laying it out: laying out (shaping)
+// is the costly part of measuring, and most texts fit with room to spare.
+class RpFontMeasure {
+public:
+    // The font measured on the device.
+    RpFontMeasure(const QFont& font, const QPaintDevice* device);
+
+    const QFontMetricsF& Metrics() const { return metrics_; }
+    // The metrics' line height, kept.
+    qreal Height() const { return height_; }
+    // A width no text can exceed once laid out: the characters' own
+    // advances plus room for kerning between each pair. None for a text
+    // whose characters lay out other than one after another (controls,
+    // tabs, combining marks, scripts beyond Latin).
+    std::optional<qreal> WidthBound(QStringView text);
+    bool SurelyFits(QStringView text, qreal width);
+    // Where the text's glyphs can mark, from its pen position on the
+    // baseline; none where WidthBound has none.
+    std::optional<QRectF> InkBound(QStringView text);
+
+private:
+    // Latin, Latin-1 and the Latin extensions.
+    static constexpr int Measured = 0x300;
+    struct CharMeasure {
+        qreal Advance = -1;
+        std::optional<QRectF> Ink;
+    };
+    // The character's measure, or none for one that does not simply follow
+    // the one before it.
+    CharMeasure* Measure(QChar c);
+
+    QFontMetricsF metrics_;
+    qreal height_;
+    bool simple_;
+    qreal slack_;
+    std::array<CharMeasure, Measured> chars_;
+};
+
+// The measure of a font at the reference resolution, made once per font
+// and kept.
+RpFontMeasure& ReferenceMeasure(const QFont& font);
+const QFontMetricsF& ReferenceMetrics(const QFont& font);
 // The font to draw with on `device` for a page of `dpi` dots per inch.
 QFont DeviceFont(const QFont& font, int dpi, const QPaintDevice& device);
 // A device of the reference resolution, for measuring where no page is drawn.
