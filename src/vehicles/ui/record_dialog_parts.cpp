@@ -332,33 +332,10 @@ int ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows) {
     return fitColumns(list, rows);
 }
 
-void WidenToColumns(QTreeWidget* list, int columnsWidth) {
-    int width = columnsWidth + 2 * list->frameWidth() +
-                list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    if (const QScreen* screen = list->screen())
-        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
-    if (width > list->minimumWidth())
-        list->setMinimumWidth(width);
-}
-
-int SelectedRecordKey(const QTreeWidget* list) {
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : selected.first()->data(0, KeyRole).toInt();
-}
-
 void RemoveSelectedRow(QTreeWidget* list) {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     if (!selected.isEmpty())
         delete selected.first();
-}
-
-RecordListKeyAction RecordListKey(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Delete)
-        return RecordListKeyAction::Delete;
-    if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
-        (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
-        return RecordListKeyAction::Edit;
-    return RecordListKeyAction::None;
 }
 
 void RefuseEntry(QWidget* field, const QString& message) {

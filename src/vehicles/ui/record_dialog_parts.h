@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/money.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QList>
@@ -69,17 +70,8 @@ struct RecordRowTexts {
 // its texts. The rows go in at once, a long list in one step. Gives the
 // width of the columns side by side.
 int ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows);
-// Widens the list to show columns of that width side by side, within the
-// screen; it never narrows.
-void WidenToColumns(QTreeWidget* list, int columnsWidth);
-// The key of the selected row; -1 with none.
-int SelectedRecordKey(const QTreeWidget* list);
 // Removes the selected row.
 void RemoveSelectedRow(QTreeWidget* list);
-// What a key pressed in a record list asks for: Delete deletes the selected
-// record and Enter edits it, as a double click does; other keys are the list's.
-enum class RecordListKeyAction { None, Edit, Delete };
-RecordListKeyAction RecordListKey(const QKeyEvent& event);
 
 // Shows the warning and puts the focus on the field it is about.
 void RefuseEntry(QWidget* field, const QString& message);
