@@ -10,12 +10,9 @@
 #include <memory>
 
 class QAbstractButton;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace mobrivex {
@@ -54,24 +51,6 @@ TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, con
                                        bool real);
 // A bold heading a little larger than the dialog's text.
 QLabel* NewPageTitle(QWidget* parent, const QString& text);
-
-// A read-only list of records in report view; each row holds its record's
-// key. Clicks on a column header go to onHeaderClick.
-QTreeWidget* NewRecordList(QWidget* parent, const QString& name, const QStringList& columns,
-                           std::function<void(int column)> onHeaderClick);
-// Numbers and amounts: their column and its heading aligned right.
-void AlignColumnsRight(QTreeWidget* list, const QList<int>& columns);
-// One row of a record list: the record's key and its column texts.
-struct RecordRowTexts {
-    int key = 0;
-    QStringList texts;
-};
-// The rows in place of the list's, each column as wide as its heading and
-// its texts. The rows go in at once, a long list in one step. Gives the
-// width of the columns side by side.
-int ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows);
-// Removes the selected row.
-void RemoveSelectedRow(QTreeWidget* list);
 
 // Shows the warning and puts the focus on the field it is about.
 void RefuseEntry(QWidget* field, const QString& message);
