@@ -171,6 +171,26 @@ TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
     EXPECT_LT(view->columnWidth(1), filled[1]);
 }
 
+// A column keeps a form's least width; one that stretches is left to its
+// stretch and takes no part in the width of the columns sized.
+TEST(RecordListWidths, ALeastWidthHoldsAndAStretchedColumnIsLeftAlone) {
+    auto* model = new RecordList<Purchase>(
+        {{QStringLiteral("Note"), [](const Purchase& p) { return p.note; }},
+         {QStringLiteral("Cost"),
+          [](const Purchase& p) { return QString::number(p.cents); },
+          Qt::AlignRight,
+          {},
+          400}},
+        [](const Purchase& p) { return p.key; });
+    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewNotes"), model, {});
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    model->setRows(someRows());
+    EXPECT_EQ(FitRecordColumns(view), 400);
+    EXPECT_EQ(view->columnWidth(1), 400);
+    delete view;
+}
+
 TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {
     const struct {
         int key;
