@@ -34,7 +34,7 @@ Folder& folderAt(int scale) {
                                     {source.filePath(QStringLiteral("schema.sql")),
                                      source.filePath(QStringLiteral("rows.sql"))});
         made->db = std::make_unique<Database>(made->dir.path() + QLatin1Char('/'));
-        if (scale > 0)
+        if (scale != 0)
             made->household =
                 test::GenerateHousehold(*made->db, householdSizeAt(scale), benchToday());
     }
@@ -62,7 +62,9 @@ QDate benchToday() {
 }
 
 test::HouseholdSize householdSizeAt(int scale) {
-    return scale <= 0 ? test::HouseholdSize{0, 0, 0, 0, 0, 0} : test::HouseholdSize().scaled(scale);
+    if (scale < 0)
+        return test::HouseholdSize().denser(-scale);
+    return scale == 0 ? test::HouseholdSize{0, 0, 0, 0, 0, 0} : test::HouseholdSize().scaled(scale);
 }
 
 Database& useHousehold(int scale) {

@@ -23,7 +23,8 @@ QDate benchToday();
 
 // The database of a data folder with the household at that scale (0: the
 // folder as shipped, with no household; 1: test::HouseholdSize's standard
-// household; 10: ten times that), made once per run and kept open.
+// household; 10: ten times that; -10: the standard vehicles, each with ten
+// times the rows), made once per run and kept open.
 Database& useHousehold(int scale);
 const test::Household& householdAt(int scale);
 test::HouseholdSize householdSizeAt(int scale);

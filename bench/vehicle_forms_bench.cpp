@@ -1,7 +1,8 @@
 // Opening the vehicle forms over a household of 20 vehicles with ten years of
-// records and over ten times that: the time of each open beside the raw SQL
-// behind it and the same open over an empty data folder. Later forms add
-// their rows here, with a FormOpen and the list of their queries.
+// records, over ten times that, and (the record dialogs, argument -10) over
+// the 20 vehicles each with ten times the rows: the time of each open beside
+// the raw SQL behind it and the same open over an empty data folder. Later
+// forms add their rows here, with a FormOpen and the list of their queries.
 #include "form_bench.h"
 
 #include "platform/core/clock.h"
@@ -291,18 +292,21 @@ BENCHMARK(IndexPagesOpen)
 BENCHMARK(FuelDialogsOpen)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(-10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(BusinessUseDialogsOpen)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(-10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(MaintenanceDialogsOpen)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(-10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);

@@ -138,7 +138,22 @@ void addFuel(Writer& w, int vehicle, int years) {
         {vehicle, w.dayWithin(years), w.number(1000, 180000), w.amount(5, 20), w.amount(15, 90)});
 }
 
-void addYearlyRecords(Writer& w, int vehicle, int years) {
+// A trip and a business expense on the day.
+void addBusinessUse(Writer& w, int vehicle, const QDate& paid) {
+    w.insert(QStringLiteral("vbexrec"),
+             {QStringLiteral("VRecKey"), QStringLiteral("ERDate"), QStringLiteral("ERDesc"),
+              QStringLiteral("ERType"), QStringLiteral("ERTypeRecID"), QStringLiteral("ERAmount")},
+             {vehicle, paid, QStringLiteral("Parking downtown"), QStringLiteral("Parking"), 9,
+              w.amount(5, 40)});
+    w.insert(QStringLiteral("vbdislog"),
+             {QStringLiteral("VRecKey"), QStringLiteral("TripDate"), QStringLiteral("BussPurpose"),
+              QStringLiteral("BussDistance"), QStringLiteral("CommDistance"),
+              QStringLiteral("PersonalDistance")},
+             {vehicle, paid, QStringLiteral("Client visit"), w.number(10, 300), w.number(0, 30),
+              w.number(0, 50)});
+}
+
+void addYearlyRecords(Writer& w, int vehicle, int years, int tripsPerYear) {
     for (int y = 0; y < years; ++y) {
         const QDate paid = w.today().addYears(-y).addDays(-w.number(0, 300));
         const double tax = w.amount(20, 200);
@@ -147,18 +162,8 @@ void addYearlyRecords(Writer& w, int vehicle, int years) {
                  {QStringLiteral("VRecKey"), QStringLiteral("DatePaid"), QStringLiteral("TotalFee"),
                   QStringLiteral("PropTax"), QStringLiteral("LiceFee")},
                  {vehicle, paid, tax + fee, tax, fee});
-        w.insert(QStringLiteral("vbexrec"),
-                 {QStringLiteral("VRecKey"), QStringLiteral("ERDate"), QStringLiteral("ERDesc"),
-                  QStringLiteral("ERType"), QStringLiteral("ERTypeRecID"),
-                  QStringLiteral("ERAmount")},
-                 {vehicle, paid, QStringLiteral("Parking downtown"), QStringLiteral("Parking"), 9,
-                  w.amount(5, 40)});
-        w.insert(QStringLiteral("vbdislog"),
-                 {QStringLiteral("VRecKey"), QStringLiteral("TripDate"),
-                  QStringLiteral("BussPurpose"), QStringLiteral("BussDistance"),
-                  QStringLiteral("CommDistance"), QStringLiteral("PersonalDistance")},
-                 {vehicle, paid, QStringLiteral("Client visit"), w.number(10, 300), w.number(0, 30),
-                  w.number(0, 50)});
+        for (int t = 0; t < tripsPerYear; ++t)
+            addBusinessUse(w, vehicle, t == 0 ? paid : paid.addDays(-w.number(0, 60)));
     }
 }
 
@@ -212,6 +217,14 @@ HouseholdSize HouseholdSize::scaled(int factor) const {
     return s;
 }
 
+HouseholdSize HouseholdSize::denser(int factor) const {
+    HouseholdSize s = *this;
+    s.maintenanceRows *= factor;
+    s.fuelPurchases *= factor;
+    s.tripsPerYear *= factor;
+    return s;
+}
+
 Household GenerateHousehold(Database& db, const HouseholdSize& size, const QDate& today,
                             unsigned seed) {
     Transaction transaction(db);
@@ -221,7 +234,7 @@ Household GenerateHousehold(Database& db, const HouseholdSize& size, const QDate
         const int vehicle = addVehicle(w, i);
         household.vehicleKeys << vehicle;
         addSchedule(w, vehicle);
-        addYearlyRecords(w, vehicle, size.years);
+        addYearlyRecords(w, vehicle, size.years, size.tripsPerYear);
         addLoanOrLease(w, vehicle, i);
     }
     for (int i = 0; i < size.policies; ++i)

@@ -22,9 +22,13 @@ struct HouseholdSize {
     int fuelPurchases = 5000;
     int todos = 300;
     int policies = 50;
+    int tripsPerYear = 1; // each vehicle's trips, and its business expenses
 
     // Every count times factor; the years stay.
     HouseholdSize scaled(int factor) const;
+    // As many vehicles, each with factor times the rows over the same years:
+    // its log, fuel purchases, trips and expenses.
+    HouseholdSize denser(int factor) const;
     // The rows the records hold (vehicles, log, fuel, to-dos, policies).
     int rows() const { return vehicles + maintenanceRows + fuelPurchases + todos + policies; }
 };

@@ -3,6 +3,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "list_views.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -27,7 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -62,8 +63,8 @@ protected:
         return widget;
     }
     template <typename T> T* find(const char* name) { return find<T>(*dialog, name); }
-    QTreeWidget* trips() { return find<QTreeWidget>("ListViewDistLog"); }
-    QTreeWidget* expenses() { return find<QTreeWidget>("ListViewExpRecord"); }
+    QTreeView* trips() { return find<QTreeView>("ListViewDistLog"); }
+    QTreeView* expenses() { return find<QTreeView>("ListViewExpRecord"); }
     QString shown(const char* name) {
         return find<TFldCustomNumericField>(name)->Model().DisplayText().trimmed();
     }
@@ -103,13 +104,23 @@ protected:
 
 } // namespace
 
+// Readings and distances in thousands, as the fuel list shows its readings.
+TEST_F(BusinessUseDialog, ShowsATripsReadingsGroupedInThousands) {
+    trip(QDate(2024, 2, 1), 1070, 20, 10);
+    open();
+    EXPECT_EQ(rowTexts(*trips(), 0),
+              (QStringList{QStringLiteral("2/1/24"), QStringLiteral("Client visit"),
+                           QStringLiteral("1,000"), QStringLiteral("2,100"),
+                           QStringLiteral("1,070"), QStringLiteral("20"), QStringLiteral("10")}));
+}
+
 TEST_F(BusinessUseDialog, OpensOnTheDistanceLogWithItsTotals) {
     trip(QDate(2024, 2, 1), 70, 20, 10);
     open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Business Use Info For Blue car"));
     EXPECT_EQ(find<QTabWidget>("PageControlBussUse")->currentIndex(), 0);
-    ASSERT_EQ(trips()->topLevelItemCount(), 1);
-    EXPECT_EQ(trips()->topLevelItem(0)->text(4), QStringLiteral("70"));
+    ASSERT_EQ(rowCount(*trips()), 1);
+    EXPECT_EQ(rowTexts(*trips(), 0).at(4), QStringLiteral("70"));
     EXPECT_EQ(shown("FldNumericTotalBussDist"), QStringLiteral("70"));
     EXPECT_EQ(shown("FldNumericFieldTotalExp"), QStringLiteral("$0.00"));
     EXPECT_FALSE(find<QPushButton>("ButtonDLEdit")->isEnabled());
@@ -142,8 +153,8 @@ TEST_F(BusinessUseDialog, AddingATripWorksOutItsBusinessDistance) {
     });
     clickButton(*dialog, QStringLiteral("ButtonDLAdd"));
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
-    ASSERT_EQ(trips()->topLevelItemCount(), 1);
-    EXPECT_EQ(trips()->topLevelItem(0)->text(1), QStringLiteral("Client visit"));
+    ASSERT_EQ(rowCount(*trips()), 1);
+    EXPECT_EQ(rowTexts(*trips(), 0).at(1), QStringLiteral("Client visit"));
     EXPECT_EQ(shown("FldNumericTotalBussDist"), QStringLiteral("70"));
 }
 
@@ -152,7 +163,7 @@ TEST_F(BusinessUseDialog, AddingATripWorksOutItsBusinessDistance) {
 TEST_F(BusinessUseDialog, EditingATripRecomputesTheDistanceTraveled) {
     trip(QDate(2024, 2, 1), 70, 20, 10);
     open();
-    trips()->setCurrentItem(trips()->topLevelItem(0));
+    selectRow(*trips(), 0);
     ModalDriver driver;
     driver.then([this](QDialog& edit) {
         EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing distance log record"));
@@ -206,20 +217,20 @@ TEST_F(BusinessUseDialog, ExpensesWithANewTypeAddedAndDeleted) {
     });
     clickButton(*dialog, QStringLiteral("ButtonERAdd"));
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
-    ASSERT_EQ(expenses()->topLevelItemCount(), 1);
-    EXPECT_EQ(expenses()->topLevelItem(0)->text(2), QStringLiteral("Ferry \"east\""));
-    EXPECT_EQ(expenses()->topLevelItem(0)->text(3), QStringLiteral("$12.50"));
-    EXPECT_EQ(expenses()->topLevelItem(0)->text(4), QStringLiteral("round trip"));
+    ASSERT_EQ(rowCount(*expenses()), 1);
+    EXPECT_EQ(rowTexts(*expenses(), 0).at(2), QStringLiteral("Ferry \"east\""));
+    EXPECT_EQ(rowTexts(*expenses(), 0).at(3), QStringLiteral("$12.50"));
+    EXPECT_EQ(rowTexts(*expenses(), 0).at(4), QStringLiteral("round trip"));
     EXPECT_EQ(shown("FldNumericFieldTotalExp"), QStringLiteral("$12.50"));
     EXPECT_EQ(folder.countRows(QStringLiteral("vbextype"), QStringLiteral("UserEntered"), 1), 1);
 
-    expenses()->setCurrentItem(expenses()->topLevelItem(0));
+    selectRow(*expenses(), 0);
     messages.answer(MsgReply::Yes);
     clickButton(*dialog, QStringLiteral("ButtonERDelete"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Are you sure you want to delete the selected entry dated "
                                          "3/15/24?")});
-    EXPECT_EQ(expenses()->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(*expenses()), 0);
     EXPECT_EQ(shown("FldNumericFieldTotalExp"), QStringLiteral("$0.00"));
     EXPECT_EQ(folder.countRows(QStringLiteral("vbextype"), QStringLiteral("UserEntered"), 1), 0);
 }
@@ -235,7 +246,7 @@ TEST_F(BusinessUseDialog, EditingAnExpenseShowsItsType) {
                             ListExpenseTypes(folder.database()).value()));
     open();
     find<QTabWidget>("PageControlBussUse")->setCurrentIndex(1);
-    expenses()->setCurrentItem(expenses()->topLevelItem(0));
+    selectRow(*expenses(), 0);
     ModalDriver driver;
     driver.then([](QDialog& edit) {
         EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing expense record"));
@@ -311,7 +322,7 @@ TEST_F(BusinessUseDialog, TabReadsEachPageAndEnterPressesTheFocusedButton) {
     trip(QDate(2024, 2, 1), 70, 20, 10);
     open();
     EXPECT_TRUE(find<QPushButton>("ButtonClose")->isDefault());
-    trips()->setCurrentItem(trips()->topLevelItem(0));
+    selectRow(*trips(), 0);
     QWidget* tabs = find<QTabWidget>("PageControlBussUse")->findChild<QTabBar*>();
     QList<QWidget*> chain = tabChain(tabs);
     EXPECT_EQ(namesOf(chain).mid(1),
@@ -340,7 +351,7 @@ TEST_F(BusinessUseDialog, TabReadsEachPageAndEnterPressesTheFocusedButton) {
     add->setFocus();
     QTest::keyClick(add, Qt::Key_Return);
     trips()->setFocus();
-    trips()->setCurrentItem(trips()->topLevelItem(0));
+    selectRow(*trips(), 0);
     QTest::keyClick(trips(), Qt::Key_Return);
     EXPECT_EQ(driver.seen().size(), 2);
     EXPECT_TRUE(dialog->isVisible());

@@ -3,6 +3,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "list_views.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -66,13 +67,8 @@ protected:
         return widget;
     }
     template <typename T> T* find(const char* name) { return find<T>(*dialog, name); }
-    QTreeWidget* list() { return find<QTreeWidget>("ListViewFuel"); }
-    QStringList column(int c) {
-        QStringList texts;
-        for (int row = 0; row < list()->topLevelItemCount(); ++row)
-            texts << list()->topLevelItem(row)->text(c);
-        return texts;
-    }
+    QTreeView* list() { return find<QTreeView>("ListViewFuel"); }
+    QStringList column(int c) { return columnTexts(*list(), c); }
     QString result(const char* numeric, const char* notAvailable) {
         if (find<QWidget>(notAvailable)->isVisible())
             return find<TFldSimpleField>(notAvailable)->Model().text().trimmed();
@@ -80,7 +76,7 @@ protected:
     }
     QString efficiency() { return result("FldNumericFuelEff", "FldSimpleFieldFuelEffNA"); }
     QString cost() { return result("FldNumericFieldTotalExp", "FldSimpleFieldTotalExpNA"); }
-    void select(int row) { list()->setCurrentItem(list()->topLevelItem(row)); }
+    void select(int row) { selectRow(*list(), row); }
 };
 
 } // namespace
@@ -113,6 +109,23 @@ TEST_F(FuelDialog, ShowsCostAndEfficiencyOfItsPurchases) {
     EXPECT_EQ(cost(), QStringLiteral("$1,292.75"));
 }
 
+// Each purchase in the locale's formats; a reading or an amount left out
+// shows as not available.
+TEST_F(FuelDialog, ShowsEachPurchaseInTheLocalesFormats) {
+    purchase(QDate(2024, 1, 5), 12345, 10.5, 1234.5);
+    purchase(QDate(2024, 2, 5), 0, 0, 20);
+    purchase(QDate(2024, 1, 20), 900, 0.75, 5);
+    open();
+    EXPECT_EQ(rowTexts(*list(), 0),
+              (QStringList{QStringLiteral("1/5/24"), QStringLiteral("12,345"),
+                           QStringLiteral("10.5"), QStringLiteral("$1,234.50")}));
+    EXPECT_EQ(rowTexts(*list(), 1), (QStringList{QStringLiteral("1/20/24"), QStringLiteral("900"),
+                                                 QStringLiteral("0.75"), QStringLiteral("$5.00")}));
+    EXPECT_EQ(rowTexts(*list(), 2),
+              (QStringList{QStringLiteral("2/5/24"), QStringLiteral("Not Avail."),
+                           QStringLiteral("Not Avail."), QStringLiteral("$20.00")}));
+}
+
 TEST_F(FuelDialog, ColumnClicksSortTheList) {
     purchase(QDate(2024, 1, 5), 1000, 10);
     purchase(QDate(2024, 2, 3), 900, 9);
@@ -124,6 +137,33 @@ TEST_F(FuelDialog, ColumnClicksSortTheList) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     EXPECT_EQ(column(1).first(), QStringLiteral("900")); // another column: ascending
+}
+
+// Each column sorted both ways: the date first descending (the list opens
+// on it ascending), every other column first ascending.
+TEST_F(FuelDialog, EachColumnSortsBothWays) {
+    purchase(QDate(2024, 1, 5), 3000, 8, 30);
+    purchase(QDate(2024, 1, 20), 1000, 12, 45);
+    purchase(QDate(2024, 2, 3), 2000, 10, 20);
+    const QString a = QStringLiteral("1/5/24"), b = QStringLiteral("1/20/24"),
+                  c = QStringLiteral("2/3/24");
+    const struct {
+        int column;
+        QStringList firstClick;
+        QStringList secondClick;
+    } cases[] = {
+        {0, {c, b, a}, {a, b, c}},
+        {1, {b, c, a}, {a, c, b}},
+        {2, {a, c, b}, {b, c, a}},
+        {3, {c, a, b}, {b, a, c}},
+    };
+    open();
+    for (const auto& sorted : cases) {
+        clickHeading(*list(), sorted.column);
+        EXPECT_EQ(column(0), sorted.firstClick) << sorted.column;
+        clickHeading(*list(), sorted.column);
+        EXPECT_EQ(column(0), sorted.secondClick) << sorted.column;
+    }
 }
 
 TEST_F(FuelDialog, AddingAPurchaseRefreshesListAndFigures) {
@@ -142,7 +182,7 @@ TEST_F(FuelDialog, AddingAPurchaseRefreshesListAndFigures) {
     });
     clickButton(*dialog, QStringLiteral("ButtonFuelAdd"));
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(*list()), 2);
     EXPECT_EQ(column(2).last(), QStringLiteral("0.5"));
     EXPECT_EQ(efficiency(), QStringLiteral("30.00")); // 300 on the 10 bought at 1000
     EXPECT_EQ(cost(), QStringLiteral("$42.50"));
@@ -194,14 +234,14 @@ TEST_F(FuelDialog, DeleteAsksFirst) {
     select(0);
     messages.answer(MsgReply::No);
     clickButton(*dialog, QStringLiteral("ButtonFuelDelete"));
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(*list()), 2);
     select(0);
     messages.answer(MsgReply::Yes);
     list()->setFocus();
     QTest::keyClick(list(), Qt::Key_Delete);
     EXPECT_EQ(messages.texts().last(),
               QStringLiteral("Are you sure you want to delete the selected entry?"));
-    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(*list()), 1);
     EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 1);
     EXPECT_EQ(efficiency(), QStringLiteral("Data Not Avail."));
 }

@@ -110,14 +110,14 @@ TEST_F(FuelPurchases, ListRowsAndTheirOrder) {
     ASSERT_EQ(list.value().size(), 3);
     const FuelListRow& row = list.value().first();
     EXPECT_EQ(row.key, first);
-    EXPECT_EQ(row.date, QStringLiteral("1/5/24"));
-    EXPECT_EQ(row.odometer, QStringLiteral("12,345"));
-    EXPECT_EQ(row.fuel, QStringLiteral("10.5"));
-    EXPECT_EQ(row.cost, QStringLiteral("$1,234.50"));
+    EXPECT_EQ(row.date, QDate(2024, 1, 5));
+    EXPECT_EQ(row.odometer, 12345);
+    EXPECT_EQ(row.fuel, 10.5);
+    EXPECT_EQ(row.cost, dollars(1234.5));
     EXPECT_EQ(list.value().at(1).key, third);
-    EXPECT_EQ(list.value().at(1).fuel, QStringLiteral("0.75"));
-    EXPECT_EQ(list.value().at(2).odometer, NotAvailableText);
-    EXPECT_EQ(list.value().at(2).fuel, NotAvailableText);
+    EXPECT_EQ(list.value().at(1).fuel, 0.75);
+    EXPECT_EQ(list.value().at(2).odometer, 0);
+    EXPECT_EQ(list.value().at(2).fuel, 0);
 
     // The first click on the date sorts it descending; on another column ascending.
     order.clicked(0);

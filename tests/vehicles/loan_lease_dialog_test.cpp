@@ -2,6 +2,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "list_views.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -18,7 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -69,11 +70,8 @@ protected:
         type("FldPictureFieldLoanFirstPymntDate", firstPayment);
     }
     QStringList scheduleRow(int row) {
-        QTreeWidgetItem* item = find<QTreeWidget>("ListViewAmTab")->topLevelItem(row);
-        QStringList texts;
-        for (int column = 1; item && column < item->columnCount(); ++column)
-            texts << item->text(column);
-        return texts;
+        const QTreeView& list = *find<QTreeView>("ListViewAmTab");
+        return row < rowCount(list) ? rowTexts(list, row).mid(1) : QStringList();
     }
     QVariantMap loanRow() {
         return folder.rowOf(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), vehicle);
@@ -90,7 +88,7 @@ TEST_F(LoanLeaseDialog, OpensOnTheVehicleWithoutALoan) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Loan/Lease Information For Blue car"));
     EXPECT_EQ(find<QLabel>("LabelPageTitle")->text(), dialog->windowTitle());
     EXPECT_EQ(find<QComboBox>("ComboBoxLoanLengthUnit")->currentText(), QStringLiteral("Year(s)"));
-    EXPECT_EQ(find<QTreeWidget>("ListViewAmTab")->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(*find<QTreeView>("ListViewAmTab")), 0);
     EXPECT_EQ(find<QLabel>("LabelExDistCharge")->text(), QStringLiteral("cents per mile"));
     EXPECT_TRUE(find<QPushButton>("ButtonOK")->isDefault());
     EXPECT_FALSE(find<QLabel>("LabelCalc1")->isEnabled());
@@ -121,7 +119,7 @@ TEST_F(LoanLeaseDialog, ARateOfZeroStopsTheSchedule) {
                                                            "calculating or printing loan "
                                                            "amortization schedule.")});
     EXPECT_TRUE(rate->hasFocus());
-    EXPECT_EQ(find<QTreeWidget>("ListViewAmTab")->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(*find<QTreeView>("ListViewAmTab")), 0);
 }
 
 // A first payment date typed wrong is not taken for one left empty, whether

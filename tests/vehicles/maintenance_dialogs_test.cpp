@@ -4,9 +4,11 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "list_views.h"
 #include "maintenance_fixture.h"
 #include "modal_driver.h"
 #include "platform/core/locale_provider.h"
+#include "platform/core/scope_guard.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "reports/preview/preview.h"
@@ -31,36 +33,30 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
 
 namespace {
 
-QStringList lineTexts(QTreeWidget* list, int row) {
-    QStringList texts;
-    for (int column = 0; column < list->columnCount(); ++column)
-        texts << list->topLevelItem(row)->text(column);
-    return texts;
+QStringList lineTexts(QTreeView* list, int row) {
+    return rowTexts(*list, row);
 }
 
-QStringList column(QTreeWidget* list, int index) {
-    QStringList texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        texts << list->topLevelItem(row)->text(index);
-    return texts;
+QStringList column(QTreeView* list, int index) {
+    return columnTexts(*list, index);
 }
 
-void clickHeader(QTreeWidget* list, int section) {
+void clickHeader(QTreeView* list, int section) {
     QHeaderView* header = list->header();
     list->horizontalScrollBar()->setValue(header->sectionPosition(section));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
 }
 
-void select(QTreeWidget* list, int row) {
-    list->setCurrentItem(list->topLevelItem(row));
+void select(QTreeView* list, int row) {
+    selectRow(*list, row);
 }
 
 class MaintenanceDialogs : public MaintenanceFixture {
@@ -130,12 +126,12 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
         EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("LabelTitleMaintPage"))->text(),
                   QStringLiteral("Maintenance Schedule For Kia, Rio"));
         // Built on this first visit from the templates.
-        auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
-        ASSERT_EQ(schedule->topLevelItemCount(), 1);
+        auto* schedule = child<QTreeView>(dialog, QStringLiteral("ListViewSched"));
+        ASSERT_EQ(rowCount(*schedule), 1);
         EXPECT_EQ(lineTexts(schedule, 0),
                   (QStringList{"Oil change", " Not Available ", ShortDateText(QDate(2024, 5, 15)),
                                "3,000/3"}));
-        mid = schedule->topLevelItem(0)->data(0, Qt::UserRole).toInt();
+        mid = schedule->model()->index(0, 0).data(Qt::UserRole).toInt();
         oldTodo = scheduleRowOf(*car, mid).value(QStringLiteral("TodoID")).toInt();
         select(schedule, 0);
         // A driver of its own: the outer one waits in this step while the perform dialog runs.
@@ -157,8 +153,8 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
         EXPECT_EQ(performing.seen(), QStringList{QStringLiteral("mobrivex::TDlgVehUpdateMaint")});
 
         // The history row and the schedule row's next due date, shown at once.
-        auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
-        ASSERT_EQ(log->topLevelItemCount(), 1);
+        auto* log = child<QTreeView>(dialog, QStringLiteral("ListViewLog"));
+        ASSERT_EQ(rowCount(*log), 1);
         EXPECT_EQ(lineTexts(log, 0),
                   (QStringList{"Oil change", ShortDateText(MaintenanceToday), "25,000", "$42.50",
                                "0", "0", " Yes ", "Corner Garage"}));
@@ -190,7 +186,7 @@ TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
     addTwoItems();
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
-    auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
+    auto* schedule = child<QTreeView>(dialog, QStringLiteral("ListViewSched"));
     // Ascending by due date at first.
     EXPECT_EQ(column(schedule, 0), (QStringList{"Rotate tires", "Oil change"}));
     for (const char* name : {"ButtonSPerform", "ButtonSEdit", "ButtonSDelete"})
@@ -210,7 +206,7 @@ TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
 
     // The flags outlive the dialog; the sort column does not.
     TDlgMaintenance again(db(), vehicleKey);
-    EXPECT_EQ(column(child<QTreeWidget>(again, QStringLiteral("ListViewSched")), 0),
+    EXPECT_EQ(column(child<QTreeView>(again, QStringLiteral("ListViewSched")), 0),
               (QStringList{"Oil change", "Rotate tires"}));
 }
 
@@ -218,7 +214,7 @@ TEST_F(MaintenanceDialogs, DeletingAnItemAsksAndTakesItOutOfUse) {
     addTwoItems();
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
-    auto* schedule = child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"));
+    auto* schedule = child<QTreeView>(dialog, QStringLiteral("ListViewSched"));
 
     // The Delete key without a line chosen tells how to choose one.
     schedule->setFocus();
@@ -234,7 +230,7 @@ TEST_F(MaintenanceDialogs, DeletingAnItemAsksAndTakesItOutOfUse) {
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("Are you sure you want to delete \"Oil change\"?")});
     EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Information);
-    EXPECT_EQ(schedule->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(*schedule), 2);
 
     select(schedule, 1);
     QTest::keyClick(schedule, Qt::Key_Delete); // answered Yes
@@ -264,7 +260,7 @@ TEST_F(MaintenanceDialogs, LogListTotalsWarrantiesAndDeletes) {
     TDlgMaintenance dialog(db(), vehicleKey);
     showActive(dialog);
     child<QTabWidget>(dialog, QStringLiteral("PageControlMaint"))->setCurrentIndex(1);
-    auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
+    auto* log = child<QTreeView>(dialog, QStringLiteral("ListViewLog"));
     EXPECT_EQ(column(log, 0), (QStringList{"Wipers", "Battery"})); // newest first
     EXPECT_EQ(column(log, 6), (QStringList{" Yes ", " No "}));
     EXPECT_EQ(
@@ -300,6 +296,26 @@ TEST_F(MaintenanceDialogs, ATotalOfSixFiguresIsShown) {
     EXPECT_DOUBLE_EQ(total->GetAsFloat(), 123456.78);
 }
 
+// A currency kept without decimals: the log's costs still show their cents,
+// as the total does.
+TEST_F(MaintenanceDialogs, TheLogShowsCentsWhateverTheLocalesCurrencyDigits) {
+    addLogRow(QStringLiteral("Wipers"), QDate(2023, 1, 5), 20000,
+              {{QStringLiteral("RCost"), 1019.99}});
+    const LocaleValues kept = LocaleProvider::current();
+    const ScopeExit restore([&] { LocaleProvider::setOverride(kept); });
+    LocaleValues noCents = kept;
+    noCents.intl[QStringLiteral("iCurrDigits")] = QStringLiteral("0");
+    LocaleProvider::setOverride(noCents);
+    TDlgMaintenance dialog(db(), vehicleKey);
+    EXPECT_EQ(column(child<QTreeView>(dialog, QStringLiteral("ListViewLog")), 3),
+              QStringList{QStringLiteral("$1,019.99")});
+    EXPECT_EQ(child<TFldNumericField>(dialog, QStringLiteral("FldNumericFieldTotalCosts"))
+                  ->Model()
+                  .DisplayText()
+                  .trimmed(),
+              QStringLiteral("$1,019.99"));
+}
+
 TEST_F(MaintenanceDialogs, TheActivePageIsRememberedAndPrintButtonsAnswerEnter) {
     {
         TDlgMaintenance dialog(db(), vehicleKey);
@@ -319,11 +335,11 @@ TEST_F(MaintenanceDialogs, TheActivePageIsRememberedAndPrintButtonsAnswerEnter) 
 TEST_F(MaintenanceDialogs, KilometresNameTheirColumns) {
     useKilometres();
     TDlgMaintenance dialog(db(), vehicleKey);
-    EXPECT_EQ(child<QTreeWidget>(dialog, QStringLiteral("ListViewSched"))->headerItem()->text(3),
+    EXPECT_EQ(headings(*child<QTreeView>(dialog, QStringLiteral("ListViewSched"))).at(3),
               QStringLiteral(" Frequency (KM/Mon) "));
-    auto* log = child<QTreeWidget>(dialog, QStringLiteral("ListViewLog"));
-    EXPECT_EQ(log->headerItem()->text(2), QStringLiteral(" Kilometer "));
-    EXPECT_EQ(log->headerItem()->text(4), QStringLiteral(" Warr. (Km.)"));
+    auto* log = child<QTreeView>(dialog, QStringLiteral("ListViewLog"));
+    EXPECT_EQ(headings(*log).at(2), QStringLiteral(" Kilometer "));
+    EXPECT_EQ(headings(*log).at(4), QStringLiteral(" Warr. (Km.)"));
 }
 
 TEST_F(MaintenanceDialogs, PrintShowsThePreviewAndGivesTheDialogBack) {
@@ -626,7 +642,7 @@ TEST_F(ItemDialogs, TabFollowsTheFormFromTopToBottom) {
 
     TDlgMaintenance maintenance(db(), vehicleKey);
     showActive(maintenance);
-    EXPECT_EQ(tabOrder(child<QTreeWidget>(maintenance, QStringLiteral("ListViewSched")), 5),
+    EXPECT_EQ(tabOrder(child<QTreeView>(maintenance, QStringLiteral("ListViewSched")), 5),
               (QStringList{"ListViewSched", "ButtonSAdd", "ButtonPrint", "ButtonClose",
                            "qt_tabwidget_tabbar", "ListViewSched"}));
     EXPECT_TRUE(focusChainIsWhole(add));

@@ -1,6 +1,7 @@
 // Renders each maintenance window to a PNG over a fixture database, and
 // prints both maintenance reports to PDF, to look at them as a person would:
 //   xvfb-run -a build-test/tests/render_maintenance_dialogs <folder>
+#include "list_views.h"
 #include "platform/core/money.h"
 #include "platform/core/query.h"
 #include "reports/output/report_printer.h"
@@ -21,7 +22,7 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace mobrivex;
 
@@ -103,9 +104,7 @@ int main(int argc, char** argv) {
     const MaintenanceVehicle vehicle = fixtureVehicle(data);
 
     TDlgMaintenance maintenance(db, vehicle.key);
-    maintenance.findChild<QTreeWidget*>(QStringLiteral("ListViewSched"))
-        ->setCurrentItem(
-            maintenance.findChild<QTreeWidget*>(QStringLiteral("ListViewSched"))->topLevelItem(0));
+    test::selectRow(*maintenance.findChild<QTreeView*>(QStringLiteral("ListViewSched")), 0);
     test::SaveWindowImage(maintenance, out, QStringLiteral("maintenance_schedule"));
     maintenance.findChild<QTabWidget*>(QStringLiteral("PageControlMaint"))->setCurrentIndex(1);
     test::SaveWindowImage(maintenance, out, QStringLiteral("maintenance_log"));

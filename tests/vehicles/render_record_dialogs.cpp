@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace mobrivex;
 

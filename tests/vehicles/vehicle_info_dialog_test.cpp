@@ -3,6 +3,7 @@
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "list_views.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -24,7 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -428,10 +429,10 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
     TDlgVInfoTab dialog(db(), car);
     showActive(dialog);
     tabs(dialog)->setCurrentIndex(2);
-    auto* fees = dialog.findChild<QTreeWidget*>(QStringLiteral("ListViewFees"));
-    ASSERT_EQ(fees->topLevelItemCount(), 1);
-    EXPECT_EQ(fees->topLevelItem(0)->text(0), QStringLiteral("1/9/24"));
-    EXPECT_EQ(fees->topLevelItem(0)->text(1), QStringLiteral("120.50"));
+    auto* fees = dialog.findChild<QTreeView*>(QStringLiteral("ListViewFees"));
+    ASSERT_EQ(rowCount(*fees), 1);
+    EXPECT_EQ(rowTexts(*fees, 0).at(0), QStringLiteral("1/9/24"));
+    EXPECT_EQ(rowTexts(*fees, 0).at(1), QStringLiteral("120.50"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("LabelExpDate"))->text(),
               QStringLiteral("Click Here To Enter Expiration Date"));
 
@@ -457,17 +458,17 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
             clickButton(d, QStringLiteral("ButtonSave"));
         });
     clickButton(dialog, QStringLiteral("ButtonAddFee"));
-    ASSERT_EQ(fees->topLevelItemCount(), 2);
+    ASSERT_EQ(rowCount(*fees), 2);
     EXPECT_EQ(dialog.findChild<TMoneyEdit*>(QStringLiteral("EditTotalFee"))->GetMoney(),
               Money::fromCents(20050));
 
-    fees->setCurrentItem(fees->topLevelItem(0));
+    selectRow(*fees, 0);
     messages.answer(MsgReply::Yes);
     clickButton(dialog, QStringLiteral("ButtonDeleteFee"));
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(
                   "Are you sure you want to delete the selected entry dated 1/9/24?")});
-    EXPECT_EQ(fees->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(*fees), 1);
     EXPECT_EQ(folder.countRows(QStringLiteral("vehrfee")), 1);
 
     // A click on the expiry opens its dialog with the prompt to update it.

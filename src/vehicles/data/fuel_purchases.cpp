@@ -2,7 +2,6 @@
 
 #include "platform/core/column_map.h"
 #include "platform/core/database.h"
-#include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
 #include "vehicles/data/record_rows.h"
@@ -20,35 +19,6 @@ constexpr Column<FuelPurchase> PurchaseColumns[] = {
     {"FuelAmount", &FuelPurchase::fuel},
 };
 const QString PurchaseParam = QStringLiteral("FCPRecID");
-
-// An amount of fuel as it was typed: as many decimals as it has.
-QString fuelText(double fuel) {
-    return QString::number(fuel, 'g', 15)
-        .replace(QLatin1Char('.'), LocaleProvider::current().intlValue(QStringLiteral("sDecimal"),
-                                                                       QStringLiteral(".")));
-}
-
-// A list row from the query's current row; the columns are found once for
-// the whole list.
-struct ListColumns {
-    explicit ListColumns(Query& q)
-        : key(q.field(QStringLiteral("FCPRecID"))), date(q.field(QStringLiteral("PurchaseDate"))),
-          odometer(q.field(QStringLiteral("OdomReading"))),
-          fuel(q.field(QStringLiteral("FuelAmount"))), cost(q.field(QStringLiteral("Cost"))) {}
-    Field key, date, odometer, fuel, cost;
-};
-
-FuelListRow listRow(const ListColumns& c) {
-    FuelListRow row;
-    row.key = c.key.asInt();
-    row.date = ShortDateText(c.date.asDate());
-    const qint64 odometer = c.odometer.asInteger();
-    row.odometer = odometer < 1 ? NotAvailableText : GroupedNumberText(odometer);
-    const double fuel = c.fuel.asFloat();
-    row.fuel = fuel <= 0 ? NotAvailableText : fuelText(fuel);
-    row.cost = CurrencyText(c.cost.asMoney());
-    return row;
-}
 
 // The purchases of the range, in the order the efficiency walks them.
 void openRange(Query& q, int vehicleKey, const DateRange& range) {
@@ -129,9 +99,13 @@ Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
         q.open();
         QList<FuelListRow> rows;
         rows.reserve(q.recordCount());
-        const ListColumns columns(q);
-        for (q.first(); !q.eof(); q.next())
-            rows << listRow(columns);
+        const ColumnReader<FuelPurchase> columns(q, PurchaseColumns);
+        const Field key = q.field(PurchaseParam);
+        for (q.first(); !q.eof(); q.next()) {
+            FuelListRow& row = rows.emplace_back();
+            columns.read(row);
+            row.key = key.asInt();
+        }
         return rows;
     });
 }

@@ -19,20 +19,6 @@ class Database;
 // The fuel list's sort: "Date", "Odometer Reading", "Fuel Amount", "Cost".
 ListSortOrder& FuelListSort();
 
-// A purchase as the list shows it.
-struct FuelListRow {
-    int key = 0;
-    QString date;
-    QString odometer; // "Not Avail." without a reading
-    QString fuel;     // "Not Avail." without an amount
-    QString cost;
-};
-inline const QString NotAvailableText = QStringLiteral("Not Avail.");
-
-Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
-                                             const ListSortOrder& order);
-Result<> DeleteFuelPurchase(Database& db, int vehicleKey, int purchaseKey);
-
 // ---- One purchase -------------------------------------------------------------------
 
 struct FuelPurchase {
@@ -41,6 +27,15 @@ struct FuelPurchase {
     int odometer = 0; // 0: no reading
     double fuel = 0;  // 0: no amount
 };
+
+// A purchase as the list holds it.
+struct FuelListRow : FuelPurchase {
+    int key = 0;
+};
+
+Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
+                                             const ListSortOrder& order);
+Result<> DeleteFuelPurchase(Database& db, int vehicleKey, int purchaseKey);
 
 // What the purchase dialog holds; a field's "valid" is its own check.
 struct FuelPurchaseEntry {

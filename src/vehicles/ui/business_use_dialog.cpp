@@ -5,6 +5,8 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/distance_log.h"
@@ -21,7 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -30,6 +32,39 @@ namespace {
 
 const QString FormName = QStringLiteral("DlgVehBussUse");
 const QString ActivePageKey = QStringLiteral("ActivePageIndex");
+
+// Readings and distances grouped in thousands, as the fuel list shows readings.
+RecordList<TripRow>* newTripRows() {
+    const auto number = [](const QString& title, int Trip::*member) {
+        return GroupedNumberColumn<TripRow>(title,
+                                            [member](const TripRow& r) { return r.trip.*member; });
+    };
+    return new RecordList<TripRow>(
+        {DateColumn<TripRow>(QStringLiteral("Date"), [](const TripRow& r) { return r.trip.date; }),
+         TextColumn<TripRow>(QStringLiteral("Business Purpose"),
+                             [](const TripRow& r) { return r.trip.purpose; }),
+         number(QStringLiteral("Odom. Reading Begin"), &Trip::begin),
+         number(QStringLiteral("Odom. Reading End"), &Trip::end),
+         number(QStringLiteral("Business Distance"), &Trip::business),
+         number(QStringLiteral("Commuter Distance"), &Trip::commuter),
+         number(QStringLiteral("Personal Distance"), &Trip::personal)},
+        [](const TripRow& r) { return r.key; });
+}
+
+RecordList<ExpenseRow>* newExpenseRows() {
+    return new RecordList<ExpenseRow>(
+        {DateColumn<ExpenseRow>(QStringLiteral("Date"),
+                                [](const ExpenseRow& r) { return r.expense.date; }),
+         TextColumn<ExpenseRow>(QStringLiteral("Description/To Whom Paid"),
+                                [](const ExpenseRow& r) { return r.expense.description; }),
+         TextColumn<ExpenseRow>(QStringLiteral("Type of Expense"),
+                                [](const ExpenseRow& r) { return r.expense.type; }),
+         MoneyColumn<ExpenseRow>(QStringLiteral("Amount"),
+                                 [](const ExpenseRow& r) { return r.expense.amount; }),
+         TextColumn<ExpenseRow>(QStringLiteral("Note"),
+                                [](const ExpenseRow& r) { return r.noteSummary; })},
+        [](const ExpenseRow& r) { return r.key; });
+}
 
 } // namespace
 
@@ -40,25 +75,17 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
     LabelPageTitle = NewPageTitle(this, QString());
     PageControlBussUse = new QTabWidget(this);
     PageControlBussUse->setObjectName(QStringLiteral("PageControlBussUse"));
+    tripRows_ = newTripRows();
     TabSheetDistanceLog = buildPage(
         QStringLiteral("TabSheetDistanceLog"), QStringLiteral("DL"),
-        {QStringLiteral("Date"), QStringLiteral("Business Purpose"),
-         QStringLiteral("Odom. Reading Begin"), QStringLiteral("Odom. Reading End"),
-         QStringLiteral("Business Distance"), QStringLiteral("Commuter Distance"),
-         QStringLiteral("Personal Distance")},
-        QStringLiteral("Total Business Distance:"), QStringLiteral("FldNumericTotalBussDist"),
-        QStringLiteral("9,999,999"), false, trips_);
-    trips_.list->setObjectName(QStringLiteral("ListViewDistLog"));
-    AlignColumnsRight(trips_.list, {2, 3, 4, 5, 6});
+        QStringLiteral("ListViewDistLog"), tripRows_, QStringLiteral("Total Business Distance:"),
+        QStringLiteral("FldNumericTotalBussDist"), QStringLiteral("9,999,999"), false, trips_);
     // Wider than the old "$##,###.##": years of expenses run past it.
+    expenseRows_ = newExpenseRows();
     TabSheetExpRec = buildPage(
-        QStringLiteral("TabSheetExpRec"), QStringLiteral("ER"),
-        {QStringLiteral("Date"), QStringLiteral("Description/To Whom Paid"),
-         QStringLiteral("Type of Expense"), QStringLiteral("Amount"), QStringLiteral("Note")},
-        QStringLiteral("Total Expenses:"), QStringLiteral("FldNumericFieldTotalExp"),
+        QStringLiteral("TabSheetExpRec"), QStringLiteral("ER"), QStringLiteral("ListViewExpRecord"),
+        expenseRows_, QStringLiteral("Total Expenses:"), QStringLiteral("FldNumericFieldTotalExp"),
         QStringLiteral("$#,###,###.##"), true, expenses_);
-    expenses_.list->setObjectName(QStringLiteral("ListViewExpRecord"));
-    AlignColumnsRight(expenses_.list, {3});
     PageControlBussUse->addTab(TabSheetDistanceLog, QStringLiteral("Distance Log"));
     PageControlBussUse->addTab(TabSheetExpRec, QStringLiteral("Expense Record"));
 
@@ -82,13 +109,13 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
 }
 
 QWidget* TDlgVehBussUse::buildPage(const QString& name, const QString& prefix,
-                                   const QStringList& columns, const QString& totalCaption,
-                                   const QString& totalName, const QString& totalMask,
-                                   bool realTotal, RecordPage& page) {
+                                   const QString& listName, RecordListModel* rows,
+                                   const QString& totalCaption, const QString& totalName,
+                                   const QString& totalMask, bool realTotal, RecordPage& page) {
     auto* sheet = new QWidget(this);
     sheet->setObjectName(name);
     RecordPage* self = &page;
-    page.list = NewRecordList(sheet, QString(), columns, [this, self](int column) {
+    page.list = NewRecordListView(sheet, listName, rows, [this, self](int column) {
         guardSlot(this, [this, self, column] { ColumnClick(*self, column); });
     });
     // Room for the distance log's seven columns side by side.
@@ -120,9 +147,9 @@ QWidget* TDlgVehBussUse::buildPage(const QString& name, const QString& prefix,
             [this, self] { guardSlot(this, [this, self] { EditClick(*self); }); });
     connect(page.remove, &QPushButton::clicked, this,
             [this, self] { guardSlot(this, [this, self] { DeleteClick(*self); }); });
-    connect(page.list, &QTreeWidget::itemDoubleClicked, this,
+    connect(page.list, &QTreeView::doubleClicked, this,
             [this, self] { guardSlot(this, [this, self] { EditClick(*self); }); });
-    connect(page.list, &QTreeWidget::itemSelectionChanged, this,
+    connect(page.list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, self] { UpdateButtons(*self); });
     return sheet;
 }
@@ -173,40 +200,25 @@ void TDlgVehBussUse::SaveActivePage() {
 // stays behind after its records went.
 void TDlgVehBussUse::FillDistLogList() {
     const auto log = ListDistanceLog(db_, vehicleKey_, DistanceLogSort());
+    tripRows_->setRows(log ? log.value().rows : QList<TripRow>());
+    // The seven columns side by side, without scrolling across.
+    WidenToColumns(trips_.list, FitRecordColumns(trips_.list));
     if (!log) {
-        trips_.list->clear();
         showFailure(log.failure());
         return;
     }
-    QList<RecordRowTexts> rows;
-    for (const TripRow& row : log.value().rows) {
-        const Trip& t = row.trip;
-        rows.append({row.key,
-                     {ShortDateText(t.date), t.purpose, QString::number(t.begin),
-                      QString::number(t.end), QString::number(t.business),
-                      QString::number(t.commuter), QString::number(t.personal)}});
-    }
-    // The seven columns side by side, without scrolling across.
-    WidenToColumns(trips_.list, ShowRecordRows(trips_.list, rows));
     trips_.total->SetAsInteger(static_cast<std::int32_t>(log.value().totalBusiness));
     trips_.total->SetUninitialized(false);
 }
 
 void TDlgVehBussUse::FillExpenseList() {
     const auto list = ListExpenses(db_, vehicleKey_, ExpenseListSort());
+    expenseRows_->setRows(list ? list.value().rows : QList<ExpenseRow>());
+    WidenToColumns(expenses_.list, FitRecordColumns(expenses_.list));
     if (!list) {
-        expenses_.list->clear();
         showFailure(list.failure());
         return;
     }
-    QList<RecordRowTexts> rows;
-    for (const ExpenseRow& row : list.value().rows) {
-        const Expense& e = row.expense;
-        rows.append({row.key,
-                     {ShortDateText(e.date), e.description, e.type, CurrencyText(e.amount),
-                      row.noteSummary}});
-    }
-    WidenToColumns(expenses_.list, ShowRecordRows(expenses_.list, rows));
     expenses_.total->SetAsFloat(list.value().total.toDouble());
     expenses_.total->SetUninitialized(false);
 }
@@ -227,7 +239,7 @@ void TDlgVehBussUse::UpdateButtons(const RecordPage& page) {
 
 void TDlgVehBussUse::ListClick(const RecordPage& page) {
     UpdateButtons(page);
-    if (SelectedRecordKey(page.list) < 0 && page.list->topLevelItemCount() > 0)
+    if (SelectedRecordKey(page.list) < 0 && page.list->model()->rowCount() > 0)
         showWarning(QStringLiteral("Please first select a line in the date column to edit, or "
                                    "delete it."));
 }
@@ -258,7 +270,8 @@ bool TDlgVehBussUse::eventFilter(QObject* watched, QEvent* event) {
         }
         // A click beside the rows selects none, as the old list did.
         if (watched == page->list->viewport() && event->type() == QEvent::MouseButtonRelease &&
-            !page->list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            !page->list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint())
+                 .isValid()) {
             page->list->clearSelection();
             guardSlot(this, [this, page] { ListClick(*page); });
         }
@@ -286,7 +299,7 @@ void TDlgVehBussUse::AddClick(const RecordPage& page) {
 void TDlgVehBussUse::EditClick(const RecordPage& page) {
     const int key = SelectedRecordKey(page.list);
     if (key < 0) {
-        if (page.list->topLevelItemCount() > 0)
+        if (page.list->model()->rowCount() > 0)
             showWarning(
                 QStringLiteral("You must first clik on a line in the date column to edit it."));
         UpdateButtons(page);
@@ -299,7 +312,7 @@ void TDlgVehBussUse::EditClick(const RecordPage& page) {
 void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
     const int key = SelectedRecordKey(page.list);
     if (key < 0) {
-        if (page.list->topLevelItemCount() > 0)
+        if (page.list->model()->rowCount() > 0)
             showWarning(
                 QStringLiteral("You must first clik on a line in the date column to delete it."));
         UpdateButtons(page);
@@ -314,7 +327,7 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
             if (!total) {
                 showFailure(total.failure());
             } else {
-                RemoveSelectedRow(page.list);
+                RemoveSelectedRecord(page.list);
                 page.total->SetAsInteger(static_cast<std::int32_t>(total.value()));
             }
         } else {
@@ -322,7 +335,7 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
             if (!total) {
                 showFailure(total.failure());
             } else {
-                RemoveSelectedRow(page.list);
+                RemoveSelectedRecord(page.list);
                 page.total->SetAsFloat(total.value().toDouble());
             }
         }

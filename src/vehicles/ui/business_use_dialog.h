@@ -5,12 +5,16 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
 class ListSortOrder;
+class RecordListModel;
+template <typename Row> class RecordList;
+struct ExpenseRow;
+struct TripRow;
 class TFldCustomNumericField;
 
 // The business use of the vehicle: its distance log and its expense
@@ -29,15 +33,15 @@ protected:
 private:
     // One page's list and its buttons.
     struct RecordPage {
-        QTreeWidget* list = nullptr;
+        QTreeView* list = nullptr;
         QPushButton* add = nullptr;
         QPushButton* edit = nullptr;
         QPushButton* remove = nullptr;
         TFldCustomNumericField* total = nullptr;
     };
 
-    QWidget* buildPage(const QString& name, const QString& prefix, const QStringList& columns,
-                       const QString& totalCaption, const QString& totalName,
+    QWidget* buildPage(const QString& name, const QString& prefix, const QString& listName,
+                       RecordListModel* rows, const QString& totalCaption, const QString& totalName,
                        const QString& totalMask, bool realTotal, RecordPage& page);
     void FormCreate();
     void LoadActivePage();
@@ -66,6 +70,8 @@ private:
     QWidget* TabSheetExpRec = nullptr;
     RecordPage trips_;    // ListViewDistLog, ButtonDLAdd .., FldNumericTotalBussDist
     RecordPage expenses_; // ListViewExpRecord, ButtonERAdd .., FldNumericFieldTotalExp
+    RecordList<TripRow>* tripRows_ = nullptr;
+    RecordList<ExpenseRow>* expenseRows_ = nullptr;
     QPushButton* ButtonBussPrint = nullptr;
     QPushButton* ButtonClose = nullptr;
 };

@@ -5,7 +5,10 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
+#include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/vehicle_data.h"
@@ -20,8 +23,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace mobrivex {
 
@@ -33,6 +37,41 @@ constexpr int RangeColumns = 9;
 // Wider than the old "$##,###.##": a vehicle's fuel over years runs past it.
 const QString CostMask = QStringLiteral("$#,###,###.##");
 const QString EfficiencyMask = QStringLiteral("#######.##");
+const QString NotAvailableText = QStringLiteral("Not Avail.");
+
+// An amount of fuel as it was typed: as many decimals as it has.
+QString fuelText(double fuel) {
+    return QString::number(fuel, 'g', 15)
+        .replace(QLatin1Char('.'), LocaleProvider::current().intlValue(QStringLiteral("sDecimal"),
+                                                                       QStringLiteral(".")));
+}
+
+// Its whole digits and its decimals.
+quint64 fuelShape(double fuel) {
+    int decimals = 0;
+    for (double scaled = fuel; decimals < 15 && scaled != std::floor(scaled); scaled *= 10)
+        ++decimals;
+    return NumberShape(static_cast<qint64>(fuel)) * 16 + static_cast<quint64>(decimals);
+}
+
+RecordList<FuelListRow>* newFuelRows() {
+    return new RecordList<FuelListRow>(
+        {DateColumn<FuelListRow>(QStringLiteral("Date"),
+                                 [](const FuelListRow& r) { return r.date; }),
+         {QStringLiteral("Odometer Reading"),
+          [](const FuelListRow& r) {
+              return r.odometer < 1 ? NotAvailableText : GroupedNumberText(r.odometer);
+          },
+          RightAligned,
+          [](const FuelListRow& r) { return r.odometer < 1 ? 0 : NumberShape(r.odometer); }},
+         {QStringLiteral("Fuel Amount"),
+          [](const FuelListRow& r) { return r.fuel <= 0 ? NotAvailableText : fuelText(r.fuel); },
+          RightAligned,
+          [](const FuelListRow& r) { return r.fuel <= 0 ? 0 : fuelShape(r.fuel) + 1; }},
+         MoneyColumn<FuelListRow>(QStringLiteral("Cost"),
+                                  [](const FuelListRow& r) { return r.cost; })},
+        [](const FuelListRow& r) { return r.key; });
+}
 
 } // namespace
 
@@ -42,15 +81,12 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     new TFldController(this);
     LabelPageTitle = NewPageTitle(this, QString());
 
+    fuelRows_ = newFuelRows();
     ListViewFuel =
-        NewRecordList(this, QStringLiteral("ListViewFuel"),
-                      {QStringLiteral("Date"), QStringLiteral("Odometer Reading"),
-                       QStringLiteral("Fuel Amount"), QStringLiteral("Cost")},
-                      [this](int column) {
-                          guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
-                      });
+        NewRecordListView(this, QStringLiteral("ListViewFuel"), fuelRows_, [this](int column) {
+            guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
+        });
     ListViewFuel->installEventFilter(this);
-    AlignColumnsRight(ListViewFuel, {1, 2, 3});
     ListViewFuel->setMinimumWidth(ListViewFuel->fontMetrics().averageCharWidth() * 64);
     ButtonFuelAdd = NewButton(this, QStringLiteral("ButtonFuelAdd"), QStringLiteral("&Add"));
     ButtonFuelEdit = NewButton(this, QStringLiteral("ButtonFuelEdit"), QStringLiteral("&Edit"));
@@ -101,9 +137,9 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
     connect(ButtonFuelDelete, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonFuelDeleteClick(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListViewFuel, &QTreeWidget::itemSelectionChanged, this,
+    connect(ListViewFuel->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateFuelButtons(); });
-    connect(ListViewFuel, &QTreeWidget::itemDoubleClicked, this,
+    connect(ListViewFuel, &QTreeView::doubleClicked, this,
             [this] { guardSlot(this, [this] { ButtonFuelEditClick(); }); });
     connect(SpeedButtonFuelCalcCost, &QToolButton::clicked, this,
             [this] { guardSlot(this, [this] { SpeedButtonFuelCalcCostClick(); }); });
@@ -200,16 +236,10 @@ void TDlgVehFuel::LoadFuelRanges() {
 
 void TDlgVehFuel::FillFuelList() {
     const auto purchases = ListFuelPurchases(db_, vehicleKey_, FuelListSort());
-    if (!purchases) {
-        ListViewFuel->clear();
+    fuelRows_->setRows(purchases ? purchases.value() : QList<FuelListRow>());
+    FitRecordColumns(ListViewFuel);
+    if (!purchases)
         showFailure(purchases.failure());
-        return;
-    }
-    QList<RecordRowTexts> rows;
-    rows.reserve(purchases.value().size());
-    for (const FuelListRow& row : purchases.value())
-        rows.append({row.key, {row.date, row.odometer, row.fuel, row.cost}});
-    ShowRecordRows(ListViewFuel, rows);
 }
 
 void TDlgVehFuel::UpdateFuelButtons() {
@@ -271,7 +301,7 @@ void TDlgVehFuel::ButtonFuelDeleteClick() {
         if (const auto deleted = DeleteFuelPurchase(db_, vehicleKey_, key); !deleted)
             showFailure(deleted.failure());
         else
-            RemoveSelectedRow(ListViewFuel);
+            RemoveSelectedRecord(ListViewFuel);
     }
     UpdateFuelButtons();
     CalcFuelCost();

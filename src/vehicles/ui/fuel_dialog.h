@@ -8,11 +8,13 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
+template <typename Row> class RecordList;
+struct FuelListRow;
 class TFldCustomNumericField;
 class TFldPictureField;
 class TFldSimpleField;
@@ -66,7 +68,8 @@ private:
     int vehicleKey_;
 
     QLabel* LabelPageTitle = nullptr;
-    QTreeWidget* ListViewFuel = nullptr;
+    QTreeView* ListViewFuel = nullptr;
+    RecordList<FuelListRow>* fuelRows_ = nullptr;
     QPushButton* ButtonFuelAdd = nullptr;
     QPushButton* ButtonFuelEdit = nullptr;
     QPushButton* ButtonFuelDelete = nullptr;

@@ -14,10 +14,13 @@
 #include "platform/core/scope_guard.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
+#include "vehicles/data/amortisation.h"
 #include "vehicles/data/loan_schedule_table.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/printouts/lease_report.h"
@@ -38,7 +41,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -47,6 +50,44 @@ namespace {
 
 const QString FormName = QStringLiteral("DlgVehLoanLease");
 const QString ActivePageKey = QStringLiteral("ActivePageIndex");
+
+// A column of the amortization schedule: its text as the schedule gives it;
+// rows of one kind with figures of as many digits show texts of one width.
+ListColumn<ScheduleRow> scheduleColumn(const QString& title, QString ScheduleRowTexts::*text,
+                                       quint64 (*figure)(const ScheduleRow&)) {
+    return {title,
+            [text](const ScheduleRow& r) { return ScheduleTexts(r, ScheduleTarget::List).*text; },
+            RightAligned,
+            [figure](const ScheduleRow& r) {
+                return (static_cast<quint64>(r.kind) << 56) | figure(r);
+            }};
+}
+
+quint64 cents(Money amount) {
+    return NumberShape(amount.roundedToCents().units());
+}
+
+// No keys and no selection: the rows are figures worked out, not records.
+RecordList<ScheduleRow>* newScheduleRows() {
+    using R = ScheduleRow;
+    using T = ScheduleRowTexts;
+    ListColumn<R> due = scheduleColumn(QStringLiteral("Due Date"), &T::dueDate,
+                                       [](const R& r) { return DateShape(r.due); });
+    due.alignment = LeftAligned;
+    return new RecordList<R>({{QStringLiteral("x"), [](const R&) { return QStringLiteral(" "); }},
+                              due,
+                              scheduleColumn(QStringLiteral("No."), &T::number,
+                                             [](const R& r) { return NumberShape(r.number); }),
+                              scheduleColumn(QStringLiteral("Amount"), &T::amount,
+                                             [](const R& r) { return cents(r.amount); }),
+                              scheduleColumn(QStringLiteral("Principal"), &T::principal,
+                                             [](const R& r) { return cents(r.principal); }),
+                              scheduleColumn(QStringLiteral("Interest"), &T::interest,
+                                             [](const R& r) { return cents(r.interest); }),
+                              scheduleColumn(QStringLiteral("Balance"), &T::balance,
+                                             [](const R& r) { return cents(r.balance); })},
+                             [](const R&) { return 0; });
+}
 // Results wider than the old "$##,###.##": a lease's total cost runs past it.
 const QString MoneyResultMask = QStringLiteral("$#,###,###.##");
 const QString DistanceResultMask = QStringLiteral("99,999,999");
@@ -147,14 +188,8 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
         page, QStringLiteral("SpeedButtonLoanFirstPymntDate"), FldPictureFieldLoanFirstPymntDate);
     SpeedButtonLoanCalc = NewRefreshButton(page, QStringLiteral("SpeedButtonLoanCalc"),
                                            QStringLiteral("Refresh amortization schedule"));
-    ListViewAmTab =
-        NewRecordList(page, QStringLiteral("ListViewAmTab"),
-                      {QStringLiteral("x"), QStringLiteral("Due Date"), QStringLiteral("No."),
-                       QStringLiteral("Amount"), QStringLiteral("Principal"),
-                       QStringLiteral("Interest"), QStringLiteral("Balance")},
-                      {});
+    ListViewAmTab = NewRecordListView(page, QStringLiteral("ListViewAmTab"), newScheduleRows(), {});
     ListViewAmTab->setColumnHidden(0, true);
-    AlignColumnsRight(ListViewAmTab, {2, 3, 4, 5, 6});
     ListViewAmTab->header()->setSectionsClickable(false);
     ListViewAmTab->setSelectionMode(QAbstractItemView::NoSelection);
     ListViewAmTab->setMinimumHeight(ListViewAmTab->fontMetrics().height() * 12);
@@ -576,14 +611,8 @@ bool TDlgVehLoanLease::ValidateLoanInput(bool withMessages) {
 
 void TDlgVehLoanLease::ShowLoanSchedule() {
     const LoanSchedule schedule = BuildLoanSchedule(LoanTermsOf(CurrentLoan()));
-    QList<RecordRowTexts> rows;
-    for (const ScheduleRow& row : schedule.rows) {
-        const ScheduleRowTexts t = ScheduleTexts(row, ScheduleTarget::List);
-        rows.append({0,
-                     {QStringLiteral(" "), t.dueDate, t.number, t.amount, t.principal, t.interest,
-                      t.balance}});
-    }
-    ShowRecordRows(ListViewAmTab, rows);
+    static_cast<RecordList<ScheduleRow>*>(ListViewAmTab->model())->setRows(schedule.rows);
+    FitRecordColumns(ListViewAmTab);
     ShowMoney(*MoneyEditTotalInterest, schedule.totalInterest);
     FldPictureFieldLastPayDate->SetAsDate(schedule.lastPaymentDate);
 }

@@ -11,7 +11,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace mobrivex {
 
@@ -99,7 +99,7 @@ private:
     QToolButton* SpeedButtonLoanCalc = nullptr;
     TFldPictureField* FldPictureFieldLastPayDate = nullptr;
     TMoneyEdit* MoneyEditTotalInterest = nullptr;
-    QTreeWidget* ListViewAmTab = nullptr;
+    QTreeView* ListViewAmTab = nullptr;
     QCheckBox* CheckBoxInsLoanSetReminder = nullptr;
     QSpinBox* SpinEditInLoanAlarmDays = nullptr;
     QComboBox* ComboBoxPymntFreq = nullptr;

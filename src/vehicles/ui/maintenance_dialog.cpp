@@ -5,9 +5,10 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
-#include "reports/engine/value_formats.h"
 #include "shell/data/program_state.h"
 #include "vehicles/printouts/maintenance_log_report.h"
 #include "vehicles/printouts/maintenance_schedule_report.h"
@@ -25,36 +26,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace mobrivex {
 
 namespace {
-
-struct ListColumn {
-    QString caption;
-    int width;
-    Qt::Alignment alignment;
-};
-
-const QList<ListColumn> ScheduleColumns{
-    {QStringLiteral("Maintenance Description"), 269, Qt::AlignLeft},
-    {QStringLiteral("Last Performed"), 90, Qt::AlignHCenter},
-    {QStringLiteral("Due Date"), 90, Qt::AlignHCenter},
-    {QStringLiteral(" Frequency (Mi/Mon) "), 140, Qt::AlignHCenter},
-};
-
-const QList<ListColumn> LogColumns{
-    {QStringLiteral("Description"), 122, Qt::AlignLeft},
-    {QStringLiteral("Date"), 60, Qt::AlignHCenter},
-    {QStringLiteral("Mile"), 60, Qt::AlignRight},
-    {QStringLiteral("Cost"), 55, Qt::AlignRight},
-    {QStringLiteral("Warr. (Mi.)"), 72, Qt::AlignRight},
-    {QStringLiteral("Warr. (Mon.)"), 73, Qt::AlignRight},
-    {QStringLiteral("Warr. Expired?"), 82, Qt::AlignHCenter},
-    {QStringLiteral("Done By"), 65, Qt::AlignLeft},
-};
 
 const QString ScheduleHelp = QStringLiteral(
     "This page contains the maintenance schedule for your vehicle.  After you have performed a"
@@ -82,92 +59,80 @@ const QString SelectToDeleteLog =
 const QString SelectLogOnClick = QStringLiteral(
     "Please first select a line in the description column of the log table to edit or delete it.");
 
-// The widths of the old form, widened to the caption and to the longest text
-// of each column (by its length: the digits of a column measure alike).
-void fitColumns(QTreeWidget* list, const QList<ListColumn>& columns, const QStringList& longest) {
-    QHeaderView* header = list->header();
-    const QFontMetrics captions(header->font());
-    const QFontMetrics texts(list->font());
-    for (int i = 1; i < columns.size(); ++i) {
-        const int caption = captions.horizontalAdvance(list->headerItem()->text(i)) + 24;
-        const int text = texts.horizontalAdvance(longest.value(i)) + 16;
-        header->resizeSection(i, std::max({columns[i].width, caption, text}));
-    }
+// The widths of the old form, widened to the captions and the texts; the
+// description takes what the other columns leave.
+RecordList<ScheduleLine>* newScheduleRows() {
+    using L = ScheduleLine;
+    return new RecordList<L>(
+        {{QStringLiteral("Maintenance Description"), [](const L& l) { return l.description; },
+          LeftAligned},
+         {QStringLiteral("Last Performed"),
+          [](const L& l) {
+              return l.lastPerformed.isValid() ? ShortDateText(l.lastPerformed)
+                                               : QStringLiteral(" Not Available ");
+          },
+          Centred, [](const L& l) { return DateShape(l.lastPerformed); }, 90},
+         DateColumn<L>(
+             QStringLiteral("Due Date"), [](const L& l) { return l.dueDate; }, Centred),
+         {QStringLiteral(" Frequency (Mi/Mon) "),
+          [](const L& l) {
+              return GroupedNumberText(l.frequencyDistance) + QLatin1Char('/') +
+                     QString::number(l.frequencyMonths);
+          },
+          Centred,
+          [](const L& l) {
+              return NumberShape(l.frequencyDistance) * 64 + NumberShape(l.frequencyMonths);
+          },
+          140}},
+        [](const L& l) { return l.mid; });
 }
 
-QTreeWidget* newList(QWidget* parent, const QString& name, const QList<ListColumn>& columns) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setColumnCount(static_cast<int>(columns.size()));
-    QStringList captions;
-    for (const ListColumn& column : columns)
-        captions << column.caption;
-    list->setHeaderLabels(captions);
+// Costs with their cents whatever the currency's digits, as the total shows them.
+RecordList<LogLine>* newLogRows() {
+    using L = LogLine;
+    const auto number = [](const QString& title, int L::*member, Qt::Alignment alignment,
+                           int width) {
+        ListColumn<L> column =
+            GroupedNumberColumn<L>(title, [member](const L& l) { return l.*member; });
+        column.alignment = alignment;
+        column.minimumWidth = width;
+        return column;
+    };
+    ListColumn<L> date = DateColumn<L>(
+        QStringLiteral("Date"), [](const L& l) { return l.dateDone; }, Centred);
+    date.minimumWidth = 60;
+    ListColumn<L> cost = MoneyColumn<L>(QStringLiteral("Cost"), [](const L& l) { return l.cost; });
+    cost.minimumWidth = 55;
+    return new RecordList<L>(
+        {TextColumn<L>(QStringLiteral("Description"), [](const L& l) { return l.description; }),
+         date,
+         number(QStringLiteral("Mile"), &L::mileDone, RightAligned, 60),
+         cost,
+         number(QStringLiteral("Warr. (Mi.)"), &L::warrantyDistance, RightAligned, 72),
+         {QStringLiteral("Warr. (Mon.)"),
+          [](const L& l) { return QString::number(l.warrantyMonths); }, RightAligned,
+          [](const L& l) { return NumberShape(l.warrantyMonths); }, 73},
+         {QStringLiteral("Warr. Expired?"),
+          [](const L& l) {
+              return l.warrantyExpired ? QStringLiteral(" Yes ") : QStringLiteral(" No ");
+          },
+          Centred, [](const L& l) { return quint64(l.warrantyExpired); }, 82},
+         {QStringLiteral("Done By"), [](const L& l) { return l.provider; }, LeftAligned, {}, 65}},
+        [](const L& l) { return l.mnum; });
+}
+
+// A list of the maintenance dialog: its sort shown on its heading, the
+// description stretching over what the other columns leave.
+template <typename Row>
+QTreeView* newList(QWidget* parent, const QString& name, RecordList<Row>* rows,
+                   std::function<void(int)> onHeaderClick) {
+    QTreeView* list = NewRecordListView(parent, name, rows, std::move(onHeaderClick));
     QHeaderView* header = list->header();
-    header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
-    // The description takes what the other columns leave.
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int i = 0; i < columns.size(); ++i)
-        list->headerItem()->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-    fitColumns(list, columns, {});
+    FitRecordColumns(list);
     return list;
-}
-
-struct ListLine {
-    int key = 0;
-    QStringList texts;
-};
-
-// The lines in place of what the list showed, made apart and added at once
-// (an item added one by one tells the view of every text it is given).
-void fillList(QTreeWidget* list, const QList<ListColumn>& columns, const QList<ListLine>& lines) {
-    list->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(lines.size());
-    QStringList longest(columns.size());
-    for (const ListLine& line : lines) {
-        auto* item = new QTreeWidgetItem(line.texts);
-        item->setData(0, Qt::UserRole, line.key);
-        for (int i = 0; i < line.texts.size() && i < columns.size(); ++i) {
-            item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-            if (line.texts[i].size() > longest[i].size())
-                longest[i] = line.texts[i];
-        }
-        items << item;
-    }
-    list->addTopLevelItems(items);
-    fitColumns(list, columns, longest);
-}
-
-QString wholeNumber(int value) {
-    return FormatFloat(QStringLiteral("#,0"), value);
-}
-
-QStringList scheduleTexts(const ScheduleLine& line) {
-    return {line.description,
-            line.lastPerformed.isValid() ? ShortDateText(line.lastPerformed)
-                                         : QStringLiteral(" Not Available "),
-            ShortDateText(line.dueDate),
-            wholeNumber(line.frequencyDistance) + QLatin1Char('/') +
-                QString::number(line.frequencyMonths)};
-}
-
-QStringList logTexts(const LogLine& line) {
-    return {line.description,
-            ShortDateText(line.dateDone),
-            wholeNumber(line.mileDone),
-            CurrencyText(line.cost.toDouble()),
-            wholeNumber(line.warrantyDistance),
-            QString::number(line.warrantyMonths),
-            line.warrantyExpired ? QStringLiteral(" Yes ") : QStringLiteral(" No "),
-            line.provider};
 }
 
 QLabel* titleLabel(QWidget* parent, const QString& name) {
@@ -275,7 +240,10 @@ void TDlgMaintenance::buildSchedulePage(QWidget* page) {
     LabelTitleMaintPage = titleLabel(page, QStringLiteral("LabelTitleMaintPage"));
     MemoScheduleHelp = helpText(page, QStringLiteral("MemoScheduleHelp"), ScheduleHelp);
     // Made in tab order: the list, then its buttons.
-    ListViewSched = newList(page, QStringLiteral("ListViewSched"), ScheduleColumns);
+    scheduleRows_ = newScheduleRows();
+    ListViewSched =
+        newList(page, QStringLiteral("ListViewSched"), scheduleRows_,
+                [this](int column) { guardSlot(this, [&] { ListViewSchedColumnClick(column); }); });
     ButtonSPerform =
         newButton(page, QStringLiteral("ButtonSPerform"), QStringLiteral("&Perf. Maint. ..."));
     ButtonSAdd = newButton(page, QStringLiteral("ButtonSAdd"), QStringLiteral("&Add ..."));
@@ -293,7 +261,10 @@ void TDlgMaintenance::buildSchedulePage(QWidget* page) {
 void TDlgMaintenance::buildLogPage(QWidget* page) {
     LabelTitleLogPage = titleLabel(page, QStringLiteral("LabelTitleLogPage"));
     MemoLogHelp = helpText(page, QStringLiteral("MemoLogHelp"), LogHelp);
-    ListViewLog = newList(page, QStringLiteral("ListViewLog"), LogColumns);
+    logRows_ = newLogRows();
+    ListViewLog = newList(page, QStringLiteral("ListViewLog"), logRows_, [this](int column) {
+        guardSlot(this, [&] { ListViewLogColumnClick(column); });
+    });
     ButtonLAdd = newButton(page, QStringLiteral("ButtonLAdd"), QStringLiteral("&Add ..."));
     ButtonLEdit = newButton(page, QStringLiteral("ButtonLEdit"), QStringLiteral("&Edit ..."));
     ButtonLDelete = newButton(page, QStringLiteral("ButtonLDelete"), QStringLiteral("&Delete"));
@@ -332,11 +303,11 @@ void TDlgMaintenance::buildLogPage(QWidget* page) {
 
 void TDlgMaintenance::applyUnitCaptions() {
     const bool miles = usesMiles();
-    ListViewSched->headerItem()->setText(3, miles ? QStringLiteral(" Frequency (Mi/Mon) ")
-                                                  : QStringLiteral(" Frequency (KM/Mon) "));
+    scheduleRows_->setTitle(3, miles ? QStringLiteral(" Frequency (Mi/Mon) ")
+                                     : QStringLiteral(" Frequency (KM/Mon) "));
     if (!miles) {
-        ListViewLog->headerItem()->setText(2, QStringLiteral(" Kilometer "));
-        ListViewLog->headerItem()->setText(4, QStringLiteral(" Warr. (Km.)"));
+        logRows_->setTitle(2, QStringLiteral(" Kilometer "));
+        logRows_->setTitle(4, QStringLiteral(" Warr. (Km.)"));
     }
 }
 
@@ -355,21 +326,16 @@ void TDlgMaintenance::connectHandlers() {
     connect(ButtonLDelete, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonLDeleteClick));
     connect(ButtonLPrint, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonLPrintClick));
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListViewSched, &QTreeWidget::itemSelectionChanged, this,
+    connect(ListViewSched->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgMaintenance::UpdateScheduleButtons);
-    connect(ListViewLog, &QTreeWidget::itemSelectionChanged, this,
+    connect(ListViewLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgMaintenance::UpdateLogButtons);
-    connect(ListViewSched, &QTreeWidget::itemDoubleClicked, this,
+    connect(ListViewSched, &QTreeView::doubleClicked, this,
             slot(&TDlgMaintenance::ButtonSEditClick));
-    connect(ListViewLog, &QTreeWidget::itemDoubleClicked, this,
-            slot(&TDlgMaintenance::ButtonLEditClick));
-    connect(ListViewSched->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guardSlot(this, [&] { ListViewSchedColumnClick(column); }); });
-    connect(ListViewLog->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guardSlot(this, [&] { ListViewLogColumnClick(column); }); });
+    connect(ListViewLog, &QTreeView::doubleClicked, this, slot(&TDlgMaintenance::ButtonLEditClick));
     connect(PageControlMaint, &QTabWidget::currentChanged, this,
             &TDlgMaintenance::PageControlMaintChange);
-    for (QTreeWidget* list : {ListViewSched, ListViewLog}) {
+    for (QTreeView* list : {ListViewSched, ListViewLog}) {
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
     }
@@ -389,11 +355,8 @@ void TDlgMaintenance::FillScheduleList() {
     ListViewSched->header()->setSortIndicator(order.column, order.ascending ? Qt::AscendingOrder
                                                                             : Qt::DescendingOrder);
     const Result<QList<ScheduleLine>> lines = ReadScheduleLines(db_, vehicle_.key, order);
-    QList<ListLine> shown;
-    if (showOutcome(lines))
-        for (const ScheduleLine& line : lines.value())
-            shown << ListLine{line.mid, scheduleTexts(line)};
-    fillList(ListViewSched, ScheduleColumns, shown);
+    scheduleRows_->setRows(showOutcome(lines) ? lines.value() : QList<ScheduleLine>());
+    FitRecordColumns(ListViewSched);
     UpdateScheduleButtons();
 }
 
@@ -404,25 +367,21 @@ void TDlgMaintenance::FillLogList() {
     const Result<MaintenanceLog> log =
         ReadLogLines(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order,
                      vehicle_.odometer);
-    QList<ListLine> shown;
-    if (showOutcome(log)) {
-        for (const LogLine& line : log.value().lines)
-            shown << ListLine{line.mnum, logTexts(line)};
-    }
-    fillList(ListViewLog, LogColumns, shown);
+    logRows_->setRows(showOutcome(log) ? log.value().lines : QList<LogLine>());
+    FitRecordColumns(ListViewLog);
     FldNumericFieldTotalCosts->SetAsFloat(log ? log.value().total.toDouble() : 0.0);
     UpdateLogButtons();
 }
 
 void TDlgMaintenance::UpdateScheduleButtons() {
-    const bool selected = !ListViewSched->selectedItems().isEmpty();
+    const bool selected = SelectedRecordKey(ListViewSched) >= 0;
     ButtonSPerform->setEnabled(selected);
     ButtonSEdit->setEnabled(selected);
     ButtonSDelete->setEnabled(selected);
 }
 
 void TDlgMaintenance::UpdateLogButtons() {
-    const bool selected = !ListViewLog->selectedItems().isEmpty();
+    const bool selected = SelectedRecordKey(ListViewLog) >= 0;
     ButtonLEdit->setEnabled(selected);
     ButtonLDelete->setEnabled(selected);
 }
@@ -434,12 +393,11 @@ void TDlgMaintenance::PageControlMaintChange(int index) {
     ButtonLPrint->setDefault(log);
 }
 
-std::optional<int> TDlgMaintenance::selectedKey(QTreeWidget* list, const QString& warning,
+std::optional<int> TDlgMaintenance::selectedKey(QTreeView* list, const QString& warning,
                                                 bool focusList) {
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    if (!selected.isEmpty())
-        return selected.first()->data(0, Qt::UserRole).toInt();
-    if (list->topLevelItemCount() > 0) {
+    if (const int key = SelectedRecordKey(list); key >= 0)
+        return key;
+    if (list->model()->rowCount() > 0) {
         showWarning(warning);
         if (focusList)
             list->setFocus();
@@ -490,7 +448,7 @@ void TDlgMaintenance::ButtonSDeleteClick() {
     const std::optional<int> mid = selectedKey(ListViewSched, SelectSchedule, true);
     if (!mid)
         return;
-    const QString description = ListViewSched->selectedItems().first()->text(0);
+    const QString description = scheduleRows_->row(scheduleRows_->rowOfKey(*mid)).description;
     if (askYesNo(QStringLiteral("Are you sure you want to delete \"") + description +
                  QStringLiteral("\"?")))
         DeactivateScheduleItem(*mid);
@@ -547,7 +505,7 @@ void TDlgMaintenance::ButtonLDeleteClick() {
     const std::optional<int> mnum = selectedKey(ListViewLog, SelectToDeleteLog, false);
     if (!mnum)
         return;
-    const QString description = ListViewLog->selectedItems().first()->text(0);
+    const QString description = logRows_->row(logRows_->rowOfKey(*mnum)).description;
     if (askYesNo(QStringLiteral("Are you sure you want to delete \"") + description +
                  QStringLiteral("\"?")))
         DeleteLogEntry(*mnum);

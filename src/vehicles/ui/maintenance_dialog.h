@@ -9,12 +9,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
 class TFldNumericField;
+template <typename Row> class RecordList;
 
 // Opens the maintenance dialog of the vehicle, modally; true when anything
 // was written through it (the caller then refreshes what it shows).
@@ -54,7 +55,7 @@ private:
     void UpdateScheduleButtons();
     void UpdateLogButtons();
     void PageControlMaintChange(int index);
-    std::optional<int> selectedKey(QTreeWidget* list, const QString& warning, bool focusList);
+    std::optional<int> selectedKey(QTreeView* list, const QString& warning, bool focusList);
     void refillAfter(bool changed, bool schedule, bool log);
 
     void ButtonSPerformClick();
@@ -90,7 +91,8 @@ private:
     QPushButton* ButtonSEdit = nullptr;
     QPushButton* ButtonSDelete = nullptr;
     QPushButton* ButtonPrint = nullptr;
-    QTreeWidget* ListViewSched = nullptr;
+    QTreeView* ListViewSched = nullptr;
+    RecordList<ScheduleLine>* scheduleRows_ = nullptr;
     QPushButton* ButtonLAdd = nullptr;
     QPushButton* ButtonLEdit = nullptr;
     QPushButton* ButtonLDelete = nullptr;
@@ -98,7 +100,8 @@ private:
     QLabel* LabelShow = nullptr;
     QComboBox* ComboBoxShow = nullptr;
     TFldNumericField* FldNumericFieldTotalCosts = nullptr;
-    QTreeWidget* ListViewLog = nullptr;
+    QTreeView* ListViewLog = nullptr;
+    RecordList<LogLine>* logRows_ = nullptr;
     QPushButton* ButtonClose = nullptr;
 };
 

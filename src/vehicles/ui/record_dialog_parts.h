@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/money.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QList>
@@ -9,12 +10,9 @@
 #include <memory>
 
 class QAbstractButton;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace mobrivex {
@@ -53,33 +51,6 @@ TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, con
                                        bool real);
 // A bold heading a little larger than the dialog's text.
 QLabel* NewPageTitle(QWidget* parent, const QString& text);
-
-// A read-only list of records in report view; each row holds its record's
-// key. Clicks on a column header go to onHeaderClick.
-QTreeWidget* NewRecordList(QWidget* parent, const QString& name, const QStringList& columns,
-                           std::function<void(int column)> onHeaderClick);
-// Numbers and amounts: their column and its heading aligned right.
-void AlignColumnsRight(QTreeWidget* list, const QList<int>& columns);
-// One row of a record list: the record's key and its column texts.
-struct RecordRowTexts {
-    int key = 0;
-    QStringList texts;
-};
-// The rows in place of the list's, each column as wide as its heading and
-// its texts. The rows go in at once, a long list in one step. Gives the
-// width of the columns side by side.
-int ShowRecordRows(QTreeWidget* list, const QList<RecordRowTexts>& rows);
-// Widens the list to show columns of that width side by side, within the
-// screen; it never narrows.
-void WidenToColumns(QTreeWidget* list, int columnsWidth);
-// The key of the selected row; -1 with none.
-int SelectedRecordKey(const QTreeWidget* list);
-// Removes the selected row.
-void RemoveSelectedRow(QTreeWidget* list);
-// What a key pressed in a record list asks for: Delete deletes the selected
-// record and Enter edits it, as a double click does; other keys are the list's.
-enum class RecordListKeyAction { None, Edit, Delete };
-RecordListKeyAction RecordListKey(const QKeyEvent& event);
 
 // Shows the warning and puts the focus on the field it is about.
 void RefuseEntry(QWidget* field, const QString& message);

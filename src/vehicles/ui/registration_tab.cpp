@@ -5,6 +5,8 @@
 #include "entryfields/widgets/money_edit.h"
 #include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/click_label.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
@@ -14,15 +16,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <array>
 
 namespace mobrivex {
 
 namespace {
-
-constexpr int KeyRole = Qt::UserRole;
 
 // One direction per column, kept for the whole run of the program.
 std::array<bool, 4>& descendingColumns() {
@@ -32,6 +32,24 @@ std::array<bool, 4>& descendingColumns() {
 
 QString moneyText(Money amount) {
     return FormatMoney(amount.toDouble(), TFldIntlSup::shared()).text;
+}
+
+ListColumn<RegistrationFee> moneyColumn(const QString& title, Money RegistrationFee::*member) {
+    return {title, [member](const RegistrationFee& f) { return moneyText(f.*member); },
+            RightAligned,
+            [member](const RegistrationFee& f) {
+                return NumberShape((f.*member).roundedToCents().units());
+            }};
+}
+
+RecordList<RegistrationFee>* newFeeRows() {
+    using F = RegistrationFee;
+    return new RecordList<F>(
+        {DateColumn<F>(QStringLiteral("Payment Date"), [](const F& f) { return f.DatePaid; }),
+         moneyColumn(QStringLiteral("Total Amount"), &F::TotalFee),
+         moneyColumn(QStringLiteral("Property Tax Portion"), &F::PropTax),
+         moneyColumn(QStringLiteral("License Fee Portion"), &F::LiceFee)},
+        [](const F& f) { return f.FRecKey; });
 }
 
 } // namespace
@@ -44,17 +62,12 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
     link.setUnderline(true);
     LabelExpDate->setFont(link);
     LabelExpDate->setStyleSheet(QStringLiteral("color: navy"));
-    ListViewFees = new QTreeWidget;
-    ListViewFees->setObjectName(QStringLiteral("ListViewFees"));
-    ListViewFees->setHeaderLabels({QStringLiteral("Payment Date"), QStringLiteral("Total Amount"),
-                                   QStringLiteral("Property Tax Portion"),
-                                   QStringLiteral("License Fee Portion")});
-    ListViewFees->setRootIsDecorated(false);
-    ListViewFees->setAllColumnsShowFocus(true);
-    ListViewFees->header()->setSectionsClickable(true);
+    fees_ = newFeeRows();
+    ListViewFees =
+        NewRecordListView(this, QStringLiteral("ListViewFees"), fees_, [this](int column) {
+            guardSlot(this, [this, column] { HeaderClick(column); });
+        });
     ListViewFees->header()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int column = 1; column < ListViewFees->columnCount(); ++column)
-        ListViewFees->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     EditTotalFee = new TMoneyEdit;
     EditTotalFee->setObjectName(QStringLiteral("EditTotalFee"));
     EditTotalFee->setReadOnly(true);
@@ -90,9 +103,7 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
 
     connect(LabelExpDate, &TClickLabel::clicked, this,
             [this] { guardSlot(this, [this] { LabelExpDateClick(); }); });
-    connect(ListViewFees->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guardSlot(this, [this, column] { HeaderClick(column); }); });
-    connect(ListViewFees, &QTreeWidget::itemDoubleClicked, this,
+    connect(ListViewFees, &QTreeView::doubleClicked, this,
             [this] { guardSlot(this, [this] { ButtonEditClick(); }); });
     connect(ButtonAdd, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonAddClick(); }); });
@@ -115,19 +126,11 @@ void TRegistrationTab::ShowExpiry() {
 }
 
 void TRegistrationTab::FillFeeList() {
-    ListViewFees->clear();
     const Result<QList<RegistrationFee>> fees = ListRegistrationFees(db_, vehicleKey_, order_);
+    fees_->setRows(fees ? fees.value() : QList<RegistrationFee>());
     if (!fees) {
         showFailure(fees.failure());
         return;
-    }
-    for (const RegistrationFee& fee : fees.value()) {
-        auto* item =
-            new QTreeWidgetItem(ListViewFees, {ShortDateText(fee.DatePaid), moneyText(fee.TotalFee),
-                                               moneyText(fee.PropTax), moneyText(fee.LiceFee)});
-        item->setData(0, KeyRole, fee.FRecKey);
-        for (int column = 1; column < 4; ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     EditTotalFee->SetValue(TotalFeePaid(fees.value()).toDouble());
 }
@@ -158,32 +161,32 @@ void TRegistrationTab::ButtonAddClick() {
     openFeeDialog(QStringLiteral("Add"), -1);
 }
 
-QTreeWidgetItem* TRegistrationTab::selectedFee(const QString& missing) {
-    QTreeWidgetItem* item = ListViewFees->currentItem();
-    if (!item || !item->isSelected()) {
+const RegistrationFee* TRegistrationTab::selectedFee(const QString& missing) {
+    const int key = SelectedRecordKey(ListViewFees);
+    if (key < 0) {
         showWarning(missing);
         ListViewFees->setFocus();
         return nullptr;
     }
-    return item;
+    return &fees_->row(fees_->rowOfKey(key));
 }
 
 void TRegistrationTab::ButtonEditClick() {
-    if (QTreeWidgetItem* item =
+    if (const RegistrationFee* fee =
             selectedFee(QStringLiteral("Please first select a line in the payment date column of "
                                        "the registration fee table to edit or delete it.")))
-        openFeeDialog(QStringLiteral("Edit"), item->data(0, KeyRole).toInt());
+        openFeeDialog(QStringLiteral("Edit"), fee->FRecKey);
 }
 
 void TRegistrationTab::ButtonDeleteClick() {
-    QTreeWidgetItem* item =
+    const RegistrationFee* fee =
         selectedFee(QStringLiteral("Please first select a line in the payment date column of the "
                                    "registration fee table to delete it."));
-    if (!item ||
+    if (!fee ||
         !askYesNo(QStringLiteral("Are you sure you want to delete the selected entry dated ") +
-                  item->text(0) + QStringLiteral("?")))
+                  ShortDateText(fee->DatePaid) + QStringLiteral("?")))
         return;
-    const Result<> deleted = DeleteRegistrationFee(db_, item->data(0, KeyRole).toInt());
+    const Result<> deleted = DeleteRegistrationFee(db_, fee->FRecKey);
     if (!deleted)
         showFailure(deleted.failure());
     FillFeeList();

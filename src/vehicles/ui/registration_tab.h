@@ -5,14 +5,14 @@
 #include <QWidget>
 
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
 class TClickLabel;
 class TMoneyEdit;
+template <typename Row> class RecordList;
 
 // The Registration tab of the vehicle information dialog: the expiry, which
 // a click changes, and the fees paid, which are added, edited and deleted at
@@ -32,7 +32,7 @@ private:
     void ButtonEditClick();
     void ButtonDeleteClick();
     // The selected fee's line; none with a message when nothing is selected.
-    QTreeWidgetItem* selectedFee(const QString& missing);
+    const RegistrationFee* selectedFee(const QString& missing);
     void openFeeDialog(const QString& mode, int fRecKey);
 
     Database& db_;
@@ -40,7 +40,8 @@ private:
     FeeOrder order_;
 
     TClickLabel* LabelExpDate = nullptr;
-    QTreeWidget* ListViewFees = nullptr;
+    QTreeView* ListViewFees = nullptr;
+    RecordList<RegistrationFee>* fees_ = nullptr;
     TMoneyEdit* EditTotalFee = nullptr;
     QPushButton* ButtonAdd = nullptr;
     QPushButton* ButtonEdit = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QAbstractItemView;
+class QKeyEvent;
+class QTreeView;
+class QWidget;
+
+namespace mobrivex {
+
+class RecordListModel;
+
+// A read-only list of records in report view over the model, one row
+// selected at a time. Clicks on a column heading go to onHeaderClick.
+QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
+                             std::function<void(int column)> onHeaderClick);
+// Each column as wide as its heading and the widest of its texts, measured
+// from the fonts (asking the view would lay out every row), and at least its
+// least width; a column that stretches is left to its stretch. Gives the
+// width of the columns sized side by side.
+int FitRecordColumns(QTreeView* list);
+// Widens the list to show columns of that width side by side, within the
+// screen; it never narrows.
+void WidenToColumns(QAbstractItemView* list, int columnsWidth);
+// The key of the selected row; -1 with none.
+int SelectedRecordKey(const QAbstractItemView* list);
+// Removes the selected row from a list over a RecordListModel.
+void RemoveSelectedRecord(QAbstractItemView* list);
+
+// What a key pressed in a record list asks for: Delete deletes the selected
+// record and Enter edits it, as a double click does; other keys are the list's.
+enum class RecordListKeyAction { None, Edit, Delete };
+RecordListKeyAction RecordListKey(const QKeyEvent& event);
+
+} // namespace mobrivex

@@ -1,0 +1,213 @@
+#include "platform/ui/record_list_model.h"
+#include "platform/ui/record_list_view.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace mobrivex {
+namespace {
+
+struct Purchase {
+    int key = 0;
+    QDate date;
+    qint64 cents = 0;
+    QString note;
+};
+
+const Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+
+// A list of purchases whose columns count the texts they make.
+class PurchaseList {
+public:
+    PurchaseList()
+        : model(new RecordList<Purchase>(
+              {{QStringLiteral("Date"),
+                [this](const Purchase& p) {
+                    ++made;
+                    return p.date.toString(QStringLiteral("M/d/yyyy"));
+                },
+                Qt::AlignLeft | Qt::AlignVCenter,
+                [](const Purchase& p) { return DateShape(p.date); }},
+               {QStringLiteral("Cost"),
+                [this](const Purchase& p) {
+                    ++made;
+                    return QString::number(p.cents / 100.0, 'f', 2);
+                },
+                Right, [](const Purchase& p) { return NumberShape(p.cents); }},
+               {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
+              [](const Purchase& p) { return p.key; })) {}
+    ~PurchaseList() { delete model; }
+
+    QString text(int row, int column) const { return model->index(row, column).data().toString(); }
+
+    int made = 0;
+    RecordList<Purchase>* model;
+};
+
+QList<Purchase> someRows() {
+    return {{7, QDate(2024, 1, 5), 1250, QStringLiteral("oil")},
+            {3, QDate(2024, 12, 25), 99, QStringLiteral("wipers and a bulb")},
+            {9, QDate(2024, 2, 6), 12345678, QString()}};
+}
+
+TEST(RecordListModel, ShowsEachCellThroughItsColumnWhenAskedAndOnlyThen) {
+    PurchaseList list;
+    list.model->setRows(someRows());
+    EXPECT_EQ(list.made, 0);
+    ASSERT_EQ(list.model->rowCount(), 3);
+    ASSERT_EQ(list.model->columnCount(), 3);
+    EXPECT_EQ(list.text(1, 0), QStringLiteral("12/25/2024"));
+    EXPECT_EQ(list.made, 1);
+    EXPECT_EQ(list.text(2, 1), QStringLiteral("123456.78"));
+    EXPECT_EQ(list.text(1, 2), QStringLiteral("wipers and a bulb"));
+    EXPECT_EQ(list.made, 2);
+    EXPECT_EQ(list.model->headerData(1, Qt::Horizontal, Qt::DisplayRole),
+              QVariant(QStringLiteral("Cost")));
+    EXPECT_EQ(
+        list.model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+        Right);
+    EXPECT_EQ(list.model->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Right);
+    EXPECT_EQ(list.model->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TEST(RecordListModel, EveryCellOfARowCarriesItsKey) {
+    PurchaseList list;
+    list.model->setRows(someRows());
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(list.model->index(1, column).data(RecordListModel::KeyRole), QVariant(3));
+    EXPECT_EQ(list.model->rowOfKey(9), 2);
+    EXPECT_EQ(list.model->rowOfKey(4), -1);
+    list.model->removeRecord(0);
+    EXPECT_EQ(list.model->rowOfKey(9), 1);
+    EXPECT_EQ(list.model->rowCount(), 2);
+}
+
+TEST(RecordListModel, WidthsAreFoundFromOneTextPerShape) {
+    PurchaseList list;
+    list.model->setRows({{1, QDate(2024, 1, 5), 100, QStringLiteral("a")},
+                         {2, QDate(2024, 3, 7), 900, QStringLiteral("b")},
+                         {3, QDate(2024, 10, 7), 10000, QStringLiteral("c")},
+                         {4, QDate(2024, 10, 17), -100, QStringLiteral("a")}});
+    EXPECT_EQ(list.model->widthTexts(0),
+              QStringList({QStringLiteral("1/5/2024"), QStringLiteral("10/7/2024"),
+                           QStringLiteral("10/17/2024")}));
+    EXPECT_EQ(
+        list.model->widthTexts(1),
+        QStringList({QStringLiteral("1.00"), QStringLiteral("100.00"), QStringLiteral("-1.00")}));
+    // Free text has no shape: every row's text counts.
+    EXPECT_EQ(list.model->widthTexts(2).size(), 4);
+}
+
+class RecordListView : public ::testing::Test {
+protected:
+    RecordListView() {
+        view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), list.model,
+                                 [this](int column) { clicked << column; });
+        list.model = nullptr; // the view owns it now
+    }
+    ~RecordListView() override { delete view; }
+    RecordList<Purchase>& model() { return *static_cast<RecordList<Purchase>*>(view->model()); }
+    void select(int row) { view->setCurrentIndex(model().index(row, 1)); }
+
+    PurchaseList list;
+    QTreeView* view = nullptr;
+    QList<int> clicked;
+};
+
+TEST_F(RecordListView, IsAReadOnlyReportViewSelectingOneRowAtATime) {
+    EXPECT_EQ(view->objectName(), QStringLiteral("ListViewPurchases"));
+    EXPECT_FALSE(view->rootIsDecorated());
+    EXPECT_TRUE(view->uniformRowHeights());
+    EXPECT_TRUE(view->allColumnsShowFocus());
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(view->header()->sectionsClickable());
+    view->header()->sectionClicked(2);
+    EXPECT_EQ(clicked, QList<int>({2}));
+}
+
+TEST_F(RecordListView, TheSelectedRowGivesItsKeyAndCanBeRemoved) {
+    model().setRows(someRows());
+    EXPECT_EQ(SelectedRecordKey(view), -1);
+    select(1);
+    EXPECT_EQ(SelectedRecordKey(view), 3);
+    RemoveSelectedRecord(view);
+    EXPECT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(model().rowOfKey(3), -1);
+    model().setRows({});
+    EXPECT_EQ(SelectedRecordKey(view), -1);
+}
+
+TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
+    const auto widths = [this] {
+        QList<int> w;
+        for (int column = 0; column < 3; ++column)
+            w << view->columnWidth(column);
+        return w;
+    };
+    int total = FitRecordColumns(view);
+    const QList<int> empty = widths();
+    EXPECT_EQ(total, empty[0] + empty[1] + empty[2]);
+    const QFontMetrics font = view->fontMetrics();
+    EXPECT_GE(empty[1], view->header()->fontMetrics().horizontalAdvance(QStringLiteral("Cost")));
+
+    model().setRows(someRows());
+    total = FitRecordColumns(view);
+    const QList<int> filled = widths();
+    EXPECT_EQ(total, filled[0] + filled[1] + filled[2]);
+    EXPECT_GT(filled[1], empty[1]); // "123456.78" is wider than "Cost"
+    EXPECT_GE(filled[1], font.horizontalAdvance(QStringLiteral("123456.78")));
+    EXPECT_GE(filled[2], font.horizontalAdvance(QStringLiteral("wipers and a bulb")));
+
+    // The widest amount goes: its column narrows to the next widest.
+    model().removeRecord(2);
+    FitRecordColumns(view);
+    EXPECT_LT(view->columnWidth(1), filled[1]);
+}
+
+// A column keeps a form's least width; one that stretches is left to its
+// stretch and takes no part in the width of the columns sized.
+TEST(RecordListWidths, ALeastWidthHoldsAndAStretchedColumnIsLeftAlone) {
+    auto* model = new RecordList<Purchase>(
+        {{QStringLiteral("Note"), [](const Purchase& p) { return p.note; }},
+         {QStringLiteral("Cost"),
+          [](const Purchase& p) { return QString::number(p.cents); },
+          Qt::AlignRight,
+          {},
+          400}},
+        [](const Purchase& p) { return p.key; });
+    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewNotes"), model, {});
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    model->setRows(someRows());
+    EXPECT_EQ(FitRecordColumns(view), 400);
+    EXPECT_EQ(view->columnWidth(1), 400);
+    delete view;
+}
+
+TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        RecordListKeyAction action;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, RecordListKeyAction::Delete},
+        {Qt::Key_Return, Qt::NoModifier, RecordListKeyAction::Edit},
+        {Qt::Key_Enter, Qt::KeypadModifier, RecordListKeyAction::Edit},
+        {Qt::Key_Return, Qt::ShiftModifier, RecordListKeyAction::None},
+        {Qt::Key_Down, Qt::NoModifier, RecordListKeyAction::None},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(RecordListKey(event), c.action) << c.key;
+    }
+}
+
+} // namespace
+} // namespace mobrivex
