@@ -395,6 +395,7 @@ TEST_F(VehiclePages, ARemovedVehicleLeavesTheTreeAndTheExpenses) {
     action(page, QStringLiteral("DeleteVehicle"))->trigger();
     EXPECT_EQ(childTexts(node(page, {QStringLiteral("Vehicles")})),
               QStringList{QStringLiteral("Saab, 900")});
+    EXPECT_EQ(globals().currentVehicleKey, -1) << "the File menu's commands find no vehicle";
     EXPECT_FALSE(page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
                      ->toPlainText()
                      .contains(QStringLiteral("Audi")));
