@@ -191,7 +191,7 @@ TEST_F(ResourcesDialog, AddsAFolderAndASiteIntoIt) {
     EXPECT_TRUE(rows.at(rows.size() - 2).Expanded);
 }
 
-TEST_F(ResourcesDialog, ANewFolderKeepsNoNoteAndASiteKeepsItsNote) {
+TEST_F(ResourcesDialog, ANewFolderAndANewSiteKeepTheNoteTypedWithThem) {
     seed();
     auto dialog = open();
     QTreeWidget& t = tree(*dialog);
@@ -221,7 +221,7 @@ TEST_F(ResourcesDialog, ANewFolderKeepsNoNoteAndASiteKeepsItsNote) {
                               Qt::LeftButton);
         });
         click(*dialog, "ButtonEdit");
-        EXPECT_EQ(noteShown, webSite ? QStringLiteral("Typed with it") : QString());
+        EXPECT_EQ(noteShown, QStringLiteral("Typed with it"));
     }
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
@@ -335,6 +335,8 @@ TEST_F(ResourcesDialog, EditsASiteAndAFolder) {
         EXPECT_FALSE(edit.findChild<QLineEdit*>(QStringLiteral("EditURL"))->isEnabled());
         auto* desc = edit.findChild<QLineEdit*>(QStringLiteral("EditDesc"));
         desc->setText(QStringLiteral("Spare parts"));
+        edit.findChild<QPlainTextEdit*>(QStringLiteral("MemoNote"))
+            ->setPlainText(QStringLiteral("Keep the receipts"));
         QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonOK")), Qt::LeftButton);
     });
     click(*dialog, "ButtonEdit");
@@ -343,6 +345,7 @@ TEST_F(ResourcesDialog, EditsASiteAndAFolder) {
     const std::vector<TIIRRow> rows = savedRows();
     EXPECT_EQ(rows.at(1).NDesc, QStringLiteral("Spare parts"));
     EXPECT_EQ(rows.at(1).URL, FolderURL);
+    EXPECT_EQ(rows.at(1).Note, QStringList{"Keep the receipts"}) << "a folder's note is kept";
     EXPECT_EQ(rows.at(3).NDesc, QStringLiteral("Z dealer"));
     EXPECT_EQ(rows.at(3).URL, QStringLiteral("https://dealer.example.org"));
     EXPECT_EQ(rows.at(3).Note, QStringList{"Call first"});

@@ -74,6 +74,24 @@ TEST_F(ResourcesTable, SavedTreeComesBackWithItsFoldersOpenAsTheyWere) {
     EXPECT_EQ(rows, expected);
 }
 
+TEST_F(ResourcesTable, AFolderKeepsItsNoteThroughSaveAndLoad) {
+    SampleResources tree;
+    const QStringList note{QStringLiteral("Family cars"), QStringLiteral("and the van")};
+    tree.cars->note = note;
+    tree.empty->note = {QStringLiteral("For later")};
+    const std::vector<TIIRRow> rows = TreeRows(tree.root);
+    EXPECT_EQ(rows.at(0).Note, note);
+    ASSERT_TRUE(SaveTree(db(), IIRTable, rows).ok());
+
+    const Result<TIIRTable> read = LoadTree(db(), IIRTable);
+    ASSERT_TRUE(read.ok());
+    const auto root = BuildTree(QStringLiteral("Root"), read.value());
+    EXPECT_EQ(root->child(0)->note, note);
+    EXPECT_EQ(root->child(1)->note, QStringList{QStringLiteral("For later")});
+    EXPECT_EQ(root->child(0)->child(0)->note, tree.dealer->note);
+    EXPECT_EQ(TreeRows(*root), rows);
+}
+
 TEST_F(ResourcesTable, TheTableIsMadeFromTheTemplateAndRewrittenWhole) {
     ASSERT_FALSE(db().tableExists(IIRTable));
     const SampleResources tree;

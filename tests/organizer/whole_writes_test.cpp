@@ -40,7 +40,7 @@ const QString& fixtureFolder() {
 }
 
 template <typename Write> SweptWrite write(const char* name, Write work) {
-    return {QString::fromLatin1(name), [work](Database& db) { return work(db).ok(); }};
+    return {QString::fromLatin1(name), [work](Database& db) { return answerOf(work(db)); }};
 }
 
 const std::vector<SweptWrite>& SweptWrites() {

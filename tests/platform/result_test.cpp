@@ -48,3 +48,71 @@ TEST(Results, TheFormShowsTheNoticesInOrderThenTheFailure) {
     EXPECT_TRUE(showOutcome(Result<int>(7)));
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
+
+TEST(Results, AFailureKeepsItsKindFromTheStatementToTheMessage) {
+    test::TempDataFolder folder(test::TempDataFolder::Contents::NoTables);
+    Database& db = folder.database();
+    const QString path = folder.path();
+    const struct {
+        int code;
+        FailureKind kind;
+        QString cause;
+    } cases[] = {
+        {13, FailureKind::DiskFull, QStringLiteral("The disk that holds %1 is full")},
+        {5, FailureKind::InUse, QStringLiteral("The database in %1 is in use by another program")},
+        {262, FailureKind::InUse,
+         QStringLiteral("The database in %1 is in use by another program")},
+        {3850, FailureKind::DiskIO,
+         QStringLiteral("The disk that holds %1 gave a read or write error")},
+        {8, FailureKind::ReadOnly, QStringLiteral("The data folder %1 cannot be written to")},
+        {11, FailureKind::Damaged, QStringLiteral("Files corruption in %1")},
+    };
+    for (const auto& c : cases) {
+        const QString cause = c.cause.arg(path);
+        // A step fails; the write it belongs to raises the step's failure
+        // again and tells it under its own action; a store that words its
+        // failures itself names the same cause.
+        const Result<> step = guardDatabase(db, QStringLiteral("add item"), [&] {
+            throw EDatabaseError(QStringLiteral("engine words"), c.code);
+        });
+        const Result<> write = guardDatabase(db, QStringLiteral("perform maintenance"),
+                                             [&] { raiseFailure(step.failure()); });
+        ASSERT_FALSE(write.ok());
+        EXPECT_EQ(write.failure().kind, c.kind) << c.code;
+        EXPECT_EQ(write.failure().text,
+                  QStringLiteral("Attempt to perform maintenance failed.  Likely cause of "
+                                 "problem:  ") +
+                      cause + QLatin1Char('.'));
+        EXPECT_EQ(write.failure().detail, QStringLiteral("engine words"));
+        const Failure retold =
+            databaseFailure(db, QStringLiteral("remove vehicle"), write.failure());
+        EXPECT_EQ(retold.kind, c.kind);
+        EXPECT_TRUE(retold.text.endsWith(cause + QLatin1Char('.'))) << retold.text.toStdString();
+        const Failure named =
+            failureWithText(db, QStringLiteral("Fail to add address record."), retold);
+        EXPECT_EQ(named.kind, c.kind);
+        EXPECT_EQ(named.text, QStringLiteral("Fail to add address record.  Likely cause of "
+                                             "problem:  ") +
+                                  cause + QLatin1Char('.'));
+    }
+}
+
+TEST(Results, AFailureWithNoCauseToNameKeepsItsOwnText) {
+    test::TempDataFolder folder(test::TempDataFolder::Contents::NoTables);
+    const Failure refused =
+        failureWithText(folder.database(), QStringLiteral("Fail to get name list."),
+                        EDatabaseError(QStringLiteral("no such table: BizAddr"), 1));
+    EXPECT_EQ(refused.kind, FailureKind::Other);
+    EXPECT_EQ(refused.text, QStringLiteral("Fail to get name list."));
+    EXPECT_EQ(refused.detail, QStringLiteral("no such table: BizAddr"));
+}
+
+TEST(Results, AFailureAskingForAWarningIsShownWithAWarningIcon) {
+    Failure failure{QStringLiteral("Fail to add a user-defined item to the drop-down list"),
+                    QStringLiteral("database or disk is full"), FailureKind::DiskFull};
+    failure.warning = true;
+    MessageRecorder recorder;
+    showFailure(failure);
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages().at(0).kind, MsgKind::Warning);
+}

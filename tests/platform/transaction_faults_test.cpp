@@ -63,7 +63,7 @@ TEST_F(Ledger, AWriteInOneTransactionIsWholeUnderEveryFault) {
                                           Transaction transaction(db);
                                           rework(db);
                                           transaction.commit();
-                                          return true;
+                                          return Result<>();
                                       }});
 }
 
@@ -81,7 +81,7 @@ TEST_F(Ledger, AFailureLetPassInsideATransactionNeverLetsTheRestRunOutsideIt) {
                                 }
                                 rework(db);
                                 transaction.commit();
-                                return true;
+                                return Result<>();
                             }});
 }
 
@@ -90,10 +90,33 @@ TEST_F(Ledger, TheSweepFindsAWriteThatIsNotWhole) {
         sweepFaults(folder(), Fault::IoError,
                     {QStringLiteral("rework without a transaction"), [](Database& db) {
                          rework(db);
-                         return true;
+                         return Result<>();
                      }});
     EXPECT_GT(outcome.faultPoints, 0);
     EXPECT_FALSE(outcome.broken.isEmpty());
+}
+
+TEST_F(Ledger, TheSweepFindsAFailureThatDoesNotNameItsCause) {
+    // The cause dropped on the way, as a write that words every failure alike.
+    const auto blamingTheFiles = [](Database& db) -> Result<> {
+        try {
+            Transaction transaction(db);
+            rework(db);
+            transaction.commit();
+            return {};
+        } catch (const EDatabaseError& error) {
+            return Failure{databaseFailureText(QStringLiteral("rework"), db.folder()),
+                           error.message()};
+        }
+    };
+    for (Fault fault : {Fault::IoError, Fault::DiskFull, Fault::Locked}) {
+        const SweepOutcome outcome =
+            sweepFaults(folder(), fault, {QStringLiteral("rework"), blamingTheFiles});
+        EXPECT_GT(outcome.faultPoints, 0);
+        ASSERT_FALSE(outcome.broken.isEmpty()) << faultName(fault).toStdString();
+        EXPECT_TRUE(outcome.broken.first().contains(QStringLiteral("does not name the cause")))
+            << outcome.broken.first().toStdString();
+    }
 }
 
 TEST_F(Ledger, NothingRunsAfterTheEngineEndedTheTransaction) {
@@ -174,8 +197,10 @@ TEST(DatabaseFailureText, NamesTheCauseTheFailureShows) {
         {13, "The disk that holds /home/a/db/ is full"},
         {8, "The data folder /home/a/db/ cannot be written to"},
         {1544, "The data folder /home/a/db/ cannot be written to"}, // read-only, the folder
-        {10, "Files corruption in /home/a/db/"},
+        {10, "The disk that holds /home/a/db/ gave a read or write error"},
+        {778, "The disk that holds /home/a/db/ gave a read or write error"}, // I/O, a write
         {11, "Files corruption in /home/a/db/"},
+        {26, "Files corruption in /home/a/db/"}, // not a database
         {0, "Files corruption in /home/a/db/"},
     };
     for (const auto& c : cases) {

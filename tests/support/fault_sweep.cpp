@@ -98,9 +98,46 @@ private:
 struct Run {
     bool reportedSuccess = false;
     QString raised;
+    QStringList wrongCauses; // failures that do not tell the fault given
     QString integrity;
     QStringList tables;
 };
+
+FailureKind kindOf(Fault fault) {
+    switch (fault) {
+    case Fault::IoError:
+        return FailureKind::DiskIO;
+    case Fault::DiskFull:
+        return FailureKind::DiskFull;
+    case Fault::Locked:
+        return FailureKind::InUse;
+    }
+    return FailureKind::Other;
+}
+
+// What is wrong with a message that should name the fault's cause, or nothing.
+QString causeMismatch(const QString& text, FailureKind kind, FailureKind wanted,
+                      const QString& folder) {
+    const QString cause = causeText(wanted, folder);
+    if (kind != wanted || !text.contains(cause) || text.contains(QLatin1String("Files corruption")))
+        return QStringLiteral("\"%1\" does not name the cause \"%2\"").arg(text, cause);
+    return QString();
+}
+
+// The failures of an answer given under the fault that do not name it.
+QStringList wrongCauses(const Result<>& answer, Fault fault, const QString& folder) {
+    QStringList wrong;
+    const FailureKind wanted = kindOf(fault);
+    for (const Notice& notice : answer.notices()) {
+        if (notice.kind != Notice::Kind::Error)
+            continue;
+        wrong << causeMismatch(notice.text, wanted, wanted, folder);
+    }
+    if (!answer.ok())
+        wrong << causeMismatch(answer.failure().text, answer.failure().kind, wanted, folder);
+    wrong.removeAll(QString());
+    return wrong;
+}
 
 Run runOnce(const QString& folder, const SweptWrite& write, FaultyDisk& disk,
             std::optional<Fault> fault, int n) {
@@ -111,9 +148,15 @@ Run runOnce(const QString& folder, const SweptWrite& write, FaultyDisk& disk,
         if (fault)
             disk.arm(*fault, n);
         try {
-            run.reportedSuccess = write.run(db);
+            const Result<> answer = write.run(db);
+            run.reportedSuccess = answer.ok();
+            if (fault && disk.fired())
+                run.wrongCauses = wrongCauses(answer, *fault, db.folder());
         } catch (const EDatabaseError& e) {
             run.raised = e.message();
+            if (fault && disk.fired() && e.kind() != kindOf(*fault))
+                run.wrongCauses
+                    << QStringLiteral("the error raised, \"%1\", has another kind").arg(run.raised);
         }
         disk.disarm();
     }
@@ -139,6 +182,8 @@ QString firstDifference(const QStringList& got, const QStringList& wanted) {
 QString verdict(const Run& run, const QStringList& before, const QStringList& after) {
     if (run.integrity != QLatin1String("ok"))
         return QStringLiteral("the file fails its integrity check: ") + run.integrity;
+    if (!run.wrongCauses.isEmpty())
+        return run.wrongCauses.join(QStringLiteral("; "));
     if (run.reportedSuccess) {
         return run.tables == after
                    ? QString()

@@ -1,24 +1,40 @@
 #pragma once
 
 #include "faulty_disk.h"
+#include "platform/core/result.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-namespace mobrivex {
-class Database;
-}
+#include <type_traits>
 
 namespace mobrivex::test {
 
 // A write under trial: a name for the report and the work, run on a database
-// opened on a copy of the fixture. It answers whether it reports success; an
-// EDatabaseError that escapes it counts as a reported failure.
+// opened on a copy of the fixture. It answers success or the failure it
+// reports, with the notices met; an EDatabaseError that escapes it counts as
+// a reported failure.
 struct SweptWrite {
     QString name;
-    std::function<bool(Database&)> run;
+    std::function<Result<>(Database&)> run;
 };
+
+// A store's answer as the trial reads it: a value that tells of nothing done
+// (false, none) is a failure with no message at all.
+template <typename T> Result<> answerOf(const Result<T>& result) {
+    Result<> answer;
+    if (!result.ok()) {
+        answer = result.failure();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!result.value())
+            answer = Failure{QString(), QString()};
+    } else if constexpr (requires { result.value().has_value(); }) {
+        if (!result.value().has_value())
+            answer = Failure{QString(), QString()};
+    }
+    answer.addNotices(result.notices());
+    return answer;
+}
 
 // Makes a fixture folder for a sweep in the folder given: the shipped schema
 // and starting rows, then the rows of the script. Gives its path.
@@ -37,7 +53,9 @@ struct SweepOutcome {
 // fault at n = 1, 2, ... until a run completes without the fault being given.
 // After every run the file must pass the integrity check, and its tables must
 // be exactly as after a run without faults while the write reports success,
-// or exactly as before while it reports failure.
+// or exactly as before while it reports failure. A failure reported under the
+// fault, and every failure met on the way, must carry the fault's kind and
+// name its cause (never files corruption).
 SweepOutcome sweepFaults(const QString& fixtureFolder, Fault fault, const SweptWrite& write);
 
 // The sweep under every kind of fault, as test expectations; prints the

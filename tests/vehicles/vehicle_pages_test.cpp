@@ -395,6 +395,7 @@ TEST_F(VehiclePages, ARemovedVehicleLeavesTheTreeAndTheExpenses) {
     action(page, QStringLiteral("DeleteVehicle"))->trigger();
     EXPECT_EQ(childTexts(node(page, {QStringLiteral("Vehicles")})),
               QStringList{QStringLiteral("Saab, 900")});
+    EXPECT_EQ(globals().currentVehicleKey, -1) << "the File menu's commands find no vehicle";
     EXPECT_FALSE(page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"))
                      ->toPlainText()
                      .contains(QStringLiteral("Audi")));
@@ -490,6 +491,66 @@ TEST_F(VehiclePages, TheOdometerFrameOpensTheUpdateAndShowsTheNewReading) {
     QTest::mouseClick(frame, Qt::LeftButton, {}, digit->geometry().center());
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelDigit5"))->text(), QStringLiteral("9"));
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("LabelDigit6"))->text(), QStringLiteral("0"));
+}
+
+TEST_F(VehiclePages, AVehicleRemovedSinceItsIndexPageIsShownRemovedAndGetsNoMaintenance) {
+    RegisterVehiclePages();
+    addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    const int audi = addVehicle(QStringLiteral("Audi"), QStringLiteral("A4"), 4321);
+    TFormAutoMain main(db());
+    ASSERT_TRUE(main.startedAlone());
+    main.show();
+    const auto settle = [] {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    PostNavigate(PageId::VehicleIndex, audi);
+    settle();
+    ASSERT_EQ(main.page()->findChild<QLabel*>(QStringLiteral("LabelTitle"))->text(),
+              QStringLiteral("Audi, A4"));
+
+    PostNavigate(PageId::VehicleTree);
+    settle();
+    auto* tree = qobject_cast<TFormVehMainForm*>(main.page());
+    ASSERT_NE(tree, nullptr);
+    {
+        ModalDriver driver;
+        driver.then([](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("ListBoxCars"));
+            list->setCurrentItem(
+                list->findItems(QStringLiteral("Audi, A4"), Qt::MatchExactly).at(0));
+            clickButton(d, QStringLiteral("ButtonRemove"));
+        });
+        action(*tree, QStringLiteral("DeleteVehicle"))->trigger();
+    }
+    const int scheduleRows = folder.countRows(QStringLiteral("vehmsch"));
+    const int todos = folder.countRows(QStringLiteral("TODO01"));
+
+    // Back to the index page the history keeps: nothing on it can be clicked.
+    main.findChild<QAction*>(QStringLiteral("SpeedButtonBackward"))->trigger();
+    settle();
+    auto* index = qobject_cast<TFormMaintIndex*>(main.page());
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->findChild<QLabel*>(QStringLiteral("LabelTitle"))->text(),
+              QStringLiteral("This vehicle has been removed."));
+    for (const char* name : {"PanelOdometer", "LabelMaintenance", "LabelInformation",
+                             "LabelLoanLease", "LabelBusinessUse"})
+        EXPECT_FALSE(index->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+
+    // Asked for all the same, the maintenance dialog refuses the vehicle and writes nothing.
+    {
+        ModalDriver none; // the dialog opening would fail the test
+        EXPECT_FALSE(
+            RunVehicleCommand(VehicleCommand::Maintenance, {db(), index, audi, 0}).changed);
+    }
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().at(0).text, QStringLiteral("This vehicle has been removed."));
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehmsch")), scheduleRows);
+    EXPECT_EQ(folder.countRows(QStringLiteral("vehmsch"), QStringLiteral("VRecKey"), audi), 0);
+    EXPECT_EQ(folder.countRows(QStringLiteral("TODO01")), todos);
+    main.close();
+    for (int id : {PageId::VehicleTree, PageId::VehicleIndex, PageId::InsurancePolicies})
+        UnregisterPage(id);
 }
 
 // ---- The insurance policies page -------------------------------------------------------

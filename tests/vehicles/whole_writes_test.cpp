@@ -197,16 +197,6 @@ BusinessRecord garage() {
     return b;
 }
 
-// Whether a store's answer tells of success: a value, or one that is there.
-template <typename T> bool succeeded(const Result<T>& result) {
-    if constexpr (std::is_same_v<T, bool>)
-        return result.ok() && result.value();
-    else if constexpr (requires { result.value().has_value(); })
-        return result.ok() && result.value().has_value();
-    else
-        return result.ok();
-}
-
 const MaintenanceVehicle FamilyCar{Car, QStringLiteral("Family car"), 42000, 12000};
 
 // A maintenance or repair done today, with a warranty and a provider new to
@@ -273,7 +263,7 @@ VehicleInfoSave vehicleInfoEdited() {
 }
 
 template <typename Write> SweptWrite write(const char* name, Write work) {
-    return {QString::fromLatin1(name), [work](Database& db) { return succeeded(work(db)); }};
+    return {QString::fromLatin1(name), [work](Database& db) { return answerOf(work(db)); }};
 }
 
 // A resources tree of a folder holding a site, as its rows.
@@ -415,7 +405,7 @@ TEST_P(WholeWrites, SucceedOnTheFixtureWithoutFaults) {
     ASSERT_TRUE(
         QFile::copy(Database::filePathIn(fixtureFolder()), Database::filePathIn(copy.path())));
     Database db(copy.path());
-    EXPECT_TRUE(SweptWrites().at(GetParam()).run(db));
+    EXPECT_TRUE(SweptWrites().at(GetParam()).run(db).ok());
 }
 
 TEST_P(WholeWrites, LeaveTheTablesAsBeforeOrAsAfterUnderEveryFault) {

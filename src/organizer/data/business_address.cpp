@@ -26,10 +26,10 @@ std::optional<BusinessRecord> readBusiness(Database& db, int bizId) {
     return ReadBizAddr(db, bizId).valueOr(std::nullopt);
 }
 
-// Raises EDatabaseError with the store's words, for the guard around the save.
+// Raises the store's failure with its words and cause, for the guard around the save.
 template <typename T> T orRaise(const Result<T>& result) {
     if (!result)
-        throw EDatabaseError(result.failure().detail);
+        raiseFailure(result.failure());
     return result.value();
 }
 
@@ -114,7 +114,7 @@ Result<int> SaveBusinessAddr(Database& db, int bizId, BusinessRecord business,
                              const CategoryEntry& category) {
     const QString failure = bizId != 0 ? QStringLiteral("Fail to update address record.")
                                        : QStringLiteral("Fail to add address record.");
-    return guardDatabaseWith(failure, [&]() -> Result<int> {
+    return guardDatabaseWith(db, failure, [&]() -> Result<int> {
         Transaction transaction(db);
         const Result<int> categoryNo = GetCategoryChoiceID(db, BusinessCategoryList, category);
         if (!categoryNo)

@@ -43,7 +43,7 @@ bool isNoCategory(const QString& text) {
 } // namespace
 
 Result<QList<ChoiceItem>> ListChoices(Database& db, int componentId) {
-    return guardDatabaseWith(CategoryListFailure, [&] {
+    return guardDatabaseWith(db, CategoryListFailure, [&] {
         Query query(db, QStringLiteral("SELECT ChoiceID, ItemName FROM Choices"
                                        " WHERE ComponentID = :ComponentID"
                                        " ORDER BY ItemName COLLATE NOCASE, ChoiceID"));
@@ -53,7 +53,7 @@ Result<QList<ChoiceItem>> ListChoices(Database& db, int componentId) {
 }
 
 Result<QList<ChoiceItem>> ListBusinessNames(Database& db, int category) {
-    return guardDatabaseWith(NameListFailure, [&] {
+    return guardDatabaseWith(db, NameListFailure, [&] {
         Query query(db, QStringLiteral("SELECT BizId, BusinessName FROM BizAddr"
                                        " WHERE CategoryNo = :CategoryNo"
                                        " ORDER BY BusinessName COLLATE NOCASE, BizId"));
@@ -65,8 +65,13 @@ Result<QList<ChoiceItem>> ListBusinessNames(Database& db, int category) {
 Result<int> AddUserChoice(Database& db, int componentId, const QString& text) {
     if (isNoCategory(text))
         return -1;
-    return guardDatabaseWith(AddUserChoiceFailure,
-                             [&] { return addChoice(db, componentId, text); });
+    return guardDatabaseAs(
+        [&](const EDatabaseError& error) {
+            Failure failure = failureWithText(db, AddUserChoiceFailure, error);
+            failure.warning = true;
+            return failure;
+        },
+        [&] { return addChoice(db, componentId, text); });
 }
 
 Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEntry& entry) {
@@ -89,7 +94,7 @@ Result<int> FindOrAddBusiness(Database& db, const QString& name) {
     if (name.isEmpty())
         return 0;
     // Looked up and added under one lock, so the name is never added twice.
-    return guardDatabaseWith(AddBusinessFailure, [&]() -> Result<int> {
+    return guardDatabaseWith(db, AddBusinessFailure, [&]() -> Result<int> {
         Transaction transaction(db);
         const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);
         if (found && found.value() >= 1)
@@ -99,7 +104,7 @@ Result<int> FindOrAddBusiness(Database& db, const QString& name) {
         business.CategoryNo = VehicleBusinessCategory;
         const Result<int> added = AppendBizAddr(db, business);
         if (!added)
-            return Failure{AddBusinessFailure, added.failure().detail};
+            return failureWithText(db, AddBusinessFailure, added.failure());
         transaction.commit();
         return added;
     });

@@ -19,7 +19,7 @@ inline constexpr int BusinessCategoryList = 11;
 inline constexpr int VehicleBusinessCategory = 0;
 // What an editable category combo shows while nothing is chosen or typed.
 inline const QString ChoicePrompt = QStringLiteral("[Enter or select from list]");
-// The failure of AddUserChoice: a warning, where the others are errors.
+// The text of AddUserChoice's failure: a warning, where the others are errors.
 inline const QString AddUserChoiceFailure =
     QStringLiteral("Fail to add a user-defined item to the drop-down list");
 

@@ -81,7 +81,7 @@ void appendRows(const TIIRNode& node, int level, int& absIndex, std::vector<TIIR
         row.NAbsIndex = ++absIndex;
         row.NLevel = level;
         row.NIndex = i;
-        row.Note = child.isFolder ? QStringList() : child.note;
+        row.Note = child.note;
         rows.push_back(row);
         appendRows(child, level + 1, absIndex, rows);
     }
@@ -140,10 +140,9 @@ std::unique_ptr<TIIRNode> BuildTree(const QString& rootCaption, const TIIRTable&
         auto node = std::make_unique<TIIRNode>();
         node->caption = row.NDesc;
         node->isFolder = row.IsFolder;
-        if (!row.IsFolder) {
+        node->note = row.Note;
+        if (!row.IsFolder)
             node->address = row.URL;
-            node->note = row.Note;
-        }
         TIIRNode* added = current->addChild(std::move(node));
         if (open)
             current->expanded = true;

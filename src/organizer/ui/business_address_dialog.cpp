@@ -289,7 +289,7 @@ void TDlgBusinessAddr::OKBtnClick() {
     const Result<int> saved =
         SaveBusinessAddr(db_, bizId_, businessOfForm(), CategoryEntryOf(CBCategory));
     if (!saved) {
-        showChoiceFailure(saved.failure());
+        showFailure(saved.failure());
         return;
     }
     bizId_ = saved.value();

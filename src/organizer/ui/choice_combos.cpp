@@ -21,13 +21,6 @@ void fillCombo(QComboBox* combo, const Result<QList<ChoiceItem>>& items) {
 
 } // namespace
 
-void showChoiceFailure(const Failure& failure) {
-    if (failure.text == AddUserChoiceFailure)
-        showWarning(failure.text);
-    else
-        showFailure(failure);
-}
-
 int ComboItemID(const QComboBox* combo, int index) {
     if (index < 0 || index >= combo->count())
         return -1;
@@ -84,7 +77,7 @@ CategoryEntry CategoryEntryOf(const QComboBox* combo) {
 int GetCategoryChoiceID(Database& db, QComboBox* combo, int componentId) {
     const Result<int> id = GetCategoryChoiceID(db, componentId, CategoryEntryOf(combo));
     if (!id) {
-        showChoiceFailure(id.failure());
+        showFailure(id.failure());
         return -1;
     }
     return id.value();

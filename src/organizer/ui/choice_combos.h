@@ -12,10 +12,6 @@ class Database;
 // (a BizId or a ChoiceID) as its data. A list that cannot be read is reported
 // and left as far as it was filled.
 
-// A failure of these lists as the forms show it: a user item that could not
-// be added with a warning icon, any other with an error icon.
-void showChoiceFailure(const Failure& failure);
-
 // The key of an item; -1 for no item.
 int ComboItemID(const QComboBox* combo, int index);
 // The first item holding id; -1 when none or when id is -1.

@@ -256,10 +256,8 @@ void TDlgIIR::ButtonAddClick() {
     QTreeWidgetItem* parent = ItemAtAbsoluteIndex(*TreeViewIIR, added.folderIndex);
     if (added.description.isEmpty() || !parent)
         return;
-    // Only a site keeps the note typed with it.
-    auto* item = new TIIRTreeItem(
-        added.description,
-        TIIRNodeData{!added.isWebSite, added.url, added.isWebSite ? added.note : QStringList()});
+    auto* item =
+        new TIIRTreeItem(added.description, TIIRNodeData{!added.isWebSite, added.url, added.note});
     parent->addChild(item);
     parent->setExpanded(true);
     parent->sortChildren(0, Qt::AscendingOrder);

@@ -168,7 +168,7 @@ void TDlgATodoForm::OKBtnClick() {
     const Result<int> saved =
         SaveTodoItem(db_, todoId_, CategoryEntryOf(CBCategory), description, due);
     if (!saved) {
-        showChoiceFailure(saved.failure());
+        showFailure(saved.failure());
         return;
     }
     todoId_ = saved.value();

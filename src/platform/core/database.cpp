@@ -7,21 +7,30 @@
 
 namespace mobrivex {
 
+FailureKind failureKindOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FailureKind::InUse;
+    case SQLITE_FULL:
+        return FailureKind::DiskFull;
+    case SQLITE_IOERR:
+        return FailureKind::DiskIO;
+    case SQLITE_READONLY:
+        return FailureKind::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return FailureKind::Damaged;
+    default:
+        return FailureKind::Other;
+    }
+}
+
 EDatabaseError::EDatabaseError(const QString& message, int code)
-    : std::runtime_error(message.toStdString()), code_(code) {}
+    : std::runtime_error(message.toStdString()), code_(code), kind_(failureKindOf(code)) {}
 
-bool EDatabaseError::inUse() const {
-    const int primary = code_ & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-bool EDatabaseError::diskFull() const {
-    return (code_ & 0xff) == SQLITE_FULL;
-}
-
-bool EDatabaseError::readOnly() const {
-    return (code_ & 0xff) == SQLITE_READONLY;
-}
+EDatabaseError::EDatabaseError(const QString& message, FailureKind kind)
+    : std::runtime_error(message.toStdString()), code_(0), kind_(kind) {}
 
 QString declaredTypeOf(const FieldDef& field) {
     switch (field.type) {

@@ -12,22 +12,36 @@ struct sqlite3_stmt;
 
 namespace mobrivex {
 
+// What a failure shows of its cause, kept from the engine's result code to the
+// message the user reads: another program holds the database (busy or
+// locked), the disk is full, the disk gave a read or write error, the data
+// folder cannot be written by this user, the file is damaged. Other: no cause
+// the program can name (a refusal of the program's own, or any other error).
+enum class FailureKind { Other, InUse, DiskFull, DiskIO, ReadOnly, Damaged };
+
+// The kind of failure an engine result code shows.
+FailureKind failureKindOf(int code);
+
 // Every failure of the data layer: opening, running or posting. code is the
 // database engine's result code behind it, 0 when the layer refused by itself.
 class EDatabaseError : public std::runtime_error {
 public:
     explicit EDatabaseError(const QString& message, int code = 0);
+    // A failure handed back by a routine and raised again, with its cause.
+    EDatabaseError(const QString& message, FailureKind kind);
     QString message() const { return QString::fromUtf8(what()); }
     int code() const { return code_; }
+    FailureKind kind() const { return kind_; }
     // Another program held the database longer than the busy timeout.
-    bool inUse() const;
+    bool inUse() const { return kind_ == FailureKind::InUse; }
     // The disk that holds the database is full.
-    bool diskFull() const;
+    bool diskFull() const { return kind_ == FailureKind::DiskFull; }
     // The database or its folder cannot be written by this user.
-    bool readOnly() const;
+    bool readOnly() const { return kind_ == FailureKind::ReadOnly; }
 
 private:
     int code_;
+    FailureKind kind_;
 };
 
 // Column kinds of the tables; the declared column type names the kind so that

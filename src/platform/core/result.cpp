@@ -4,33 +4,71 @@ namespace mobrivex {
 
 namespace {
 
-QString failureText(const QString& action, const QString& cause) {
-    return QStringLiteral("Attempt to ") + action +
-           QStringLiteral(" failed.  Likely cause of problem:  ") + cause + QStringLiteral(".");
-}
+const QString LikelyCause = QStringLiteral("  Likely cause of problem:  ");
 
 } // namespace
 
+QString causeText(FailureKind kind, const QString& folder) {
+    switch (kind) {
+    case FailureKind::InUse:
+        return QStringLiteral("The database in ") + folder +
+               QStringLiteral(" is in use by another program");
+    case FailureKind::DiskFull:
+        return QStringLiteral("The disk that holds ") + folder + QStringLiteral(" is full");
+    case FailureKind::DiskIO:
+        return QStringLiteral("The disk that holds ") + folder +
+               QStringLiteral(" gave a read or write error");
+    case FailureKind::ReadOnly:
+        return QStringLiteral("The data folder ") + folder +
+               QStringLiteral(" cannot be written to");
+    case FailureKind::Damaged:
+        return QStringLiteral("Files corruption in ") + folder;
+    case FailureKind::Other:
+        break;
+    }
+    return QString();
+}
+
 QString databaseFailureText(const QString& action, const QString& folder) {
-    return failureText(action, QStringLiteral("Files corruption in ") + folder);
+    return databaseFailureText(action, folder, FailureKind::Damaged);
+}
+
+QString databaseFailureText(const QString& action, const QString& folder, FailureKind kind) {
+    const QString cause = causeText(kind, folder);
+    return QStringLiteral("Attempt to ") + action + QStringLiteral(" failed.") + LikelyCause +
+           (cause.isEmpty() ? causeText(FailureKind::Damaged, folder) : cause) +
+           QStringLiteral(".");
 }
 
 QString databaseFailureText(const QString& action, const QString& folder,
                             const EDatabaseError& error) {
-    if (error.inUse())
-        return failureText(action, QStringLiteral("The database in ") + folder +
-                                       QStringLiteral(" is in use by another program"));
-    if (error.diskFull())
-        return failureText(action, QStringLiteral("The disk that holds ") + folder +
-                                       QStringLiteral(" is full"));
-    if (error.readOnly())
-        return failureText(action, QStringLiteral("The data folder ") + folder +
-                                       QStringLiteral(" cannot be written to"));
-    return databaseFailureText(action, folder);
+    return databaseFailureText(action, folder, error.kind());
+}
+
+Failure databaseFailure(const QString& folder, const QString& action, const EDatabaseError& error) {
+    return Failure{databaseFailureText(action, folder, error), error.message(), error.kind()};
 }
 
 Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error) {
-    return Failure{databaseFailureText(action, db.folder(), error), error.message()};
+    return databaseFailure(db.folder(), action, error);
+}
+
+Failure databaseFailure(const Database& db, const QString& action, const Failure& cause) {
+    return Failure{databaseFailureText(action, db.folder(), cause.kind), cause.detail, cause.kind};
+}
+
+Failure failureWithText(const Database& db, const QString& text, const Failure& cause) {
+    const QString named = causeText(cause.kind, db.folder());
+    return Failure{named.isEmpty() ? text : text + LikelyCause + named + QStringLiteral("."),
+                   cause.detail, cause.kind};
+}
+
+Failure failureWithText(const Database& db, const QString& text, const EDatabaseError& error) {
+    return failureWithText(db, text, Failure{QString(), error.message(), error.kind()});
+}
+
+void raiseFailure(const Failure& failure) {
+    throw EDatabaseError(failure.detail.isEmpty() ? failure.text : failure.detail, failure.kind);
 }
 
 } // namespace mobrivex

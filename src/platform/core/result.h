@@ -11,11 +11,18 @@
 
 namespace mobrivex {
 
-// Why data code could not do what a form asked: the text the user reads, and
-// the database's own words when a database failure was the cause.
+// Why data code could not do what a form asked: the text the user reads, the
+// database's own words when a database failure was the cause, and the kind of
+// that cause, kept through every routine that hands the failure on.
 struct Failure {
+    Failure(QString text, QString detail, FailureKind kind = FailureKind::Other)
+        : text(std::move(text)), detail(std::move(detail)), kind(kind) {}
+
     QString text;
     QString detail;
+    FailureKind kind = FailureKind::Other;
+    // Shown with a warning icon rather than an error icon.
+    bool warning = false;
 };
 
 // A message that data code met on its way and hands back for the form to
@@ -92,20 +99,39 @@ private:
     Notices notices_;
 };
 
+// The cause a failure of the kind shows, as the messages name it: "The
+// database in <folder> is in use by another program", "The disk that holds
+// <folder> is full", "The disk that holds <folder> gave a read or write
+// error", "The data folder <folder> cannot be written to", "Files corruption
+// in <folder>"; empty for a failure whose cause the program cannot name.
+QString causeText(FailureKind kind, const QString& folder);
+
 // "Attempt to <action> failed.  Likely cause of problem:  Files corruption in
 // <folder>." for a database failure while doing the action.
 QString databaseFailureText(const QString& action, const QString& folder);
-// The same pattern with the cause the failure shows: "The database in
-// <folder> is in use by another program." when another program held it, "The
-// disk that holds <folder> is full." on a full disk, "The data folder
-// <folder> cannot be written to." when this user may not write there, else
-// files corruption.
+// The same pattern with the cause the failure's kind shows (files corruption
+// when it shows none).
+QString databaseFailureText(const QString& action, const QString& folder, FailureKind kind);
 QString databaseFailureText(const QString& action, const QString& folder,
                             const EDatabaseError& error);
 
 // The failure of an action on the database, with the database's own words
 // and the cause it shows.
+Failure databaseFailure(const QString& folder, const QString& action, const EDatabaseError& error);
 Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error);
+// A failure handed back by a step, told again as the failure of the action
+// the user asked for, with its words and cause.
+Failure databaseFailure(const Database& db, const QString& action, const Failure& cause);
+
+// A failure with a text of its own ("Fail to add address record."), followed
+// by "  Likely cause of problem:  <cause>." where the failure shows a cause,
+// with the database's own words.
+Failure failureWithText(const Database& db, const QString& text, const EDatabaseError& error);
+Failure failureWithText(const Database& db, const QString& text, const Failure& cause);
+
+// Raises a failure handed back by a step as an EDatabaseError that keeps its
+// words and its cause, so the caller's transaction goes back.
+[[noreturn]] void raiseFailure(const Failure& failure);
 
 template <typename T> struct IsResult : std::false_type {};
 template <typename T> struct IsResult<Result<T>> : std::true_type {};
@@ -136,10 +162,11 @@ template <typename Fn> auto guardDatabase(const Database& db, const QString& act
 }
 
 // A database failure becomes a failure with a text of its own ("Fail to get
-// name list."), keeping the database's own words.
-template <typename Fn> auto guardDatabaseWith(const QString& failureText, Fn&& work) {
+// name list."), naming the cause and keeping the database's own words.
+template <typename Fn>
+auto guardDatabaseWith(const Database& db, const QString& failureText, Fn&& work) {
     return guardDatabaseAs(
-        [&](const EDatabaseError& error) { return Failure{failureText, error.message()}; },
+        [&](const EDatabaseError& error) { return failureWithText(db, failureText, error); },
         std::forward<Fn>(work));
 }
 

@@ -94,7 +94,8 @@ MsgReply showMessage(MsgKind kind, const QString& text, MsgButtons buttons, cons
 }
 
 void showFailure(const Failure& failure) {
-    showBox(MsgKind::Error, failure.text, failure.detail, MsgButtons::Ok, QString(), nullptr);
+    showBox(failure.warning ? MsgKind::Warning : MsgKind::Error, failure.text, failure.detail,
+            MsgButtons::Ok, QString(), nullptr);
 }
 
 void showNotices(const Notices& notices) {

@@ -30,8 +30,9 @@ inline void showError(const QString& text) {
 inline void showInformation(const QString& text) {
     showMessage(MsgKind::Information, text);
 }
-// A failure that data code handed back, with an error icon; the database's
-// own words, when there are any, are kept in the box's details.
+// A failure that data code handed back, with an error icon (a warning icon
+// when the failure asks for one); the database's own words, when there are
+// any, are kept in the box's details.
 void showFailure(const Failure& failure);
 // The notices data code handed back, in their order: information with an
 // information icon, failures met on the way as showFailure shows them.

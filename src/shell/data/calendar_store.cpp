@@ -230,7 +230,7 @@ void addAlarmForEvent(Database& db, SavedEvent& saved, const AlarmRecord& alarm,
     if (added)
         saved.event.AlarmID = added.value().AlarmID;
     else
-        notices.append(Notice::error({AlarmFailedText, added.failure().detail}));
+        notices.append(Notice::error(failureWithText(db, AlarmFailedText, added.failure())));
     writeEvent(db, saved.InfoID, saved.event);
 }
 

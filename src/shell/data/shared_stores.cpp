@@ -129,7 +129,7 @@ Result<QString> ReadGenericString(const QString& folder) {
         Database other(folder, Database::Access::ReadOnly);
         return ReadGenericString(other);
     } catch (const EDatabaseError& error) {
-        return Failure{databaseFailureText(PropertyReadAction, folder, error), error.message()};
+        return databaseFailure(folder, PropertyReadAction, error);
     }
 }
 
@@ -221,7 +221,7 @@ Result<int> WriteToDoRecord(Database& db, int todoId, int categoryNo, bool hasDu
         q.post();
         return q.field(QStringLiteral("Todoid")).asInt();
     } catch (const EDatabaseError& error) {
-        return Failure{ToDoWriteFailedText, error.message()};
+        return failureWithText(db, ToDoWriteFailedText, error);
     }
 }
 

@@ -19,12 +19,15 @@ const QList<FieldDef>& scheduleColumns() {
     return columns;
 }
 
+// The cause is a lack of disk space unless the failure shows another.
 Failure printFailure(const Database& db, int code, const EDatabaseError& error) {
-    return {QStringLiteral("Cannot print loan info.  Likely cause problem:  insufficient disk "
-                           "space in ") +
-                db.folder() + QStringLiteral(".  Error code: ") + QString::number(code) +
-                QStringLiteral("."),
-            error.message()};
+    const QString cause = causeText(error.kind(), db.folder());
+    return Failure{
+        QStringLiteral("Cannot print loan info.  Likely cause problem:  ") +
+            (cause.isEmpty() ? QStringLiteral("insufficient disk space in ") + db.folder()
+                             : cause) +
+            QStringLiteral(".  Error code: ") + QString::number(code) + QStringLiteral("."),
+        error.message(), error.kind()};
 }
 
 void appendRow(LiveQuery& table, const ScheduleRowTexts& texts) {

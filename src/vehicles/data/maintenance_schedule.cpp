@@ -9,6 +9,7 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/write_steps.h"
 
 #include <algorithm>
@@ -138,23 +139,27 @@ LogLine logLineOf(Query& row, int currentOdometer, const QDate& today) {
 } // namespace
 
 Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey) {
-    return guardDatabase(db, QStringLiteral("read vehicle information"), [&] {
-        const auto row = openForVehicle(db,
-                                        QStringLiteral("SELECT VehName, Make, Model, COR,"
-                                                       " MilesDrivenPerYr FROM vehicle"
-                                                       " WHERE VRecKey = :VRecKey"),
-                                        vehicleKey);
-        MaintenanceVehicle vehicle;
-        vehicle.key = vehicleKey;
-        if (row->eof())
+    return guardDatabase(
+        db, QStringLiteral("read vehicle information"), [&]() -> Result<MaintenanceVehicle> {
+            const auto row = openForVehicle(db,
+                                            QStringLiteral("SELECT VehName, Make, Model, COR,"
+                                                           " MilesDrivenPerYr FROM vehicle"
+                                                           " WHERE VRecKey = :VRecKey"),
+                                            vehicleKey);
+            if (row->eof()) {
+                Failure removed{VehicleRemovedText, QString()};
+                removed.warning = true;
+                return removed;
+            }
+            MaintenanceVehicle vehicle;
+            vehicle.key = vehicleKey;
+            vehicle.caption = VehicleCaptionText(row->field(QStringLiteral("VehName")).asString(),
+                                                 row->field(QStringLiteral("Make")).asString(),
+                                                 row->field(QStringLiteral("Model")).asString());
+            vehicle.odometer = row->field(QStringLiteral("COR")).asInt();
+            vehicle.milesPerYear = row->field(QStringLiteral("MilesDrivenPerYr")).asInt();
             return vehicle;
-        vehicle.caption = VehicleCaptionText(row->field(QStringLiteral("VehName")).asString(),
-                                             row->field(QStringLiteral("Make")).asString(),
-                                             row->field(QStringLiteral("Model")).asString());
-        vehicle.odometer = row->field(QStringLiteral("COR")).asInt();
-        vehicle.milesPerYear = row->field(QStringLiteral("MilesDrivenPerYr")).asInt();
-        return vehicle;
-    });
+        });
 }
 
 // ---- Initial schedule -----------------------------------------------------------

@@ -21,7 +21,7 @@ struct MaintenanceVehicle {
     int odometer = 0;     // COR
     int milesPerYear = 0; // MilesDrivenPerYr, in the unit in use
 };
-// A vehicle that is not there reads as an empty caption and zeros.
+// A vehicle that is no longer recorded is refused: nothing may be written for it.
 Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey);
 
 // ---- Initial schedule -------------------------------------------------------

@@ -147,8 +147,7 @@ Result<> RemoveVehicle(Database& db, int vehicleKey) {
     if (deleted)
         return deleted;
     // Told as the removal the user asked for, with the database's own words.
-    Result<> removal = Failure{databaseFailureText(QStringLiteral("remove vehicle"), db.folder()),
-                               deleted.failure().detail};
+    Result<> removal = databaseFailure(db, QStringLiteral("remove vehicle"), deleted.failure());
     removal.addNotices(deleted.notices());
     return removal;
 }

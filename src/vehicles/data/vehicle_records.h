@@ -30,6 +30,8 @@ enum class VehicleOrder { ByMake, ByKey };
 Result<QList<VehicleHeader>> ListVehicles(Database& db, VehicleOrder order);
 // One vehicle; none when there is no such vehicle.
 Result<std::optional<VehicleHeader>> ReadVehicleHeader(Database& db, int vehicleKey);
+// What a page or dialog opened on a vehicle that has since been removed shows.
+inline const QString VehicleRemovedText = QStringLiteral("This vehicle has been removed.");
 
 // The odometer frame's six digits, hundred-thousands first: the reading's
 // last six digits, with "0" where it has fewer.

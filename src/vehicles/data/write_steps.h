@@ -12,14 +12,12 @@ namespace mobrivex {
 // one transaction of the caller's.
 
 // The value of one step, its notices added to the write's. A step that failed
-// raises its database words, so the write's transaction goes back and the
-// write tells the failure under its own action.
+// raises its database words and cause, so the write's transaction goes back
+// and the write tells the failure under its own action.
 template <typename T> T stepOf(Result<T> step, Notices& notices) {
     notices += step.notices();
-    if (!step.ok()) {
-        const Failure& failure = step.failure();
-        throw EDatabaseError(failure.detail.isEmpty() ? failure.text : failure.detail);
-    }
+    if (!step.ok())
+        raiseFailure(step.failure());
     if constexpr (!std::is_void_v<T>)
         return std::move(step).value();
 }

@@ -191,6 +191,8 @@ void previewReport(QWidget* dialog, const QString& caption, Result<std::unique_p
 bool ExecuteMaintenanceDialog(Database& db, int vehicleKey, QWidget* parent) {
     const auto dialog =
         underWaitCursor([&] { return new TDlgMaintenance(db, vehicleKey, parent); });
+    if (!dialog->VehicleRead())
+        return false;
     dialog->exec();
     return dialog->Changed();
 }
@@ -202,7 +204,8 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     new TFldController(this);
 
     const Result<MaintenanceVehicle> vehicle = ReadMaintenanceVehicle(db, vehicleKey);
-    if (showOutcome(vehicle))
+    vehicleRead_ = showOutcome(vehicle);
+    if (vehicleRead_)
         vehicle_ = vehicle.value();
     vehicle_.key = vehicleKey;
 
@@ -228,7 +231,9 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     LabelTitleLogPage->setText(QStringLiteral("Maintenance & Repair Log For ") + vehicle_.caption);
     PageControlMaint->setCurrentWidget(TabSheetSchedule);
     PageControlMaintChange(0);
-    BuildInitialSchedule();
+    PageControlMaint->setEnabled(vehicleRead_);
+    if (vehicleRead_)
+        BuildInitialSchedule();
     applyUnitCaptions();
     FillScheduleList();
     ComboBoxShow->setCurrentIndex(0);

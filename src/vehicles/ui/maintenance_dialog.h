@@ -18,7 +18,9 @@ class TFldNumericField;
 template <typename Row> class RecordList;
 
 // Opens the maintenance dialog of the vehicle, modally; true when anything
-// was written through it (the caller then refreshes what it shows).
+// was written through it (the caller then refreshes what it shows). A
+// vehicle that cannot be read (one removed meanwhile among them) is told and
+// the dialog is not opened.
 bool ExecuteMaintenanceDialog(Database& db, int vehicleKey, QWidget* parent = nullptr);
 
 // One vehicle's maintenance schedule and its maintenance and repair log. On
@@ -31,6 +33,8 @@ public:
     TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent = nullptr);
 
     bool Changed() const { return changed_; }
+    // Whether the vehicle was read; when not, nothing is built or offered.
+    bool VehicleRead() const { return vehicleRead_; }
 
     void BuildInitialSchedule();
     void FillScheduleList();
@@ -77,6 +81,7 @@ private:
     int scheduleSortColumn_ = ScheduleStartColumn;
     int logSortColumn_ = LogStartColumn;
     bool changed_ = false;
+    bool vehicleRead_ = false;
     bool pageLoaded_ = false;
 
     QTabWidget* PageControlMaint = nullptr;

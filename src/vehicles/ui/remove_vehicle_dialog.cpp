@@ -135,6 +135,8 @@ void TDlgVehRm::ButtonRemoveClick() {
         reject();
         return;
     }
+    // The File menu's commands run for the current vehicle: never a removed one.
+    globals().currentVehicleKey = -1;
     removedKey_ = key;
     accept();
 }

@@ -99,6 +99,7 @@ QWidget* TFormMaintIndex::buildOdometerFrame() {
     }
     connect(frame, &TClickLabel::clicked, this,
             [this] { guardSlot(this, [this] { OdometerClick(); }); });
+    clickables_.append({frame, true});
     return frame;
 }
 
@@ -118,6 +119,7 @@ TClickLabel* TFormMaintIndex::addLink(const QString& name, const QPixmap& image,
     column->addWidget(picture);
     column->addWidget(text);
     link->setEnabled(VehicleCommandAvailable(command));
+    clickables_.append({link, link->isEnabled()});
     if (!action)
         action = [this, command] { runCommand(command); };
     connect(link, &TClickLabel::clicked, this,
@@ -160,6 +162,8 @@ void TFormMaintIndex::showEvent(QShowEvent* event) {
 }
 
 void TFormMaintIndex::RunVehicleChecks() {
+    if (!ShowVehicle())
+        return;
     globals().currentVehicleKey = vehicleKey_;
     showOutcome(AutoUpdateOdometer(db_, vehicleKey_));
     CheckOdometerReminder(db_, vehicleKey_, this);
@@ -167,17 +171,21 @@ void TFormMaintIndex::RunVehicleChecks() {
     ShowVehicle();
 }
 
-void TFormMaintIndex::ShowVehicle() {
+bool TFormMaintIndex::ShowVehicle() {
     const auto header = ReadVehicleHeader(db_, vehicleKey_);
     if (!header) {
         showFailure(header.failure());
-        return;
+        return true;
     }
+    const bool recorded = header.value().has_value();
     const VehicleHeader shown = header.value().value_or(VehicleHeader{});
-    LabelTitle->setText(shown.caption);
+    LabelTitle->setText(recorded ? shown.caption : VehicleRemovedText);
     const QString digits = OdometerDigits(shown.odometer);
     for (int i = 0; i < OdometerDigitCount; ++i)
         digits_[i]->setText(digits.at(i));
+    for (const auto& [clickable, available] : clickables_)
+        clickable->setEnabled(recorded && available);
+    return recorded;
 }
 
 VehicleCommandOutcome TFormMaintIndex::runCommand(VehicleCommand command) {

@@ -3,8 +3,10 @@
 #include "shell/ui/page_form.h"
 #include "vehicles/ui/vehicle_commands.h"
 
+#include <QList>
 #include <array>
 #include <functional>
+#include <utility>
 
 class QLabel;
 
@@ -15,7 +17,8 @@ class TClickLabel;
 
 // Page 122: one vehicle with its odometer and the links to its maintenance,
 // information, loan or lease and business use. The vehicle is the current
-// vehicle while the page is shown.
+// vehicle while the page is shown. A vehicle removed since the page was asked
+// for (the history keeps its key) is shown as removed, with nothing to click.
 class TFormMaintIndex : public TPageForm {
     Q_OBJECT
 public:
@@ -33,7 +36,8 @@ private:
     // A link to a command's dialog; action runs instead of the plain command.
     TClickLabel* addLink(const QString& name, const QPixmap& image, const QString& caption,
                          VehicleCommand command, std::function<void()> action = {});
-    void ShowVehicle();
+    // Shows the vehicle; false when it is no longer recorded.
+    bool ShowVehicle();
     VehicleCommandOutcome runCommand(VehicleCommand command);
 
     void OdometerClick();
@@ -44,6 +48,8 @@ private:
     bool shownOnce_ = false;
     QLabel* LabelTitle = nullptr;
     std::array<QLabel*, 6> digits_{};
+    // The odometer and the links, each with whether it may be clicked at all.
+    QList<std::pair<QWidget*, bool>> clickables_;
 };
 
 } // namespace mobrivex
