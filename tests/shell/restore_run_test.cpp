@@ -738,3 +738,27 @@ TEST_F(RestoreRunTest, AFullDiskIsNamedAndChangesNothing) {
         expectUnchanged(c.what);
     }
 }
+
+TEST_F(RestoreRunTest, ADatabaseLeftInATemporaryFolderWithoutAStateFileIsPutBack) {
+    // What a restore that moved the files aside first and kept no state
+    // file leaves after a kill: an empty data folder, the database in TmpDB3.
+    const QString data = program.folders().dataDir;
+    const QString tmp = program.root() + QStringLiteral("TmpDB3/");
+    program.db().close();
+    QDir().mkpath(tmp);
+    for (const QString& name : current.keys())
+        ASSERT_TRUE(QFile::rename(data + name, tmp + name));
+    const std::optional<Notice> told = RecoverInterruptedRestore(system, program.root(), data);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->text, QStringLiteral("A restore of the database was interrupted and left your "
+                                         "database in %1. It is back in %2.")
+                              .arg(tmp, data));
+    program.db().reopen();
+    expectUnchanged("put back");
+    // A data folder with its database leaves other folders alone.
+    QDir().mkpath(tmp);
+    writeFile(tmp + Database::fileName(), "someone's file");
+    EXPECT_FALSE(RecoverInterruptedRestore(system, program.root(), data).has_value());
+    EXPECT_TRUE(QFileInfo::exists(tmp + Database::fileName()));
+    QDir(tmp).removeRecursively();
+}
