@@ -706,6 +706,22 @@ TEST_F(RestoreRunTest, TheNextStartPutsTheDatabaseBackAndSaysSo) {
     main.close();
 }
 
+TEST_F(RestoreRunTest, ADataFolderOnADiskOfItsOwnIsRefusedBeforeAnythingChanges) {
+    system.dataOnItsOwnDisk = true;
+    const Result<> done = restore(source());
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Failed to restore database. The data folder ") +
+                  program.folders().dataDir + QStringLiteral(" is on another disk than ") +
+                  program.root() +
+                  QStringLiteral(", where the restoration keeps its temporary folders. Your "
+                                 "current database has not been changed."));
+    expectUnchanged("a data folder on its own disk");
+    // The file systems of the machine as they are.
+    const TransferSystem real;
+    EXPECT_TRUE(real.oneFileSystem(program.root(), program.folders().dataDir));
+}
+
 TEST_F(RestoreRunTest, AFullDiskIsNamedAndChangesNothing) {
     system.diskFolder = program.root();
     system.diskRemovable = false;

@@ -102,6 +102,10 @@ bool FaultySystem::removeFolder(const QString& path) {
     return TransferSystem::removeFolder(path);
 }
 
+bool FaultySystem::oneFileSystem(const QString& a, const QString& b) const {
+    return !dataOnItsOwnDisk && TransferSystem::oneFileSystem(a, b);
+}
+
 ProgramFolders::ProgramFolders() {
     QDir(dir_.path()).mkpath(QStringLiteral("bin"));
     const QString data = root() + QStringLiteral("db");

@@ -48,6 +48,7 @@ public:
     bool writeFile(const QString& path, const QByteArray& bytes) override;
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
+    bool oneFileSystem(const QString& a, const QString& b) const override;
 
     std::function<void()> onCopy; // before each copy: what else happens meanwhile
     int failCopyAt = 0;
@@ -65,6 +66,7 @@ public:
     qint64 diskBytes = 0;
     bool diskRemovable = true;
     bool diskIn = true;
+    bool dataOnItsOwnDisk = false; // the data folder is a file system of its own
 
 private:
     void step();

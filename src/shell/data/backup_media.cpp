@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mobrivex {
@@ -187,6 +188,15 @@ bool TransferSystem::makeFolder(const QString& path) {
 
 bool TransferSystem::removeFolder(const QString& path) {
     return QDir().rmdir(path);
+}
+
+bool TransferSystem::oneFileSystem(const QString& a, const QString& b) const {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return true;
+    return first.st_dev == second.st_dev;
 }
 
 bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder) {

@@ -57,6 +57,9 @@ public:
     virtual bool makeFolder(const QString& path);
     // Removes an empty folder.
     virtual bool removeFolder(const QString& path);
+    // Whether a file can be renamed from one folder into the other: both on
+    // one file system. True when either cannot be looked at.
+    virtual bool oneFileSystem(const QString& a, const QString& b) const;
 };
 
 // Removes a folder's files and then the folder; true when it is gone (or

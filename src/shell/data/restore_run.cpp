@@ -270,7 +270,20 @@ Result<QString> asideFolder(TransferContext& c) {
     return tmp;
 }
 
+// The swap renames files between the folders beside the data folder and
+// the data folder: a data folder on a disk of its own cannot take part.
+Result<> dataFolderBesideItsRoot(TransferContext& c) {
+    if (c.system.oneFileSystem(c.folders.rootDir, c.folders.dataDir))
+        return {};
+    return fail(QStringLiteral("Failed to restore database. The data folder ") + c.folders.dataDir +
+                QStringLiteral(" is on another disk than ") + c.folders.rootDir +
+                QStringLiteral(", where the restoration keeps its temporary folders. ") +
+                UnchangedText);
+}
+
 Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString& password) {
+    if (Result<> beside = dataFolderBesideItsRoot(c); !beside)
+        return beside;
     const Result<QString> aside = asideFolder(c);
     if (!aside)
         return aside.failure();
