@@ -125,3 +125,87 @@ TEST_F(InstalledTreeTest, UpdateKeepsTheDataAndUninstallRemovesOnlyWhatItListed)
     EXPECT_TRUE(QFileInfo::exists(notes));
     EXPECT_TRUE(QFileInfo::exists(other));
 }
+
+TEST(UninstallerTest, RemovesOnlyWhatLiesInItsTreeAndItsOwnDesktopEntry) {
+    QTemporaryDir home;
+    const QString prefix = home.path() + QStringLiteral("/opt/mobrivex");
+    const QString outside = home.path() + QStringLiteral("/outside/");
+    const QString share = home.path() + QStringLiteral("/share/");
+    for (const QString& folder :
+         {prefix + QStringLiteral("/bin"), prefix + QStringLiteral("/db"),
+          outside + QStringLiteral("linked"), share + QStringLiteral("applications"),
+          share + QStringLiteral("elsewhere")})
+        QDir().mkpath(folder);
+    const QString uninstaller = prefix + QStringLiteral("/bin/uninstall.sh");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MOBRIVEX_UNINSTALLER), uninstaller));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+    };
+    const QString icon = share + QStringLiteral("mobrivex.png");
+    const QByteArray ourEntry = "[Desktop Entry]\nExec=\"" + prefix.toUtf8() +
+                                "/bin/mobrivex\"\nIcon=" + icon.toUtf8() + "\n";
+    ASSERT_TRUE(
+        QFile::link(outside + QStringLiteral("by-link"), prefix + QStringLiteral("/db/link")));
+    ASSERT_TRUE(
+        QFile::link(outside + QStringLiteral("linked"), prefix + QStringLiteral("/db/linked")));
+    const struct {
+        QString path;
+        QByteArray bytes;
+        bool removed;
+    } files[] = {
+        {prefix + QStringLiteral("/bin/mobrivex"), "program", true},
+        {prefix + QStringLiteral("/db/mobrivex.db"), "data", true},
+        {share + QStringLiteral("applications/mobrivex.desktop"), ourEntry, true},
+        {icon, "icon", true},
+        // Outside the tree, by name, by "..", through a link and a linked folder.
+        {outside + QStringLiteral("by-name"), "kept", false},
+        {outside + QStringLiteral("by-dots"), "kept", false},
+        {outside + QStringLiteral("by-link"), "kept", false},
+        {outside + QStringLiteral("linked/file"), "kept", false},
+        // A desktop entry of another program, and one named as ours that
+        // starts another tree's program.
+        {share + QStringLiteral("applications/other.desktop"), ourEntry, false},
+        {share + QStringLiteral("elsewhere/mobrivex.desktop"),
+         "[Desktop Entry]\nExec=\"/usr/bin/mobrivex\"\n", false},
+    };
+    for (const auto& f : files)
+        write(f.path, f.bytes);
+    const QStringList log = {
+        prefix + QStringLiteral("/bin/mobrivex"),
+        prefix + QStringLiteral("/db/mobrivex.db"),
+        share + QStringLiteral("applications/mobrivex.desktop"),
+        icon,
+        outside + QStringLiteral("by-name"),
+        prefix + QStringLiteral("/bin/../../../outside/by-dots"),
+        prefix + QStringLiteral("/db/link"),
+        prefix + QStringLiteral("/db/linked/file"),
+        share + QStringLiteral("applications/other.desktop"),
+        share + QStringLiteral("elsewhere/mobrivex.desktop"),
+        outside,
+        prefix + QStringLiteral("/db/linked/"),
+        prefix + QStringLiteral("/db/"),
+    };
+    const QString logFile = prefix + QStringLiteral("/bin/install.log");
+    write(logFile, (log.join(u'\n') + u'\n').toUtf8());
+
+    QProcess run;
+    run.start(QStringLiteral("/bin/bash"), {uninstaller, logFile});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 2) << "refusals are told by the exit code";
+    const QString refused = QString::fromUtf8(run.readAllStandardError());
+    for (const auto& f : files) {
+        EXPECT_EQ(QFileInfo::exists(f.path), !f.removed) << f.path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/db/link")).isSymLink())
+        << "the link is refused";
+    EXPECT_TRUE(QFileInfo::exists(prefix + QStringLiteral("/db/")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("linked")));
+    for (const QString& entry : log.mid(4, 8)) {
+        EXPECT_TRUE(refused.contains(QStringLiteral("not removed, outside ") + prefix +
+                                     QStringLiteral("/: ") + entry))
+            << entry.toStdString() << "\n"
+            << refused.toStdString();
+    }
+}

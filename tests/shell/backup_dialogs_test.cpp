@@ -1,6 +1,7 @@
 // The backup, restore, folder and progress windows as a person uses them.
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_media.h"
+#include "shell/data/backup_password.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/directory_dialog.h"
@@ -81,11 +82,22 @@ TEST_F(BackupDialogsTest, BackupIntoAFolderThenRestoreIt) {
     restore.show();
     EXPECT_EQ(restore.windowTitle(), QStringLiteral("Restore Database"));
     type(restore, "EditStore", backupFolder());
+    // A wrong password is told of once, and the form stays.
+    type(restore, "EditPassword1", QStringLiteral("Van8"));
+    type(restore, "EditPassword2", QStringLiteral("Van8"));
+    clickOk(restore);
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_EQ(messages.texts().last(),
+              QStringLiteral("The password you entered is not correct. Database restoration "
+                             "failed."));
+    EXPECT_TRUE(restore.isVisible());
+    messages.clear();
     type(restore, "EditPassword1", QStringLiteral("Van7"));
     type(restore, "EditPassword2", QStringLiteral("Van7"));
     clickOk(restore);
     ASSERT_EQ(messages.messages().size(), 2);
     EXPECT_EQ(messages.messages().at(0).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Confirmation) << "a question's icon";
     EXPECT_EQ(messages.messages().at(1).text, QStringLiteral("Database restoration is completed."));
     EXPECT_EQ(restore.result(), QDialog::Accepted);
     // The program's connection sees the restored data.
@@ -116,7 +128,18 @@ TEST_F(BackupDialogsTest, FailedBackupKeepsTheFormOpenWithItsMessage) {
     EXPECT_FALSE(QFileInfo::exists(backupFolder()));
 }
 
+TEST_F(BackupDialogsTest, CurrentPasswordIsOfferedOnlyWhenOneWasSet) {
+    {
+        TDlgNPBackup backup(data.database(), system);
+        EXPECT_TRUE(child<QRadioButton>(backup, "RBSamePasswd")->isHidden());
+    }
+    ASSERT_TRUE(StoreBackupPassword(data.database(), QStringLiteral("Van7")).ok());
+    TDlgNPBackup backup(data.database(), system);
+    EXPECT_FALSE(child<QRadioButton>(backup, "RBSamePasswd")->isHidden());
+}
+
 TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnly) {
+    ASSERT_TRUE(StoreBackupPassword(data.database(), QStringLiteral("Van7")).ok());
     TDlgNPBackup backup(data.database(), system);
     auto* first = child<QLineEdit>(backup, "EditPassword1");
     EXPECT_FALSE(first->isEnabled());
@@ -138,6 +161,7 @@ TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnl
 }
 
 TEST_F(BackupDialogsTest, NoToTheRestoreQuestionKeepsTheForm) {
+    ASSERT_TRUE(StoreBackupPassword(data.database(), QStringLiteral("Van7")).ok());
     TDlgNPRestore restore(data.database(), system);
     restore.show();
     type(restore, "EditStore", backupFolder());

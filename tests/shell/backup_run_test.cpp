@@ -1,8 +1,10 @@
 // Backing up: the password choices, the target checks in order, the copy
 // into a folder and onto a set of removable disks.
 #include "platform/core/database.h"
+#include "platform/core/query.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
+#include "shell/data/restore_run.h"
 #include "shell/data/shared_stores.h"
 #include "transfer_fixture.h"
 
@@ -295,7 +297,7 @@ TEST_F(BackupRunTest, MissingPasswordRowStopsAtOnce) {
 TEST_F(BackupRunTest, NotEnoughRoomInTheFolder) {
     const QString target = backups();
     QDir().mkpath(target);
-    system.diskFolder = target;
+    system.diskFolder = backups();
     system.diskRemovable = false;
     system.diskBytes = 1000;
     const Result<> done = runInto(target + QStringLiteral("today"));
@@ -360,4 +362,86 @@ TEST_F(BackupRunTest, OneRemovableDiskTakesEverythingWithoutAskingForAnother) {
                            QStringLiteral("progress: Copying files ..."), Completed}));
     EXPECT_EQ(filesOf(drive).value(QStringLiteral("Backup.log")),
               QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+}
+
+TEST_F(BackupRunTest, ABackupThatFailsHalfWayLeavesThePreviousOneAsItWas) {
+    const QString target = backups() + QStringLiteral("weekly/");
+    ASSERT_TRUE(runInto(target).ok());
+    const QMap<QString, QByteArray> previous = filesOf(target);
+    addVehicle(program.db(), QStringLiteral("Bought since"));
+    system.diskFolder = backups();
+    system.diskRemovable = false;
+    const qint64 roomy = 1 << 30;
+    const QString failed = QStringLiteral("Failed to backup database.");
+    struct Case {
+        const char* what;
+        int failCopyAt;
+        int fillDiskAtCopy; // another program fills the disk before that copy
+        QString message;
+    } cases[] = {
+        {"the database's copy fails", 1, 0, failed},
+        {"the help file's copy fails", 2, 0, failed},
+        {"the disk fills up", 2, 2,
+         failed + QStringLiteral(" The disk that holds ") + target + QStringLiteral(" is full.")},
+    };
+    for (const Case& c : cases) {
+        system.copies = 0;
+        system.diskBytes = roomy;
+        system.failCopyAt = c.failCopyAt;
+        system.onCopy = [&] {
+            if (system.copies + 1 == c.fillDiskAtCopy)
+                system.diskBytes = 10;
+        };
+        const Result<> done = runInto(target);
+        ASSERT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(done.failure().text, c.message) << c.what;
+        EXPECT_EQ(filesOf(target), previous) << c.what;
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  previous.keys())
+            << c.what << ": nothing of the failed run is left";
+    }
+    system.onCopy = nullptr;
+    system.failCopyAt = 0;
+    system.diskFolder.clear();
+    {
+        // The previous backup restores.
+        TransferContext context{program.db(), program.folders(), system, dialogue};
+        ASSERT_TRUE(RunRestore(context, {target, {}, {}}).ok());
+        EXPECT_FALSE(vehicleNames(program.db()).contains(QStringLiteral("Bought since")));
+        addVehicle(program.db(), QStringLiteral("Bought since"));
+    }
+
+    // A kill at any step of a backup leaves whole files of a sound backup:
+    // the previous one until the new one is complete and read back.
+    bool completed = false;
+    for (int step = 1; !completed; ++step) {
+        ASSERT_LT(step, 100);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        for (auto [name, bytes] : previous.asKeyValueRange())
+            writeFile(target + name, bytes);
+        system.steps = 0;
+        system.interruptAt = step;
+        try {
+            completed = runInto(target).ok();
+        } catch (const Interrupted&) {
+            program.db().reopen();
+        }
+        system.interruptAt = 0;
+        const QMap<QString, QByteArray> now = filesOf(target);
+        // Each file whole, of the one set or the other.
+        for (auto [name, bytes] : now.asKeyValueRange()) {
+            const bool whole = bytes == previous.value(name) ||
+                               name == QStringLiteral("Backup.log") ||
+                               bytes == program.dataFiles().value(name);
+            EXPECT_TRUE(whole) << step << " " << name.toStdString();
+        }
+        Database copy(target, Database::Access::ReadOnly);
+        Query check(copy, QStringLiteral("PRAGMA integrity_check"));
+        check.open();
+        EXPECT_EQ(check.field(QStringLiteral("integrity_check")).asString(), QStringLiteral("ok"))
+            << step;
+    }
+    EXPECT_EQ(filesOf(target).value(Database::fileName()),
+              program.dataFiles().value(Database::fileName()));
 }

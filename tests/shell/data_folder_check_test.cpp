@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,11 +81,43 @@ template <typename Work> auto asOrdinaryUser(Work work) {
 
 } // namespace
 
-TEST_F(DataFolderCheck, ASoundFolderAndAMissingDatabaseAreNoProblemOfTheCheck) {
+TEST_F(DataFolderCheck, ASoundFolderIsNoProblem) {
     EXPECT_EQ(CheckDataFolder(folder).problem, DataFolderProblem::None);
-    QFile::remove(databaseFile());
-    EXPECT_EQ(CheckDataFolder(folder).problem, DataFolderProblem::None)
-        << "the version check tells of a missing database";
+}
+
+TEST_F(DataFolderCheck, AMissingOrUnreadableDatabaseHasOneMessageNamingTheFolderAndTheFile) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        DataFolderProblem problem;
+        QString text;
+    } cases[] = {
+        {"no data folder", [&] { QDir(folder).removeRecursively(); },
+         DataFolderProblem::MissingFolder,
+         QStringLiteral("The data folder %1 does not exist, so there is no database mobrivex.db "
+                        "to open. Please use \"Restore\" menu item to restore your records from "
+                        "your latest backup.")
+             .arg(folder)},
+        {"no database", [&] { QFile::remove(databaseFile()); }, DataFolderProblem::MissingDatabase,
+         QStringLiteral("The database mobrivex.db is missing from the data folder %1. Please use "
+                        "\"Restore\" menu item to restore your records from your latest backup.")
+             .arg(folder)},
+        {"a database this user cannot read",
+         [&] { QFile::setPermissions(databaseFile(), QFile::WriteOwner); },
+         DataFolderProblem::Unreadable,
+         QStringLiteral("The database mobrivex.db in the data folder %1 cannot be read. Please "
+                        "allow your user account to read and write that file, then start "
+                        "Mobrivex again.")
+             .arg(folder)},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const DataFolderState state = asOrdinaryUser([this] { return CheckDataFolder(folder); });
+        EXPECT_EQ(state.problem, c.problem) << c.what;
+        EXPECT_EQ(state.text, c.text) << c.what;
+        QDir(folder).removeRecursively();
+        SetUp();
+    }
 }
 
 TEST_F(DataFolderCheck, AFolderOrDatabaseThatCannotBeWrittenIsToldOfByName) {

@@ -131,7 +131,11 @@ TEST_F(MainWindowTest, VersionWarningForAMissingOrWrongVersion) {
         messages.clear();
         TFormAutoMain main(folder.database());
         main.show();
-        EXPECT_EQ(messages.texts().count(VersionWarning), c.warned ? 1 : 0) << c.sql;
+        // It names the database and its folder.
+        const QString warning =
+            VersionWarning + QStringLiteral(" The database is mobrivex.db in the data folder %1.")
+                                 .arg(folder.database().folder());
+        EXPECT_EQ(messages.texts().count(warning), c.warned ? 1 : 0) << c.sql;
         EXPECT_TRUE(main.page()) << "the program goes on";
         main.close();
     }
@@ -155,6 +159,21 @@ TEST_F(MainWindowTest, ADamagedDatabaseIsToldOfOnceBeforeAnyPageOpensAndTheProgr
     EXPECT_FALSE(main.page()) << "told before any page opens";
     main.show();
     EXPECT_TRUE(main.page()) << "the program goes on, so that a backup can be restored";
+    main.close();
+}
+
+TEST_F(MainWindowTest, AMissingDatabaseIsToldOfOnceByFolderAndFile) {
+    folder.database().close();
+    ASSERT_TRUE(QFile::remove(folder.database().filePath()));
+    TFormAutoMain main(folder.database());
+    ASSERT_TRUE(main.started());
+    ASSERT_EQ(messages.messages().size(), 1) << "no version warning besides";
+    EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
+    EXPECT_EQ(messages.texts().first(),
+              QStringLiteral("The database mobrivex.db is missing from the data folder %1. Please "
+                             "use \"Restore\" menu item to restore your records from your latest "
+                             "backup.")
+                  .arg(folder.database().folder()));
     main.close();
 }
 

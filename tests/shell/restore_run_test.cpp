@@ -1,14 +1,20 @@
 // Restoring: the source checks in order, the round trip, the password, and
 // the roll-back that leaves the current database as it was.
 #include "platform/core/database.h"
+#include "platform/core/query.h"
+#include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
 #include "shell/data/restore_run.h"
+#include "shell/data/restore_swap.h"
 #include "shell/data/shared_stores.h"
+#include "shell/ui/main_window.h"
 #include "transfer_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -21,14 +27,16 @@ const QString Question =
                    "Are you sure you want to do this?");
 const QString Progress = QStringLiteral("progress: Copying files ...");
 const QString Completed = QStringLiteral("inform: Database restoration is completed.");
-const QString OriginalKept =
-    QStringLiteral("Error occurred during the restoration. Original database will be used.");
 const QString WrongPassword =
     QStringLiteral("The password you entered is not correct. Database restoration failed.");
 
 class RestoreRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No password, kept with a cheap digest: the runs check it many times.
+        ASSERT_TRUE(WriteStoredBackupPassword(
+                        program.db(), BackupPasswordDigest(QString(), QByteArray(16, 's'), 1))
+                        .ok());
         addVehicle(program.db(), QStringLiteral("Backed-up car"));
         ASSERT_TRUE(backUp(BackupPasswordChoice::Current).ok());
         backedUp = program.dataFiles();
@@ -51,7 +59,7 @@ protected:
     // connection reads the current data.
     void expectUnchanged(const char* what) {
         EXPECT_EQ(program.dataFiles(), current) << what;
-        EXPECT_TRUE(program.tmpFolders().isEmpty()) << what;
+        EXPECT_EQ(program.tmpFolders(), QStringList()) << what;
         ASSERT_TRUE(program.db().isOpen()) << what;
         EXPECT_EQ(vehicleNames(program.db()),
                   QStringList({QStringLiteral("Backed-up car"), QStringLiteral("Later car")}))
@@ -93,10 +101,9 @@ TEST_F(RestoreRunTest, PasswordOfTheBackupIsAsked) {
         const Result<> done = restore(source(), typed, typed);
         EXPECT_EQ(done.ok(), c.restores) << c.typed;
         if (!c.restores) {
-            EXPECT_EQ(dialogue.messages,
-                      QStringList({Question, Progress, QStringLiteral("warn: ") + WrongPassword}))
-                << c.typed;
-            EXPECT_EQ(done.failure().text, OriginalKept) << c.typed;
+            // One message: the data folder was never touched.
+            EXPECT_EQ(dialogue.messages, QStringList({Question, Progress})) << c.typed;
+            EXPECT_EQ(done.failure().text, WrongPassword) << c.typed;
             expectUnchanged(c.typed);
         }
     }
@@ -122,40 +129,40 @@ TEST_F(RestoreRunTest, CopyFailureAtEachFileLeavesTheDatabaseAsItWas) {
         system.failCopyAt = failing;
         const Result<> done = restore(source());
         ASSERT_FALSE(done.ok()) << failing;
-        EXPECT_EQ(
-            dialogue.messages,
-            QStringList({Question, Progress, QStringLiteral("warn: Failed to restore database!")}))
-            << failing;
-        EXPECT_EQ(done.failure().text, OriginalKept) << failing;
+        EXPECT_EQ(dialogue.messages, QStringList({Question, Progress})) << failing;
+        EXPECT_EQ(done.failure().text, QStringLiteral("Failed to restore database!")) << failing;
         expectUnchanged("copy failure");
     }
 }
 
-TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonByName) {
+TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonAndTheNextStart) {
     const QString tmp = program.root() + QStringLiteral("TmpDB0/");
     const QString data = program.folders().dataDir;
-    const QString failed = QStringLiteral("warn: Failed to restore database!");
+    const QString database = Database::fileName();
     struct Case {
         const char* what;
-        int failCopyAt, failMoveAt, failRemoveAt;
+        int failMovesFrom, failRemoveAt;
         QStringList messages;
         QString failure;                    // "" when it restores
         QMap<QString, QByteArray> dataNow;  // the data folder's files after
         QMap<QString, QByteArray> leftOver; // the temporary folder's files after
+        QString nextStart;                  // what the next start says
     } cases[] = {
-        // The two current files go aside with moves 1 and 2; the third is the
-        // first move back.
+        // The staged database goes in with move 1; the help file's move
+        // fails, and so does every move back.
         {"the current database cannot be put back",
-         1,
-         3,
+         2,
          0,
-         {Question, Progress, failed, QStringLiteral("warn: ") + OriginalKept},
+         {Question, Progress},
          QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") + data +
              QStringLiteral(" to restore the current database."),
-         {},
-         current},
+         {{database, backedUp.value(database)},
+          {QStringLiteral("help.rtf"), current.value(QStringLiteral("help.rtf"))}},
+         current,
+         QStringLiteral("A restore of the database was interrupted. Your database as it was "
+                        "before the restore is back in ") +
+             data + QStringLiteral(".")},
         {"the temporary folder cannot be removed",
-         0,
          0,
          1,
          {Question, Progress,
@@ -164,17 +171,18 @@ TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonByName) {
           Completed},
          {},
          backedUp,
-         {{QStringLiteral("mobrivex.db"), current.value(QStringLiteral("mobrivex.db"))}}},
+         {{database, current.value(database)}},
+         QStringLiteral("A restore of the database was interrupted as it finished. The restored "
+                        "database is in ") +
+             data + QStringLiteral(".")},
     };
     for (const Case& c : cases) {
-        QDir(tmp).removeRecursively();
         for (auto [name, bytes] : current.asKeyValueRange())
             writeFile(data + name, bytes);
         program.db().reopen();
         dialogue.messages.clear();
-        system.copies = system.moves = system.removes = 0;
-        system.failCopyAt = c.failCopyAt;
-        system.failMoveAt = c.failMoveAt;
+        system.moves = system.removes = 0;
+        system.failMovesFrom = c.failMovesFrom;
         system.failRemoveAt = c.failRemoveAt;
         const Result<> done = restore(source());
         EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
@@ -184,16 +192,29 @@ TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonByName) {
         EXPECT_EQ(dialogue.messages, c.messages) << c.what;
         EXPECT_EQ(program.dataFiles(), c.dataNow) << c.what;
         EXPECT_EQ(filesOf(tmp), c.leftOver) << c.what;
+
+        // The next start finishes what the person was asked to do.
+        program.db().close();
+        system.failMovesFrom = system.failRemoveAt = 0;
+        const std::optional<Notice> told = RecoverInterruptedRestore(system, program.root(), data);
+        ASSERT_TRUE(told.has_value()) << c.what;
+        EXPECT_EQ(told->text, c.nextStart) << c.what;
+        EXPECT_EQ(program.dataFiles(), c.failure.isEmpty() ? backedUp : current) << c.what;
+        EXPECT_TRUE(program.tmpFolders().isEmpty()) << c.what;
     }
 }
 
-TEST_F(RestoreRunTest, MoveFailureWhileMovingAsidePutsBackWhatMoved) {
-    system.failMoveAt = 2;
-    const Result<> done = restore(source());
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.failure().text, QStringLiteral("Failed to restore database. Cannot temporarily "
-                                                  "rename the current database directory."));
-    expectUnchanged("move failure");
+TEST_F(RestoreRunTest, FailureWhileKeepingTheCurrentFilesChangesNothing) {
+    for (int failing : {1, 2}) {
+        system.links = 0;
+        system.failLinkAt = failing;
+        const Result<> done = restore(source());
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.failure().text,
+                  QStringLiteral("Failed to restore database. Cannot temporarily rename the "
+                                 "current database directory."));
+        expectUnchanged("link failure");
+    }
 }
 
 TEST_F(RestoreRunTest, SourceOfAnotherVersionIsRefusedBeforeAnythingChanges) {
@@ -286,11 +307,10 @@ TEST_F(RestoreRunTest, DiskSetWithItsDatabaseOnALaterDiskIsCheckedOnceCopied) {
         dialogue.messages.clear();
         const Result<> done = restore(drive);
         ASSERT_FALSE(done.ok()) << c.what;
-        EXPECT_EQ(dialogue.messages.mid(dialogue.messages.size() - 2),
-                  QStringList({c.message, QStringLiteral("warn: Failed to restore database. "
-                                                         "Wrong source to restore.")}))
+        EXPECT_EQ(dialogue.messages.last(), c.message) << c.what;
+        EXPECT_EQ(done.failure().text,
+                  QStringLiteral("Failed to restore database. Wrong source to restore."))
             << c.what;
-        EXPECT_EQ(done.failure().text, OriginalKept) << c.what;
         expectUnchanged(c.what);
     }
 }
@@ -385,11 +405,11 @@ TEST_F(RestoreRunTest, TenOccupiedTemporaryFoldersStopTheRestore) {
     }
     const Result<> done = restore(source());
     ASSERT_FALSE(done.ok());
-    EXPECT_EQ(dialogue.messages,
-              QStringList({Question, QStringLiteral("warn: Cannot create a temporary directory to "
-                                                    "hold the current database.")}));
-    EXPECT_EQ(done.failure().text, QStringLiteral("Failed to restore database. Cannot temporarily "
-                                                  "rename the current database directory."));
+    EXPECT_EQ(dialogue.messages, QStringList({Question}));
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Cannot create a temporary directory to hold the current database. "
+                             "The folders TmpDB0 to TmpDB9 in ") +
+                  program.root() + QStringLiteral(" all hold files: please move them elsewhere."));
     EXPECT_EQ(program.dataFiles(), current);
     EXPECT_EQ(vehicleNames(program.db()).size(), 2);
     // An empty one is used again.
@@ -493,4 +513,268 @@ TEST_F(RestoreRunTest, ProgramOnARemovableMediumIsNoSource) {
         EXPECT_EQ(dialogue.messages, QStringList({Question})) << c.source.toStdString();
         expectUnchanged("the program's own folder");
     }
+}
+
+TEST_F(RestoreRunTest, DamagedBackupIsRefusedAndTheDataFolderIsUnchanged) {
+    const QString database = source() + Database::fileName();
+    const QByteArray sound = filesOf(source()).value(Database::fileName());
+    int pageSize = 0;
+    int todoPage = 0;
+    {
+        Database copy(source(), Database::Access::ReadOnly);
+        Query size(copy, QStringLiteral("PRAGMA page_size"));
+        size.open();
+        pageSize = size.field(QStringLiteral("page_size")).asInt();
+        Query root(copy,
+                   QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'TODO01'"));
+        root.open();
+        todoPage = root.field(QStringLiteral("rootpage")).asInt();
+    }
+    auto overwrite = [&](qint64 at, const QByteArray& bytes) {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(at);
+        file.write(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        // The version and password rows are intact: only the whole check sees it.
+        {"a to-do page overwritten",
+         [&] { overwrite(qint64(todoPage - 1) * pageSize, QByteArray(pageSize, '\x5a')); }},
+        {"cut short", [&] { QFile::resize(database, sound.size() / 2); }},
+        {"no database at all", [&] { overwrite(0, QByteArray(4096, '\x17')); }},
+        {"a table missing",
+         [&] {
+             Database copy(source());
+             copy.executeScript(QStringLiteral("DROP TABLE vbextype"));
+         }},
+    };
+    for (const auto& c : cases) {
+        writeFile(database, sound);
+        QFile::resize(database, sound.size());
+        c.damage();
+        dialogue.messages.clear();
+        const Result<> done = restore(source());
+        ASSERT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(done.failure().text,
+                  QStringLiteral("Failed to restore database. The backup in ") + source() +
+                      QStringLiteral(" is damaged, so it cannot be restored. Your current "
+                                     "database has not been changed."))
+            << c.what;
+        EXPECT_FALSE(done.failure().detail.isEmpty()) << c.what;
+        EXPECT_EQ(dialogue.messages.filter(QStringLiteral("warn")), QStringList()) << c.what;
+        expectUnchanged(c.what);
+    }
+}
+
+TEST_F(RestoreRunTest, InterruptedAtEachStepLeavesAWholeDatabaseThatTheNextStartOpens) {
+    const QString data = program.folders().dataDir;
+    const QStringList before = {QStringLiteral("Backed-up car"), QStringLiteral("Later car")};
+    const QStringList after = {QStringLiteral("Backed-up car")};
+    // What a kill leaves: the data folder and the restore's folders and file,
+    // by path below the root.
+    auto leftBehind = [&] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(program.root(), {QStringLiteral("db"), QStringLiteral("TmpDB*")},
+                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            const QString name = entry.fileName();
+            if (entry.isFile())
+                files.insert(name, filesOf(program.root()).value(name));
+            else
+                files.insert(name + QLatin1Char('/'), {}); // a folder, maybe empty
+            for (auto [inner, bytes] : filesOf(entry.filePath()).asKeyValueRange())
+                files.insert(name + QLatin1Char('/') + inner, bytes);
+        }
+        return files;
+    };
+    auto putBack = [&](const QMap<QString, QByteArray>& files) {
+        QDirIterator it(program.root(), {QStringLiteral("db"), QStringLiteral("TmpDB*")},
+                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            if (entry.isDir())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+        QDir().mkpath(data);
+        for (auto [name, bytes] : files.asKeyValueRange()) {
+            QDir().mkpath(QFileInfo(program.root() + name).path());
+            if (!name.endsWith(QLatin1Char('/')))
+                writeFile(program.root() + name, bytes);
+        }
+    };
+    // Interrupted at each step of the restore; the start that follows is
+    // itself interrupted at each of its steps, then runs whole. Every file
+    // differs from the backup's, so that a mix of the two shows.
+    writeFile(data + QStringLiteral("help.rtf"), QByteArray("{\\rtf1 Changed since}"));
+    current = program.dataFiles();
+    ASSERT_NE(current.value(QStringLiteral("help.rtf")),
+              backedUp.value(QStringLiteral("help.rtf")));
+    const QMap<QString, QByteArray> start = leftBehind();
+    bool completed = false;
+    for (int step = 1; !completed; ++step) {
+        ASSERT_LT(step, 100) << "the restore has a bounded number of steps";
+        putBack(start);
+        program.db().reopen();
+        system.steps = 0;
+        system.interruptAt = step;
+        try {
+            completed = restore(source()).ok();
+        } catch (const Interrupted&) {
+        }
+        program.db().close();
+        const QMap<QString, QByteArray> killed = leftBehind();
+        bool recovered = false;
+        for (int again = 1; !recovered; ++again) {
+            putBack(killed);
+            system.steps = 0;
+            system.interruptAt = again;
+            std::optional<Notice> told;
+            try {
+                told = RecoverInterruptedRestore(system, program.root(), data);
+                recovered = true;
+            } catch (const Interrupted&) {
+                system.interruptAt = 0;
+                told = RecoverInterruptedRestore(system, program.root(), data);
+            }
+            system.interruptAt = 0;
+            const std::string what = QStringLiteral("step %1, start interrupted at %2")
+                                         .arg(step)
+                                         .arg(again)
+                                         .toStdString();
+            // Before its first step the restore changed nothing, and after
+            // its last there is nothing to tell.
+            if (recovered) {
+                EXPECT_EQ(told.has_value(), step > 1 && !completed) << what;
+            }
+            if (told) {
+                EXPECT_EQ(told->kind, Notice::Kind::Information) << what;
+            }
+            EXPECT_EQ(program.tmpFolders(), QStringList()) << what;
+            const QMap<QString, QByteArray> files = program.dataFiles();
+            EXPECT_TRUE(files == current || files == backedUp) << what;
+            Database next(data);
+            Query check(next, QStringLiteral("PRAGMA integrity_check"));
+            check.open();
+            EXPECT_EQ(check.field(QStringLiteral("integrity_check")).asString(),
+                      QStringLiteral("ok"))
+                << what;
+            EXPECT_EQ(vehicleNames(next), files == current ? before : after) << what;
+        }
+    }
+    program.db().reopen();
+}
+
+TEST_F(RestoreRunTest, TheNextStartPutsTheDatabaseBackAndSaysSo) {
+    const QString data = program.folders().dataDir;
+    const QString database = Database::fileName();
+    // A kill in the middle of the swap: the backup's database is in, its
+    // help file not yet.
+    bool midSwap = false;
+    for (int step = 1; !midSwap; ++step) {
+        ASSERT_LT(step, 100);
+        RecoverInterruptedRestore(system, program.root(), data);
+        program.db().reopen();
+        system.steps = 0;
+        system.interruptAt = step;
+        try {
+            ASSERT_FALSE(restore(source()).ok());
+        } catch (const Interrupted&) {
+        }
+        system.interruptAt = 0;
+        midSwap = program.dataFiles().value(database) == backedUp.value(database);
+    }
+    // The program's connection, made before the start looks at the folder.
+    program.db().reopen();
+    MessageRecorder messages;
+    TFormAutoMain main(program.db());
+    ASSERT_TRUE(main.started());
+    ASSERT_FALSE(messages.messages().isEmpty());
+    EXPECT_EQ(messages.messages().first().kind, MsgKind::Information);
+    EXPECT_EQ(messages.texts(),
+              QStringList({QStringLiteral("A restore of the database was interrupted. Your "
+                                          "database as it was before the restore is back in ") +
+                           data + QStringLiteral(".")}));
+    EXPECT_EQ(program.dataFiles(), current);
+    EXPECT_TRUE(program.tmpFolders().isEmpty());
+    EXPECT_EQ(vehicleNames(program.db()).size(), 2);
+    main.close();
+}
+
+TEST_F(RestoreRunTest, ADataFolderOnADiskOfItsOwnIsRefusedBeforeAnythingChanges) {
+    system.dataOnItsOwnDisk = true;
+    const Result<> done = restore(source());
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("Failed to restore database. The data folder ") +
+                  program.folders().dataDir + QStringLiteral(" is on another disk than ") +
+                  program.root() +
+                  QStringLiteral(", where the restoration keeps its temporary folders. Your "
+                                 "current database has not been changed."));
+    expectUnchanged("a data folder on its own disk");
+    // The file systems of the machine as they are.
+    const TransferSystem real;
+    EXPECT_TRUE(real.oneFileSystem(program.root(), program.folders().dataDir));
+}
+
+TEST_F(RestoreRunTest, AFullDiskIsNamedAndChangesNothing) {
+    system.diskFolder = program.root();
+    system.diskRemovable = false;
+    const QString failed = QStringLiteral("Failed to restore database");
+    struct Case {
+        const char* what;
+        qint64 diskBytes;
+        int fillDiskAtCopy; // another program fills the disk before that copy
+        QString message;
+    } cases[] = {
+        {"no room for the backup", 1000, 0,
+         failed + QStringLiteral(". The disk that holds ") + program.root() +
+             QStringLiteral(" does not have enough free space for the backup. Your current "
+                            "database has not been changed.")},
+        {"the disk fills up", 1 << 30, 2,
+         failed + QStringLiteral("! The disk that holds ") + program.root() +
+             QStringLiteral(" is full.")},
+    };
+    for (const Case& c : cases) {
+        system.copies = 0;
+        system.diskBytes = c.diskBytes;
+        system.failCopyAt = c.fillDiskAtCopy;
+        system.onCopy = [&] {
+            if (system.copies + 1 == c.fillDiskAtCopy)
+                system.diskBytes = 10;
+        };
+        const Result<> done = restore(source());
+        ASSERT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(done.failure().text, c.message) << c.what;
+        expectUnchanged(c.what);
+    }
+}
+
+TEST_F(RestoreRunTest, ADatabaseLeftInATemporaryFolderWithoutAStateFileIsPutBack) {
+    // What a restore that moved the files aside first and kept no state
+    // file leaves after a kill: an empty data folder, the database in TmpDB3.
+    const QString data = program.folders().dataDir;
+    const QString tmp = program.root() + QStringLiteral("TmpDB3/");
+    program.db().close();
+    QDir().mkpath(tmp);
+    for (const QString& name : current.keys())
+        ASSERT_TRUE(QFile::rename(data + name, tmp + name));
+    const std::optional<Notice> told = RecoverInterruptedRestore(system, program.root(), data);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->text, QStringLiteral("A restore of the database was interrupted and left your "
+                                         "database in %1. It is back in %2.")
+                              .arg(tmp, data));
+    program.db().reopen();
+    expectUnchanged("put back");
+    // A data folder with its database leaves other folders alone.
+    QDir().mkpath(tmp);
+    writeFile(tmp + Database::fileName(), "someone's file");
+    EXPECT_FALSE(RecoverInterruptedRestore(system, program.root(), data).has_value());
+    EXPECT_TRUE(QFileInfo::exists(tmp + Database::fileName()));
+    QDir(tmp).removeRecursively();
 }

@@ -51,7 +51,13 @@ Medium FaultySystem::mediumOf(const QString& path) const {
     return medium;
 }
 
+void FaultySystem::step() {
+    if (++steps == interruptAt)
+        throw Interrupted{};
+}
+
 bool FaultySystem::copyFile(const QString& from, const QString& to, const CopyProgress& progress) {
+    step();
     if (onCopy)
         onCopy();
     if (++copies == failCopyAt)
@@ -60,15 +66,44 @@ bool FaultySystem::copyFile(const QString& from, const QString& to, const CopyPr
 }
 
 bool FaultySystem::moveFile(const QString& from, const QString& to) {
-    if (++moves == failMoveAt)
+    step();
+    ++moves;
+    if (moves == failMoveAt || (failMovesFrom > 0 && moves >= failMovesFrom))
         return false;
     return TransferSystem::moveFile(from, to);
 }
 
 bool FaultySystem::removeFile(const QString& path) {
+    step();
     if (++removes == failRemoveAt)
         return false;
     return TransferSystem::removeFile(path);
+}
+
+bool FaultySystem::linkFile(const QString& from, const QString& to) {
+    step();
+    if (++links == failLinkAt)
+        return false;
+    return TransferSystem::linkFile(from, to);
+}
+
+bool FaultySystem::writeFile(const QString& path, const QByteArray& bytes) {
+    step();
+    return TransferSystem::writeFile(path, bytes);
+}
+
+bool FaultySystem::makeFolder(const QString& path) {
+    step();
+    return TransferSystem::makeFolder(path);
+}
+
+bool FaultySystem::removeFolder(const QString& path) {
+    step();
+    return TransferSystem::removeFolder(path);
+}
+
+bool FaultySystem::oneFileSystem(const QString& a, const QString& b) const {
+    return !dataOnItsOwnDisk && TransferSystem::oneFileSystem(a, b);
 }
 
 ProgramFolders::ProgramFolders() {
@@ -90,7 +125,8 @@ QMap<QString, QByteArray> ProgramFolders::dataFiles() const {
 }
 
 QStringList ProgramFolders::tmpFolders() const {
-    return QDir(root()).entryList({QStringLiteral("TmpDB*")}, QDir::Dirs);
+    return QDir(root()).entryList({QStringLiteral("TmpDB*")},
+                                  QDir::Dirs | QDir::Files | QDir::Hidden);
 }
 
 QMap<QString, QByteArray> filesOf(const QString& folder) {

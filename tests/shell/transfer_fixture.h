@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/database.h"
+#include "qt_print.h"
 #include "shell/data/backup_transfer.h"
 
 #include <QByteArray>
@@ -30,27 +31,45 @@ public:
     bool progressShown = false;
 };
 
-// Files and disks with faults on call: the n-th copy, move or removal
+// What a kill does to a run: it stops between two steps on the disk.
+struct Interrupted {};
+
+// Files and disks with faults on call: the n-th copy, move, removal or link
 // (1-based) fails, and paths below `diskFolder` are a disk that takes `diskBytes`:
-// a removable one unless said otherwise.
+// a removable one unless said otherwise. Every step on the disk is counted,
+// and the run is interrupted before step `interruptAt`.
 class FaultySystem : public TransferSystem {
 public:
     Medium mediumOf(const QString& path) const override;
     bool copyFile(const QString& from, const QString& to, const CopyProgress& progress) override;
     bool moveFile(const QString& from, const QString& to) override;
     bool removeFile(const QString& path) override;
+    bool linkFile(const QString& from, const QString& to) override;
+    bool writeFile(const QString& path, const QByteArray& bytes) override;
+    bool makeFolder(const QString& path) override;
+    bool removeFolder(const QString& path) override;
+    bool oneFileSystem(const QString& a, const QString& b) const override;
 
     std::function<void()> onCopy; // before each copy: what else happens meanwhile
     int failCopyAt = 0;
     int failMoveAt = 0;
+    int failMovesFrom = 0; // this move and every later one fail
     int failRemoveAt = 0;
+    int failLinkAt = 0;
     int copies = 0;
     int moves = 0;
     int removes = 0;
+    int links = 0;
+    int interruptAt = 0;
+    int steps = 0;
     QString diskFolder; // with trailing separator; "" for none
     qint64 diskBytes = 0;
     bool diskRemovable = true;
     bool diskIn = true;
+    bool dataOnItsOwnDisk = false; // the data folder is a file system of its own
+
+private:
+    void step();
 };
 
 // A program's folders of its own: root/bin/ the program, root/db/ the data
@@ -64,6 +83,7 @@ public:
     Database& db() { return *db_; }
     // Every file of the data folder with its bytes.
     QMap<QString, QByteArray> dataFiles() const;
+    // The restore's folders and state file beside the data folder.
     QStringList tmpFolders() const;
 
 private:

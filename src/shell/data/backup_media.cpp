@@ -8,6 +8,11 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mobrivex {
 
@@ -131,9 +136,6 @@ bool TransferSystem::copyFile(const QString& from, const QString& to,
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    // An earlier backup's file goes first, so the disk needs room for one copy only.
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return false;
@@ -154,11 +156,65 @@ bool TransferSystem::copyFile(const QString& from, const QString& to,
 }
 
 bool TransferSystem::moveFile(const QString& from, const QString& to) {
-    return QFile::rename(from, to);
+    // QFile::rename refuses an existing target and may copy across disks:
+    // neither is one step.
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 bool TransferSystem::removeFile(const QString& path) {
     return QFile::remove(path);
+}
+
+bool TransferSystem::linkFile(const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) &&
+           copyFile(from, to, CopyProgress());
+}
+
+bool TransferSystem::writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    // The new name on the disk too; a file system that cannot sync folders
+    // still has the file.
+    SyncFolder(QFileInfo(path).path());
+    return true;
+}
+
+bool TransferSystem::makeFolder(const QString& path) {
+    return QFileInfo(path).isDir() || QDir().mkpath(path);
+}
+
+bool TransferSystem::removeFolder(const QString& path) {
+    return QDir().rmdir(path);
+}
+
+bool TransferSystem::oneFileSystem(const QString& a, const QString& b) const {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return true;
+    return first.st_dev == second.st_dev;
+}
+
+bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return true;
+    bool removed = true;
+    for (const BackupFile& file : FolderFiles(folder))
+        removed = system.removeFile(WithTrailingSeparator(folder) + file.name) && removed;
+    return removed && system.removeFolder(folder);
+}
+
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace mobrivex

@@ -2,6 +2,7 @@
 
 #include "shell/data/backup_log.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -44,8 +45,29 @@ public:
     virtual Medium mediumOf(const QString& path) const;
     // Replaces a file of that name, and is on the disk when it returns true.
     virtual bool copyFile(const QString& from, const QString& to, const CopyProgress& progress);
+    // Renames over a file of that name in one step.
     virtual bool moveFile(const QString& from, const QString& to);
     virtual bool removeFile(const QString& path);
+    // A second name for the file (a hard link), or a copy on the disk where
+    // the file system has no links.
+    virtual bool linkFile(const QString& from, const QString& to);
+    // Replaces the file in one step with these bytes, on the disk when it returns.
+    virtual bool writeFile(const QString& path, const QByteArray& bytes);
+    // Makes a folder with its parents; true when it is there.
+    virtual bool makeFolder(const QString& path);
+    // Removes an empty folder.
+    virtual bool removeFolder(const QString& path);
+    // Whether a file can be renamed from one folder into the other: both on
+    // one file system. True when either cannot be looked at.
+    virtual bool oneFileSystem(const QString& a, const QString& b) const;
 };
+
+// Removes a folder's files and then the folder; true when it is gone (or
+// was never there).
+bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder);
+
+// Puts the folder's entries (new names, removals) on the disk; false when
+// the file system cannot.
+bool SyncFolder(const QString& folder);
 
 } // namespace mobrivex

@@ -5,8 +5,8 @@
 #include "shell/data/backup_password.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace mobrivex {
@@ -20,17 +20,61 @@ Failure fail(const QString& text) {
     return Failure{text, {}};
 }
 
-// The bytes of the target's files that the backup replaces: they make room.
-qint64 bytesReplaced(const QString& target, const QList<BackupFile>& files) {
-    qint64 bytes = QFileInfo(target + BackupLogName).size();
-    for (const BackupFile& file : files)
-        bytes += QFileInfo(target + file.name).size();
-    return bytes;
+// The new set is written here, beside the previous backup, and renamed over
+// it only once every file is complete and read back: a failure half-way
+// leaves the previous backup as it was.
+const QString PendingFolderName = QStringLiteral(".Backup.new/");
+
+bool sameBytes(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    constexpr qint64 Chunk = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray bytes = first.read(Chunk);
+        if (bytes.isEmpty() || bytes != second.read(Chunk))
+            return false;
+    }
+    return second.atEnd();
 }
 
-bool writeLog(const QString& path, const QString& text) {
-    QSaveFile log(path);
-    return log.open(QIODevice::WriteOnly) && log.write(text.toUtf8()) >= 0 && log.commit();
+// An empty pending folder in the target, rid of what a failed run left.
+bool preparePending(TransferSystem& system, const QString& target) {
+    const QString pending = target + PendingFolderName;
+    return RemoveFilesAndFolder(system, pending) && system.makeFolder(pending);
+}
+
+// Reads every pending file back against the data folder's, then renames
+// them over the previous backup's, the log last.
+Result<> commitPending(TransferContext& c, const QString& target, const QStringList& names,
+                       bool withLog) {
+    const QString pending = target + PendingFolderName;
+    for (const QString& name : names) {
+        if (!sameBytes(c.folders.dataDir + name, pending + name))
+            return fail(QStringLiteral("Failed to backup database. The copy of ") + name +
+                        QStringLiteral(" in ") + target + QStringLiteral(" does not read back."));
+    }
+    QStringList moved = names;
+    if (withLog)
+        moved << BackupLogName;
+    for (const QString& name : moved) {
+        if (!c.system.moveFile(pending + name, target + name))
+            return fail(QStringLiteral("Failed to backup database."));
+    }
+    SyncFolder(target);
+    c.system.removeFolder(pending);
+    return {};
+}
+
+bool writeLog(TransferSystem& system, const QString& target, const QString& text) {
+    const QString path = target + PendingFolderName + BackupLogName;
+    const QByteArray bytes = text.toUtf8();
+    if (!system.writeFile(path, bytes))
+        return false;
+    QFile written(path);
+    return written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
 }
 
 Result<> makeFolder(const QString& path) {
@@ -62,32 +106,49 @@ Result<> diskReady(TransferContext& c, const QString& target) {
     return makeFolder(target);
 }
 
+// Each disk's files go to its pending folder and are renamed into place
+// before the next disk is asked for; the log stays with the first.
 Result<> copyGroups(TransferContext& c, const QString& target, const BackupGroups& groups) {
-    const NextDisk nextDisk = [&](qsizetype disk) {
+    const NextDisk nextDisk = [&](qsizetype disk) -> Result<> {
+        if (Result<> committed = commitPending(c, target, groups.at(disk - 2), disk == 2);
+            !committed)
+            return committed;
         c.dialogue.inform(QStringLiteral("Totally %1 disks are needed. ").arg(groups.size()) +
                           QStringLiteral("Please insert another empty disk (disk %1) to the "
                                          "floppy drive and click OK button.")
                               .arg(disk));
-        return diskReady(c, target);
+        if (Result<> ready = diskReady(c, target); !ready)
+            return ready;
+        if (!preparePending(c.system, target))
+            return fail(QStringLiteral("Cannot create directory ") + target + PendingFolderName +
+                        QStringLiteral("."));
+        return {};
     };
-    return CopyGroups(c, groups, c.folders.dataDir, target, nextDisk,
-                      QStringLiteral("Failed to backup database."));
+    Result<> copied = CopyGroups(c, groups, c.folders.dataDir, target + PendingFolderName, nextDisk,
+                                 {QStringLiteral("Failed to backup database."), target});
+    if (copied)
+        copied = commitPending(c, target, groups.last(), groups.size() == 1);
+    return copied;
 }
 
 // Lists, groups and copies the data folder's files; the database is closed.
+// The new set needs room beside the previous one until it replaces it.
 Result<> copyDataFolder(TransferContext& c, const QString& target, qint64 freeBytes,
                         BackupMedium medium) {
     const QList<BackupFile> files = FolderFiles(c.folders.dataDir);
-    const qint64 capacity = freeBytes < 0 ? -1 : freeBytes + bytesReplaced(target, files);
     const Result<BackupGroups> groups =
-        GroupBackupFiles(files, capacity, BackupLogReserve(files), medium);
+        GroupBackupFiles(files, freeBytes, BackupLogReserve(files), medium);
     if (!groups)
         return groups.failure();
     c.dialogue.showProgress(CopyingFilesLabel);
     ScopeExit hide([&c] { c.dialogue.hideProgress(); });
-    if (!writeLog(target + BackupLogName, BackupLogText(groups.value())))
-        return fail(QStringLiteral("Cannot create log file for backup."));
-    return copyGroups(c, target, groups.value());
+    Result<> copied = fail(QStringLiteral("Cannot create log file for backup."));
+    if (preparePending(c.system, target) &&
+        writeLog(c.system, target, BackupLogText(groups.value())))
+        copied = copyGroups(c, target, groups.value());
+    if (!copied)
+        RemoveFilesAndFolder(c.system, target + PendingFolderName);
+    return copied;
 }
 
 // Closes the program's connection for the copy and opens it again after.

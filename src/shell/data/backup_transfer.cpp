@@ -44,6 +44,17 @@ private:
     int shown_ = 0;
 };
 
+// A copy that failed for want of room says so.
+Failure copyFailure(TransferSystem& system, const CopyFailureText& failed, const QString& to,
+                    qint64 size) {
+    const qint64 free = system.mediumOf(to).freeBytes;
+    if (free >= 0 && free < size)
+        return Failure{failed.text + QStringLiteral(" The disk that holds ") + failed.folder +
+                           QStringLiteral(" is full."),
+                       {}};
+    return Failure{failed.text, {}};
+}
+
 } // namespace
 
 bool IsFullPath(const QString& path) {
@@ -51,7 +62,7 @@ bool IsFullPath(const QString& path) {
 }
 
 Result<> CopyGroups(TransferContext& c, const BackupGroups& groups, const QString& from,
-                    const QString& to, const NextDisk& nextDisk, const QString& copyFailed) {
+                    const QString& to, const NextDisk& nextDisk, const CopyFailureText& failed) {
     qsizetype files = 0;
     for (const QStringList& group : groups)
         files += group.size();
@@ -62,9 +73,9 @@ Result<> CopyGroups(TransferContext& c, const BackupGroups& groups, const QStrin
                 return ready;
         }
         for (const QString& name : groups.at(g)) {
-            if (!c.system.copyFile(from + name, to + name,
-                                   meter.next(QFileInfo(from + name).size())))
-                return Failure{copyFailed, {}};
+            const qint64 size = QFileInfo(from + name).size();
+            if (!c.system.copyFile(from + name, to + name, meter.next(size)))
+                return copyFailure(c.system, failed, to, size);
             meter.fileDone();
         }
     }

@@ -52,10 +52,17 @@ bool IsFullPath(const QString& path);
 // (from 1): the disk that holds it is to be put in. A failure stops the copy.
 using NextDisk = std::function<Result<>(qsizetype group)>;
 
+// What a copy that failed says: its text, and that the disk holding the
+// named folder is full when it has no room for the file.
+struct CopyFailureText {
+    QString text;
+    QString folder;
+};
+
 // Copies the files of each group from one folder into another, telling the
-// progress window how far it is. A copy that fails stops with `copyFailed`.
+// progress window how far it is. A copy that fails stops with its text.
 Result<> CopyGroups(TransferContext& context, const BackupGroups& groups, const QString& from,
-                    const QString& to, const NextDisk& nextDisk, const QString& copyFailed);
+                    const QString& to, const NextDisk& nextDisk, const CopyFailureText& failed);
 
 // Opens the closed database again; a failure when it cannot be opened.
 Result<> ReopenDatabase(Database& db);

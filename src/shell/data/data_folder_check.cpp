@@ -16,6 +16,30 @@ DataFolderState notWritable(const QString& folder) {
                 .arg(QDir::toNativeSeparators(folder), Database::fileName())};
 }
 
+DataFolderState missingFolder(const QString& folder) {
+    return {DataFolderProblem::MissingFolder,
+            QStringLiteral("The data folder %1 does not exist, so there is no database %2 to "
+                           "open. Please use \"Restore\" menu item to restore your records from "
+                           "your latest backup.")
+                .arg(QDir::toNativeSeparators(folder), Database::fileName())};
+}
+
+DataFolderState missingDatabase(const QString& folder) {
+    return {DataFolderProblem::MissingDatabase,
+            QStringLiteral("The database %1 is missing from the data folder %2. Please use "
+                           "\"Restore\" menu item to restore your records from your latest "
+                           "backup.")
+                .arg(Database::fileName(), QDir::toNativeSeparators(folder))};
+}
+
+DataFolderState unreadable(const QString& folder) {
+    return {DataFolderProblem::Unreadable,
+            QStringLiteral("The database %1 in the data folder %2 cannot be read. Please allow "
+                           "your user account to read and write that file, then start Mobrivex "
+                           "again.")
+                .arg(Database::fileName(), QDir::toNativeSeparators(folder))};
+}
+
 DataFolderState inUse(const QString& folder) {
     return {DataFolderProblem::InUse,
             QStringLiteral("The database in %1 is in use by another program. Please close the "
@@ -46,12 +70,24 @@ QString quickCheck(Database& db) {
 
 } // namespace
 
-DataFolderState CheckDataFolder(const QString& folder, int busyTimeoutMs) {
-    if (!Database::existsIn(folder))
-        return {};
+DataFolderState CheckDataFolderFiles(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return missingFolder(folder);
+    const QFileInfo database(Database::filePathIn(folder));
+    if (!database.exists())
+        return missingDatabase(folder);
+    if (!database.isReadable())
+        return unreadable(folder);
     // The engine writes a journal beside the database, so the folder must take new files too.
-    if (!QFileInfo(folder).isWritable() || !QFileInfo(Database::filePathIn(folder)).isWritable())
+    if (!QFileInfo(folder).isWritable() || !database.isWritable())
         return notWritable(folder);
+    return {};
+}
+
+DataFolderState CheckDataFolder(const QString& folder, int busyTimeoutMs) {
+    if (DataFolderState files = CheckDataFolderFiles(folder);
+        files.problem != DataFolderProblem::None)
+        return files;
     try {
         Database db(folder);
         db.setBusyTimeout(busyTimeoutMs);

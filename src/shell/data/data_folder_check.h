@@ -9,9 +9,12 @@ namespace mobrivex {
 // What start-up finds wrong with the data folder before any page opens.
 enum class DataFolderProblem {
     None,
-    NotWritable, // the folder or its database cannot be written: nothing could be saved
-    InUse,       // another program holds the database
-    Damaged,     // the database fails its quick check
+    MissingFolder,   // no data folder: nothing to open
+    MissingDatabase, // the folder holds no database
+    Unreadable,      // the database file cannot be read
+    NotWritable,     // the folder or its database cannot be written: nothing could be saved
+    InUse,           // another program holds the database
+    Damaged,         // the database fails its quick check
 };
 
 struct DataFolderState {
@@ -20,9 +23,12 @@ struct DataFolderState {
 };
 
 // Looks at the data folder and its database without writing anything to
-// them. A missing database is no problem of this check: the version check
-// tells of it.
+// them. Each problem has one message, naming the folder and the file.
 DataFolderState CheckDataFolder(const QString& folder,
                                 int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
+
+// What the files alone show, before the database is opened: a missing folder
+// or database, a file this user cannot read or write. None when they look sound.
+DataFolderState CheckDataFolderFiles(const QString& folder);
 
 } // namespace mobrivex

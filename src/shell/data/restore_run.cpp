@@ -1,9 +1,11 @@
 #include "shell/data/restore_run.h"
 
 #include "platform/core/database.h"
+#include "platform/core/query.h"
 #include "platform/core/scope_guard.h"
 #include "shell/data/backup_log.h"
 #include "shell/data/backup_password.h"
+#include "shell/data/restore_swap.h"
 #include "shell/data/shared_stores.h"
 
 #include <QDir>
@@ -16,32 +18,20 @@ namespace {
 
 const QString WrongSourceText =
     QStringLiteral("Failed to restore database. Wrong source to restore.");
-const QString OriginalKeptText =
-    QStringLiteral("Error occurred during the restoration. Original database will be used.");
 const QString NoTmpFolderText =
     QStringLiteral("Cannot create a temporary directory to hold the current database.");
+const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 constexpr int TmpFolders = 10;
+// Every table of the shipped database: a backup must hold them all.
+const QStringList RequiredTables = QStringLiteral(MOBRIVEX_SCHEMA_TABLES).split(u',');
 
 Failure fail(const QString& text) {
     return Failure{text, {}};
 }
 
-// When the current database could not be put back, or its temporary folder
-// not removed, the person is told what to do by hand.
-Failure renameByHand(const TransferContext& c, const QString& tmp) {
-    return fail(QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") +
-                c.folders.dataDir + QStringLiteral(" to restore the current database."));
-}
-
-Failure deleteByHand(const QString& tmp) {
-    return fail(QStringLiteral("Please delete the temporary directory ") + tmp +
-                QStringLiteral(" and all files under it."));
-}
-
-// A version must be "1"; one that cannot be read counts as an old one, as a
-// missing version row does.
-Result<> versionIsOurs(const Result<QString>& version) {
-    const int order = QString::compare(version.valueOr(QString()), QStringLiteral("1"));
+// A version must be "1"; a missing version row counts as an old one.
+Result<> versionIsOurs(const QString& version) {
+    const int order = QString::compare(version, QStringLiteral("1"));
     if (order < 0)
         return fail(QStringLiteral(
             "Your database source is from an old version of the software. Please use the "
@@ -76,7 +66,7 @@ Result<BackupGroups> readBackupLog(const QString& source, bool disks) {
 
 // A source must hold a database of version "1"; the message says why not,
 // then the run fails as a wrong source.
-Result<> checkVersion(TransferContext& c, const Result<QString>& version) {
+Result<> checkVersion(TransferContext& c, const QString& version) {
     if (Result<> checked = versionIsOurs(version); !checked) {
         c.dialogue.warn(checked.failure());
         return fail(WrongSourceText);
@@ -84,13 +74,26 @@ Result<> checkVersion(TransferContext& c, const Result<QString>& version) {
     return {};
 }
 
+Failure damaged(const QString& source, const QString& why) {
+    return Failure{QStringLiteral("Failed to restore database. The backup in ") + source +
+                       QStringLiteral(" is damaged, so it cannot be restored. ") + UnchangedText,
+                   why};
+}
+
 // The version of a source, then its log. A disk set whose first disk holds
 // no database has its version checked once the database is copied.
 Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool disks) {
     RestorePlan plan{WithTrailingSeparator(folder), {}, disks};
-    if (!disks || Database::existsIn(plan.source)) {
-        if (Result<> version = checkVersion(c, ReadGenericString(plan.source)); !version)
-            return version.failure();
+    if (Database::existsIn(plan.source)) {
+        const Result<QString> version = ReadGenericString(plan.source);
+        if (!version)
+            return damaged(plan.source, version.failure().detail);
+        if (Result<> checked = checkVersion(c, version.value()); !checked)
+            return checked.failure();
+    } else if (!disks) {
+        // A folder without a database has no version: an old one.
+        if (Result<> checked = checkVersion(c, QString()); !checked)
+            return checked.failure();
     }
     Result<BackupGroups> groups = readBackupLog(plan.source, disks);
     if (!groups)
@@ -149,41 +152,30 @@ Result<RestorePlan> checkFolderSource(TransferContext& c, const QString& source,
     return checkBackup(c, source, false);
 }
 
-bool moveFiles(TransferSystem& system, const QString& from, const QString& to) {
-    for (const BackupFile& file : FolderFiles(from)) {
-        if (!system.moveFile(from + file.name, to + file.name))
-            return false;
-    }
-    return true;
+// The staging folder, empty, for the backup's files.
+Result<QString> prepareStaging(TransferContext& c) {
+    const QString staging = StagingFolderIn(c.folders.rootDir);
+    if (!RemoveStagingFolder(c.system, c.folders.rootDir) || !c.system.makeFolder(staging))
+        return fail(QStringLiteral("Cannot create directory ") + staging + QStringLiteral("."));
+    return staging;
 }
 
-bool removeFiles(TransferSystem& system, const QString& folder) {
-    bool removed = true;
-    for (const BackupFile& file : FolderFiles(folder))
-        removed = system.removeFile(folder + file.name) && removed;
-    return removed;
+// The files of the first disk, or of the folder, must fit beside the data
+// folder next to the current database; a later disk's copy that fails for
+// want of room says so.
+Result<> roomForStaging(TransferContext& c, const RestorePlan& plan, const QString& staging) {
+    qint64 needed = 0;
+    for (const QString& name : plan.groups.value(0))
+        needed += QFileInfo(plan.source + name).size();
+    const qint64 free = c.system.mediumOf(staging).freeBytes;
+    if (free >= 0 && free < needed)
+        return fail(
+            QStringLiteral("Failed to restore database. The disk that holds ") + c.folders.rootDir +
+            QStringLiteral(" does not have enough free space for the backup. ") + UnchangedText);
+    return {};
 }
 
-bool removeTmpFolder(TransferSystem& system, const QString& tmp) {
-    return removeFiles(system, tmp) && QDir().rmdir(tmp);
-}
-
-// Moves the data folder's files into a temporary folder; on failure every
-// file goes back. The failure's text, when it has one, comes first.
-Result<QString> moveDatabaseToTmp(TransferContext& c) {
-    const QString tmp = ChooseTmpFolder(c.folders.rootDir);
-    if (tmp.isEmpty() || !QDir().mkpath(tmp))
-        return fail(NoTmpFolderText);
-    if (moveFiles(c.system, c.folders.dataDir, tmp))
-        return tmp;
-    if (moveFiles(c.system, tmp, c.folders.dataDir) && QDir().rmdir(tmp))
-        return fail(QString());
-    return renameByHand(c, tmp);
-}
-
-Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan) {
-    if (!QDir().mkpath(c.folders.dataDir))
-        return fail(QString());
+Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan, const QString& staging) {
     c.dialogue.showProgress(CopyingFilesLabel);
     ScopeExit hide([&c] { c.dialogue.hideProgress(); });
     const NextDisk nextDisk = [&c](qsizetype disk) -> Result<> {
@@ -192,73 +184,130 @@ Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan) {
             QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(disk));
         return {};
     };
-    return CopyGroups(c, plan.groups, plan.source, c.folders.dataDir,
-                      plan.disks ? nextDisk : NextDisk(),
-                      QStringLiteral("Failed to restore database!"));
+    return CopyGroups(c, plan.groups, plan.source, staging, plan.disks ? nextDisk : NextDisk(),
+                      {QStringLiteral("Failed to restore database!"), c.folders.rootDir});
 }
 
-// Opens the program's connection on the restored files: their version must
-// be "1" and the typed password theirs.
-Result<> checkRestored(TransferContext& c, const QString& password) {
-    const Result<> opened = ReopenDatabase(c.db);
-    const Result<QString> version =
-        opened ? ReadGenericString(c.db) : Result<QString>(opened.failure());
-    if (Result<> checked = checkVersion(c, version); !checked)
-        return checked;
-    const Failure wrongPassword = fail(
-        QStringLiteral("The password you entered is not correct. Database restoration failed."));
-    const Result<bool> matches = CheckBackupPassword(c.db, password);
-    if (!matches)
-        return Failure{wrongPassword.text, matches.failure().detail};
-    if (!matches.value())
-        return wrongPassword;
+// The engine's own check of every page, and every table the program keeps.
+QString damageIn(Database& staged) {
+    Query check(staged, QStringLiteral("PRAGMA integrity_check(5)"));
+    check.open();
+    QStringList problems;
+    for (; !check.eof(); check.next())
+        problems << check.field(QStringLiteral("integrity_check")).asString();
+    if (problems != QStringList{QStringLiteral("ok")})
+        return problems.join(u'\n');
+    for (const QString& table : RequiredTables) {
+        if (!staged.tableExists(table))
+            return QStringLiteral("The table %1 is missing.").arg(table);
+    }
+    return QString();
+}
+
+// A journal beside a database belongs to an unfinished write of another program.
+bool hasJournal(const QString& folder) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (QFileInfo::exists(Database::filePathIn(folder) + QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
+
+// The staged backup as a whole: a database, sound in every page, with the
+// program's tables, of version "1", answering to the typed password.
+Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString& staging,
+                     const QString& password) {
+    if (!Database::existsIn(staging))
+        return checkVersion(c, QString());
+    if (hasJournal(staging))
+        return damaged(plan.source,
+                       QStringLiteral("The backup holds a journal of an unfinished write."));
+    try {
+        Database staged(staging, Database::Access::ReadOnly);
+        if (const QString damage = damageIn(staged); !damage.isEmpty())
+            return damaged(plan.source, damage);
+        const Result<QString> version = ReadGenericString(staged);
+        if (!version)
+            return damaged(plan.source, version.failure().detail);
+        if (Result<> checked = checkVersion(c, version.value()); !checked)
+            return checked;
+        const Result<bool> matches = CheckBackupPassword(staged, password);
+        if (!matches)
+            return damaged(plan.source, matches.failure().detail);
+        if (!matches.value())
+            return fail(QStringLiteral(
+                "The password you entered is not correct. Database restoration failed."));
+    } catch (const EDatabaseError& error) {
+        return damaged(plan.source, error.message());
+    }
     return {};
 }
 
-// Puts the moved-aside files back in place of whatever the restore copied.
-Result<> rollBack(TransferContext& c, const QString& tmp, const Failure& failure) {
-    if (!failure.text.isEmpty())
-        c.dialogue.warn(failure);
-    c.db.close();
-    const bool back =
-        removeFiles(c.system, c.folders.dataDir) && moveFiles(c.system, tmp, c.folders.dataDir);
-    const bool tmpRemoved = back && removeTmpFolder(c.system, tmp);
-    const Result<> reopened = ReopenDatabase(c.db);
-    if (!back) {
-        c.dialogue.warn(fail(OriginalKeptText));
-        return renameByHand(c, tmp);
-    }
-    if (!tmpRemoved) {
-        c.dialogue.warn(fail(OriginalKeptText));
-        return deleteByHand(tmp);
-    }
-    if (!reopened) {
-        c.dialogue.warn(fail(OriginalKeptText));
-        return reopened;
-    }
-    return fail(OriginalKeptText);
+// The backup copied beside the data folder and checked there; the data
+// folder is not touched.
+Result<QString> stageBackup(TransferContext& c, const RestorePlan& plan, const QString& password) {
+    const Result<QString> staging = prepareStaging(c);
+    if (!staging)
+        return staging;
+    Result<> staged = roomForStaging(c, plan, staging.value());
+    if (staged)
+        staged = copyBackupIn(c, plan, staging.value());
+    if (staged)
+        staged = checkStaged(c, plan, staging.value(), password);
+    if (staged)
+        return staging;
+    RemoveStagingFolder(c.system, c.folders.rootDir);
+    return staged.failure();
+}
+
+// The first free TmpDB folder, or why there is none.
+Result<QString> asideFolder(TransferContext& c) {
+    const QString tmp = ChooseTmpFolder(c.folders.rootDir);
+    if (tmp.isEmpty())
+        return fail(NoTmpFolderText + QStringLiteral(" The folders TmpDB0 to TmpDB9 in ") +
+                    c.folders.rootDir +
+                    QStringLiteral(" all hold files: please move them elsewhere."));
+    return tmp;
+}
+
+// The swap renames files between the folders beside the data folder and
+// the data folder: a data folder on a disk of its own cannot take part.
+Result<> dataFolderBesideItsRoot(TransferContext& c) {
+    if (c.system.oneFileSystem(c.folders.rootDir, c.folders.dataDir))
+        return {};
+    return fail(QStringLiteral("Failed to restore database. The data folder ") + c.folders.dataDir +
+                QStringLiteral(" is on another disk than ") + c.folders.rootDir +
+                QStringLiteral(", where the restoration keeps its temporary folders. ") +
+                UnchangedText);
 }
 
 Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString& password) {
+    if (Result<> beside = dataFolderBesideItsRoot(c); !beside)
+        return beside;
+    const Result<QString> aside = asideFolder(c);
+    if (!aside)
+        return aside.failure();
+    const Result<QString> staging = stageBackup(c, plan, password);
+    if (!staging)
+        return staging.failure();
     c.db.close();
-    const Result<QString> tmp = moveDatabaseToTmp(c);
-    if (!tmp) {
-        const Result<> reopened = ReopenDatabase(c.db);
-        if (!tmp.failure().text.isEmpty())
-            c.dialogue.warn(tmp.failure());
-        if (!reopened)
-            c.dialogue.warn(reopened.failure());
-        return fail(QStringLiteral(
-            "Failed to restore database. Cannot temporarily rename the current database "
-            "directory."));
+    if (hasJournal(c.folders.dataDir)) {
+        RemoveStagingFolder(c.system, c.folders.rootDir);
+        if (Result<> reopened = ReopenDatabase(c.db); !reopened)
+            return reopened;
+        return fail(QStringLiteral("The database in ") + c.folders.dataDir +
+                    QStringLiteral(" is in use by another program. Please close the other "
+                                   "program, then restore again."));
     }
-    Result<> restored = copyBackupIn(c, plan);
-    if (restored)
-        restored = checkRestored(c, password);
-    if (!restored)
-        return rollBack(c, tmp.value(), restored.failure());
-    if (!removeTmpFolder(c.system, tmp.value()))
-        c.dialogue.warn(deleteByHand(tmp.value()));
+    const Result<> swapped = SwapInStagedFiles(
+        c.system, {c.folders.rootDir, c.folders.dataDir, staging.value(), aside.value()});
+    const Result<> reopened = ReopenDatabase(c.db);
+    for (const Notice& notice : swapped.notices())
+        c.dialogue.warn(Failure{notice.text, notice.detail});
+    if (!swapped)
+        return swapped;
+    if (!reopened)
+        return reopened;
     c.dialogue.inform(QStringLiteral("Database restoration is completed."));
     return {};
 }
@@ -266,7 +315,10 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 } // namespace
 
 Result<> CheckSourceVersion(const QString& source) {
-    return versionIsOurs(ReadGenericString(source));
+    const Result<QString> version = ReadGenericString(source);
+    if (!version)
+        return damaged(source, version.failure().detail);
+    return versionIsOurs(version.value());
 }
 
 QString ChooseTmpFolder(const QString& rootDir) {

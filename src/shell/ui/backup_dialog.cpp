@@ -1,6 +1,7 @@
 #include "shell/ui/backup_dialog.h"
 
 #include "platform/ui/slot_guard.h"
+#include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
 #include "shell/ui/transfer_windows.h"
 
@@ -49,6 +50,10 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
         noteLabel(QStringLiteral("LabelSecurity"),
                   QStringLiteral("For security reason, please keep the password\n"
                                  "and the backup disk in different places.")));
+    // No current password to offer when none was ever set (it is ten blanks);
+    // offered when it cannot be read, as the run then tells why.
+    const Result<bool> noPassword = CheckBackupPassword(db, QString());
+    RBSamePasswd->setVisible(!noPassword || !noPassword.value());
     for (QRadioButton* choice : {RBNoPasswd, RBSamePasswd, RBDiffPasswd})
         connect(choice, &QRadioButton::toggled, this, &TDlgNPBackup::updatePasswordBoxes);
     updatePasswordBoxes();

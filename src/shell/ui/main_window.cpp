@@ -3,8 +3,10 @@
 #include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
+#include "shell/data/backup_transfer.h"
 #include "shell/data/go_to_list.h"
 #include "shell/data/program_state.h"
+#include "shell/data/restore_swap.h"
 #include "shell/data/settings_keys.h"
 #include "shell/data/shared_stores.h"
 #include "shell/ui/about_dialog.h"
@@ -15,6 +17,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -102,6 +106,7 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
     startedAlone_ = guard_->Loaded();
     if (!startedAlone_)
         return;
+    recoverInterruptedRestore();
     // The data folder is looked at before the window is made and any page
     // opens; nothing is written to it.
     dataFolder_ = CheckDataFolder(db_.folder());
@@ -145,11 +150,32 @@ void TFormAutoMain::FormCreate() {
     resize(800, 600);
 }
 
+// A restore that a kill or a power cut interrupted is undone, or finished,
+// before the database is looked at, and the person is told which.
+void TFormAutoMain::recoverInterruptedRestore() {
+    const QString dataDir = WithTrailingSeparator(db_.folder());
+    TransferSystem system;
+    const std::optional<Notice> notice = RecoverInterruptedRestore(
+        system, WithTrailingSeparator(QFileInfo(QDir::cleanPath(dataDir)).path()), dataDir);
+    if (!notice)
+        return;
+    // A connection opened before holds the replaced file; the data folder
+    // check that follows tells of any failure to open the new one.
+    if (db_.isOpen())
+        (void)ReopenDatabase(db_);
+    showNotices({*notice});
+}
+
 // A data folder that cannot be written or a damaged database is told of with
 // what to do, and the program goes on so that the records can be read, backed
 // up or restored. A damaged database is not warned of twice.
 void TFormAutoMain::warnOfDataFolder() {
     switch (dataFolder_.problem) {
+    case DataFolderProblem::MissingFolder:
+    case DataFolderProblem::MissingDatabase:
+    case DataFolderProblem::Unreadable:
+        showMessage(MsgKind::Error, dataFolder_.text);
+        return;
     case DataFolderProblem::NotWritable:
         showMessage(MsgKind::Warning, dataFolder_.text);
         break;
@@ -163,7 +189,10 @@ void TFormAutoMain::warnOfDataFolder() {
     // A version that cannot be read is as wrong as a wrong one: the user is
     // warned and the program goes on.
     if (ReadGenericString(db_).valueOr(QString()) != QLatin1String("1"))
-        showMessage(MsgKind::Warning, VersionWarning);
+        showMessage(MsgKind::Warning,
+                    VersionWarning +
+                        QStringLiteral(" The database is %1 in the data folder %2.")
+                            .arg(Database::fileName(), QDir::toNativeSeparators(db_.folder())));
 }
 
 void TFormAutoMain::buildToolbar() {

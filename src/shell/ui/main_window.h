@@ -111,6 +111,7 @@ protected:
 
 private:
     void FormCreate();
+    void recoverInterruptedRestore();
     void warnOfDataFolder();
     void FormShow();
     bool FormCloseQuery();

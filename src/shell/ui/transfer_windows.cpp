@@ -28,7 +28,8 @@ void TransferWindows::inform(const QString& text) {
 }
 
 bool TransferWindows::askYesNo(const QString& text) {
-    return mobrivex::askYesNo(text);
+    // The one question of a run is whether to replace the database: a question.
+    return showMessage(MsgKind::Confirmation, text, MsgButtons::YesNo) == MsgReply::Yes;
 }
 
 void TransferWindows::showProgress(const QString& label) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/result.h"
+#include "shell/data/backup_media.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace mobrivex {
+
+// A restore replaces the data folder's files so that a kill at any moment
+// leaves a whole database under the data folder's name:
+//  1. the backup is copied into the staging folder beside the data folder
+//     and checked there whole;
+//  2. the state file says "building" while the current files are kept (hard
+//     links, or copies) in a TmpDB<n> folder, then "aside" with their names;
+//  3. each staged file is renamed over its name in the data folder (one
+//     step each, so the database file is never missing or half-written) and
+//     the files the backup lacks are removed;
+//  4. the state file says "done", and the folders and the state file go.
+// A start that finds the state "aside" puts the kept files back.
+
+inline const QString StagingFolderName = QStringLiteral("TmpDB-staging");
+inline const QString RestoreStateName = QStringLiteral("TmpDB.state");
+
+// The staging folder beside the data folder, with its trailing separator.
+QString StagingFolderIn(const QString& rootDir);
+
+struct SwapFolders {
+    QString rootDir;
+    QString dataDir; // with trailing separators
+    QString staging;
+    QString aside;
+};
+
+// Steps 2 to 4 on a staged and checked backup, with the program's connection
+// closed. A failure on the way puts the current files back; the failure says
+// so, or names the folders to rename by hand when even that failed.
+Result<> SwapInStagedFiles(TransferSystem& system, const SwapFolders& folders);
+
+// Removes the staging folder's files and the folder; false when some stay.
+bool RemoveStagingFolder(TransferSystem& system, const QString& rootDir);
+
+// What a start does about a restore that was interrupted: puts the current
+// files back or finishes the tidying, as the state file says, and leaves no
+// staging or TmpDB folder of the restore behind. The notice tells the person
+// what happened; none when no restore was interrupted.
+std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& rootDir,
+                                                const QString& dataDir);
+
+} // namespace mobrivex
