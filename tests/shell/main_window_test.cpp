@@ -214,6 +214,19 @@ TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
     main.close();
 }
 
+TEST_F(MainWindowTest, GoToListKeepsItsWidthWhateverTheVehiclesAreCalled) {
+    const auto widthOfGoTo = [this] {
+        TFormAutoMain main(folder.database());
+        main.show();
+        const int width = main.findChild<QComboBox*>(QStringLiteral("CBGoTo"))->sizeHint().width();
+        main.close();
+        return width;
+    };
+    const int withoutVehicles = widthOfGoTo();
+    addVehicle(QString(60, QLatin1Char('W')), QString(), QString());
+    EXPECT_EQ(widthOfGoTo(), withoutVehicles);
+}
+
 TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
     addVehicle(QStringLiteral("Blue van"), QStringLiteral("Ford"), QStringLiteral("Transit"));
     addVehicle(QString(), QStringLiteral("Honda"), QStringLiteral("Civic"));

@@ -209,6 +209,10 @@ void TFormAutoMain::buildToolbar() {
     goTo_->setObjectName(QStringLiteral("CBGoTo"));
     goTo_->setMaxVisibleItems(10);
     goTo_->setMinimumContentsLength(28);
+    // As wide as 28 characters whatever the vehicles are called: measuring
+    // every caption would make the start grow with the records. The open
+    // list still widens to its longest caption.
+    goTo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QFont bold = goTo_->font();
     bold.setBold(true);
     goTo_->setFont(bold);
