@@ -75,6 +75,11 @@ const test::Household& householdAt(int scale) {
     return folderAt(scale).household;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void runRawQueries(Database& db, const std::vector<RawQuery>& queries) {
     for (const RawQuery& q : queries) {
         sqlite3_stmt* s = db.prepare(q.sql);
@@ -129,10 +134,6 @@ void timeFormOpen(benchmark::State& state, int scale,
         opens.push_back(timedOpen(form));
         state.SetIterationTime(opens.back() / 1000);
     }
-    const auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     const double openMs = median(opens);
     const double emptyMs = median(empties);
     const double queriesMs = median(raws);

@@ -29,6 +29,9 @@ Database& useHousehold(int scale);
 const test::Household& householdAt(int scale);
 test::HouseholdSize householdSizeAt(int scale);
 
+// The middle value of the timings.
+double median(std::vector<double> values);
+
 // One statement as a form runs it, with its named parameters.
 struct RawQuery {
     QString sql;

@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, [] {
         using namespace mobrivex;
-        // The main window makes the one date picker; it asks the window to hide it.
+        // The one date picker, made when first asked for; it asks the main window to hide it.
         mainHooks().createDatePicker = [] {
             return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
         };

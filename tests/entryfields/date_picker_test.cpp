@@ -48,7 +48,7 @@ public:
         layout->addWidget(ok);
         connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
         connect(button, &QPushButton::clicked, this, [this] {
-            auto* picker = qobject_cast<TFormDate*>(shellWindows().formDate);
+            auto* picker = qobject_cast<TFormDate*>(sharedDatePicker());
             picker->showFor(button, QDate::fromString(field->text(), FieldFormat),
                             [this](const QDate& d) {
                                 field->setText(d.toString(FieldFormat));
@@ -66,8 +66,8 @@ public:
     int callbacks = 0;
 };
 
-// The main window with the picker it makes at start-up, wired as the program
-// wires it, and a modal dialog over it.
+// The main window and the one shared picker, wired as the program wires
+// them, and a modal dialog over the window.
 class PickerTest : public ::testing::Test {
 protected:
     PickerTest() {
@@ -76,7 +76,7 @@ protected:
         };
         main = std::make_unique<TFormAutoMain>(folder.database());
         main->show();
-        picker = qobject_cast<TFormDate*>(shellWindows().formDate);
+        picker = qobject_cast<TFormDate*>(sharedDatePicker());
         dialog = new DateDialog(main.get());
         dialog->show();
         dialog->activateWindow();

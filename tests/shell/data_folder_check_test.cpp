@@ -1,5 +1,4 @@
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "platform/core/scope_guard.h"
 #include "shell/data/data_folder_check.h"
 #include "test_support.h"
@@ -81,8 +80,14 @@ template <typename Work> auto asOrdinaryUser(Work work) {
 
 } // namespace
 
-TEST_F(DataFolderCheck, ASoundFolderIsNoProblem) {
+TEST_F(DataFolderCheck, ASoundFolderIsNoProblemOfEitherCheckAndNothingIsWritten) {
+    const auto before = contents();
     EXPECT_EQ(CheckDataFolder(folder).problem, DataFolderProblem::None);
+    EXPECT_EQ(CheckDatabaseThoroughly(folder).problem, DataFolderProblem::None);
+    EXPECT_EQ(contents(), before);
+    QFile::remove(databaseFile());
+    EXPECT_EQ(CheckDatabaseThoroughly(folder).problem, DataFolderProblem::None)
+        << "a missing database is told of before the window";
 }
 
 TEST_F(DataFolderCheck, AMissingOrUnreadableDatabaseHasOneMessageNamingTheFolderAndTheFile) {
@@ -162,33 +167,40 @@ TEST_F(DataFolderCheck, ADatabaseHeldByAnotherProgramIsInUse) {
                                              "Please close the other program, then start "
                                              "Mobrivex again.")
                                   .arg(folder));
+        EXPECT_EQ(CheckDatabaseThoroughly(folder, 50).problem, DataFolderProblem::None)
+            << "once the program runs, the work that needs the database tells of it";
     }
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(DataFolderCheck, ADatabaseThatFailsItsQuickCheckIsDamaged) {
-    int pageSize = 0;
-    int templatesPage = 0;
+// The cheap check before the window sees a broken header or schema; the
+// thorough one after it sees broken pages as well; neither writes anything.
+TEST_F(DataFolderCheck, ADamagedDatabaseIsDamagedToTheCheckThatCanSeeIt) {
+    qint64 tablePage = 0;
     {
         Database db(folder);
-        Query size(db, QStringLiteral("PRAGMA page_size"));
-        size.open();
-        pageSize = size.field(QStringLiteral("page_size")).asInt();
-        Query root(db,
-                   QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'vehmtmpl'"));
-        root.open();
-        templatesPage = root.field(QStringLiteral("rootpage")).asInt();
+        tablePage = test::TablePageOffset(db, QStringLiteral("vehmtmpl"));
     }
     const QByteArray sound = contents().value(Database::fileName());
     const struct {
         const char* what;
         std::function<void()> damage;
+        bool seenBeforeTheWindow;
+        bool seenAfterIt;
     } cases[] = {
-        {"a table's page overwritten",
-         [&] { overwrite(qint64(templatesPage - 1) * pageSize, QByteArray(64, '\x5a')); }},
-        {"cut short", [&] { QFile::resize(databaseFile(), sound.size() / 2); }},
-        {"no database at all", [&] { overwrite(0, QByteArray(4096, '\x17')); }},
+        {"a table's page overwritten", [&] { overwrite(tablePage, QByteArray(64, '\x5a')); }, false,
+         true},
+        {"the schema overwritten", [&] { overwrite(100, QByteArray(64, '\x5a')); }, true, true},
+        {"cut short", [&] { QFile::resize(databaseFile(), sound.size() / 2); }, true, true},
+        // The engine reads the missing byte as a zero; only the header tells.
+        {"cut short within its last page", [&] { QFile::resize(databaseFile(), sound.size() - 1); },
+         true, false},
+        {"no database at all", [&] { overwrite(0, QByteArray(4096, '\x17')); }, true, true},
     };
+    const QString damagedText =
+        QStringLiteral("The database in %1 is damaged. Please use \"Restore\" menu item to "
+                       "restore your records from your latest backup.")
+            .arg(folder);
     for (const auto& c : cases) {
         QFile::remove(databaseFile());
         QFile file(databaseFile());
@@ -197,13 +209,16 @@ TEST_F(DataFolderCheck, ADatabaseThatFailsItsQuickCheckIsDamaged) {
         file.close();
         c.damage();
         const auto before = contents();
-        const DataFolderState state = CheckDataFolder(folder);
-        EXPECT_EQ(state.problem, DataFolderProblem::Damaged) << c.what;
-        EXPECT_EQ(state.text,
-                  QStringLiteral("The database in %1 is damaged. Please use \"Restore\" menu item "
-                                 "to restore your records from your latest backup.")
-                      .arg(folder))
+        const DataFolderState cheap = CheckDataFolder(folder);
+        EXPECT_EQ(cheap.problem,
+                  c.seenBeforeTheWindow ? DataFolderProblem::Damaged : DataFolderProblem::None)
             << c.what;
+        EXPECT_EQ(cheap.text, c.seenBeforeTheWindow ? damagedText : QString()) << c.what;
+        const DataFolderState thorough = CheckDatabaseThoroughly(folder);
+        EXPECT_EQ(thorough.problem,
+                  c.seenAfterIt ? DataFolderProblem::Damaged : DataFolderProblem::None)
+            << c.what;
+        EXPECT_EQ(thorough.text, c.seenAfterIt ? damagedText : QString()) << c.what;
         EXPECT_EQ(contents(), before) << c.what;
     }
 }

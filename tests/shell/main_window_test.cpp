@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -159,6 +160,33 @@ TEST_F(MainWindowTest, ADamagedDatabaseIsToldOfOnceBeforeAnyPageOpensAndTheProgr
     EXPECT_FALSE(main.page()) << "told before any page opens";
     main.show();
     EXPECT_TRUE(main.page()) << "the program goes on, so that a backup can be restored";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::processEvents();
+    EXPECT_EQ(messages.messages().size(), 1) << "not told of again once the window shows";
+    main.close();
+}
+
+TEST_F(MainWindowTest, ADatabaseDamagedDeepInsideIsToldOfOnceTheWindowShows) {
+    const qint64 table = test::TablePageOffset(folder.database(), QStringLiteral("vehmtmpl"));
+    const QString file = folder.database().filePath();
+    folder.database().close();
+    {
+        QFile damage(file);
+        ASSERT_TRUE(damage.open(QIODevice::ReadWrite));
+        damage.seek(table);
+        damage.write(QByteArray(64, '\x5a'));
+    }
+    folder.database().reopen();
+    TFormAutoMain main(folder.database());
+    ASSERT_TRUE(main.started());
+    EXPECT_TRUE(messages.messages().isEmpty()) << "the whole file is not read before the window";
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTRY_COMPARE(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
+    EXPECT_TRUE(messages.messages().first().text.startsWith(QLatin1String("The database in ")))
+        << messages.messages().first().text.toStdString();
+    EXPECT_TRUE(main.page()) << "the program goes on";
     main.close();
 }
 
@@ -203,6 +231,19 @@ TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {
                            QStringLiteral("To-Do List"),
                            QStringLiteral("Internet Vehicle Info. Resources")}));
     main.close();
+}
+
+TEST_F(MainWindowTest, GoToListKeepsItsWidthWhateverTheVehiclesAreCalled) {
+    const auto widthOfGoTo = [this] {
+        TFormAutoMain main(folder.database());
+        main.show();
+        const int width = main.findChild<QComboBox*>(QStringLiteral("CBGoTo"))->sizeHint().width();
+        main.close();
+        return width;
+    };
+    const int withoutVehicles = widthOfGoTo();
+    addVehicle(QString(60, QLatin1Char('W')), QString(), QString());
+    EXPECT_EQ(widthOfGoTo(), withoutVehicles);
 }
 
 TEST_F(MainWindowTest, GoToListNamesVehiclesByNameOrMakeAndModel) {
@@ -322,6 +363,41 @@ TEST_F(MainWindowTest, ToolbarHidesForTheVehicleTree) {
     settle();
     EXPECT_TRUE(toolbar->isVisible());
     main.close();
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsShowTheProgramsOwnPictures) {
+    TFormAutoMain main(folder.database());
+    const auto actions = main.findChild<QToolBar*>(QStringLiteral("PanelToolbar"))->actions();
+    int pictures = 0;
+    for (QAction* action : actions) {
+        if (!action->objectName().startsWith(QLatin1String("SpeedButton")))
+            continue;
+        EXPECT_FALSE(action->icon().pixmap(24).isNull()) << action->objectName().toStdString();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 6);
+    main.close();
+}
+
+TEST_F(MainWindowTest, TheDatePickerIsMadeWhenFirstAskedForAndOnlyOnce) {
+    int made = 0;
+    mainHooks().createDatePicker = [&made] {
+        ++made;
+        return new QWidget(shellWindows().formAutoMain, Qt::Tool);
+    };
+    {
+        TFormAutoMain main(folder.database());
+        main.show();
+        EXPECT_EQ(made, 0) << "start-up does not make it";
+        QWidget* picker = sharedDatePicker();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(shellWindows().formDate, picker);
+        EXPECT_EQ(sharedDatePicker(), picker);
+        EXPECT_EQ(made, 1);
+        main.close();
+    }
+    mainHooks().createDatePicker = nullptr;
+    EXPECT_FALSE(sharedDatePicker()) << "nothing provides one";
 }
 
 TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {

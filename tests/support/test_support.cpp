@@ -115,6 +115,16 @@ void TempDataFolder::runSql(const QString& sql) {
     db_->executeScript(sql);
 }
 
+qint64 TablePageOffset(Database& db, const QString& table) {
+    Query size(db, QStringLiteral("PRAGMA page_size"));
+    size.open();
+    Query root(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = :Name"));
+    root.setString(QStringLiteral("Name"), table);
+    root.open();
+    return qint64(root.field(QStringLiteral("rootpage")).asInt() - 1) *
+           size.field(QStringLiteral("page_size")).asInt();
+}
+
 void UseUsLocale() {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(us);

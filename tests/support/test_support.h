@@ -54,6 +54,10 @@ private:
     std::unique_ptr<Database> db_;
 };
 
+// Where in the database's file the table's first page starts: overwriting it
+// damages the table while the header and the schema stay sound.
+qint64 TablePageOffset(Database& db, const QString& table);
+
 // Shows the window, saves what it shows as <folder>/<name>.png, names the
 // file on standard output and hides the window: for the programs that render
 // the forms to look at them (window kit only).

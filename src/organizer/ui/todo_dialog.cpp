@@ -32,7 +32,7 @@ const QString NoCategory = QStringLiteral("<none>");
 // The one shared date picker; a window of the dialog's own when the program
 // has none (a dialog opened on its own, as the tests do).
 TFormDate* datePicker(QWidget* owner) {
-    if (auto* shared = qobject_cast<TFormDate*>(shellWindows().formDate.data()))
+    if (auto* shared = qobject_cast<TFormDate*>(sharedDatePicker()))
         return shared;
     auto* own = owner->findChild<TFormDate*>(QString(), Qt::FindDirectChildrenOnly);
     return own ? own : new TFormDate({}, owner);

@@ -1,6 +1,7 @@
 #include "shell/data/data_folder_check.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -54,18 +55,47 @@ DataFolderState damaged(const QString& folder) {
                 .arg(QDir::toNativeSeparators(folder))};
 }
 
-// The first line of the engine's quick check: "ok" for a sound file.
-QString quickCheck(Database& db) {
-    sqlite3_stmt* s = db.prepare(QStringLiteral("PRAGMA quick_check"));
+// The first column of the statement's first row, as text.
+QString firstValue(Database& db, const QString& sql) {
+    sqlite3_stmt* s = db.prepare(sql);
     const int rc = sqlite3_step(s);
-    const QString verdict =
+    const QString value =
         rc == SQLITE_ROW
             ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))
             : QString();
     sqlite3_reset(s);
     if (rc != SQLITE_ROW)
         db.raise(QStringLiteral("Cannot check the database"));
-    return verdict;
+    return value;
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, int at, int size) {
+    quint32 value = 0;
+    for (int i = at; i < at + size; ++i)
+        value = value << 8 | static_cast<quint8>(bytes[i]);
+    return value;
+}
+
+// The file's header: the engine's mark, a page size it can have, and at least
+// the pages the header counts. An empty file is a database with no tables yet.
+bool soundHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 fileSize = file.size();
+    if (fileSize == 0)
+        return true;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || header.left(16) != QByteArray("SQLite format 3\0", 16))
+        return false;
+    const quint32 sizeField = bigEndianAt(header, 16, 2);
+    const quint32 pageSize = sizeField == 1 ? 65536 : sizeField;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    // The page count holds only while the change counter beside it matches.
+    const bool countHolds = bigEndianAt(header, 92, 4) == bigEndianAt(header, 24, 4);
+    const quint32 pages = bigEndianAt(header, 28, 4);
+    return !countHolds || fileSize >= qint64(pages) * pageSize;
 }
 
 } // namespace
@@ -93,13 +123,30 @@ DataFolderState CheckDataFolder(const QString& folder, int busyTimeoutMs) {
         db.setBusyTimeout(busyTimeoutMs);
         {
             // Takes the write lock, waiting out another program's, and lets
-            // it go: nothing is written.
+            // it go: nothing is written. A write that was cut short is rolled
+            // back on the way, so the header is read after it.
             Transaction probe(db);
         }
-        if (quickCheck(db) != QLatin1String("ok"))
+        if (!soundHeader(db.filePath()))
             return damaged(folder);
+        // Reads and parses every table's definition.
+        firstValue(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const EDatabaseError& error) {
         return error.inUse() ? inUse(folder) : damaged(folder);
+    }
+    return {};
+}
+
+DataFolderState CheckDatabaseThoroughly(const QString& folder, int busyTimeoutMs) {
+    if (!Database::existsIn(folder))
+        return {};
+    try {
+        Database db(folder);
+        db.setBusyTimeout(busyTimeoutMs);
+        if (firstValue(db, QStringLiteral("PRAGMA quick_check")) != QLatin1String("ok"))
+            return damaged(folder);
+    } catch (const EDatabaseError& error) {
+        return error.inUse() ? DataFolderState{} : damaged(folder);
     }
     return {};
 }

@@ -6,7 +6,7 @@
 
 namespace mobrivex {
 
-// What start-up finds wrong with the data folder before any page opens.
+// What start-up finds wrong with the data folder.
 enum class DataFolderProblem {
     None,
     MissingFolder,   // no data folder: nothing to open
@@ -14,7 +14,7 @@ enum class DataFolderProblem {
     Unreadable,      // the database file cannot be read
     NotWritable,     // the folder or its database cannot be written: nothing could be saved
     InUse,           // another program holds the database
-    Damaged,         // the database fails its quick check
+    Damaged,         // the database's header, schema or pages are broken
 };
 
 struct DataFolderState {
@@ -23,12 +23,22 @@ struct DataFolderState {
 };
 
 // Looks at the data folder and its database without writing anything to
-// them. Each problem has one message, naming the folder and the file.
+// them, cheaply enough to run before the main window shows: the folder and
+// the file are there and can be read and written, no other program holds the
+// database, and its header and schema are sound. Each problem has one message,
+// naming the folder and the file.
 DataFolderState CheckDataFolder(const QString& folder,
                                 int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
 
 // What the files alone show, before the database is opened: a missing folder
 // or database, a file this user cannot read or write. None when they look sound.
 DataFolderState CheckDataFolderFiles(const QString& folder);
+
+// The engine's quick check, which reads every page of the database: Damaged
+// when it fails. Its time grows with the records, so start-up runs it once
+// the main window shows. A database that another program holds by then is
+// left to the work that needs it. Writes nothing.
+DataFolderState CheckDatabaseThoroughly(const QString& folder,
+                                        int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
 
 } // namespace mobrivex

@@ -1,6 +1,7 @@
 #include "shell/ui/main_window.h"
 
 #include "platform/core/locale_provider.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/backup_transfer.h"
@@ -19,10 +20,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,6 +75,13 @@ int PostNavigate(int page, int p2, int p3, int p4) {
     return page;
 }
 
+QWidget* sharedDatePicker() {
+    QPointer<QWidget>& picker = shellWindows().formDate;
+    if (!picker && mainHooks().createDatePicker)
+        picker = mainHooks().createDatePicker();
+    return picker;
+}
+
 void PostHidePicker() {
     if (TFormAutoMain* main = shellWindows().formAutoMain)
         QCoreApplication::postEvent(main, new THidePickerEvent);
@@ -107,8 +115,8 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
     if (!startedAlone_)
         return;
     recoverInterruptedRestore();
-    // The data folder is looked at before the window is made and any page
-    // opens; nothing is written to it.
+    // The data folder is looked at, cheaply, before the window is made and any
+    // page opens; nothing is written to it.
     dataFolder_ = CheckDataFolder(db_.folder());
     dataHeld_ = dataFolder_.problem == DataFolderProblem::InUse;
     if (dataHeld_) {
@@ -145,8 +153,6 @@ void TFormAutoMain::FormCreate() {
     warnOfDataFolder();
 
     AttachAppMessage();
-    if (mainHooks().createDatePicker && !shellWindows().formDate)
-        shellWindows().formDate = mainHooks().createDatePicker();
     resize(800, 600);
 }
 
@@ -201,27 +207,26 @@ void TFormAutoMain::buildToolbar() {
     toolbar_->setMovable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
-    auto add = [this](const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-        QAction* a = toolbar_->addAction(style()->standardIcon(icon), text);
+    // The program's own pictures from its resources: a theme search and the
+    // style's icons cost more than the rest of the window.
+    auto add = [this](const QString& name, const QString& text, const char* icon) {
+        QAction* a = toolbar_->addAction(
+            QIcon(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(icon))), text);
         a->setObjectName(name);
         return a;
     };
-    connect(add(QStringLiteral("SpeedButtonExit"), QStringLiteral("Exit"),
-                QStyle::SP_DialogCloseButton),
+    connect(add(QStringLiteral("SpeedButtonExit"), QStringLiteral("Exit"), "exit"),
             &QAction::triggered, this, &QWidget::close);
-    add(QStringLiteral("SpeedButtonPrint"), QStringLiteral("Print"),
-        QStyle::SP_FileDialogDetailedView)
-        ->setEnabled(false);
-    backAction_ = add(QStringLiteral("SpeedButtonBackward"), QStringLiteral("Backward"),
-                      QStyle::SP_ArrowBack);
+    add(QStringLiteral("SpeedButtonPrint"), QStringLiteral("Print"), "print")->setEnabled(false);
+    backAction_ =
+        add(QStringLiteral("SpeedButtonBackward"), QStringLiteral("Backward"), "backward");
     connect(backAction_, &QAction::triggered, this, &TFormAutoMain::GoBack);
-    forwardAction_ = add(QStringLiteral("SpeedButtonForward"), QStringLiteral("Forward"),
-                         QStyle::SP_ArrowForward);
+    forwardAction_ =
+        add(QStringLiteral("SpeedButtonForward"), QStringLiteral("Forward"), "forward");
     connect(forwardAction_, &QAction::triggered, this, &TFormAutoMain::GoForward);
-    connect(add(QStringLiteral("SpeedButtonHome"), QStringLiteral("Home"), QStyle::SP_DirHomeIcon),
+    connect(add(QStringLiteral("SpeedButtonHome"), QStringLiteral("Home"), "home"),
             &QAction::triggered, this, &TFormAutoMain::goHome);
-    connect(add(QStringLiteral("SpeedButtonTreeView"), QStringLiteral("Go To Tree View"),
-                QStyle::SP_FileDialogListView),
+    connect(add(QStringLiteral("SpeedButtonTreeView"), QStringLiteral("Go To Tree View"), "tree"),
             &QAction::triggered, this, &TFormAutoMain::goTree);
     toolbar_->addSeparator();
 
@@ -233,6 +238,10 @@ void TFormAutoMain::buildToolbar() {
     goTo_->setObjectName(QStringLiteral("CBGoTo"));
     goTo_->setMaxVisibleItems(10);
     goTo_->setMinimumContentsLength(28);
+    // As wide as 28 characters whatever the vehicles are called: measuring
+    // every caption would make the start grow with the records. The open
+    // list still widens to its longest caption.
+    goTo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QFont bold = goTo_->font();
     bold.setBold(true);
     goTo_->setFont(bold);
@@ -411,7 +420,23 @@ void TFormAutoMain::showEvent(QShowEvent* event) {
     if (!shown_ && started()) {
         shown_ = true;
         guardSlot(this, [this] { FormShow(); });
+        checkDatabaseOnceShown();
     }
+}
+
+// Reading the whole database waits until the window is on the screen, so that
+// the start does not grow with the records. A database already told of as
+// damaged is not told of twice.
+void TFormAutoMain::checkDatabaseOnceShown() {
+    if (dataFolder_.problem == DataFolderProblem::Damaged)
+        return;
+    afterFirstFrame(this, [this] {
+        if (closed_)
+            return;
+        const DataFolderState state = CheckDatabaseThoroughly(db_.folder());
+        if (state.problem == DataFolderProblem::Damaged)
+            showMessage(MsgKind::Error, state.text);
+    });
 }
 
 void TFormAutoMain::FormShow() {

@@ -72,6 +72,10 @@ struct TShellWindows {
 };
 TShellWindows& shellWindows();
 
+// The one shared date picker, made through its hook when it is first asked
+// for (start-up does not pay for it); null when nothing provides it.
+QWidget* sharedDatePicker();
+
 // The main window works on the data folder's database that start-up gives
 // it, and hands it to the pages it creates (database()).
 class TFormAutoMain : public QMainWindow {
@@ -113,6 +117,7 @@ private:
     void FormCreate();
     void recoverInterruptedRestore();
     void warnOfDataFolder();
+    void checkDatabaseOnceShown();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();

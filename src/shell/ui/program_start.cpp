@@ -1,6 +1,7 @@
 #include "shell/ui/program_start.h"
 
 #include "platform/core/database.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
@@ -98,6 +99,7 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     if (splash)
         splash->close();
     main.show();
+    exitAtFirstFrameWhenAsked(&main);
     return app.exec();
 }
 

@@ -12,13 +12,12 @@ namespace mobrivex {
 
 namespace {
 
-// The main window makes the picker at start; a dialog shown without it (a
-// test, a tool) makes its own once.
-TFormDate* sharedDatePicker() {
-    QPointer<QWidget>& picker = shellWindows().formDate;
-    if (!picker)
-        picker = mainHooks().createDatePicker ? mainHooks().createDatePicker() : new TFormDate;
-    return qobject_cast<TFormDate*>(picker.data());
+// The program's shared picker; a dialog shown without the program (a test, a
+// tool) makes its own once.
+TFormDate* datePicker() {
+    if (!sharedDatePicker())
+        shellWindows().formDate = new TFormDate;
+    return qobject_cast<TFormDate*>(shellWindows().formDate.data());
 }
 
 } // namespace
@@ -41,7 +40,7 @@ QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field,
     button->setToolTip(QStringLiteral("Calendar"));
     QObject::connect(button, &QToolButton::clicked, button,
                      [button, field = QPointer(field), picked = std::move(picked)] {
-                         TFormDate* picker = sharedDatePicker();
+                         TFormDate* picker = datePicker();
                          if (!picker || !field)
                              return;
                          const QDate preset = field->IsEmpty() ? QDate() : field->GetAsDate();
