@@ -207,6 +207,11 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
     const QByteArray widePen =
         PageCommands::hints(QPainter::Antialiasing) +
         PageCommands::pen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const auto cosmeticPen = [](double width) {
+        QPen pen(Qt::black, width, Qt::SolidLine, Qt::SquareCap);
+        pen.setCosmetic(true);
+        return pen;
+    };
     const QByteArray dashes = PageCommands::pen(QPen(Qt::black, 0.01, Qt::DashDotDotLine));
     const QByteArray paths = [&zigzag] {
         QPainterPath path;
@@ -235,6 +240,10 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
          false},
         {"a wide pen's dots",
          widePen + PageCommands::points(zigzag(65536, true).constData(), 65536), false},
+        {"a cosmetic pen's wide dots",
+         PageCommands::pen(cosmeticPen(468)) +
+             PageCommands::points(zigzag(59448, true).constData(), 59448),
+         false},
         {"fewer dots", widePen + PageCommands::points(zigzag(4096, true).constData(), 4096), true},
         {"a wide pen's triangle", widePen + polygon(zigzag(3, true), QPaintEngine::PolylineMode),
          true},

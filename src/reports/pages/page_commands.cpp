@@ -525,7 +525,8 @@ bool PageCommandReader::readPen(Cursor& in, QPainter* painter) {
         return false;
     state_.stroked = style != Qt::NoPen;
     state_.penStyle = style;
-    state_.strokeWidth = cosmetic || width == 0 ? 0 : width;
+    state_.strokeWidth = width;
+    state_.cosmeticPen = cosmetic == 1;
     if (painter) {
         QPen pen(QBrush(QColor::fromRgba(rgba)), width, static_cast<Qt::PenStyle>(style),
                  capStyles[cap], joinStyles[join]);
@@ -795,8 +796,16 @@ bool PageCommandReader::inBounds(const QRectF& r) const {
     return std::all_of(all.begin(), all.end(), [this](const QPointF& p) { return inBounds(p); });
 }
 
+double PageCommandReader::penWidth() const {
+    // A cosmetic pen's width is the device's pixels, whatever the transform;
+    // up to one pixel it draws a hairline.
+    if (state_.cosmeticPen)
+        return state_.strokeWidth <= 1 ? 0 : state_.strokeWidth;
+    return state_.strokeWidth * state_.stretch;
+}
+
 double PageCommandReader::strokeWidth() const {
-    return std::max(state_.strokeWidth * state_.stretch, 1.0);
+    return std::max(penWidth(), 1.0);
 }
 
 double PageCommandReader::strokeCost(double length) const {
@@ -827,7 +836,7 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
         return;
     const qsizetype count = points.size();
     const qsizetype segments = closed && count > 2 ? count : count - 1;
-    const double width = state_.strokeWidth * state_.stretch;
+    const double width = penWidth();
     if (width == 0) {
         // A hairline is drawn pixel by pixel along its length, dashes and all.
         for (qsizetype i = 0; i < segments; ++i) {

@@ -64,8 +64,9 @@ private:
     class Cursor;
     struct State {
         QTransform transform;
-        double stretch = 1; // the largest a transform makes a length
-        double strokeWidth = 1;
+        double stretch = 1;     // the largest a transform makes a length
+        double strokeWidth = 1; // 0: a hairline
+        bool cosmeticPen = false;
         bool stroked = true;
         quint8 penStyle = Qt::SolidLine;
         bool antialiased = false;
@@ -100,6 +101,7 @@ private:
     // stroked along its length, or covered by text) and the work of turning
     // its outlines into pixels: the edges of a fill, and for a wide pen the
     // outline it strokes, joins and dashes included. Points are in page pixels.
+    double penWidth() const; // 0: a hairline
     double strokeWidth() const;
     double strokeCost(double length) const;
     double fillCost(const QRectF& area) const;
