@@ -83,6 +83,87 @@ QByteArray mostPolygonEdges() {
     });
 }
 
+// The largest count of points for which the page of make(count), filled up
+// with it, is still taken.
+QByteArray largest(const QByteArray& start, const std::function<QByteArray(int)>& make) {
+    int low = 1;
+    int high = 65536;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (TRpMetafile::FromCommands(Width, Height, 96, start + make(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return filledUp(start, [&make, low](int) { return make(low); });
+}
+
+QList<QPointF> zigzag(int count, bool down) {
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i) {
+        const double along = (down ? Width : Height) * double(i) / count;
+        points << (down ? QPointF(along, i % 2 ? Height : 0) : QPointF(i % 2 ? Width : 0, along));
+    }
+    return points;
+}
+
+QByteArray zigzagFill(bool down) {
+    return largest(PageCommands::hints(QPainter::Antialiasing) + PageCommands::pen(Qt::NoPen) +
+                       PageCommands::brush(Qt::blue),
+                   [down](int count) {
+                       const QList<QPointF> points = zigzag(count, down);
+                       return PageCommands::polygon(points.constData(), count,
+                                                    QPaintEngine::WindingMode);
+                   });
+}
+
+QByteArray zigzagDown() {
+    return zigzagFill(true);
+}
+
+QByteArray zigzagAcross() {
+    return zigzagFill(false);
+}
+
+QByteArray widePenZigzag() {
+    return largest(
+        PageCommands::hints(QPainter::Antialiasing) +
+            PageCommands::pen(QPen(Qt::black, 60, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)),
+        [](int count) {
+            const QList<QPointF> points = zigzag(count, true);
+            return PageCommands::polygon(points.constData(), count, QPaintEngine::PolylineMode);
+        });
+}
+
+QByteArray widePenDots() {
+    return largest(PageCommands::hints(QPainter::Antialiasing) +
+                       PageCommands::pen(QPen(Qt::black, 30, Qt::SolidLine, Qt::RoundCap)),
+                   [](int count) {
+                       const QList<QPointF> points = zigzag(count, false);
+                       return PageCommands::points(points.constData(), count);
+                   });
+}
+
+QByteArray fineDashes() {
+    return largest(PageCommands::pen(QPen(Qt::black, 0.05, Qt::DashDotDotLine)), [](int count) {
+        QList<QLineF> lines;
+        for (int i = 0; i < count; ++i)
+            lines << QLineF(0, i % Height, Width, Height - i % Height);
+        return PageCommands::lines(lines.constData(), count);
+    });
+}
+
+QByteArray wideDashes() {
+    return largest(PageCommands::hints(QPainter::Antialiasing) +
+                       PageCommands::pen(QPen(Qt::black, 3, Qt::DashDotLine)),
+                   [](int count) {
+                       QList<QLineF> lines;
+                       for (int i = 0; i < count; ++i)
+                           lines << QLineF(0, i % Height, Width, Height - i % Height);
+                       return PageCommands::lines(lines.constData(), count);
+                   });
+}
+
 void Draw(benchmark::State& state, QByteArray (*make)()) {
     const auto page = TRpMetafile::FromCommands(Width, Height, 96, make());
     if (!page)
@@ -101,6 +182,12 @@ BENCHMARK_CAPTURE(Draw, TallestText, tallestText)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(Draw, MostFonts, mostFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, MostLines, mostLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, MostPolygonEdges, mostPolygonEdges)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, ZigzagDown, zigzagDown)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, ZigzagAcross, zigzagAcross)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, WidePenZigzag, widePenZigzag)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, WidePenDots, widePenDots)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, FineDashes, fineDashes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Draw, WideDashes, wideDashes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // The start the page targets share: an offscreen GUI application for the
@@ -8,3 +11,14 @@
 // into that folder and the program ends.
 void startPageFuzzing(int* argc, char*** argv,
                       const std::function<void(const QString& folder)>& writeSeeds);
+
+// How many pages were refused and drawn, and the slowest drawing, told when
+// the run ends; with MOBRIVEX_FUZZ_SLOWEST set, the input of the slowest is
+// kept in that file, to be timed outside the sanitizers.
+struct PageTally {
+    qint64 refused = 0;
+    qint64 drawn = 0;
+    qint64 slowestNanoseconds = 0;
+    ~PageTally();
+    void drawnIn(qint64 nanoseconds, const std::uint8_t* data, std::size_t size);
+};

@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QtEndian>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,16 +24,7 @@ namespace {
 
 constexpr size_t headerSize = TRpMetafile::HeaderSize;
 
-// How many inputs loaded and the slowest drawing, told when the run ends.
-struct Tally {
-    qint64 refused = 0;
-    qint64 drawn = 0;
-    qint64 slowestNanoseconds = 0;
-    ~Tally() {
-        std::fprintf(stderr, "pages refused %lld, drawn %lld, the slowest in %.3f ms\n", refused,
-                     drawn, slowestNanoseconds / 1e6);
-    }
-} tally;
+PageTally tally;
 
 void drawSample(QPainter& p, int variant) {
     p.fillRect(QRectF(10, 10, 180, 20), QColor(230, 230, 250));
@@ -135,7 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QPainter painter(&full);
         page->Draw(painter, full.rect());
     }
-    ++tally.drawn;
-    tally.slowestNanoseconds = std::max(tally.slowestNanoseconds, timer.nsecsElapsed());
+    tally.drawnIn(timer.nsecsElapsed(), data, size);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "modal_driver.h"
+#include "organizer/data/smtp_protocol.h"
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_dialog.h"
 #include "platform/core/database.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -303,12 +305,48 @@ TEST_F(EMailDialog, TheToDoListReachesARealMailServer) {
                              "Subject: Mobrivex To-Do List\r\n"
                              "X-Sender: \r\n"
                              "X-Mailer: Mobrivex 1.0\r\n"
+                             "MIME-Version: 1.0\r\n"
+                             "Content-Type: text/plain; charset=utf-8\r\n"
+                             "Content-Transfer-Encoding: 7bit\r\n"
                              "\r\n"
                              "5/1/25 Oil change\r\n"
                              "6/30/25 Tyres\r\n"
                              ".a line that starts with a dot\r\n") +
                   QString(QString(245, QLatin1Char('w')) + QStringLiteral("\r\n")).repeated(4) +
                   QString(220, QLatin1Char('w')) + QStringLiteral("\r\n"));
+}
+
+TEST_F(EMailDialog, TextBeyondAsciiArrivesSevenBitCleanAndDecodesAsTyped) {
+    MailSink sink;
+    ASSERT_NE(sink.port(), 0) << sink.errors().toStdString();
+    addItem(QDate(2025, 5, 1), QString::fromUtf8("\xC3\x96lwechsel"));
+    const QString subject =
+        QString::fromUtf8("Wartung f\xC3\xBCr den Wagen: \xC3\x96lwechsel, Reifen, Bremsen und "
+                          "alles andere, was f\xC3\xA4llig ist");
+    const QString longLine = QString(300, QChar(0xE9));
+
+    TDlgEMailTodoList dialog(folder.database());
+    dialog.show();
+    child(dialog, "sleSubject")->clear();
+    child(dialog, "sleSubject")->insert(subject); // pasted: the test keyboard types ASCII only
+    QPlainTextEdit* memo = child<QPlainTextEdit>(dialog, "MemoMessage");
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("\n.") + longLine);
+    ASSERT_EQ(send(dialog, sink.port()).text, Sent) << sink.errors().toStdString();
+
+    const QJsonObject received = sink.message(1);
+    EXPECT_EQ(received.value(QStringLiteral("subject")).toString(), subject);
+    EXPECT_EQ(received.value(QStringLiteral("body")).toString(),
+              QString::fromUtf8("5/1/25 \xC3\x96lwechsel\n.") + longLine + QLatin1Char('\n'));
+    const QString content = received.value(QStringLiteral("content")).toString();
+    EXPECT_TRUE(
+        content.contains(QStringLiteral("\r\nContent-Type: text/plain; charset=utf-8\r\n")));
+    for (const QString& line : content.split(QStringLiteral("\r\n"))) {
+        EXPECT_LE(line.size(), SmtpHeaderLineLength) << line.toStdString();
+        EXPECT_TRUE(std::all_of(line.cbegin(), line.cend(), [](QChar c) {
+            return c < QChar(0x7F);
+        })) << line.toStdString();
+    }
 }
 
 } // namespace

@@ -440,6 +440,8 @@ TEST_F(ResourcesDialog, ADropIsAnsweredOnceTheDragIsOver) {
 TEST_F(ResourcesDialog, OpensOnlyWebAddressesInTheBrowser) {
     addResource(&sample.root, QStringLiteral("Local file"), false, false,
                 QStringLiteral("file:///etc/passwd"));
+    addResource(&sample.root, QStringLiteral("Typed with a blank"), false, false,
+                QStringLiteral("http://exa mple.com"));
     seed();
     BrowserProbe browser;
     for (const char* scheme : {"http", "https", "ftp", "file"})
@@ -454,8 +456,11 @@ TEST_F(ResourcesDialog, OpensOnlyWebAddressesInTheBrowser) {
         QTest::keyClick(&t, Qt::Key_Return);
         clickItem(t, findItem(t, QStringLiteral("Cars")));
         QTest::keyClick(&t, Qt::Key_Return); // a folder opens nothing
-        clickItem(t, findItem(t, QStringLiteral("Local file")));
-        QTest::keyClick(&t, Qt::Key_Return);
+        for (const QString& refused :
+             {QStringLiteral("Local file"), QStringLiteral("Typed with a blank")}) {
+            clickItem(t, findItem(t, refused));
+            QTest::keyClick(&t, Qt::Key_Return);
+        }
         click(*dialog, "ButtonClose");
     }
     for (const char* scheme : {"http", "https", "ftp", "file"})
@@ -464,8 +469,22 @@ TEST_F(ResourcesDialog, OpensOnlyWebAddressesInTheBrowser) {
     EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("http://dealer.example.com")),
                                            QUrl(QStringLiteral("ftp://news.example.com"))}));
     EXPECT_EQ(messages.texts(),
-              QStringList{"Sorry.  Cannot browse \"file:///etc/passwd\".  Unable to communicate  "
-                          "with the browser.  You may want to try again later."});
+              (QStringList{"Sorry.  Cannot browse \"file:///etc/passwd\".  Only web addresses "
+                           "(http, https or ftp) without blanks can be opened.",
+                           "Sorry.  Cannot browse \"http://exa mple.com\".  Only web addresses "
+                           "(http, https or ftp) without blanks can be opened."}));
+}
+
+TEST_F(ResourcesDialog, ABrowserThatDoesNotTakeTheAddressIsToldOf) {
+    seed();
+    // No handler: the offscreen desktop opens nothing.
+    auto dialog = open();
+    QTreeWidget& t = tree(*dialog);
+    clickItem(t, findItem(t, QStringLiteral("Dealer")));
+    QTest::keyClick(&t, Qt::Key_Return);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Sorry.  Cannot browse \"http://dealer.example.com\".  Unable to "
+                          "communicate  with the browser.  You may want to try again later."});
 }
 
 TEST_F(ResourcesDialog, ATreeThatCouldNotBeReadIsNotSavedOverTheTable) {

@@ -238,6 +238,11 @@ TEST(ResourcesTree, OnlyWebAddressesGoToTheBrowser) {
         {"javascript:alert(1)", ""},
         {"mailto:someone@example.com", ""},
         {"smb://server/share", ""},
+        {"http://exa mple.com", ""},
+        {"http://example.com/a b", ""},
+        {"www.exa\tmple.com", ""},
+        {"www.example.com:8080/x", "http://www.example.com:8080/x"},
+        {"http://example.com/a|b", "http://example.com/a%7Cb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

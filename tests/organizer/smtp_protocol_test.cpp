@@ -2,6 +2,7 @@
 
 #include "qt_print.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -96,14 +97,115 @@ TEST(SmtpBodyLines, KeepEveryLineWithinTheLimitAndDoubleALeadingDot) {
     }
 }
 
-TEST(SmtpBodyLines, NeverCutACharacterInTwo) {
+// The text of quoted-printable lines.
+QString decodedQuotedPrintable(const QStringList& lines) {
+    QByteArray bytes;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString line = lines.at(n);
+        const bool soft = line.endsWith(QLatin1Char('='));
+        if (soft)
+            line.chop(1);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) == QLatin1Char('=')) {
+                bytes += static_cast<char>(line.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                bytes += line.at(i).toLatin1();
+            }
+        }
+        if (!soft && n + 1 < lines.size())
+            bytes += "\r\n";
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool sevenBitWithin(const QStringList& lines, qsizetype length) {
+    return std::all_of(lines.cbegin(), lines.cend(), [length](const QString& line) {
+        return line.size() <= length &&
+               std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x7F; });
+    });
+}
+
+TEST(SmtpBodyLines, OtherThanPlainTextGoesQuotedPrintable) {
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
-    const QString body = QString(244, QLatin1Char('x')) + face + QStringLiteral("z");
-    const QStringList lines = SmtpBodyLines(body);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0), QString(244, QLatin1Char('x')));
-    EXPECT_EQ(lines.at(1), face + QStringLiteral("z"));
-    EXPECT_EQ(SmtpWireLine(lines.at(1)), QByteArray("\xF0\x9F\x98\x80z\r\n"));
+    struct Case {
+        const char* name;
+        QString body;
+        QStringList lines;
+    };
+    const QList<Case> cases = {
+        {"letters",
+         QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                           "e"),
+         {"Gr=C3=BC=C3=9Fe"}},
+        {"an equals sign", QString::fromUtf8("\xC3\xA9 a=b"), {"=C3=A9 a=3Db"}},
+        {"a blank that ends a line", QString::fromUtf8("\xC3\xA9 \nx\t"), {"=C3=A9=20", "x=09"}},
+        {"a control character", QStringLiteral("a\x01z"), {"a=01z"}},
+        {"a leading dot", QString::fromUtf8(".\xC3\xA9\n.x"), {"..=C3=A9", "..x"}},
+        {"a face", face, {"=F0=9F=98=80"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SmtpBodyLines(c.body), c.lines);
+    }
+}
+
+TEST(SmtpBodyLines, LongQuotedPrintableLinesBreakSoftlyAndDecodeToTheText) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString& line : {QString(244, QLatin1Char('x')) + face + QStringLiteral("z"),
+                                QString(300, QChar(0xE9)), QString(75, QLatin1Char('x')) + face,
+                                QString(80, QLatin1Char('=')) + QChar(0xE9) + QLatin1Char(' ')}) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList lines = QuotedPrintableLines(line);
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_TRUE(sevenBitWithin(lines, SmtpEncodedLineLength));
+        EXPECT_EQ(decodedQuotedPrintable(lines), line);
+        EXPECT_EQ(SmtpBodyLines(line + QStringLiteral("\n.")),
+                  lines + QStringList{QStringLiteral("..")});
+    }
+}
+
+TEST(SmtpHeaderField, FoldsLongValuesAndEncodesWhatIsNotPlainText) {
+    const QString words = QStringLiteral("Oil change and tyres for the blue car ").repeated(5);
+    const QStringList folded = SmtpHeaderField(QStringLiteral("Subject"), words);
+    EXPECT_GT(folded.size(), 2);
+    EXPECT_TRUE(sevenBitWithin(folded, SmtpHeaderLineLength));
+    EXPECT_EQ(folded.join(QString()), QStringLiteral("Subject: ") + words.trimmed())
+        << "unfolding gives the value back";
+
+    const struct {
+        const char* name;
+        QString value;
+    } encoded[] = {
+        {"letters", QString::fromUtf8("Wartung f\xC3\xBCr den Wagen")},
+        {"many letters", QString(100, QChar(0x20AC))},
+        {"a word longer than any line", QString(1200, QLatin1Char('w'))},
+    };
+    for (const auto& c : encoded) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = SmtpHeaderField(QStringLiteral("Subject"), c.value);
+        EXPECT_TRUE(sevenBitWithin(lines, SmtpHeaderLineLength));
+        QString decoded;
+        for (QString line : lines) {
+            line.remove(0, line.indexOf(QStringLiteral("=?")));
+            ASSERT_TRUE(line.startsWith(QStringLiteral("=?utf-8?B?")) &&
+                        line.endsWith(QStringLiteral("?=")))
+                << line.toStdString();
+            decoded += QString::fromUtf8(
+                QByteArray::fromBase64(line.mid(10, line.size() - 12).toLatin1()));
+        }
+        EXPECT_EQ(decoded, c.value);
+    }
+}
+
+TEST(SmtpHeaderLines, TellTheBodysEncoding) {
+    TMailMessage message{QStringLiteral("you@example.com"), QString(),
+                         QStringLiteral("me@example.com"), QStringLiteral("List"),
+                         QString::fromUtf8("5/1/25 \xC3\x96lwechsel")};
+    EXPECT_EQ(SmtpHeaderLines(message).value(7),
+              QStringLiteral("Content-Transfer-Encoding: quoted-printable"));
+    message.body = QStringLiteral("5/1/25 Oil change");
+    EXPECT_EQ(SmtpHeaderLines(message).value(7), QStringLiteral("Content-Transfer-Encoding: 7bit"));
 }
 
 TEST(MailLineText, TrimsAndLetsNoTextStartALineOfItsOwn) {
@@ -119,9 +221,12 @@ TEST(SmtpHeaderLines, NameRecipientSenderSubjectAndTheProgram) {
                                QStringLiteral("copy@example.com"),
                                QStringLiteral("me@example.com "),
                                QStringLiteral("List\nBcc: other@example.com"), QString()};
-    EXPECT_EQ(SmtpHeaderLines(message), (QStringList{"To: you@example.com", "From: me@example.com",
-                                                     "Subject: List Bcc: other@example.com",
-                                                     "X-Sender: ", "X-Mailer: Mobrivex 1.0", ""}));
+    EXPECT_EQ(
+        SmtpHeaderLines(message),
+        (QStringList{"To: you@example.com", "From: me@example.com",
+                     "Subject: List Bcc: other@example.com", "X-Sender: ", "X-Mailer: Mobrivex 1.0",
+                     "MIME-Version: 1.0", "Content-Type: text/plain; charset=utf-8",
+                     "Content-Transfer-Encoding: 7bit", ""}));
 }
 
 } // namespace

@@ -53,6 +53,9 @@ const QString DataSent = QStringLiteral("To: you@example.com\r\n"
                                         "Subject: Mobrivex To-Do List\r\n"
                                         "X-Sender: \r\n"
                                         "X-Mailer: Mobrivex 1.0\r\n"
+                                        "MIME-Version: 1.0\r\n"
+                                        "Content-Type: text/plain; charset=utf-8\r\n"
+                                        "Content-Transfer-Encoding: 7bit\r\n"
                                         "\r\n"
                                         "05/01/2025 Oil change\r\n"
                                         "06/30/2025 Tyres");
@@ -295,7 +298,8 @@ TEST(SmtpSession, WritesTheBodyWithLineEndsCutLinesAndDoubledDots) {
         QStringLiteral(".hidden\n") + QString(246, QLatin1Char('x')) + QStringLiteral("\n\nlast");
     ScriptedSmtpServer server(goodScript(false));
     EXPECT_TRUE(runSession(server, mail).sent);
-    EXPECT_EQ(server.dataLines().mid(6),
+    const QList<QByteArray> lines = server.dataLines();
+    EXPECT_EQ(lines.mid(lines.indexOf(QByteArray()) + 1), // after the header
               (QList<QByteArray>{"..hidden", QByteArray(245, 'x'), "x", "", "last"}));
 }
 

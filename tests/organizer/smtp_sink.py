@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """A mail server for the tests: listens on 127.0.0.1 at a free port, prints
 the port, and saves every message it accepts as message<N>.json in the given
-folder (envelope and raw content). Ends by itself after a minute."""
+folder (envelope, raw content, and the subject and body decoded). Ends by itself after a minute."""
 
 import asyncio
+import email
+import email.policy
 import json
 import os
 import sys
@@ -22,10 +24,15 @@ class SaveMessages:
         self.count += 1
         path = os.path.join(self.folder, f"message{self.count}.json")
         with open(path + ".part", "w", encoding="utf-8") as out:
+            # The subject and body as a mail reader decodes them.
+            message = email.message_from_bytes(
+                envelope.original_content.replace(b"\r\n", b"\n"), policy=email.policy.default)
             json.dump({"helo": session.host_name,
                        "mail_from": envelope.mail_from,
                        "rcpt_tos": envelope.rcpt_tos,
-                       "content": envelope.original_content.decode("utf-8")}, out)
+                       "content": envelope.original_content.decode("utf-8"),
+                       "subject": str(message["subject"]),
+                       "body": message.get_content()}, out)
         os.replace(path + ".part", path)
         return "250 Message accepted for delivery"
 

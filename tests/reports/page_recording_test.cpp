@@ -173,6 +173,101 @@ TEST(PageRecording, CommandsBeyondThePageOrItsCostAreRefused) {
     EXPECT_TRUE(pageOf(font + text)) << "the commands above are refused for what they hold";
 }
 
+// Pages of one costly drawing on a large page, as a damaged or made-up page
+// file may hold them: what would take long to draw is refused, the same
+// drawing at a report's scale is drawn.
+TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
+    constexpr int Side = 2000;
+    const auto zigzag = [](int count, bool across) {
+        QList<QPointF> points;
+        for (int i = 0; i < count; ++i) {
+            const double along = Side * double(i) / count;
+            const double side = i % 2 ? Side : 0;
+            points << (across ? QPointF(along, side) : QPointF(side, along));
+        }
+        return points;
+    };
+    const auto polygon = [](const QList<QPointF>& points, QPaintEngine::PolygonDrawMode mode) {
+        return PageCommands::polygon(points.constData(), int(points.size()), mode);
+    };
+    const auto linesAcross = [](int count) {
+        QList<QLineF> lines;
+        for (int i = 0; i < count; ++i)
+            lines << QLineF(0, 10 + i * 10, Side, 10 + i * 10);
+        return PageCommands::lines(lines.constData(), int(lines.size()));
+    };
+    const auto textLines = [](int count, int length) {
+        QByteArray commands;
+        for (int i = 0; i < count; ++i)
+            commands += PageCommands::text({0, 10.0 + i}, QString(length, QLatin1Char('W')));
+        return commands;
+    };
+    const QByteArray filled = PageCommands::hints(QPainter::Antialiasing) +
+                              PageCommands::pen(Qt::NoPen) + PageCommands::brush(Qt::black);
+    const QByteArray widePen =
+        PageCommands::hints(QPainter::Antialiasing) +
+        PageCommands::pen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const auto cosmeticPen = [](double width) {
+        QPen pen(Qt::black, width, Qt::SolidLine, Qt::SquareCap);
+        pen.setCosmetic(true);
+        return pen;
+    };
+    const QByteArray dashes = PageCommands::pen(QPen(Qt::black, 0.01, Qt::DashDotDotLine));
+    const QByteArray paths = [&zigzag] {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(zigzag(65536, true)));
+        return PageCommands::path(path);
+    }();
+
+    const struct {
+        const char* what;
+        QByteArray commands;
+        bool drawn;
+    } cases[] = {
+        {"a polygon zigzagging down the page",
+         filled + polygon(zigzag(65536, true), QPaintEngine::WindingMode), false},
+        {"a polygon zigzagging across the page",
+         filled + polygon(zigzag(65536, false), QPaintEngine::OddEvenMode), false},
+        {"a path zigzagging down the page", filled + paths, false},
+        {"a zigzag of a few points", filled + polygon(zigzag(4, true), QPaintEngine::WindingMode),
+         true},
+        {"a zigzag of 64 points", filled + polygon(zigzag(64, true), QPaintEngine::WindingMode),
+         false},
+        {"the same without antialiasing",
+         PageCommands::brush(Qt::black) + polygon(zigzag(64, true), QPaintEngine::WindingMode),
+         true},
+        {"a wide pen's zigzag", widePen + polygon(zigzag(1024, true), QPaintEngine::PolylineMode),
+         false},
+        {"a wide pen's dots",
+         widePen + PageCommands::points(zigzag(65536, true).constData(), 65536), false},
+        {"a cosmetic pen's wide dots",
+         PageCommands::pen(cosmeticPen(468)) +
+             PageCommands::points(zigzag(59448, true).constData(), 59448),
+         false},
+        {"fewer dots", widePen + PageCommands::points(zigzag(4096, true).constData(), 4096), true},
+        {"a wide pen's triangle", widePen + polygon(zigzag(3, true), QPaintEngine::PolylineMode),
+         true},
+        {"dashes a hundredth of a pixel wide", dashes + linesAcross(100), false},
+        {"dashes of a hairline",
+         PageCommands::pen(QPen(Qt::black, 0, Qt::DashDotDotLine)) + linesAcross(100), true},
+        {"dashes a pixel wide",
+         PageCommands::pen(QPen(Qt::black, 1, Qt::DashDotDotLine)) + linesAcross(20), true},
+        {"the most glyphs", PageCommands::font(sizedFont(1), 1) + textLines(48, 4096), true},
+        {"more glyphs than that", PageCommands::font(sizedFont(1), 1) + textLines(49, 4096), false},
+        {"large glyphs", PageCommands::font(sizedFont(600), 800) + textLines(1, 200), false},
+    };
+    QImage image(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = TRpMetafile::FromCommands(Side, Side, 96, c.commands);
+        ASSERT_EQ(bool(page), c.drawn);
+        if (page) {
+            QPainter painter(&image);
+            page->Draw(painter, image.rect());
+        }
+    }
+}
+
 TEST(PageRecording, WhatIsKeptAlwaysLoadsAgain) {
     // Drawing far beyond the page, text too tall for it and drawing beyond
     // what a page may cost are not kept; the rest of the page is.

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 namespace mobrivex {
 
@@ -186,13 +187,20 @@ bool CaptionLess(const QString& a, const QString& b) {
 
 QUrl BrowsableAddress(const QString& address) {
     const QString typed = address.trimmed();
-    if (typed.isEmpty())
+    // A blank has no place in an address; guessing what was meant garbles it.
+    if (typed.isEmpty() || std::any_of(typed.cbegin(), typed.cend(), [](QChar c) {
+            return c.isSpace() || c.category() == QChar::Other_Control;
+        }))
         return {};
-    const QUrl url = QUrl::fromUserInput(typed);
-    const QString scheme = url.scheme().toLower();
+    // Read as typed; a text with no scheme of its own (a port may follow a
+    // host) is a web site's address.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    const QUrl url(scheme.match(typed).hasMatch() ? typed : QStringLiteral("http://") + typed,
+                   QUrl::TolerantMode);
+    const QString name = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-         scheme != QLatin1String("ftp")))
+        (name != QLatin1String("http") && name != QLatin1String("https") &&
+         name != QLatin1String("ftp")))
         return {};
     return url;
 }

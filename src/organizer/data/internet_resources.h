@@ -81,9 +81,10 @@ void WriteResourcesWindowSize(const QSize& size);
 // Siblings are kept in alphabetical order of their captions.
 bool CaptionLess(const QString& a, const QString& b);
 
-// Only web addresses are handed to the browser: http, https and ftp. An
-// address typed without a scheme ("www.example.com") is taken as http.
-// An empty URL when the address may not be opened.
+// Only web addresses are handed to the browser: http, https and ftp, read
+// as typed. An address typed without a scheme ("www.example.com") is taken as
+// http. An empty URL when the address may not be opened: another scheme, no
+// host, or a blank inside.
 QUrl BrowsableAddress(const QString& address);
 
 // ---- Moving by drag and drop ------------------------------------------------

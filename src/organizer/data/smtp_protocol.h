@@ -52,16 +52,33 @@ private:
 // start a command or header of its own; then blanks are trimmed.
 QString MailLineText(const QString& text);
 
-// The header of the message, one line an entry, ending with the empty line
-// that separates it from the body.
+// The message goes 7-bit clean, as plain text in UTF-8: a body of printable
+// ASCII as it stands, any other as quoted-printable; header values of
+// printable ASCII folded at blanks, any other as encoded words.
+bool IsPlainMailText(const QString& text);
+
+// A header entry as lines on the wire: "Name: value" folded before a blank
+// so that its lines stay within SmtpHeaderLineLength where the words allow;
+// a value that is not plain text (or holds a word too long for any line) is
+// written as UTF-8 encoded words, one a line.
+constexpr int SmtpHeaderLineLength = 78;
+QStringList SmtpHeaderField(const QString& name, const QString& value);
+
+// The header of the message, one wire line an entry, ending with the empty
+// line that separates it from the body.
 QStringList SmtpHeaderLines(const TMailMessage& message);
 
-// The body as lines to send: every line of the text cut into pieces of at
-// most SmtpBodyLineLength characters, so no line on the wire passes the
-// protocol's limit; a line that starts with "." gets a second one, so no line
-// of the text can end the data.
+// The body as lines to send. Plain text: every line of the text cut into
+// pieces of at most SmtpBodyLineLength characters, so no line on the wire
+// passes the protocol's limit. Any other text: quoted-printable, its lines
+// within SmtpEncodedLineLength. Either way a line that starts with "." gets a
+// second one, so no line of the text can end the data.
 constexpr int SmtpBodyLineLength = 245;
+constexpr int SmtpEncodedLineLength = 76;
 QStringList SmtpBodyLines(const QString& body);
+
+// A line of text as quoted-printable lines (soft line breaks between them).
+QStringList QuotedPrintableLines(const QString& line);
 
 // A line as sent: UTF-8 text and CR LF.
 QByteArray SmtpWireLine(const QString& line);

@@ -331,7 +331,11 @@ void TDlgIIR::TreeViewIIRDblClick() {
     if (!item || item == root_ || item->isFolder())
         return;
     const QString address = item->nodeData()->address;
-    if (!browser_.OpenURL(address))
+    if (BrowsableAddress(address).isEmpty())
+        showWarning(QStringLiteral("Sorry.  Cannot browse ") + Quote + address + Quote +
+                    QStringLiteral(".  Only web addresses (http, https or ftp) without blanks "
+                                   "can be opened."));
+    else if (!browser_.OpenURL(address))
         showWarning(QStringLiteral("Sorry.  Cannot browse ") + Quote + address + Quote +
                     QStringLiteral(".  Unable to communicate  with the browser.  You may want to "
                                    "try again later."));

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <vector>
 
 namespace mobrivex {
 
@@ -42,6 +44,16 @@ constexpr quint32 MaxPolygonPoints = 65536;
 constexpr double MaxFontPixels = 16384;
 // The area painted (filled, stroked or covered by text), in page areas.
 constexpr double MaxPagesPainted = 16;
+// The work of turning outlines into rows of pixels (see RasterWork), in page
+// areas: a page of a report spends a small part of it.
+constexpr double MaxRasterWork = 256;
+// Rows are counted in at most this many bands of a page.
+constexpr int MaxBands = 256;
+// How much more a cell of an antialiased outline costs than one sorted into
+// its row without.
+constexpr double AntialiasedWork = 4;
+// Points are drawn so many at a time.
+constexpr qsizetype PointsAtOnce = 16;
 constexpr double MaxTransformEntry = 16;
 
 constexpr quint8 LastPenStyle = Qt::DashDotDotLine;
@@ -140,7 +152,136 @@ QList<QPointF> corners(const QRectF& r) {
     return {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
 }
 
+// An ellipse as the polygon that measures it.
+QList<QPointF> ellipseOutline(const QRectF& r) {
+    constexpr int Sides = 16;
+    QList<QPointF> points;
+    for (int i = 0; i < Sides; ++i) {
+        const double angle = 2 * std::numbers::pi * i / Sides;
+        points << QPointF(r.center().x() + r.width() / 2 * std::cos(angle),
+                          r.center().y() + r.height() / 2 * std::sin(angle));
+    }
+    return points;
+}
+
+// The dashes of a pen style: the length of its pattern in pen widths and
+// the dashes in one pattern.
+struct DashPattern {
+    double period = 0; // 0: a solid line
+    double dashes = 0;
+};
+
+DashPattern dashPatternOf(quint8 style) {
+    switch (style) {
+    case Qt::DashLine:
+        return {6, 1};
+    case Qt::DotLine:
+        return {3, 1};
+    case Qt::DashDotLine:
+        return {9, 2};
+    case Qt::DashDotDotLine:
+        return {12, 3};
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+// The work of turning one outline into rows of pixels, as a scan converter
+// does it: every edge leaves cells on each row it crosses (one, and more
+// where it runs flat), and each cell is sorted into its row among the cells
+// already there, so a row costs up to its cells times the cells it holds. The
+// rows are counted in bands, each holding what its busiest row can hold, so
+// that the count stays cheap however many rows the page has. Rows off the
+// page are clipped away before they cost anything.
+class RasterWork {
+public:
+    RasterWork(double width, double height)
+        : width_(width), height_(height), bands_(std::clamp(int(std::ceil(height)), 1, MaxBands)),
+          bandHeight_(height / bands_), rowCells_(bands_ + 1), crossing_(bands_ + 1),
+          cells_(bands_) {}
+
+    void edge(const QPointF& a, const QPointF& b) {
+        const double dx = std::abs(b.x() - a.x());
+        const double dy = std::abs(b.y() - a.y());
+        if (dy == 0) {
+            add(a.y(), a.y(), 0, 1); // level: it changes no row's coverage
+            return;
+        }
+        const double perRow = 1 + dx / std::max(dy, 1.0);
+        add(std::min(a.y(), b.y()), std::max(a.y(), b.y()), perRow, perRow + 1);
+    }
+
+    // count small pieces, each as tall as height, of cells cells and at most
+    // rowCells on one row, spread evenly over the rows from top to bottom.
+    void pieces(double top, double bottom, double height, double count, double cells,
+                double rowCells) {
+        const double span = std::max(bottom - top + height, 1.0);
+        const double onOneRow = std::min(count, count * (height + bandHeight_ + 1) / span + 1);
+        add(top - height / 2, bottom + height / 2, count * cells / span, onOneRow * rowCells);
+    }
+
+    // Cells drawn one after another, each only once.
+    void plain(double cells) { plain_ += cells; }
+
+    // Antialiased outlines cost far more: measured, their time grows with
+    // all their cells times as many more, up to a row's width, whoever holds
+    // the rows.
+    double cost(bool antialiased) const {
+        double sorted = 0;
+        double all = 0;
+        double rowCells = 0;
+        double crossing = 0;
+        for (int band = firstBand_; band <= lastBand_; ++band) {
+            rowCells += rowCells_[band];
+            crossing += crossing_[band];
+            const double cells = std::max(cells_[band] + crossing * bandHeight_, 0.0);
+            sorted += cells * std::clamp(rowCells, 1.0, width_ + 2);
+            all += cells;
+        }
+        return plain_ + (antialiased ? AntialiasedWork * all * std::min(all, width_ + 2) : sorted);
+    }
+
+private:
+    // Rows top to bottom, perRow cells on each and rowCells at most on one.
+    void add(double top, double bottom, double perRow, double rowCells) {
+        if (bottom < 0 || top > height_)
+            return;
+        top = std::max(top, 0.0);
+        bottom = std::min(bottom, height_);
+        const int first = bandOf(top);
+        const int last = bandOf(bottom);
+        firstBand_ = std::min(firstBand_, first);
+        lastBand_ = std::max(lastBand_, last);
+        rowCells_[first] += rowCells;
+        rowCells_[last + 1] -= rowCells;
+        cells_[first] += 1;
+        if (first == last) {
+            cells_[first] += perRow * std::max(bottom - top, 1.0);
+            return;
+        }
+        cells_[first] += perRow * ((first + 1) * bandHeight_ - top);
+        cells_[last] += perRow * (bottom - last * bandHeight_);
+        crossing_[first + 1] += perRow;
+        crossing_[last] -= perRow;
+    }
+
+    int bandOf(double y) const { return std::clamp(int(y / bandHeight_), 0, bands_ - 1); }
+
+    double width_;
+    double height_;
+    int bands_;
+    double bandHeight_;
+    std::vector<double> rowCells_; // differences from band to band
+    std::vector<double> crossing_; // cells per row of what crosses whole bands, as differences
+    std::vector<double> cells_;
+    double plain_ = 0;
+    int firstBand_ = MaxBands; // the bands touched
+    int lastBand_ = -1;
+};
+
+namespace {} // namespace
 
 // ---- Writing ---------------------------------------------------------------------
 
@@ -383,7 +524,9 @@ bool PageCommandReader::readPen(Cursor& in, QPainter* painter) {
         cap >= std::size(capStyles) || join >= std::size(joinStyles) || cosmetic > 1)
         return false;
     state_.stroked = style != Qt::NoPen;
-    state_.strokeWidth = cosmetic || width == 0 ? 0 : width;
+    state_.penStyle = style;
+    state_.strokeWidth = width;
+    state_.cosmeticPen = cosmetic == 1;
     if (painter) {
         QPen pen(QBrush(QColor::fromRgba(rgba)), width, static_cast<Qt::PenStyle>(style),
                  capStyles[cap], joinStyles[join]);
@@ -475,6 +618,7 @@ bool PageCommandReader::readHints(Cursor& in, QPainter* painter) {
     quint8 hints = 0;
     if (!in.read(hints) || (hints & ~KnownHints) != 0)
         return false;
+    state_.antialiased = hints & QPainter::Antialiasing;
     if (painter) {
         for (QPainter::RenderHint hint :
              {QPainter::Antialiasing, QPainter::TextAntialiasing, QPainter::SmoothPixmapTransform})
@@ -489,14 +633,17 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
         return false;
     QList<QLineF> lines(count);
     double length = 0;
+    RasterWork stroke = rasterWork();
     for (QLineF& line : lines) {
         QPointF a, b;
         if (!in.read(a) || !in.read(b) || !inBounds(a) || !inBounds(b))
             return false;
         line = QLineF(a, b);
-        length += lengthOf(state_.transform.map(a), state_.transform.map(b));
+        const QList<QPointF> mapped = {state_.transform.map(a), state_.transform.map(b)};
+        length += lengthOf(mapped[0], mapped[1]);
+        addStroke(stroke, mapped, false);
     }
-    if (!spend(strokeCost(length), 2 * qint64(count)))
+    if (!spend(strokeCost(length), 2 * qint64(count), stroke.cost(state_.antialiased)))
         return false;
     if (painter)
         painter->drawLines(lines);
@@ -523,7 +670,7 @@ bool PageCommandReader::readEllipse(Cursor& in, QPainter* painter) {
     QRectF rect;
     if (!in.read(rect) || !inBounds(rect))
         return false;
-    if (!spendOnOutline(corners(rect), true))
+    if (!spendOnOutline(ellipseOutline(rect), true))
         return false;
     if (painter)
         painter->drawEllipse(rect);
@@ -575,7 +722,14 @@ bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
     if (!readPointList(in, points, MaxPolygonPoints))
         return false;
     // Each point is a dot as wide as the pen.
-    if (!spend(strokeCost(points.size() * strokeWidth()), points.size()))
+    double work = 0;
+    for (qsizetype first = 0; first < points.size(); first += PointsAtOnce) {
+        RasterWork dots = rasterWork();
+        for (const QPointF& p : points.mid(first, PointsAtOnce))
+            addStroke(dots, {state_.transform.map(p)}, false);
+        work += dots.cost(state_.antialiased);
+    }
+    if (!spend(strokeCost(points.size() * strokeWidth()), points.size(), work))
         return false;
     if (painter)
         painter->drawPoints(points.constData(), points.size());
@@ -591,6 +745,8 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
     path.setFillRule(rule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
     QList<QPointF> all;
     double length = 0;
+    RasterWork fill = rasterWork();
+    RasterWork stroke = rasterWork();
     for (quint32 i = 0; i < parts; ++i) {
         quint8 closed = 0;
         QList<QPointF> points;
@@ -600,10 +756,13 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
         const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
         length += strokedLength(mapped, false);
         all += mapped;
+        addFill(fill, mapped);
+        addStroke(stroke, mapped, false);
         if (painter)
             path.addPolygon(QPolygonF(points));
     }
-    if (!spend(fillCost(boundsOf(all)) + strokeCost(length), all.size()))
+    if (!spend(fillCost(boundsOf(all)) + strokeCost(length), all.size(),
+               fill.cost(state_.antialiased) + stroke.cost(state_.antialiased)))
         return false;
     if (painter)
         painter->drawPath(path);
@@ -621,7 +780,7 @@ bool PageCommandReader::readText(Cursor& in, QPainter* painter) {
         return false;
     // Each character covers at most about the square of the font's height.
     const double pixels = state_.fontPixels * state_.stretch;
-    if (!spend(text.size() * pixels * pixels, 0))
+    if (!spend(text.size() * pixels * pixels, 0, 0))
         return false;
     if (painter)
         painter->drawText(baseline, text);
@@ -637,8 +796,16 @@ bool PageCommandReader::inBounds(const QRectF& r) const {
     return std::all_of(all.begin(), all.end(), [this](const QPointF& p) { return inBounds(p); });
 }
 
+double PageCommandReader::penWidth() const {
+    // A cosmetic pen's width is the device's pixels, whatever the transform;
+    // up to one pixel it draws a hairline.
+    if (state_.cosmeticPen)
+        return state_.strokeWidth <= 1 ? 0 : state_.strokeWidth;
+    return state_.strokeWidth * state_.stretch;
+}
+
 double PageCommandReader::strokeWidth() const {
-    return std::max(state_.strokeWidth * state_.stretch, 1.0);
+    return std::max(penWidth(), 1.0);
 }
 
 double PageCommandReader::strokeCost(double length) const {
@@ -652,18 +819,73 @@ double PageCommandReader::fillCost(const QRectF& area) const {
     return visible.width() * visible.height();
 }
 
-bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, bool closed) {
-    const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
-    return spend(fillCost(closed ? boundsOf(mapped) : QRectF()) +
-                     strokeCost(strokedLength(mapped, closed)),
-                 points.size());
+RasterWork PageCommandReader::rasterWork() const {
+    return RasterWork(page_.width(), page_.height());
 }
 
-bool PageCommandReader::spend(double cost, qint64 points) {
+void PageCommandReader::addFill(RasterWork& work, const QList<QPointF>& points) const {
+    if (!state_.filled)
+        return;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        work.edge(points[i], points[(i + 1) % points.size()]);
+}
+
+void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points,
+                                  bool closed) const {
+    if (!state_.stroked || points.isEmpty())
+        return;
+    const qsizetype count = points.size();
+    const qsizetype segments = closed && count > 2 ? count : count - 1;
+    const double width = penWidth();
+    if (width == 0) {
+        // A hairline is drawn pixel by pixel along its length, dashes and all.
+        for (qsizetype i = 0; i < segments; ++i) {
+            const QPointF d = points[(i + 1) % count] - points[i];
+            work.plain(std::abs(d.x()) + std::abs(d.y()) + 1);
+        }
+        work.plain(1);
+        return;
+    }
+    // A wide pen fills an outline: both sides of every segment, a join at
+    // every point (a cap at the ends), and two caps for every dash.
+    const DashPattern dashes = dashPatternOf(state_.penStyle);
+    // A cap or a join: an outline about as long as twice the pen's width.
+    const double capCells = 2 * width + 2;
+    const double capRowCells = width + 2;
+    for (qsizetype i = 0; i < segments; ++i) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[(i + 1) % count];
+        work.edge(a, b);
+        work.edge(a, b);
+        if (dashes.period > 0) {
+            const double pieces = lengthOf(a, b) / (dashes.period * width) * dashes.dashes + 1;
+            work.pieces(std::min(a.y(), b.y()), std::max(a.y(), b.y()), width, 2 * pieces, capCells,
+                        capRowCells);
+        }
+    }
+    for (const QPointF& p : points)
+        work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
+}
+
+bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, bool closed) {
+    const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
+    RasterWork fill = rasterWork();
+    if (closed)
+        addFill(fill, mapped);
+    RasterWork stroke = rasterWork();
+    addStroke(stroke, mapped, closed);
+    return spend(fillCost(closed ? boundsOf(mapped) : QRectF()) +
+                     strokeCost(strokedLength(mapped, closed)),
+                 points.size(), fill.cost(state_.antialiased) + stroke.cost(state_.antialiased));
+}
+
+bool PageCommandReader::spend(double cost, qint64 points, double work) {
+    const double pageArea = page_.width() * page_.height();
     state_.points += points;
     state_.cost += cost;
-    return state_.points <= MaxPoints &&
-           state_.cost <= MaxPagesPainted * page_.width() * page_.height();
+    state_.work += work;
+    return state_.points <= MaxPoints && state_.cost <= MaxPagesPainted * pageArea &&
+           state_.work <= MaxRasterWork * pageArea;
 }
 
 } // namespace mobrivex

@@ -48,6 +48,8 @@ QByteArray text(const QPointF& baseline, const QString& text);
 // the bytes, and a bounded cost for the whole page (commands, points, text
 // and the area painted), so that no page, however damaged, takes more than a
 // bounded time to draw. With a painter it draws each command once checked.
+class RasterWork;
+
 class PageCommandReader {
 public:
     PageCommandReader(int width, int height);
@@ -62,15 +64,19 @@ private:
     class Cursor;
     struct State {
         QTransform transform;
-        double stretch = 1; // the largest a transform makes a length
-        double strokeWidth = 1;
+        double stretch = 1;     // the largest a transform makes a length
+        double strokeWidth = 1; // 0: a hairline
+        bool cosmeticPen = false;
         bool stroked = true;
+        quint8 penStyle = Qt::SolidLine;
+        bool antialiased = false;
         bool filled = false;
         double fontPixels = 0; // 0: no font yet
         int commands = 0;
         qint64 points = 0;
         qint64 characters = 0;
-        double cost = 0;
+        double cost = 0; // the area painted
+        double work = 0; // the work of turning outlines into pixels
         QSet<QByteArray> fonts;
     };
 
@@ -91,14 +97,20 @@ private:
     bool readPointList(Cursor& in, QList<QPointF>& points, int maxCount);
     bool inBounds(const QPointF& p) const;
     bool inBounds(const QRectF& r) const;
-    // The cost of a drawing is the area it paints: filled within the page,
-    // stroked along its length, or covered by text.
+    // The cost of a drawing is the area it paints (filled within the page,
+    // stroked along its length, or covered by text) and the work of turning
+    // its outlines into pixels: the edges of a fill, and for a wide pen the
+    // outline it strokes, joins and dashes included. Points are in page pixels.
+    double penWidth() const; // 0: a hairline
     double strokeWidth() const;
     double strokeCost(double length) const;
     double fillCost(const QRectF& area) const;
+    RasterWork rasterWork() const;
+    void addFill(RasterWork& work, const QList<QPointF>& points) const;
+    void addStroke(RasterWork& work, const QList<QPointF>& points, bool closed) const;
     bool spendOnOutline(const QList<QPointF>& points, bool closed);
     // False once the page's budget is spent.
-    bool spend(double cost, qint64 points);
+    bool spend(double cost, qint64 points, double work);
 
     QRectF page_;
     QRectF bounds_;
