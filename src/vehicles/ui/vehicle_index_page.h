@@ -14,7 +14,7 @@ class Database;
 class TClickLabel;
 
 // Page 122: one vehicle with its odometer and the links to its maintenance,
-// information, loan or lease and business use. The vehicle is the current
+// information, fuel purchases, loan or lease and business use. The vehicle is the current
 // vehicle while the page is shown.
 class TFormMaintIndex : public TPageForm {
     Q_OBJECT
@@ -38,6 +38,8 @@ private:
 
     void OdometerClick();
     void LabelInformationClick();
+    // The fuel purchases of the page's vehicle, made the current vehicle first.
+    void LabelFuelClick();
 
     Database& db_;
     const int vehicleKey_;
