@@ -8,6 +8,7 @@
 #include "shell/data/settings_keys.h"
 #include "shell/data/shared_stores.h"
 #include "shell/ui/about_dialog.h"
+#include "shell/ui/artwork.h"
 #include "shell/ui/home_page.h"
 #include "shell/ui/single_instance.h"
 
@@ -140,6 +141,8 @@ void TFormAutoMain::FormCreate() {
     warnOfDataFolder();
 
     AttachAppMessage();
+    // Every window of the program, and the desktop's task list, show its icon.
+    QApplication::setWindowIcon(programIcon());
     if (mainHooks().createDatePicker && !shellWindows().formDate)
         shellWindows().formDate = mainHooks().createDatePicker();
     resize(800, 600);
