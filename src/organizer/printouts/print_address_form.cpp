@@ -87,6 +87,8 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
         showWarning(PrinterError);
         return false;
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        TellPdfWritten(printer.outputFileName());
     return true;
 }
 

@@ -89,6 +89,17 @@ std::optional<QPageSize> RpCurrentPrinterPaper();
 // cancels. Replaceable, so that tests answer without a dialog.
 using TRpPdfFileRequest = std::function<QString(const QString& suggested)>;
 TRpPdfFileRequest& RpPdfFileRequest();
+// The folder PDF output is offered in: the one the last PDF went to (kept in
+// the settings) while it exists, else the user's documents folder, else home.
+QString RpPdfFolder();
+// Tells the user where a PDF was written, by its full path. Replaceable; the
+// test programs keep it quiet unless a test asks for it.
+using TRpPdfWrittenNotice = std::function<void(const QString& fileName)>;
+TRpPdfWrittenNotice& RpPdfWrittenNotice();
+// The notice itself: a message naming the file.
+void ShowPdfWritten(const QString& fileName);
+// Gives the notice, when there is one, after a PDF was written.
+void TellPdfWritten(const QString& fileName);
 
 // The device settings of one printer: paper, bin, copies, orientation,
 // duplex and resolution, read from and written to a QPrinter. The printer
