@@ -1,6 +1,7 @@
 // The add and remove vehicle, odometer and distance-per-year dialogs and
 // their reminders, typed into and clicked as a user does, over a fixture
 // data folder.
+#include "dialog_driver.h"
 #include "entryfields/widgets/simple_field.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
@@ -260,12 +261,8 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
 TEST_F(VehicleDialogs, EnterOnTheTypePageTakesTheTypeHighlighted) {
     ModalDriver driver;
     driver.then([](QDialog& d) {
-        typeInto(d, QStringLiteral("CBMake"), QStringLiteral("Saab"));
-        typeInto(d, QStringLiteral("EditModel"), QStringLiteral("900"));
-        typeInto(d, QStringLiteral("EditYear"), QStringLiteral("1991"));
-        clickButton(d, QStringLiteral("ButtonNext"));
-        typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("99000"));
-        clickButton(d, QStringLiteral("ButtonNext"));
+        typeWizardVehicle(d, QStringLiteral("Saab"), QStringLiteral("900"), QStringLiteral("1991"),
+                          QStringLiteral("99000"));
         ASSERT_EQ(pageOf(d), 2);
         auto* types = d.findChild<QListWidget*>(QStringLiteral("ListBoxType"));
         ASSERT_TRUE(types->hasFocus());

@@ -1,5 +1,6 @@
 // The vehicle tree, vehicle index and insurance policies pages over a fixture
 // data folder, used as a user uses them.
+#include "dialog_driver.h"
 #include "entryfields/widgets/picture_field.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
@@ -558,12 +559,8 @@ TEST_F(VehiclePages, TheTreeTakesOverTheMenusAndANewVehicleReachesTheGoToList) {
 
     ModalDriver driver;
     driver.then([](QDialog& d) {
-        typeInto(d, QStringLiteral("CBMake"), QStringLiteral("Audi"));
-        typeInto(d, QStringLiteral("EditModel"), QStringLiteral("A4"));
-        typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2020"));
-        clickButton(d, QStringLiteral("ButtonNext"));
-        typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("100"));
-        clickButton(d, QStringLiteral("ButtonNext"));
+        typeWizardVehicle(d, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("2020"),
+                          QStringLiteral("100"));
         d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(1);
         clickButton(d, QStringLiteral("ButtonNext"));
         clickButton(d, QStringLiteral("ButtonNext"));
