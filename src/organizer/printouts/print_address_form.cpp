@@ -87,8 +87,10 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
         showWarning(PrinterError);
         return false;
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat)
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        progress.hide();
         TellPdfWritten(printer.outputFileName());
+    }
     return true;
 }
 

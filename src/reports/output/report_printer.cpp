@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <cmath>
+#include <utility>
 
 namespace mobrivex {
 
@@ -149,7 +150,7 @@ void ShowPdfWritten(const QString& fileName) {
 }
 
 void TellPdfWritten(const QString& fileName) {
-    if (const TRpPdfWrittenNotice& notice = RpPdfWrittenNotice())
+    if (const TRpPdfWrittenNotice& notice = RpPdfWrittenNotice(); notice && !fileName.isEmpty())
         notice(fileName);
 }
 
@@ -293,12 +294,17 @@ bool TRpPrinter::PrinterIsPdf() const {
     return printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
+QString TRpPrinter::TakeWrittenPdf() {
+    return std::exchange(writtenPdf_, QString());
+}
+
 bool TRpPrinter::ChooseOutputFile() {
     if (!PrinterIsPdf())
         return true;
     const QString fileName = RpPdfFileRequest()(QDir(RpPdfFolder()).filePath(pdfFileNameOf(Title)));
     if (fileName.isEmpty())
         return false;
+    writtenPdf_.clear();
     FormSettings(PdfSettingsForm).writeString(PdfFolderKey, QFileInfo(fileName).absolutePath());
     RpPrinterChoice().OutputFileName = fileName;
     printer_->setOutputFileName(fileName);
@@ -466,7 +472,7 @@ void TRpPrinter::EndPrinterDocument(bool aborted) {
     if (aborted)
         QFile::remove(printer_->outputFileName());
     else
-        TellPdfWritten(printer_->outputFileName());
+        writtenPdf_ = printer_->outputFileName();
 }
 
 void TRpPrinter::EndDoc() {
@@ -568,6 +574,7 @@ void TRpPrinter::PrintStoredPages() {
     printerPainter_.reset();
     printingStoredPages_ = false;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    TellPdfWritten(TakeWrittenPdf());
     if (!started)
         throw ERpError(QStringLiteral("The printer could not start printing \"%1\".").arg(Title));
 }

@@ -98,7 +98,8 @@ using TRpPdfWrittenNotice = std::function<void(const QString& fileName)>;
 TRpPdfWrittenNotice& RpPdfWrittenNotice();
 // The notice itself: a message naming the file.
 void ShowPdfWritten(const QString& fileName);
-// Gives the notice, when there is one, after a PDF was written.
+// Gives the notice, when there is one, after a PDF was written (a file name
+// that is not empty).
 void TellPdfWritten(const QString& fileName);
 
 // The device settings of one printer: paper, bin, copies, orientation,
@@ -263,6 +264,10 @@ public:
     // True when output can go out: asks for the PDF file when there is no
     // printer to print on; false when the user cancels.
     bool ChooseOutputFile();
+    // The PDF file the last print wrote, once: empty when it wrote none (a
+    // printer, a cancelled job) or it was taken. The caller tells the user
+    // once its progress window is gone.
+    QString TakeWrittenPdf();
 
     // Page n of the run (the caller owns it), while busy or finished.
     std::unique_ptr<TRpMetafile> GetPage(int n);
@@ -305,6 +310,7 @@ private:
     bool cancelled_ = false;
     bool showingPreview_ = false;
     bool printingStoredPages_ = false;
+    QString writtenPdf_;
     int availablePages_ = 0;
     int pageCount_ = 0;
     int pageNumber_ = 0;
