@@ -1,6 +1,7 @@
 #include "shell/ui/main_window.h"
 
 #include "platform/core/locale_provider.h"
+#include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/go_to_list.h"
@@ -397,6 +398,9 @@ void TFormAutoMain::FormShow() {
 void TFormAutoMain::closeEvent(QCloseEvent* event) {
     if (started() && !closed_) {
         closed_ = true;
+        // The pages' layouts, the start page and the date of last use are
+        // saved together: one write of the settings file, not one each.
+        const SettingsBatch saveOnce;
         FormCloseQuery();
         FormClose();
     }
