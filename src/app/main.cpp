@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mobrivex"));
     QApplication::setOrganizationName(QStringLiteral("Ostrelle Software Corp"));
+    // The desktop entry the installed tree puts in the applications folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mobrivex"));
     mobrivex::InstallFontSubstitutes();
     for (const QString& line : mobrivex::MissingFontStandIns())
         qWarning("%s", qPrintable(line));

@@ -1,6 +1,8 @@
-// Draws the program's icon, its logo, into a PNG file for the desktop entry.
+// Draws the program's icon, its logo, into the folders of an icon theme,
+// <theme>/<size>x<size>/apps/mobrivex.png, one per size, for the desktop.
 #include "shell/ui/artwork.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -9,10 +11,16 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: mobrivex-icon <file.png>\n";
+        QTextStream(stderr) << "usage: mobrivex-icon <theme folder>\n";
         return 2;
     }
-    return mobrivex::drawArtwork(mobrivex::Artwork::Logo, 256).save(QString::fromLocal8Bit(argv[1]))
-               ? 0
-               : 1;
+    const QDir theme(QString::fromLocal8Bit(argv[1]));
+    for (const int size : mobrivex::ProgramIconSizes) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        if (!theme.mkpath(folder) ||
+            !mobrivex::drawArtwork(mobrivex::Artwork::Logo, size)
+                 .save(theme.filePath(folder + QStringLiteral("/mobrivex.png"))))
+            return 1;
+    }
+    return 0;
 }

@@ -66,23 +66,29 @@ protected:
 TEST_F(InstalledTreeTest, LaysOutWhatStartUpExpects) {
     install();
     const QString desktop = share() + QStringLiteral("applications/mobrivex.desktop");
-    const QString icon = share() + QStringLiteral("icons/hicolor/256x256/apps/mobrivex.png");
+    // The icon theme's sizes, each drawn at its own size.
+    QStringList icons;
+    for (const int size : {128, 16, 22, 24, 256, 32, 48, 64}) {
+        icons << share() + QStringLiteral("icons/hicolor/%1x%1/apps/mobrivex.png").arg(size);
+        EXPECT_EQ(QImage(icons.last()).size(), QSize(size, size)) << size;
+    }
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("bin/mobrivex")).isExecutable());
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("bin/uninstall.sh")).isExecutable());
     EXPECT_TRUE(Database::existsIn(prefix() + QStringLiteral("db")));
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("db/mvhelpt.html")).isFile());
-    EXPECT_FALSE(QImage(icon).isNull());
     const QByteArray entry = bytesOf(desktop);
     EXPECT_TRUE(
         entry.contains("Exec=\"" + (prefix() + QStringLiteral("bin/mobrivex")).toUtf8() + "\"\n"));
-    EXPECT_TRUE(entry.contains("Icon=" + icon.toUtf8() + "\n"));
+    // Named, so the desktop picks the size it needs from the theme.
+    EXPECT_TRUE(entry.contains("\nIcon=mobrivex\n"));
     EXPECT_EQ(installLog(), QStringList({prefix() + QStringLiteral("bin/mobrivex"),
                                          prefix() + QStringLiteral("bin/uninstall.sh"),
                                          prefix() + QStringLiteral("db/mobrivex.db"),
-                                         prefix() + QStringLiteral("db/mvhelpt.html"), desktop,
-                                         icon, prefix() + QStringLiteral("bin/install.log"),
-                                         prefix() + QStringLiteral("db/"),
-                                         prefix() + QStringLiteral("bin/"), prefix()}));
+                                         prefix() + QStringLiteral("db/mvhelpt.html"), desktop}) +
+                                icons +
+                                QStringList({prefix() + QStringLiteral("bin/install.log"),
+                                             prefix() + QStringLiteral("db/"),
+                                             prefix() + QStringLiteral("bin/"), prefix()}));
     // The installed program starts on its data folder and keeps running.
     QProcess program;
     program.setProcessEnvironment(environment());

@@ -132,6 +132,7 @@ bool SaveAddressAndTodoScreens(Database& db, const QDir& out) {
     }
     TRpPrinter printer;
     printer.PrinterDevice().setPageSize(QPageSize(QPageSize::Letter));
+    RpPdfWrittenNotice() = {}; // the files are named on standard output instead
     for (const auto style : {AddressPrintJob::Style::List, AddressPrintJob::Style::Cards}) {
         const bool list = style == AddressPrintJob::Style::List;
         const AddressPrintJob job = previewJob(printer, style);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -184,6 +185,32 @@ TEST_F(BusinessAddrDialog, EnterInASlotActsAsLeavingItAndLeavesTheDialogOpen) {
     int bizId = 0;
     EXPECT_FALSE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Fax Only"), -1, bizId));
     EXPECT_EQ(folder.countRows(QStringLiteral("BizAddr")), 0);
+}
+
+// Enter in a field of the Address tab saves, also once the focus has been
+// in the Phone/Email/WWW tab, as a user clicks from tab to tab.
+TEST_F(BusinessAddrDialog, EnterInTheAddressTabSavesAfterThePhoneTabHadTheFocus) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        auto* tabs = d.findChild<QTabBar*>();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(edit(d, QStringLiteral("EditContact")), Qt::LeftButton);
+        ASSERT_TRUE(edit(d, QStringLiteral("EditContact"))->hasFocus());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QLineEdit* city = edit(d, QStringLiteral("EditCity"));
+        ASSERT_TRUE(city->isVisible());
+        QTest::mouseClick(city, Qt::LeftButton);
+        QTest::keyClicks(city, QStringLiteral("Springfield"));
+        QTest::keyClick(city, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    int bizId = 0;
+    ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Corner Garage"), 0, bizId));
+    const auto read = ReadBizAddr(db(), bizId);
+    ASSERT_TRUE(read.ok() && read.value());
+    EXPECT_EQ(read.value()->City, QStringLiteral("Springfield"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 
 TEST_F(BusinessAddrDialog, CancelWritesNothingAndKeepsTheCallersKey) {

@@ -1,4 +1,5 @@
 #include "platform/core/rounding.h"
+#include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "report_fixture.h"
 #include "reports/output/report_printer.h"
@@ -8,6 +9,7 @@
 #include "sample_report.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -297,6 +299,58 @@ TEST_F(Preview, PrintAfterTheRunPrintsTheReportAgain) {
     });
 }
 
+// A print to PDF is offered the user's documents folder, and then the folder
+// the last PDF went to, kept in the settings; the user is told where it went.
+TEST_F(Preview, PrintToPdfOffersTheDocumentsFolderThenTheLastAndTellsWhere) {
+    Build(10);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents/Taxes")));
+    FormSettings(QStringLiteral("RpPrinter")).remove(QStringLiteral("PdfFolder"));
+    const TRpPdfFileRequest previousRequest = RpPdfFileRequest();
+    const TRpPdfWrittenNotice previousNotice = RpPdfWrittenNotice();
+    RpPdfWrittenNotice() = ShowPdfWritten;
+    QStringList offered;
+    QString answer; // empty: the file offered
+    RpPdfFileRequest() = [&](const QString& suggested) {
+        offered << suggested;
+        return answer.isEmpty() ? suggested : answer;
+    };
+    MessageRecorder messages;
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        button(window, "Print")->click();
+        answer = documents + QStringLiteral("/Taxes/listing.pdf");
+        button(window, "Print")->click();
+    });
+    // A later print of any report, even in another run of the program.
+    withFinishedPreview(report, [&](TRpStandardPreview& window) {
+        answer.clear();
+        button(window, "Print")->click();
+    });
+    RpPdfFileRequest() = previousRequest;
+    RpPdfWrittenNotice() = previousNotice;
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    EXPECT_EQ(offered, (QStringList{documents + QStringLiteral("/Sample listing.pdf"),
+                                    documents + QStringLiteral("/Sample listing.pdf"),
+                                    documents + QStringLiteral("/Taxes/Sample listing.pdf")}));
+    EXPECT_TRUE(QFile::exists(documents + QStringLiteral("/Sample listing.pdf")));
+    EXPECT_TRUE(QFile::exists(documents + QStringLiteral("/Taxes/listing.pdf")));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{"The report was printed to the file " + documents + "/Sample listing.pdf.",
+                     "The report was printed to the file " + documents + "/Taxes/listing.pdf.",
+                     "The report was printed to the file " + documents +
+                         "/Taxes/Sample listing.pdf."}));
+    EXPECT_EQ(FormSettings(QStringLiteral("RpPrinter")).readString(QStringLiteral("PdfFolder")),
+              documents + QStringLiteral("/Taxes"));
+}
+
 // The preview is application-modal; the progress window of the print it
 // asks for still takes Cancel.
 TEST_F(Preview, CancelOnTheProgressWindowOfAPrintFromThePreviewAbortsIt) {
@@ -369,6 +423,13 @@ TEST_F(Preview, ToolButtonsCarryTheirHints) {
             {"Load", "Load"}};
         for (const auto& [name, hint] : hints)
             EXPECT_EQ(button(window, name)->toolTip(), QLatin1String(hint)) << name;
+        // The buttons that act on the whole report say what they do.
+        for (const char* name : {"PrintSetup", "Print", "Save", "Load"}) {
+            EXPECT_EQ(button(window, name)->text(), button(window, name)->toolTip()) << name;
+            EXPECT_EQ(button(window, name)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon)
+                << name;
+            EXPECT_GT(button(window, name)->width(), button(window, "ZoomToFit")->width()) << name;
+        }
         EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Exit"))->text(),
                   QStringLiteral("&Close"));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Sample listing"));

@@ -4,6 +4,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "shell/data/settings_keys.h"
+#include "shell/ui/artwork.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/single_instance.h"
 #include "test_support.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -426,15 +428,36 @@ TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {
     main.close();
 }
 
-TEST_F(MainWindowTest, SecondCopyIsRefused) {
+TEST_F(MainWindowTest, SecondCopyIsRefusedAndBringsTheFirstForward) {
     TFormAutoMain first(folder.database());
     ASSERT_TRUE(first.startedAlone());
+    first.showMinimized();
     folder.database().executeScript(
         QStringLiteral("UPDATE GENERIC SET StrProperty = '9' WHERE PropertyType = 5"));
     messages.clear();
-    TFormAutoMain second(folder.database());
-    EXPECT_FALSE(second.startedAlone());
+    QSignalSpy asked(first.findChild<TSingleInstance*>(QStringLiteral("SingleInstance")),
+                     &TSingleInstance::activationRequested);
+    {
+        TFormAutoMain second(folder.database());
+        EXPECT_FALSE(second.startedAlone());
+    }
     ASSERT_EQ(messages.messages().size(), 1) << "no version warning: the database is not read";
     EXPECT_EQ(messages.messages().first().text, QStringLiteral("Application is already running."));
     EXPECT_EQ(messages.messages().first().caption, QStringLiteral("Mobrivex"));
+    // The first copy hears the second's request in its own event loop.
+    EXPECT_TRUE(asked.wait());
+    EXPECT_FALSE(first.isMinimized());
+    EXPECT_TRUE(first.isVisible());
+    first.close();
+}
+
+TEST_F(MainWindowTest, EveryWindowShowsTheProgramsIconInEverySize) {
+    TFormAutoMain main(folder.database());
+    ASSERT_TRUE(main.startedAlone());
+    QList<QSize> sizes;
+    for (const int size : ProgramIconSizes)
+        sizes << QSize(size, size);
+    EXPECT_EQ(main.windowIcon().availableSizes(), sizes);
+    EXPECT_EQ(QApplication::windowIcon().pixmap(256).toImage(),
+              drawArtwork(Artwork::Logo, 256).toImage());
 }

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     // the pinned locale alone.
     mobrivex::RpPrinterChoice() = {QString(),
                                    QDir(scratch.path()).filePath(QStringLiteral("printed.pdf"))};
+    // Where a PDF went is told in a message box; the tests that look at it
+    // put the notice back.
+    mobrivex::RpPdfWrittenNotice() = {};
     mobrivex::test::StartTestProgram(scratch, argc, argv);
     // Without the fonts the tests measure text with, the report tests would
     // only show positions that differ: run nothing and name the package. (A

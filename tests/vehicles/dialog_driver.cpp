@@ -1,5 +1,7 @@
 #include "dialog_driver.h"
 
+#include "modal_driver.h"
+
 #include <QApplication>
 #include <QSet>
 #include <QTest>
@@ -51,6 +53,16 @@ QStringList tabOrder(QWidget* first, int steps) {
         }
     }
     return names;
+}
+
+void typeWizardVehicle(QWidget& wizard, const QString& make, const QString& model,
+                       const QString& year, const QString& odometer) {
+    typeInto(wizard, QStringLiteral("CBMake"), make);
+    typeInto(wizard, QStringLiteral("EditModel"), model);
+    typeInto(wizard, QStringLiteral("EditYear"), year);
+    clickButton(wizard, QStringLiteral("ButtonNext"));
+    typeInto(wizard, QStringLiteral("EditOdometer"), odometer);
+    clickButton(wizard, QStringLiteral("ButtonNext"));
 }
 
 } // namespace mobrivex::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,5 +18,10 @@ bool focusChainIsWhole(QWidget& window);
 
 // The named controls the focus visits from `first` on, pressing Tab `steps` times.
 QStringList tabOrder(QWidget* first, int steps);
+
+// Types the vehicle into the add-vehicle wizard's first two pages and goes
+// on to its type page.
+void typeWizardVehicle(QWidget& wizard, const QString& make, const QString& model,
+                       const QString& year, const QString& odometer);
 
 } // namespace mobrivex::test

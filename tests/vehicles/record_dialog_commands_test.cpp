@@ -30,8 +30,8 @@ protected:
 
 } // namespace
 
-// The index page's links open the vehicle's loan and lease and business-use
-// dialogs; no link leads to the fuel dialog.
+// The index page's links open the vehicle's loan and lease, fuel and
+// business-use dialogs, each with the page's vehicle made the current one.
 TEST_F(RecordDialogCommands, TheIndexPageLinksOpenTheDialogs) {
     TFormMaintIndex page(folder.database(), car);
     page.resize(900, 600);
@@ -42,22 +42,26 @@ TEST_F(RecordDialogCommands, TheIndexPageLinksOpenTheDialogs) {
         const char* title;
     } links[] = {
         {"LabelLoanLease", "Loan/Lease Information For Blue car"},
+        {"LabelFuel", "Fuel Expenses/Efficiency For Blue car"},
         {"LabelBusinessUse", "Business Use Info For Blue car"},
     };
     for (const auto& link : links) {
         auto* label = page.findChild<QWidget*>(QLatin1String(link.link));
         ASSERT_NE(label, nullptr) << link.link;
         EXPECT_TRUE(label->isEnabled()) << link.link;
+        globals().currentVehicleKey = -1;
         QString seen;
+        int currentWhenOpen = 0;
         ModalDriver driver;
         driver.then([&](QDialog& dialog) {
             seen = dialog.windowTitle();
+            currentWhenOpen = globals().currentVehicleKey;
             dialog.reject();
         });
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_EQ(seen, QLatin1String(link.title));
+        EXPECT_EQ(currentWhenOpen, car) << link.link;
     }
-    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("LabelFuel")), nullptr);
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 

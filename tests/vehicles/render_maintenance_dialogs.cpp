@@ -67,6 +67,7 @@ MaintenanceVehicle fixtureVehicle(test::TempDataFolder& data) {
 }
 
 void printReports(Database& db, const MaintenanceVehicle& vehicle, const QString& out) {
+    RpPdfWrittenNotice() = {}; // the files are named on standard output instead
     for (const bool miles : {true, false}) {
         setDistanceUnit(miles ? QStringLiteral("1") : QStringLiteral("2"));
         const QString unit = miles ? QStringLiteral("miles") : QStringLiteral("km");

@@ -1,6 +1,7 @@
 // The add and remove vehicle, odometer and distance-per-year dialogs and
 // their reminders, typed into and clicked as a user does, over a fixture
 // data folder.
+#include "dialog_driver.h"
 #include "entryfields/widgets/simple_field.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
@@ -253,6 +254,33 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
     EXPECT_EQ(row.value(QStringLiteral("Type")), QStringLiteral("Sedan"));
     EXPECT_EQ(row.value(QStringLiteral("VehName")), QString());
     EXPECT_EQ(row.value(QStringLiteral("DateCORUpdtRmndr")), TodayText);
+}
+
+// Enter on the type page goes on with the type the list highlights; the list
+// highlights no type before one is chosen.
+TEST_F(VehicleDialogs, EnterOnTheTypePageTakesTheTypeHighlighted) {
+    ModalDriver driver;
+    driver.then([](QDialog& d) {
+        typeWizardVehicle(d, QStringLiteral("Saab"), QStringLiteral("900"), QStringLiteral("1991"),
+                          QStringLiteral("99000"));
+        ASSERT_EQ(pageOf(d), 2);
+        auto* types = d.findChild<QListWidget*>(QStringLiteral("ListBoxType"));
+        ASSERT_TRUE(types->hasFocus());
+        EXPECT_EQ(types->currentItem(), nullptr);
+        QTest::keyClick(types, Qt::Key_Return);
+        EXPECT_EQ(pageOf(d), 2);
+        QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_NE(types->currentItem(), nullptr);
+        EXPECT_EQ(types->currentItem()->text(), QStringLiteral("Sedan"));
+        EXPECT_TRUE(types->currentItem()->isSelected());
+        QTest::keyClick(types, Qt::Key_Return);
+        EXPECT_EQ(pageOf(d), 3);
+        clickButton(d, QStringLiteral("ButtonNext")); // Finish
+    });
+    const std::optional<int> key = ExecuteAddVehicle(db());
+    ASSERT_TRUE(key);
+    EXPECT_EQ(vehicle(*key).value(QStringLiteral("Type")), QStringLiteral("Sedan"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please select a vehicle type.")});
 }
 
 TEST_F(VehicleDialogs, ACustomNameTypedIsKeptAndCancelAddsNothing) {

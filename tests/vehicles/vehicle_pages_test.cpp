@@ -1,5 +1,6 @@
 // The vehicle tree, vehicle index and insurance policies pages over a fixture
 // data folder, used as a user uses them.
+#include "dialog_driver.h"
 #include "entryfields/widgets/picture_field.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
@@ -239,9 +240,12 @@ TEST_F(VehiclePages, TheTreeHoldsTheVehiclesByMakeThePoliciesAndTheOrganizer) {
     EXPECT_EQ(nodeData(saabNode).key, saab);
     EXPECT_EQ(childTexts(saabNode),
               (QStringList{QStringLiteral("Maintenance"), QStringLiteral("Information"),
-                           QStringLiteral("Loan/Lease"), QStringLiteral("Business Use")}));
-    EXPECT_EQ(nodeData(saabNode->child(3)).kind, NodeKind::BusinessUse);
+                           QStringLiteral("Loan/Lease"), QStringLiteral("Fuel"),
+                           QStringLiteral("Business Use")}));
+    EXPECT_EQ(nodeData(saabNode->child(3)).kind, NodeKind::Fuel);
     EXPECT_EQ(nodeData(saabNode->child(3)).key, saab);
+    EXPECT_EQ(nodeData(saabNode->child(4)).kind, NodeKind::BusinessUse);
+    EXPECT_EQ(nodeData(saabNode->child(4)).key, saab);
     QTreeWidgetItem* policyNode =
         node(page, {QStringLiteral("Insurance Policies"), QStringLiteral("Acme Mutual, P-17")});
     ASSERT_NE(policyNode, nullptr);
@@ -278,17 +282,21 @@ TEST_F(VehiclePages, DoubleClicksOpenTheVehiclesDialogsAndFoldersOpenNothing) {
             opened << child<QLabel>(d, QStringLiteral("LabelTitleMaintPage"))->text();
             clickButton(d, QStringLiteral("ButtonClose"));
         });
-        driver.then([&opened](QDialog& d) {
-            opened << d.windowTitle();
-            d.reject();
-        });
-        doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
-                                      QStringLiteral("Maintenance")}));
-        doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
-                                      QStringLiteral("Loan/Lease")}));
+        for (int i = 0; i < 2; ++i) {
+            driver.then([&opened](QDialog& d) {
+                opened << d.windowTitle();
+                d.reject();
+            });
+        }
+        for (const char* dialog : {"Maintenance", "Loan/Lease", "Fuel"}) {
+            globals().currentVehicleKey = -1;
+            doubleClick(page, node(page, {QStringLiteral("Vehicles"), QStringLiteral("Saab, 900"),
+                                          QLatin1String(dialog)}));
+        }
     }
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Maintenance Schedule For Saab, 900"),
-                                   QStringLiteral("Loan/Lease Information For Saab, 900")}));
+                                   QStringLiteral("Loan/Lease Information For Saab, 900"),
+                                   QStringLiteral("Fuel Expenses/Efficiency For Saab, 900")}));
     EXPECT_EQ(globals().currentVehicleKey, car);
 
     doubleClick(page, node(page, {QStringLiteral("Address Book")}));
@@ -612,12 +620,8 @@ TEST_F(VehiclePages, TheTreeTakesOverTheMenusAndANewVehicleReachesTheGoToList) {
 
     ModalDriver driver;
     driver.then([](QDialog& d) {
-        typeInto(d, QStringLiteral("CBMake"), QStringLiteral("Audi"));
-        typeInto(d, QStringLiteral("EditModel"), QStringLiteral("A4"));
-        typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2020"));
-        clickButton(d, QStringLiteral("ButtonNext"));
-        typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("100"));
-        clickButton(d, QStringLiteral("ButtonNext"));
+        typeWizardVehicle(d, QStringLiteral("Audi"), QStringLiteral("A4"), QStringLiteral("2020"),
+                          QStringLiteral("100"));
         d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(1);
         clickButton(d, QStringLiteral("ButtonNext"));
         clickButton(d, QStringLiteral("ButtonNext"));

@@ -1,8 +1,8 @@
 # Runs at install time, after the program and uninstall.sh are in bin/: makes
 # the data folder when it has no database yet (an update never touches the
-# user's data), puts the desktop entry and its icon in the user's
-# applications folder, and writes bin/install.log, the list uninstall.sh
-# removes. Given: MOBRIVEX_MKDB, MOBRIVEX_DB_SOURCE, MOBRIVEX_ICON.
+# user's data), puts the desktop entry in the user's applications folder and
+# its icons in the user's icon theme, and writes bin/install.log, the list
+# uninstall.sh removes. Given: MOBRIVEX_MKDB, MOBRIVEX_DB_SOURCE, MOBRIVEX_ICON_THEME.
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 set(dest "$ENV{DESTDIR}${prefix}")
 
@@ -26,8 +26,18 @@ else()
 endif()
 string(REGEX REPLACE "/+$" "" share "${share}")
 set(desktop "${share}/applications/mobrivex.desktop")
-set(icon "${share}/icons/hicolor/256x256/apps/mobrivex.png")
-file(INSTALL "${MOBRIVEX_ICON}" DESTINATION "$ENV{DESTDIR}${share}/icons/hicolor/256x256/apps")
+# The icon in every size drawn, in the user's icon theme, found by its name.
+file(GLOB drawn RELATIVE "${MOBRIVEX_ICON_THEME}" "${MOBRIVEX_ICON_THEME}/*/apps/mobrivex.png")
+if(NOT drawn)
+    message(FATAL_ERROR "No icons in ${MOBRIVEX_ICON_THEME}")
+endif()
+set(icons "")
+foreach(icon IN LISTS drawn)
+    get_filename_component(folder "${icon}" DIRECTORY)
+    file(INSTALL "${MOBRIVEX_ICON_THEME}/${icon}"
+         DESTINATION "$ENV{DESTDIR}${share}/icons/hicolor/${folder}")
+    list(APPEND icons "${share}/icons/hicolor/${icon}")
+endforeach()
 message(STATUS "Installing: $ENV{DESTDIR}${desktop}")
 file(WRITE "$ENV{DESTDIR}${desktop}"
     "[Desktop Entry]\n"
@@ -35,7 +45,7 @@ file(WRITE "$ENV{DESTDIR}${desktop}"
     "Name=Mobrivex\n"
     "Comment=Keep your household's vehicle records\n"
     "Exec=\"${prefix}/bin/mobrivex\"\n"
-    "Icon=${icon}\n"
+    "Icon=mobrivex\n"
     "Terminal=false\n"
     "Categories=Office;\n")
 
@@ -46,7 +56,7 @@ string(JOIN "\n" listed
     "${prefix}/db/mobrivex.db"
     "${prefix}/db/mvhelpt.html"
     "${desktop}"
-    "${icon}"
+    ${icons}
     "${prefix}/bin/install.log"
     "${prefix}/db/"
     "${prefix}/bin/"

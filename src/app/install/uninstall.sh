@@ -7,7 +7,8 @@
 # removed only when it resolves (after "..", "." and symbolic links) inside
 # the installed tree, the parent of this script's folder; or when it is the
 # desktop entry that launches this tree's program, or the icon that entry
-# names. Everything else is refused and named on the standard error.
+# names in the icon theme beside it. Everything else is refused and named on
+# the standard error.
 set -u
 here=$(dirname "$(readlink -f "$0")")
 prefix=$(dirname "$here")
@@ -57,15 +58,31 @@ our_desktop_entry() {
 
 mapfile -t entries <"$log"
 icon=
+share=
 for entry in "${entries[@]}"; do
     case "$entry" in
     /*.desktop)
         if our_desktop_entry "$entry"; then
             icon=$(sed -n 's/^Icon=//p' -- "$entry" | head -n 1)
+            share=$(dirname -- "$(dirname -- "$entry")")
         fi
         ;;
     esac
 done
+
+# The icon our desktop entry names: by its name, a plain file of that name in
+# a size folder of the hicolor theme beside the entry; or an icon file itself.
+our_icon() {
+    [ -n "$icon" ] && [ -f "$1" ] && [ ! -L "$1" ] || return 1
+    case "$icon" in
+    /*) [ "$1" = "$icon" ] && [ "$(basename -- "$1")" = mobrivex.png ] ;;
+    *)
+        [ "$(basename -- "$1")" = "$icon.png" ] || return 1
+        [ "$(readlink -m -- "$(dirname -- "$1")/../..")" = "$(readlink -m -- "$share/icons/hicolor")" ] &&
+            [ "$(basename -- "$(dirname -- "$1")")" = apps ]
+        ;;
+    esac
+}
 
 for entry in "${entries[@]}"; do
     case "$entry" in
@@ -77,8 +94,7 @@ for entry in "${entries[@]}"; do
             fi
         elif our_desktop_entry "$entry"; then
             rm -f -- "$entry"
-        elif [ -n "$icon" ] && [ "$entry" = "$icon" ] && [ "$(basename -- "$entry")" = mobrivex.png ] &&
-            [ -f "$entry" ] && [ ! -L "$entry" ]; then
+        elif our_icon "$entry"; then
             rm -f -- "$entry"
         else
             refuse "$entry"

@@ -87,6 +87,10 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
         showWarning(PrinterError);
         return false;
     }
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        progress.hide();
+        TellPdfWritten(printer.outputFileName());
+    }
     return true;
 }
 

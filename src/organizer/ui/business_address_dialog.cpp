@@ -97,7 +97,6 @@ void TDlgBusinessAddr::buildForm() {
 
     OKBtn = new QPushButton(QStringLiteral("OK"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     auto* buttons = new QDialogButtonBox;
@@ -111,6 +110,10 @@ void TDlgBusinessAddr::buildForm() {
     layout->addLayout(top);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
+    // Made the default once it is in the dialog: only then does the dialog
+    // keep it as its default, and Enter in any field still presses it after
+    // the focus has moved from tab to tab.
+    OKBtn->setDefault(true);
     // Wide enough for every tab's caption to show.
     tabs->setUsesScrollButtons(false);
 }

@@ -8,6 +8,22 @@ namespace mobrivex {
 
 namespace {
 QString overridePath;
+// The shared settings of the batches that live, and how many do.
+std::unique_ptr<QSettings> batchSettings;
+int batchDepth = 0;
+} // namespace
+
+SettingsBatch::SettingsBatch() {
+    if (batchDepth++ == 0)
+        batchSettings =
+            std::make_unique<QSettings>(SettingsStore::filePath(), QSettings::IniFormat);
+}
+
+SettingsBatch::~SettingsBatch() {
+    if (--batchDepth == 0) {
+        batchSettings->sync();
+        batchSettings.reset();
+    }
 }
 
 QString SettingsStore::filePath() {
@@ -29,37 +45,48 @@ QString FormSettings::groupPath(const QString& product, const QString& version,
     return path;
 }
 
+// Keys are named by their whole path rather than through a group of the
+// settings object, which the forms of a batch share.
 FormSettings::FormSettings(const QString& formName, const QString& product, const QString& version)
-    : settings_(std::make_unique<QSettings>(SettingsStore::filePath(), QSettings::IniFormat)) {
-    settings_->beginGroup(groupPath(product, version, formName));
-}
+    : owned_(batchSettings
+                 ? nullptr
+                 : std::make_unique<QSettings>(SettingsStore::filePath(), QSettings::IniFormat)),
+      settings_(batchSettings ? batchSettings.get() : owned_.get()),
+      group_(groupPath(product, version, formName)) {}
 
 FormSettings::~FormSettings() {
-    settings_->endGroup();
-    settings_->sync();
+    if (owned_)
+        owned_->sync();
+}
+
+QString FormSettings::keyPath(const QString& key) const {
+    return group_ + QLatin1Char('/') + key;
 }
 
 bool FormSettings::contains(const QString& key) const {
-    return settings_->contains(key);
+    return settings_->contains(keyPath(key));
 }
 
 QStringList FormSettings::childKeys() const {
-    return settings_->childKeys();
+    settings_->beginGroup(group_);
+    const QStringList keys = settings_->childKeys();
+    settings_->endGroup();
+    return keys;
 }
 
 int FormSettings::readInteger(const QString& key, int fallback) const {
     bool ok = false;
-    const int value = settings_->value(key).toString().trimmed().toInt(&ok);
+    const int value = settings_->value(keyPath(key)).toString().trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
 
 QString FormSettings::readString(const QString& key, const QString& fallback) const {
-    const QVariant v = settings_->value(key);
+    const QVariant v = settings_->value(keyPath(key));
     return v.isValid() ? v.toString() : fallback;
 }
 
 bool FormSettings::readBool(const QString& key, bool fallback) const {
-    const QString text = settings_->value(key).toString().trimmed().toLower();
+    const QString text = settings_->value(keyPath(key)).toString().trimmed().toLower();
     if (text == QLatin1String("true") || text == QLatin1String("1"))
         return true;
     if (text == QLatin1String("false") || text == QLatin1String("0"))
@@ -70,7 +97,7 @@ bool FormSettings::readBool(const QString& key, bool fallback) const {
 bool FormSettings::write(const QString& key, const QVariant& value) {
     if (!settings_->isWritable())
         return false;
-    settings_->setValue(key, value);
+    settings_->setValue(keyPath(key), value);
     return true;
 }
 
@@ -85,11 +112,13 @@ bool FormSettings::writeBool(const QString& key, bool value) {
 }
 
 void FormSettings::remove(const QString& key) {
-    settings_->remove(key);
+    settings_->remove(keyPath(key));
 }
 
+// Inside a batch the file is saved when the batch ends.
 bool FormSettings::sync() {
-    settings_->sync();
+    if (owned_)
+        owned_->sync();
     return settings_->status() == QSettings::NoError;
 }
 

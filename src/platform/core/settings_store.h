@@ -20,6 +20,18 @@ public:
     static void setFilePath(const QString& path);
 };
 
+// While one lives, the program's settings are read and written through one
+// shared object and saved once, when the last batch ends: closing the program
+// writes several forms' values, and each separate save rewrites the whole
+// file and flushes it to disk twice.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
+
 class FormSettings {
 public:
     // The group of one form under the version key; an empty form name is the
@@ -49,7 +61,10 @@ public:
 
 private:
     bool write(const QString& key, const QVariant& value);
-    std::unique_ptr<QSettings> settings_;
+    QString keyPath(const QString& key) const;
+    std::unique_ptr<QSettings> owned_; // none inside a batch
+    QSettings* settings_;
+    QString group_;
 };
 
 } // namespace mobrivex

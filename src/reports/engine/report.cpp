@@ -340,6 +340,8 @@ void TRpReport::Print() {
     printer->SetPrinterIndex(PrinterSettings.PrinterIndex);
     if (printer->ChooseOutputFile())
         RunWithProgress(*printer);
+    // Told once the progress window is gone, so that it hides nothing.
+    TellPdfWritten(printer->TakeWrittenPdf());
     ReleaseRpPrinter(*printer);
 }
 

@@ -2,19 +2,25 @@
 
 #include "platform/core/event_types.h"
 #include "platform/core/rounding.h"
+#include "platform/core/settings_store.h"
+#include "platform/ui/message_dialogs.h"
 #include "reports/output/text_metrics.h"
 #include "reports/pages/page_recording.h"
 #include "reports/pages/page_stream.h"
 #include "reports/pages/prepared_pages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <cmath>
+#include <utility>
 
 namespace mobrivex {
 
@@ -37,6 +43,19 @@ TRpBin binOfSource(QPrinter::PaperSource source) {
             return static_cast<TRpBin>(i);
     }
     return TRpBin::First;
+}
+
+const QString PdfSettingsForm = QStringLiteral("RpPrinter");
+const QString PdfFolderKey = QStringLiteral("PdfFolder");
+
+// The report's title as a file name: no folder separators, never empty.
+QString pdfFileNameOf(const QString& title) {
+    QString name = title.trimmed();
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            c = QLatin1Char('-');
+    }
+    return (name.isEmpty() ? QStringLiteral("Report") : name) + QStringLiteral(".pdf");
 }
 
 int tenths(qreal millimetres) {
@@ -108,6 +127,31 @@ TRpPdfFileRequest& RpPdfFileRequest() {
                                             QStringLiteral("PDF files (*.pdf)"));
     };
     return request;
+}
+
+QString RpPdfFolder() {
+    const QString remembered = FormSettings(PdfSettingsForm).readString(PdfFolderKey);
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+TRpPdfWrittenNotice& RpPdfWrittenNotice() {
+    static TRpPdfWrittenNotice notice = ShowPdfWritten;
+    return notice;
+}
+
+void ShowPdfWritten(const QString& fileName) {
+    showInformation(QStringLiteral("The report was printed to the file %1.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())));
+}
+
+void TellPdfWritten(const QString& fileName) {
+    if (const TRpPdfWrittenNotice& notice = RpPdfWrittenNotice(); notice && !fileName.isEmpty())
+        notice(fileName);
 }
 
 // ---- TPrinterSettings -----------------------------------------------------------
@@ -250,15 +294,18 @@ bool TRpPrinter::PrinterIsPdf() const {
     return printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
+QString TRpPrinter::TakeWrittenPdf() {
+    return std::exchange(writtenPdf_, QString());
+}
+
 bool TRpPrinter::ChooseOutputFile() {
     if (!PrinterIsPdf())
         return true;
-    QString suggested = RpPrinterChoice().OutputFileName;
-    if (suggested.isEmpty())
-        suggested = (Title.isEmpty() ? QStringLiteral("Report") : Title) + QStringLiteral(".pdf");
-    const QString fileName = RpPdfFileRequest()(suggested);
+    const QString fileName = RpPdfFileRequest()(QDir(RpPdfFolder()).filePath(pdfFileNameOf(Title)));
     if (fileName.isEmpty())
         return false;
+    writtenPdf_.clear();
+    FormSettings(PdfSettingsForm).writeString(PdfFolderKey, QFileInfo(fileName).absolutePath());
     RpPrinterChoice().OutputFileName = fileName;
     printer_->setOutputFileName(fileName);
     settings_.Port = fileName;
@@ -419,9 +466,13 @@ void TRpPrinter::EndPrinterDocument(bool aborted) {
         printer_->abort();
     printerPainter_->end();
     printerPainter_.reset();
+    if (!PrinterIsPdf())
+        return;
     // PDF output cannot be aborted: a cancelled job leaves no partial file.
-    if (aborted && PrinterIsPdf())
+    if (aborted)
         QFile::remove(printer_->outputFileName());
+    else
+        writtenPdf_ = printer_->outputFileName();
 }
 
 void TRpPrinter::EndDoc() {
@@ -523,6 +574,7 @@ void TRpPrinter::PrintStoredPages() {
     printerPainter_.reset();
     printingStoredPages_ = false;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    TellPdfWritten(TakeWrittenPdf());
     if (!started)
         throw ERpError(QStringLiteral("The printer could not start printing \"%1\".").arg(Title));
 }

@@ -89,6 +89,18 @@ std::optional<QPageSize> RpCurrentPrinterPaper();
 // cancels. Replaceable, so that tests answer without a dialog.
 using TRpPdfFileRequest = std::function<QString(const QString& suggested)>;
 TRpPdfFileRequest& RpPdfFileRequest();
+// The folder PDF output is offered in: the one the last PDF went to (kept in
+// the settings) while it exists, else the user's documents folder, else home.
+QString RpPdfFolder();
+// Tells the user where a PDF was written, by its full path. Replaceable; the
+// test programs keep it quiet unless a test asks for it.
+using TRpPdfWrittenNotice = std::function<void(const QString& fileName)>;
+TRpPdfWrittenNotice& RpPdfWrittenNotice();
+// The notice itself: a message naming the file.
+void ShowPdfWritten(const QString& fileName);
+// Gives the notice, when there is one, after a PDF was written (a file name
+// that is not empty).
+void TellPdfWritten(const QString& fileName);
 
 // The device settings of one printer: paper, bin, copies, orientation,
 // duplex and resolution, read from and written to a QPrinter. The printer
@@ -252,6 +264,10 @@ public:
     // True when output can go out: asks for the PDF file when there is no
     // printer to print on; false when the user cancels.
     bool ChooseOutputFile();
+    // The PDF file the last print wrote, once: empty when it wrote none (a
+    // printer, a cancelled job) or it was taken. The caller tells the user
+    // once its progress window is gone.
+    QString TakeWrittenPdf();
 
     // Page n of the run (the caller owns it), while busy or finished.
     std::unique_ptr<TRpMetafile> GetPage(int n);
@@ -294,6 +310,7 @@ private:
     bool cancelled_ = false;
     bool showingPreview_ = false;
     bool printingStoredPages_ = false;
+    QString writtenPdf_;
     int availablePages_ = 0;
     int pageCount_ = 0;
     int pageNumber_ = 0;

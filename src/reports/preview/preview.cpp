@@ -324,11 +324,19 @@ TRpStandardPreview::TRpStandardPreview(TRpPrinter& printer, QWidget* parent)
               &TRpStandardPreview::NextPageClick);
     AddButton(QStringLiteral("LastPage"), QStringLiteral("Last page"),
               &TRpStandardPreview::LastPageClick);
-    AddButton(QStringLiteral("PrintSetup"), QStringLiteral("Printer setup"),
-              &TRpStandardPreview::PrintSetupClick);
-    AddButton(QStringLiteral("Print"), QStringLiteral("Print"), &TRpStandardPreview::PrintClick);
-    AddButton(QStringLiteral("Save"), QStringLiteral("Save"), &TRpStandardPreview::SaveClick);
-    AddButton(QStringLiteral("Load"), QStringLiteral("Load"), &TRpStandardPreview::LoadClick);
+    // The buttons that act on the whole report carry their words beside
+    // their pictures, which alone look too much alike.
+    for (QToolButton* button :
+         {AddButton(QStringLiteral("PrintSetup"), QStringLiteral("Printer setup"),
+                    &TRpStandardPreview::PrintSetupClick),
+          AddButton(QStringLiteral("Print"), QStringLiteral("Print"),
+                    &TRpStandardPreview::PrintClick),
+          AddButton(QStringLiteral("Save"), QStringLiteral("Save"), &TRpStandardPreview::SaveClick),
+          AddButton(QStringLiteral("Load"), QStringLiteral("Load"),
+                    &TRpStandardPreview::LoadClick)}) {
+        button->setText(button->toolTip());
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     auto* exit = new QPushButton(QStringLiteral("&Close"));
     exit->setObjectName(QStringLiteral("Exit"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);

@@ -126,6 +126,13 @@ QPixmap drawArtwork(Artwork kind, int size) {
     return pixmap;
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : ProgramIconSizes)
+        icon.addPixmap(drawArtwork(Artwork::Logo, size));
+    return icon;
+}
+
 void BrushCopyImage(QImage& destination, const QImage& source, const QColor& brush,
                     const QColor& key) {
     if (source.isNull())

@@ -2,6 +2,7 @@
 
 #include "platform/core/locale_provider.h"
 #include "platform/ui/first_frame.h"
+#include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/backup_transfer.h"
@@ -11,6 +12,7 @@
 #include "shell/data/settings_keys.h"
 #include "shell/data/shared_stores.h"
 #include "shell/ui/about_dialog.h"
+#include "shell/ui/artwork.h"
 #include "shell/ui/home_page.h"
 #include "shell/ui/single_instance.h"
 
@@ -153,6 +155,8 @@ void TFormAutoMain::FormCreate() {
     warnOfDataFolder();
 
     AttachAppMessage();
+    // Every window of the program, and the desktop's task list, show its icon.
+    QApplication::setWindowIcon(programIcon());
     resize(800, 600);
 }
 
@@ -448,6 +452,9 @@ void TFormAutoMain::FormShow() {
 void TFormAutoMain::closeEvent(QCloseEvent* event) {
     if (started() && !closed_) {
         closed_ = true;
+        // The pages' layouts, the start page and the date of last use are
+        // saved together: one write of the settings file, not one each.
+        const SettingsBatch saveOnce;
         FormCloseQuery();
         FormClose();
     }

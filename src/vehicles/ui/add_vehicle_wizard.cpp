@@ -15,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,7 +123,6 @@ TDlgAddCar::TDlgAddCar(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     ButtonBack->setAutoDefault(false);
     ButtonNext = new QPushButton(NextCaption);
     ButtonNext->setObjectName(QStringLiteral("ButtonNext"));
-    ButtonNext->setDefault(true);
     ButtonCancel = new QPushButton(QStringLiteral("Cancel"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setAutoDefault(false);
@@ -143,6 +143,9 @@ TDlgAddCar::TDlgAddCar(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // Made the default once it is in the dialog: only then does the dialog
+    // keep it as its default, and Enter still presses it from page to page.
+    ButtonNext->setDefault(true);
     showPage(MakePage);
 }
 
@@ -190,6 +193,15 @@ QWidget* TDlgAddCar::buildNamePage() {
     for (int i = 0; i < VehicleTypeCount; ++i)
         ListBoxType->addItem(new QListWidgetItem(drawVehicleType(i, 32), VehicleTypeName(i)));
     ListBoxType->setCurrentRow(-1);
+    // What the list highlights is the type chosen, which Enter takes on to the
+    // next page: taking the focus makes its first row current without choosing
+    // it, so a row is current only once it is chosen.
+    connect(ListBoxType->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                QItemSelectionModel* selection = ListBoxType->selectionModel();
+                if (current.isValid() && !selection->isSelected(current))
+                    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            });
     EditDefaultName = lineEdit(QStringLiteral("EditDefaultName"), 20);
     EditDefaultName->setReadOnly(true);
     EditDefaultName->setFocusPolicy(Qt::NoFocus);
@@ -281,7 +293,6 @@ bool TDlgAddCar::checkPage(int index) {
 }
 
 int TDlgAddCar::chosenType() const {
-    // Chosen means selected: the list makes its first row current when it takes the focus.
     const QList<QListWidgetItem*> chosen = ListBoxType->selectedItems();
     return chosen.isEmpty() ? -1 : ListBoxType->row(chosen.first());
 }

@@ -127,6 +127,28 @@ void drawBriefcase(QPainter& p, const QRectF& r) {
                       0.06 * w);
 }
 
+// A fuel pump: its body with a window, the hose and the nozzle on the side.
+void drawFuelPump(QPainter& p, const QRectF& r) {
+    const qreal w = r.width(), h = r.height();
+    p.setPen(QPen(Ink, w * 0.05));
+    p.setBrush(QColor(0xb8, 0x32, 0x2a));
+    p.drawRoundedRect(QRectF(r.left() + 0.16 * w, r.top() + 0.12 * h, 0.44 * w, 0.74 * h), 0.05 * w,
+                      0.05 * w);
+    p.setBrush(Paper);
+    p.drawRect(QRectF(r.left() + 0.24 * w, r.top() + 0.22 * h, 0.28 * w, 0.2 * h));
+    p.setBrush(Ink);
+    p.drawRect(QRectF(r.left() + 0.1 * w, r.top() + 0.84 * h, 0.56 * w, 0.06 * h));
+    QPainterPath hose;
+    hose.moveTo(r.left() + 0.6 * w, r.top() + 0.3 * h);
+    hose.cubicTo(r.left() + 0.84 * w, r.top() + 0.3 * h, r.left() + 0.78 * w, r.top() + 0.7 * h,
+                 r.left() + 0.86 * w, r.top() + 0.7 * h);
+    hose.lineTo(r.left() + 0.86 * w, r.top() + 0.24 * h);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hose);
+    p.setBrush(Accent);
+    p.drawRect(QRectF(r.left() + 0.8 * w, r.top() + 0.14 * h, 0.12 * w, 0.12 * h));
+}
+
 // Pictures are drawn once per kind and size: a tree shows the same few many times.
 template <typename Draw> QPixmap remembered(int kind, int size, Draw draw) {
     static QHash<quint64, QPixmap> drawn;
@@ -151,6 +173,9 @@ void paintArt(QPainter& p, VehicleArt kind, const QRectF& r) {
         break;
     case VehicleArt::BusinessUse:
         drawBriefcase(p, r);
+        break;
+    case VehicleArt::Fuel:
+        drawFuelPump(p, r);
         break;
     }
 }

@@ -31,8 +31,9 @@ const QString SidePanelText = QStringLiteral(
     "The odometer reading is advanced every day by the distance the vehicle is "
     "estimated to be driven. Click the odometer to type the reading you see.\n\n"
     "Maintenance keeps the schedule and the log of work done. Information holds the "
-    "vehicle's details, registration and insurance. Loan/Lease and Business Use keep "
-    "what their names say.");
+    "vehicle's details, registration and insurance. Fuel records the fuel bought and "
+    "works out its cost and the distance per unit of fuel. Loan/Lease and Business Use "
+    "keep what their names say.");
 
 // White on black in a fixed-width face, like a car's odometer.
 QLabel* digitBox(int position, const QFont& face) {
@@ -140,6 +141,10 @@ QWidget* TFormMaintIndex::buildLinks() {
                             QStringLiteral("Information"), VehicleCommand::VehicleInformation,
                             [this] { LabelInformationClick(); }),
                     0, 1);
+    grid->addWidget(addLink(QStringLiteral("LabelFuel"),
+                            drawVehicleArt(VehicleArt::Fuel, LinkImageSize), QStringLiteral("Fuel"),
+                            VehicleCommand::Fuel, [this] { LabelFuelClick(); }),
+                    0, 2);
     grid->addWidget(addLink(QStringLiteral("LabelLoanLease"),
                             drawVehicleArt(VehicleArt::LoanLease, LinkImageSize),
                             QStringLiteral("Loan/Lease"), VehicleCommand::LoanLease),
@@ -197,6 +202,10 @@ void TFormMaintIndex::OdometerClick() {
     globals().currentVehicleKey = vehicleKey_;
     ExecuteOdometerUpdate(db_, vehicleKey_, this);
     ShowVehicle();
+}
+
+void TFormMaintIndex::LabelFuelClick() {
+    runCommand(VehicleCommand::Fuel);
 }
 
 void TFormMaintIndex::LabelInformationClick() {

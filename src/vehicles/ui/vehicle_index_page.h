@@ -16,9 +16,10 @@ class Database;
 class TClickLabel;
 
 // Page 122: one vehicle with its odometer and the links to its maintenance,
-// information, loan or lease and business use. The vehicle is the current
-// vehicle while the page is shown. A vehicle removed since the page was asked
-// for (the history keeps its key) is shown as removed, with nothing to click.
+// information, fuel purchases, loan or lease and business use. The vehicle is
+// the current vehicle while the page is shown. A vehicle removed since the page
+// was asked for (the history keeps its key) is shown as removed, with nothing
+// to click.
 class TFormMaintIndex : public TPageForm {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ private:
 
     void OdometerClick();
     void LabelInformationClick();
+    // The fuel purchases of the page's vehicle, made the current vehicle first.
+    void LabelFuelClick();
 
     Database& db_;
     const int vehicleKey_;

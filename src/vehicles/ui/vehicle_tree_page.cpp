@@ -232,6 +232,8 @@ void TFormVehMainForm::addVehicleNode(int key, const QString& caption, const QSt
             drawVehicleArt(VehicleArt::Information, NodeImageSize));
     addNode(vehicle, QStringLiteral("Loan/Lease"), {NodeKind::LoanLease, key},
             drawVehicleArt(VehicleArt::LoanLease, NodeImageSize));
+    addNode(vehicle, QStringLiteral("Fuel"), {NodeKind::Fuel, key},
+            drawVehicleArt(VehicleArt::Fuel, NodeImageSize));
     addNode(vehicle, QStringLiteral("Business Use"), {NodeKind::BusinessUse, key},
             drawVehicleArt(VehicleArt::BusinessUse, NodeImageSize));
 }
@@ -390,6 +392,10 @@ void TFormVehMainForm::TreeViewDblClick(QTreeWidgetItem* item) {
         break;
     case NodeKind::LoanLease:
         runCommand(VehicleCommand::LoanLease, data.key);
+        FillSummary();
+        break;
+    case NodeKind::Fuel:
+        OpenFuelDialog();
         FillSummary();
         break;
     case NodeKind::BusinessUse:

@@ -24,6 +24,7 @@ enum class NodeKind : int {
     Maintenance = 0,
     Information = 1,
     LoanLease = 3,
+    Fuel = 4,
     BusinessUse = 5,
     PoliciesFolder = 6,
     Policy = 7,
