@@ -139,14 +139,18 @@ int fillFixture(test::TempDataFolder& data) {
 
 void renderLoanLease(Database& db, int vehicle, const QString& out) {
     TDlgVehLoanLease dialog(db, vehicle);
+    // Shown again, the dialog opens on the page its settings hold: each print
+    // names its page.
     save(dialog, out, QStringLiteral("loan_lease_loan"), [&] { showPage(dialog, 0); });
     dialog.show();
+    showPage(dialog, 0);
     print(dialog, QStringLiteral("ButtonPrint"), out, QStringLiteral("report_loan_schedule"));
     save(dialog, out, QStringLiteral("loan_lease_lease"), [&] {
         showPage(dialog, 1);
         dialog.findChild<QToolButton*>(QStringLiteral("SpeedButtonLeaseCalc"))->click();
     });
     dialog.show();
+    showPage(dialog, 1);
     print(dialog, QStringLiteral("ButtonPrint"), out, QStringLiteral("report_lease"));
 }
 
