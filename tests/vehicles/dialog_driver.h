@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace mobrivex::test {
 
@@ -17,5 +18,9 @@ bool focusChainIsWhole(QWidget& window);
 
 // The named controls the focus visits from `first` on, pressing Tab `steps` times.
 QStringList tabOrder(QWidget* first, int steps);
+
+// Whether the box reads as one the user cannot type into: read-only, out of
+// the tab chain and drawn in the window's colour, not as a field to fill in.
+::testing::AssertionResult LooksReadOnly(const QWidget* box);
 
 } // namespace mobrivex::test

@@ -7,6 +7,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/click_label.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
 #include "vehicles/ui/registration_fee_dialog.h"
 
@@ -57,8 +58,7 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
         ListViewFees->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     EditTotalFee = new TMoneyEdit;
     EditTotalFee->setObjectName(QStringLiteral("EditTotalFee"));
-    EditTotalFee->setReadOnly(true);
-    EditTotalFee->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(EditTotalFee);
     EditTotalFee->setMaximumWidth(
         EditTotalFee->fontMetrics().horizontalAdvance(QStringLiteral("$9,999,999,999.99")) + 16);
     ButtonAdd = new QPushButton(QStringLiteral("&Add ..."));
