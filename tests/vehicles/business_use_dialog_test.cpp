@@ -17,7 +17,6 @@
 #include "vehicles/ui/distance_log_dialog.h"
 #include "vehicles/ui/expense_record_dialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -178,12 +177,9 @@ TEST_F(BusinessUseDialog, EditingATripRecomputesTheDistanceTraveled) {
 }
 
 // The two calculate buttons say which figure each works out, each with an
-// access key of its own.
+// access key of its own (what they work out is tested above).
 TEST_F(BusinessUseDialog, TheTwoCalculateButtonsSayWhatTheyWorkOut) {
     TDlgAddEditBussDistLog add(folder.database(), vehicle, QStringLiteral("Add"), -1);
-    add.show();
-    QApplication::setActiveWindow(&add);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
     const struct {
         const char* name;
         const char* caption;
@@ -195,14 +191,6 @@ TEST_F(BusinessUseDialog, TheTwoCalculateButtonsSayWhatTheyWorkOut) {
         EXPECT_EQ(shown->text(), QLatin1String(button.caption));
         EXPECT_EQ(shown->shortcut(), QKeySequence(Qt::ALT | button.key));
     }
-    typeCount(add, "FldSimpleFieldORBegin", 1000);
-    typeCount(add, "FldSimpleFieldOREnd", 1080);
-    clickButton(add, QStringLiteral("SpeedButtonCalcDist"));
-    EXPECT_EQ(fieldText(add, "FldSimpleFieldDistTraveled"), QStringLiteral("80"));
-    typeCount(add, "FldSimpleFieldCommDist", 30);
-    clickButton(add, QStringLiteral("SpeedButtonCalcBussDist"));
-    EXPECT_EQ(fieldText(add, "FldSimpleFieldBussDist"), QStringLiteral("50"));
-    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 
 TEST_F(BusinessUseDialog, EditAndDeleteNeedALine) {
