@@ -632,6 +632,32 @@ TEST(PictureFieldModel, AnUninitializedRequiredFieldFailsUntilModified) {
     EXPECT_TRUE(field.Validate(false).passed);
 }
 
+// A date not being edited reads as it is written; while it is edited it
+// keeps the places of its mask. A date half typed, or none, and a field of
+// another type keep their layout.
+TEST(PictureFieldModel, ADateNotBeingEditedIsShownWithoutThePaddingOfItsRuns) {
+    struct Case {
+        TPictureDataType type;
+        QString mask;
+        QString keys;
+        QString editing;
+        QString shown;
+    } cases[] = {
+        {pftDate, "MM/DD/yyyy", "1/5/2024", " 1/ 5/2024", "1/5/2024"},
+        {pftDate, "MM/DD/yyyy", "03012023", "03/01/2023", "03/01/2023"},
+        {pftDate, "MM/DD/yyyy", "12312024", "12/31/2024", "12/31/2024"},
+        {pftDate, "MM/DD/yyyy", "", "  /  /    ", "  /  /    "},
+        {pftDate, "MM/DD/yyyy", "12", "12/  /    ", "12/  /    "},
+        {pftString, "XX/XX", " 1 2", " 1/ 2", " 1/ 2"},
+    };
+    for (const Case& c : cases) {
+        TFldPictureFieldModel field = makeField(c.type, c.mask);
+        press(field, c.keys);
+        EXPECT_EQ(field.GetDisplayText({true, false}), c.editing) << qPrintable(c.keys);
+        EXPECT_EQ(field.GetDisplayText({}), c.shown) << qPrintable(c.keys);
+    }
+}
+
 TEST(PictureFieldModel, ACharacterStepsOverEveryCodeWithoutARange) {
     TFldPictureFieldModel field = makeField(pftChar, QStringLiteral("X"));
     place(field, QString(QChar(char16_t(255))), 0);

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -39,14 +41,19 @@ protected:
 
 } // namespace
 
+// The text without its access key's mark.
+QString withoutKey(const QString& text) {
+    return QString(text).remove(QLatin1Char('&'));
+}
+
 TEST_F(BusinessAddrDialog, ShowsItsTextsAndLimitsAsWritten) {
     TDlgBusinessAddr dialog(db(), {});
     QStringList texts{dialog.windowTitle()};
     for (const QLabel* label : dialog.findChildren<QLabel*>())
-        texts << label->text();
+        texts << withoutKey(label->text());
     const auto* tabs = dialog.findChild<QTabWidget*>();
     for (int i = 0; i < tabs->count(); ++i)
-        texts << tabs->tabText(i);
+        texts << withoutKey(tabs->tabText(i));
     texts.sort();
     QStringList expected{"Address Folder",
                          "Name:",
@@ -79,6 +86,38 @@ TEST_F(BusinessAddrDialog, ShowsItsTextsAndLimitsAsWritten) {
     for (const auto& [name, limit] : limits)
         EXPECT_EQ(edit(dialog, QLatin1String(name))->maxLength(), limit) << name;
     EXPECT_EQ(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()->maxLength(), 100);
+}
+
+// Every label of a field, every tab and every button has an access key, and
+// no two share one; a label's key takes the focus to its field.
+TEST_F(BusinessAddrDialog, EveryLabelTabAndButtonHasAnAccessKeyOfItsOwn) {
+    TDlgBusinessAddr dialog(db(), {});
+    const auto keyOf = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    QMap<QChar, QString> owners;
+    const auto take = [&](const QString& text) {
+        const QChar key = keyOf(text);
+        EXPECT_FALSE(key.isNull()) << qPrintable(text) << " has no access key";
+        if (key.isNull())
+            return;
+        EXPECT_FALSE(owners.contains(key))
+            << qPrintable(text) << " shares its key with " << qPrintable(owners.value(key));
+        owners.insert(key, text);
+    };
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        take(label->text());
+        EXPECT_TRUE(label->buddy()) << qPrintable(label->text()) << " names no field";
+    }
+    const auto* tabs = dialog.findChild<QTabWidget*>();
+    for (int i = 0; i < tabs->count(); ++i)
+        take(tabs->tabText(i));
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        take(button->text());
+    EXPECT_EQ(owners.size(), 16);
 }
 
 TEST_F(BusinessAddrDialog, ANewBusinessIsWrittenWithItsSlotsAndNoCategory) {

@@ -543,6 +543,27 @@ TEST_F(ResourcesDialog, ThePageOpensTheTreeFromItsPictureAndCaption) {
     EXPECT_TRUE(folder.database().tableExists(IIRTable));
 }
 
+// The page's information is two paragraphs that wrap to the panel, not
+// lines broken where the old memo broke them.
+TEST_F(ResourcesDialog, ThePageInformationWrapsInParagraphs) {
+    TFormInternetInfoResources page(folder.database());
+    const auto* first = page.findChild<QLabel*>(QStringLiteral("LabelInfo1"));
+    const auto* second = page.findChild<QLabel*>(QStringLiteral("LabelInfo2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("LabelInfo3")));
+    EXPECT_TRUE(first->wordWrap());
+    EXPECT_TRUE(second->wordWrap());
+    EXPECT_EQ(first->text(),
+              QStringLiteral("The Internet Vehicle Information Resources book contains links to "
+                             "Internet Web sites that contain useful information related to "
+                             "vehicles. Via these links, you can access the Web sites if you have "
+                             "a browser, and access to the Internet.  The Web sites can be "
+                             "organized into folders for easy access.  To view the links or to "
+                             "browse web sites, just double click on the file."));
+    EXPECT_EQ(second->text(), QStringLiteral("You can also add your own favorite vehicle related "
+                                             "Web sites to the resource book."));
+}
+
 } // namespace
 
 #include "internet_resources_dialog_test.moc"

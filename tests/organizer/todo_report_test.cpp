@@ -5,6 +5,7 @@
 #include "printed_pdf.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -31,11 +32,14 @@ TEST(TodoReport, PrintsTheRowsOfSvReptUnderTheRangeHeading) {
     for (const char* expected :
          {"To-Do List", "To-Do List due before or on 2/28/25", "Status/Notes", "Due Date",
           "Description", "Category", "1.", "overdue", "1/29/25", "Oil change for the family car",
-          "Automobile", "2.", "done", "Financial & business", "3.",
+          "Automobile", "2.", "done", "Financial &", "3.",
           "Take the pick-up to the garage for the tyre", "rotation and the brake check before the",
           "Printed on", "Page 1"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                   << text.toStdString();
+    // A category too long for its rule wraps beneath itself, above the rule.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Financial &\\n +business\\n"))))
+        << text.toStdString();
 }
 
 TEST(TodoReport, NothingIsPrintedForAnEmptyList) {

@@ -56,6 +56,8 @@ public:
     PreviewPrinter& operator=(const PreviewPrinter&) = delete;
 
     const QStringList& printed() const { return printed_; }
+    // The file the last preview was printed to; the next print replaces it.
+    const QString& file() const { return output_.file; }
 
 private:
     void poll();

@@ -72,6 +72,11 @@ void UseUsLocale();
 // settings of its own in scratch, the US locale and GoogleTest's arguments.
 void PrepareTestProgram(const QTemporaryDir& scratch);
 void StartTestProgram(const QTemporaryDir& scratch, int& argc, char** argv);
+// The same for a program that renders the forms to look at them (window kit
+// only): PrepareTestProgram before the application is made; once it is made,
+// the fonts' stand-ins, the program's display name, the US locale and
+// settings of its own in scratch, so each run draws the same pictures.
+void StartRenderProgram(const QTemporaryDir& scratch);
 
 // The output folder a render program is given as its first argument, made
 // when missing; empty, after the usage line on standard error, when none is.

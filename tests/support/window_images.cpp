@@ -2,6 +2,9 @@
 // library, so a data test cannot take a picture of a window.
 #include "test_support.h"
 
+#include "platform/core/settings_store.h"
+#include "platform/ui/font_substitutes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
@@ -16,6 +19,13 @@ void SaveWindowImage(QWidget& window, const QString& folder, const QString& name
     window.grab().save(file);
     QTextStream(stdout) << file << "\n";
     window.hide();
+}
+
+void StartRenderProgram(const QTemporaryDir& scratch) {
+    InstallFontSubstitutes();
+    QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
+    UseUsLocale();
+    SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
 }
 
 } // namespace mobrivex::test

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -184,6 +185,23 @@ TEST_F(BusinessUseDialog, EditingATripRecomputesTheDistanceTraveled) {
         clickButton(edit, QStringLiteral("ButtonCancel"));
     });
     clickButton(*dialog, QStringLiteral("ButtonDLEdit"));
+}
+
+// The two calculate buttons say which figure each works out, each with an
+// access key of its own (what they work out is tested above).
+TEST_F(BusinessUseDialog, TheTwoCalculateButtonsSayWhatTheyWorkOut) {
+    TDlgAddEditBussDistLog add(folder.database(), vehicle, QStringLiteral("Add"), -1);
+    const struct {
+        const char* name;
+        const char* caption;
+        Qt::Key key;
+    } buttons[] = {{"SpeedButtonCalcDist", "Calculate &traveled", Qt::Key_T},
+                   {"SpeedButtonCalcBussDist", "Calculate &business", Qt::Key_B}};
+    for (const auto& button : buttons) {
+        const auto* shown = find<QToolButton>(add, button.name);
+        EXPECT_EQ(shown->text(), QLatin1String(button.caption));
+        EXPECT_EQ(shown->shortcut(), QKeySequence(Qt::ALT | button.key));
+    }
 }
 
 TEST_F(BusinessUseDialog, EditAndDeleteNeedALine) {

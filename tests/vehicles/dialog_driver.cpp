@@ -1,5 +1,6 @@
 #include "dialog_driver.h"
 
+#include "entryfields/widgets/entry_field.h"
 #include "modal_driver.h"
 
 #include <QApplication>
@@ -19,6 +20,22 @@ void showActive(QWidget& window) {
 void settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+}
+
+::testing::AssertionResult LooksReadOnly(const QWidget* box) {
+    if (!box)
+        return ::testing::AssertionFailure() << "no such box";
+    const auto* field = qobject_cast<const TFldBaseEntryField*>(box);
+    const bool readOnly = field ? field->Model().ReadOnly() : box->property("readOnly").toBool();
+    const QPalette& colours = box->palette();
+    if (!readOnly)
+        return ::testing::AssertionFailure() << qPrintable(box->objectName()) << " takes typing";
+    if (box->focusPolicy() != Qt::NoFocus)
+        return ::testing::AssertionFailure() << qPrintable(box->objectName()) << " takes the focus";
+    if (colours.color(QPalette::Base) != colours.color(QPalette::Window))
+        return ::testing::AssertionFailure()
+               << qPrintable(box->objectName()) << " is drawn as a field to fill in";
+    return ::testing::AssertionSuccess();
 }
 
 bool focusChainIsWhole(QWidget& window) {

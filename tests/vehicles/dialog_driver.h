@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace mobrivex::test {
 
@@ -23,5 +24,9 @@ QStringList tabOrder(QWidget* first, int steps);
 // on to its type page.
 void typeWizardVehicle(QWidget& wizard, const QString& make, const QString& model,
                        const QString& year, const QString& odometer);
+
+// Whether the box reads as one the user cannot type into: read-only, out of
+// the tab chain and drawn in the window's colour, not as a field to fill in.
+::testing::AssertionResult LooksReadOnly(const QWidget* box);
 
 } // namespace mobrivex::test

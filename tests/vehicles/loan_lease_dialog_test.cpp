@@ -326,6 +326,21 @@ TEST_F(LoanLeaseDialog, PrintsAnEmptyLease) {
     EXPECT_TRUE(printer.printed().first().contains(QStringLiteral("Blue car")));
 }
 
+// The start date is printed as a date is written, not with the field's
+// blanks in front of a one-digit month and day.
+TEST_F(LoanLeaseDialog, TheLeaseStartIsPrintedWithoutTheFieldsPadding) {
+    open();
+    page(1);
+    type("ComboBoxLeaseMons", QStringLiteral("36"));
+    type("FldPictureFieldStartDate", QStringLiteral("03012023"));
+    PreviewPrinter printer;
+    click("ButtonPrint");
+    ASSERT_EQ(printer.printed().size(), 1) << qPrintable(messages.texts().join('\n'));
+    const QString text = printer.printed().first();
+    EXPECT_TRUE(text.contains(QStringLiteral("3/1/2023"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("3/ 1/2023"))) << qPrintable(text);
+}
+
 // A start date typed wrong is something entered: the lease is checked, not
 // printed empty.
 TEST_F(LoanLeaseDialog, ALeaseStartTypedWrongIsNotPrintedAsEmpty) {

@@ -378,6 +378,7 @@ TEST_F(ItemDialogs, PerformChecksItsFieldsInOrder) {
     EXPECT_TRUE(child<QPushButton>(perform, QStringLiteral("ButtonOK"))->isDefault());
     EXPECT_TRUE(child<QCheckBox>(perform, QStringLiteral("CheckBoxReminder"))->isHidden());
     EXPECT_FALSE(child<QCheckBox>(perform, QStringLiteral("CheckBoxReminder"))->isChecked());
+    EXPECT_TRUE(LooksReadOnly(child<QWidget>(perform, QStringLiteral("EditWhat"))));
 
     typeInto(perform, QStringLiteral("FldSimpleFieldOdometer"), QStringLiteral("25100"));
     clickButton(perform, QStringLiteral("ButtonOK"));
@@ -460,6 +461,10 @@ TEST_F(ItemDialogs, AddingAnItemOutOfUseTakesTheRecommendation) {
     const QDate recommended = MaintenanceToday.addDays(305);
     EXPECT_EQ(child<TFldPictureField>(add, QStringLiteral("FldPictureFieldRecDate"))->GetAsDate(),
               recommended);
+    // The recommendation is read, not typed into.
+    for (const char* name :
+         {"FldSimpleFieldRecMiles", "FldSimpleFieldRecMons", "FldPictureFieldRecDate"})
+        EXPECT_TRUE(LooksReadOnly(child<QWidget>(add, QLatin1String(name)))) << name;
 
     clickButton(add, QStringLiteral("ButtonOK"));
     EXPECT_TRUE(messages.messages().isEmpty());
@@ -546,6 +551,7 @@ TEST_F(ItemDialogs, EditingAfterTheOdometerWasLoweredStillSaves) {
     EXPECT_EQ(edit.windowTitle(), QStringLiteral("Editing Maintenance"));
     EXPECT_EQ(child<QLineEdit>(edit, QStringLiteral("EditMaintDesc"))->text(),
               QStringLiteral("Oil change"));
+    EXPECT_TRUE(LooksReadOnly(child<QWidget>(edit, QStringLiteral("EditMaintDesc"))));
     EXPECT_TRUE(child<QWidget>(edit, QStringLiteral("PanelLastPerformed"))->isHidden());
     EXPECT_EQ(
         child<TFldSimpleField>(edit, QStringLiteral("FldSimpleFieldLastReading"))->GetAsInteger(),

@@ -2,6 +2,7 @@
 // prints both maintenance reports to PDF, to look at them as a person would:
 //   xvfb-run -a build-test/tests/render_maintenance_dialogs <folder>
 #include "list_views.h"
+#include "platform/core/clock.h"
 #include "platform/core/money.h"
 #include "platform/core/query.h"
 #include "reports/output/report_printer.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeView>
 
@@ -51,7 +53,7 @@ MaintenanceVehicle fixtureVehicle(test::TempDataFolder& data) {
     const MaintenanceVehicle vehicle = ReadMaintenanceVehicle(db, key).value();
     (void)BuildInitialSchedule(db, vehicle);
     const QList<ScheduleLine> lines = ReadScheduleLines(db, key, {2, true}).value();
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     for (int i = 0; i < 3 && i < lines.size(); ++i) {
         LogRecordEntry done = record(lines[i].description, today.addDays(-40 * (i + 1)),
                                      25000 - 1300 * (i + 1), 3999 + 1000 * i);
@@ -94,11 +96,14 @@ void printReports(Database& db, const MaintenanceVehicle& vehicle, const QString
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    test::PrepareTestProgram(scratch);
     QApplication app(argc, argv);
-    test::UseUsLocale();
+    test::StartRenderProgram(scratch);
     const QString out = test::RenderFolder(argc, argv, "render_maintenance_dialogs <folder>");
     if (out.isEmpty())
         return 2;
+    FixedClock clock(QDate(2024, 6, 14));
     test::TempDataFolder data;
     Database& db = data.database();
     setDistanceUnit(QStringLiteral("1"));

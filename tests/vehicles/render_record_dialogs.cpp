@@ -1,20 +1,15 @@
 // Renders the loan and lease, fuel and business-use dialogs to PNG files, and
-// prints their four reports to PDF files, over a fixture database, to look
-// at them as a user would:
+// prints their four reports to PDF files from the dialogs' own Print buttons
+// and the preview's, over a fixture database, to look at them as a user would:
 //   xvfb-run -a build-test/tests/render_record_dialogs <folder>
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
-#include "reports/output/report_printer.h"
+#include "report_fixture.h"
 #include "test_support.h"
-#include "vehicles/data/business_report_period.h"
 #include "vehicles/data/distance_log.h"
 #include "vehicles/data/expense_records.h"
-#include "vehicles/data/loan_schedule_table.h"
-#include "vehicles/printouts/business_reports.h"
-#include "vehicles/printouts/lease_report.h"
-#include "vehicles/printouts/loan_schedule_report.h"
 #include "vehicles/ui/business_print_dialog.h"
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/distance_log_dialog.h"
@@ -25,7 +20,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -51,11 +49,17 @@ void save(QWidget& window, const QString& folder, const QString& name,
     window.hide();
 }
 
-void print(TRpReport& report, const QString& folder, const QString& name) {
+// Clicks the dialog's print button; the preview it opens is printed from its
+// own Print button and the file kept as <folder>/<name>.pdf.
+void print(QDialog& dialog, const QString& button, const QString& folder, const QString& name) {
+    test::PreviewPrinter printer;
+    dialog.findChild<QPushButton*>(button)->click();
     const QString file = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-    RpPdfFileRequest() = [file](const QString&) { return file; };
-    report.ShowProgress = false;
-    report.Print();
+    QFile::remove(file);
+    if (printer.printed().isEmpty() || !QFile::copy(printer.file(), file)) {
+        QTextStream(stderr) << "nothing was printed for " << name << "\n";
+        return;
+    }
     QTextStream(stdout) << file << "\n";
 }
 
@@ -134,11 +138,19 @@ int fillFixture(test::TempDataFolder& data) {
 
 void renderLoanLease(Database& db, int vehicle, const QString& out) {
     TDlgVehLoanLease dialog(db, vehicle);
+    // Shown again, the dialog opens on the page its settings hold: each print
+    // names its page.
     save(dialog, out, QStringLiteral("loan_lease_loan"), [&] { showPage(dialog, 0); });
+    dialog.show();
+    showPage(dialog, 0);
+    print(dialog, QStringLiteral("ButtonPrint"), out, QStringLiteral("report_loan_schedule"));
     save(dialog, out, QStringLiteral("loan_lease_lease"), [&] {
         showPage(dialog, 1);
         dialog.findChild<QToolButton*>(QStringLiteral("SpeedButtonLeaseCalc"))->click();
     });
+    dialog.show();
+    showPage(dialog, 1);
+    print(dialog, QStringLiteral("ButtonPrint"), out, QStringLiteral("report_lease"));
 }
 
 void renderFuel(Database& db, int vehicle, const QString& out) {
@@ -161,57 +173,21 @@ void renderBusinessUse(Database& db, int vehicle, const QString& out) {
     save(expense, out, QStringLiteral("expense_edit"));
     TDlgPrnBussDistLog options(db, vehicle, BusinessReportKind::DistanceLog, DistanceLogSort());
     save(options, out, QStringLiteral("print_options"));
-}
-
-void printReports(Database& db, int vehicle, const QString& out) {
-    LoanTerms terms;
-    terms.amount = Money::fromCents(2450000);
-    terms.ratePercent = 6.375L;
-    terms.length = 5;
-    terms.firstPayment = QDate(2023, 10, 31);
-    const auto made = CreateLoanScheduleTable(db);
-    const auto filled = FillLoanScheduleTable(db, BuildLoanSchedule(terms));
-    if (made && filled) {
-        TFormLoanASRpt loan(OpenLoanScheduleRows(db).value());
-        loan.LabelVehicle->SetCaption(QStringLiteral("Vehicle:     Family wagon"));
-        loan.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: $3,000.00"));
-        loan.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: $24,500.00"));
-        loan.LabelIntRate->SetCaption(QStringLiteral("Interest Rate: 6.375%"));
-        print(loan.Report(), out, QStringLiteral("report_loan_schedule"));
-    }
-    DeleteLoanScheduleTable(db);
-
-    TFormLeaseInfoRpt lease;
-    lease.SetTexts({QStringLiteral("Vehicle: Family wagon"), QStringLiteral("36 months"),
-                    QStringLiteral(" 3/01/2023"), QStringLiteral("25 cents per mile"),
-                    QStringLiteral("12"), QStringLiteral("10,000"), QStringLiteral("$5,000.00"),
-                    QStringLiteral("$2,450.00"), QStringLiteral("36,010"), QStringLiteral("30,012"),
-                    QStringLiteral("5,998"), QStringLiteral("$1,499.50"),
-                    QStringLiteral("$94,699.50"), QStringLiteral("Lease Co"),
-                    QStringLiteral("LC-77")});
-    print(lease.Report(), out, QStringLiteral("report_lease"));
-
-    const PrintPeriod period = YearToDatePeriod(Today);
-    TFormBusinessReport trips(OpenBusinessReportQuery(db, BusinessReportKind::DistanceLog, vehicle,
-                                                      period, DistanceLogSort())
-                                  .value());
-    trips.LabelVehicle->SetCaption(QStringLiteral("Vehicle: Family wagon"));
-    trips.LabelPeriod->SetCaption(PeriodCaption(period));
-    print(trips.Report(), out, QStringLiteral("report_distance_log"));
-
-    TFormExRecReport expenses(OpenBusinessReportQuery(db, BusinessReportKind::Expenses, vehicle,
-                                                      period, ExpenseListSort())
-                                  .value());
-    expenses.LabelVehicle->SetCaption(QStringLiteral("Vehicle: Family wagon"));
-    expenses.LabelPeriod->SetCaption(PeriodCaption(period));
-    print(expenses.Report(), out, QStringLiteral("report_expenses"));
+    // The reports as the business-use dialog's Print button offers them, for the year to date.
+    options.show();
+    print(options, QStringLiteral("ButtonPrint"), out, QStringLiteral("report_distance_log"));
+    TDlgPrnBussDistLog expenseOptions(db, vehicle, BusinessReportKind::Expenses, ExpenseListSort());
+    expenseOptions.show();
+    print(expenseOptions, QStringLiteral("ButtonPrint"), out, QStringLiteral("report_expenses"));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    test::PrepareTestProgram(scratch);
     QApplication app(argc, argv);
-    test::UseUsLocale();
+    test::StartRenderProgram(scratch);
     const QString out = test::RenderFolder(argc, argv, "render_record_dialogs <folder>");
     if (out.isEmpty())
         return 2;
@@ -223,7 +199,6 @@ int main(int argc, char** argv) {
     renderLoanLease(db, vehicle, out);
     renderFuel(db, vehicle, out);
     renderBusinessUse(db, vehicle, out);
-    printReports(db, vehicle, out);
     for (const QString& text : messages.texts())
         QTextStream(stderr) << "message: " << text << "\n";
     return 0;

@@ -2,12 +2,14 @@
 // PNG files over a generated household, so they can be looked at as a user
 // sees them. Not a test: run it on a display, for instance
 //   xvfb-run -a -s '-screen 0 1600x1200x24' build-test/tests/render_vehicle_forms out/
+// (scripts/render runs it with the other render programs). It connects the
+// subsystems as the program does and holds a lock folder of its own, so it
+// runs beside a running copy of the program.
+#include "app/subsystem_wiring.h"
 #include "household.h"
 #include "organizer/ui/business_address_dialog.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/settings_store.h"
-#include "platform/ui/font_substitutes.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
@@ -18,7 +20,6 @@
 #include "vehicles/ui/add_vehicle_wizard.h"
 #include "vehicles/ui/insurance_dialog.h"
 #include "vehicles/ui/insurance_policies_page.h"
-#include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/policy_deletion_dialog.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
@@ -80,9 +81,9 @@ void renderWizard(Database& db) {
     TDlgAddCar wizard(db);
     save(wizard, QStringLiteral("add_vehicle_1_make"));
     wizard.findChild<QComboBox*>(QStringLiteral("CBMake"))
-        ->setCurrentText(QStringLiteral("Subaru"));
+        ->setCurrentText(QStringLiteral("Land Rover"));
     QTest::keyClicks(wizard.findChild<QLineEdit*>(QStringLiteral("EditModel")),
-                     QStringLiteral("Outback"));
+                     QStringLiteral("Discovery"));
     wizard.findChild<QWidget*>(QStringLiteral("EditYear"))->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(wizard.findChild<QWidget*>(QStringLiteral("EditYear")),
                      QStringLiteral("2021"));
@@ -93,6 +94,7 @@ void renderWizard(Database& db) {
                      QStringLiteral("38250"));
     clickIn(wizard, QStringLiteral("ButtonNext"));
     wizard.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(2);
+    save(wizard, QStringLiteral("add_vehicle_3_type_and_default_name"));
     wizard.findChild<QCheckBox*>(QStringLiteral("CheckBoxCustomName"))->setChecked(true);
     save(wizard, QStringLiteral("add_vehicle_3_type_and_name"));
     QTest::keyClicks(wizard.findChild<QLineEdit*>(QStringLiteral("EditCustomName")),
@@ -194,14 +196,17 @@ void renderInformationDialogs(Database& db, int vehicle, int policy) {
     }
 }
 
-void renderPages(Database& db, int vehicle) {
-    RegisterVehiclePages();
+bool renderPages(Database& db, int vehicle) {
     TFormAutoMain main(db);
     main.resize(1100, 720);
     main.show();
     PostNavigate(PageId::VehicleTree);
     settle(main);
     auto* page = qobject_cast<TFormVehMainForm*>(main.page());
+    if (!page) {
+        std::fprintf(stderr, "The main window shows no vehicle tree page\n");
+        return false;
+    }
     auto* tree = page->findChild<QTreeWidget*>(QStringLiteral("TreeView"));
     tree->topLevelItem(0)->setExpanded(true);
     tree->topLevelItem(0)->child(0)->setExpanded(true);
@@ -216,20 +221,19 @@ void renderPages(Database& db, int vehicle) {
     PostNavigate(PageId::CarList);
     save(main, QStringLiteral("car_list_page"));
     main.close();
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    test::PrepareTestProgram(scratch);
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
-    InstallFontSubstitutes();
-    test::UseUsLocale();
+    test::StartRenderProgram(scratch);
     outputFolder = test::RenderFolder(argc, argv, "render_vehicle_forms <folder for the pictures>");
     if (outputFolder.isEmpty())
         return 2;
-    QTemporaryDir scratch;
-    SettingsStore::setFilePath(scratch.filePath(QStringLiteral("settings.ini")));
     const QDate today(2024, 6, 14);
     FixedClock clock(today);
     const QDir source(QStringLiteral(MOBRIVEX_SOURCE_DB_DIR));
@@ -249,8 +253,9 @@ int main(int argc, char** argv) {
     MessageRecorder messages;
     renderDialogs(db, household.vehicleKeys.first());
     renderInformationDialogs(db, household.vehicleKeys.first(), household.policyKeys.first());
-    renderPages(db, household.vehicleKeys.first());
+    ConnectSubsystems();
+    const bool paged = renderPages(db, household.vehicleKeys.first());
     for (const QString& text : messages.texts())
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return 0;
+    return paged ? 0 : 1;
 }

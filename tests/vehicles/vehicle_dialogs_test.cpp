@@ -125,11 +125,11 @@ TEST_F(VehicleDialogs, EveryDialogShowsItsTextsAsWritten) {
          {"Removing Car", "Please select car to be removed:", " Vehicle Identification ",
           "Make:  ", "Model:  ", "Year:  ", "&Remove", "&Cancel"}},
         {&odometer,
-         {"Updating Odometer Reading", "Ford, Focus",
-          "Current recorded odometer reading:", "Update it to:", "&Save", "&Cancel"}},
+         {"Updating Odometer Reading", "Ford, Focus", "Current recorded odometer reading:", "miles",
+          "Update it to:", "miles", "&Save", "&Cancel"}},
         {&distance,
          {"Updating Distance Driven Per Year", "Ford, Focus",
-          "Distance driven per year previously registered:", "Update it to:",
+          "Distance driven per year previously registered:", "miles", "Update it to:", "miles",
           " Update the maintenance schedule accordingly", "&Save", "&Cancel"}},
         {&odometerReminder,
          {"Updating Odometer Reading",
@@ -178,6 +178,42 @@ TEST_F(VehicleDialogs, EveryDialogShowsItsTextsAsWritten) {
     EXPECT_EQ(makes->itemText(34), QStringLiteral("Volkswagon"));
 }
 
+// Each update dialog opens with the focus in a blank field, not on a "0" to
+// type over, names the unit of both values and shows the recorded one as a
+// box that is read, not filled in; what the user types is what is saved.
+TEST_F(VehicleDialogs, TheUpdateDialogsOpenOnABlankFieldAndNameTheirUnit) {
+    const int car = addVehicle(48210, 12000);
+    TDlgOdomUpdate odometer(db(), car);
+    TDlgMDPYUpdate distance(db(), car);
+    for (QDialog* d : std::initializer_list<QDialog*>{&odometer, &distance}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        showActive(*d);
+        TFldSimpleField* value = field(*d, QStringLiteral("EditNewValue"));
+        EXPECT_TRUE(value->hasFocus());
+        EXPECT_EQ(value->Model().DisplayText(), QString());
+        for (const char* unit : {"EditRecordedUnit", "EditNewValueUnit"})
+            EXPECT_EQ(d->findChild<QLabel*>(QLatin1String(unit))->text(), QStringLiteral("miles"));
+        EXPECT_TRUE(LooksReadOnly(field(*d, QStringLiteral("EditRecorded"))));
+        EXPECT_GE(d->width(), d->fontMetrics().horizontalAdvance(d->windowTitle()));
+        QTest::keyClicks(value, QStringLiteral("48500"));
+        clickButton(*d, QStringLiteral("ButtonSave"));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("COR")).toInt(), 48500);
+    EXPECT_EQ(vehicle(car).value(QStringLiteral("MilesDrivenPerYr")).toInt(), 48500);
+}
+
+// The boxes the remove dialog fills from the vehicle chosen are read, not typed into.
+TEST_F(VehicleDialogs, TheRemoveDialogShowsTheIdentificationReadOnly) {
+    addVehicle();
+    TDlgVehRm remove(db());
+    remove.findChild<QListWidget*>(QStringLiteral("ListBoxCars"))->setCurrentRow(0);
+    for (const char* name : {"EditMake", "EditModel", "EditYear"})
+        EXPECT_TRUE(LooksReadOnly(remove.findChild<QLineEdit*>(QLatin1String(name))));
+    EXPECT_EQ(remove.findChild<QLineEdit*>(QStringLiteral("EditMake"))->text(),
+              QStringLiteral("Ford"));
+}
+
 // ---- Adding ------------------------------------------------------------------------
 
 TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
@@ -214,6 +250,7 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
         EXPECT_EQ(pageOf(d), 2);
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"))->text(),
                   QStringLiteral("Ford, Focus"));
+        EXPECT_TRUE(LooksReadOnly(d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"))));
 
         clickButton(d, QStringLiteral("ButtonNext"));
         d.findChild<QListWidget*>(QStringLiteral("ListBoxType"))->setCurrentRow(0);
@@ -312,6 +349,22 @@ TEST_F(VehicleDialogs, ACustomNameTypedIsKeptAndCancelAddsNothing) {
     EXPECT_FALSE(ExecuteAddVehicle(db()));
     EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The default name is shown whole: the vehicle will be listed under it.
+TEST_F(VehicleDialogs, TheWizardShowsALongDefaultNameWhole) {
+    TDlgAddCar d(db());
+    showActive(d);
+    d.findChild<QComboBox*>(QStringLiteral("CBMake"))->setCurrentText(QStringLiteral("Land Rover"));
+    typeInto(d, QStringLiteral("EditModel"), QStringLiteral("Discovery Sport"));
+    typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2021"));
+    clickButton(d, QStringLiteral("ButtonNext"));
+    typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("38250"));
+    clickButton(d, QStringLiteral("ButtonNext"));
+    ASSERT_EQ(pageOf(d), 2);
+    const auto* name = d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"));
+    EXPECT_EQ(name->text(), QStringLiteral("Land Rover, Discovery Sport"));
+    EXPECT_LT(name->fontMetrics().horizontalAdvance(name->text()), name->width());
 }
 
 // ---- Removing ------------------------------------------------------------------------

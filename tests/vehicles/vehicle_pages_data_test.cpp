@@ -321,13 +321,14 @@ TEST_F(VehiclePagesData, NineOpenTasksShowSevenLinesAndAMark) {
 
 TEST_F(VehiclePagesData, TaskLinesCutLongTextsAndLeaveOutWhatIsEmpty) {
     EXPECT_EQ(texts(summary()).at(1), Blanks + QStringLiteral("none"));
-    addTodo(QString(60, QLatin1Char('x')), Today);
+    addTodo(QString(SummaryDescriptionLength + 10, QLatin1Char('x')), Today);
     folder.insertRow(QStringLiteral("TODO01"),
                      {{QStringLiteral("Description"), QStringLiteral("first\nsecond")},
                       {QStringLiteral("Done"), false}});
     const QStringList lines = texts(summary());
     EXPECT_EQ(lines.at(1), Blanks + QStringLiteral(" first second")); // no due date sorts first
-    EXPECT_EQ(lines.at(2), Blanks + QStringLiteral(" 3/15/24 ") + QString(50, QLatin1Char('x')) +
+    EXPECT_EQ(lines.at(2), Blanks + QStringLiteral(" 3/15/24 ") +
+                               QString(SummaryDescriptionLength, QLatin1Char('x')) +
                                QStringLiteral(" ..."));
 }
 

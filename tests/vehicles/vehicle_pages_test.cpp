@@ -32,7 +32,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -154,6 +156,24 @@ TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
     EXPECT_EQ(lines.at(8), blanks + QStringLiteral(" ..."));
     EXPECT_EQ(lines.at(9), QStringLiteral("Year-to-Date Total Expenses"));
     EXPECT_EQ(lines.at(10), QStringLiteral("There are no vehicles registered in Mobrivex."));
+}
+
+// A task's description runs on past the old cut at fifty characters and
+// wraps at the pane's width, whatever the width.
+TEST_F(VehiclePages, ALongTaskWrapsInThePaneInsteadOfBeingCut) {
+    const QString task = QStringLiteral("Take the pick-up to the garage for the tyre rotation, the "
+                                        "brake check and the new wiper blades before the trip");
+    folder.insertRow(QStringLiteral("TODO01"), {{QStringLiteral("Description"), task},
+                                                {QStringLiteral("Due"), TestDay.startOfDay()},
+                                                {QStringLiteral("Done"), false}});
+    TFormVehMainForm page(db());
+    showPage(page);
+    page.resize(500, 600);
+    QApplication::processEvents();
+    auto* pane = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"));
+    const QTextBlock line = pane->document()->findBlockByNumber(1);
+    EXPECT_TRUE(line.text().endsWith(task)) << qPrintable(line.text());
+    EXPECT_GT(line.layout()->lineCount(), 1);
 }
 
 namespace {

@@ -428,7 +428,27 @@ QString TFldPictureBase::GetDisplayText(const FldDisplayState& state) const {
     if (PasswordMode() || PadChar() != Blank)
         padAndMask(shown);
     ShowControlChars(shown);
-    return shown;
+    if (state.focused || dataType_ != FldDataType::Date || PasswordMode())
+        return shown;
+    // A date not being edited reads as it is written, "3/1/2023": the blanks
+    // that fill out a month's or a day's run are dropped. While a run is
+    // still blank (a date half typed, or none) the field's layout stays.
+    QString packed;
+    for (int i = 0; i < shown.size();) {
+        if (isLiteral(i)) {
+            packed += shown.at(i++);
+            continue;
+        }
+        int end = i;
+        while (end < shown.size() && !isLiteral(end))
+            ++end;
+        const QString run = shown.mid(i, end - i).trimmed();
+        if (run.isEmpty())
+            return shown;
+        packed += run;
+        i = end;
+    }
+    return packed;
 }
 
 void TFldPictureBase::WriteNumber(const FldValue& value) {

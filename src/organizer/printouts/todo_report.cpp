@@ -98,12 +98,15 @@ void TTodoReptForm::buildDetail() {
         text.ParentFont = false;
         text.SetDataField(name);
     };
+    // Each text ends within its rule: a longer one wraps above the rule
+    // instead of running past it, whatever the font's widths. The category
+    // keeps the rule's inset on both sides.
     field(QStringLiteral("Category"), 2.1, 2.1, 6.0, 4.3);
-    field(QStringLiteral("Column1"), 8.5, 2.1, 20.5, 4.3);
-    field(QStringLiteral("Column2"), 31.8, 2.1, 18.0, 4.3);
+    field(QStringLiteral("Column1"), 8.5, 2.1, 17.2, 4.3);
+    field(QStringLiteral("Column2"), 31.8, 2.1, 15.0, 4.3);
     field(QStringLiteral("Column3"), 52.9, 2.1, 97.7, 4.3);
     field(QStringLiteral("Column4"), 52.9, 6.4, 97.7, 4.3);
-    field(QStringLiteral("Column5"), 156.6, 2.1, 33.9, 8.6);
+    field(QStringLiteral("Column5"), 156.6, 2.1, 27.8, 8.6);
     rule(detail, 6.4, 25.7, 2.4, 11.6);
     rule(detail, 29.6, 46.8, 2.4, 11.6);
     rule(detail, 50.8, 150.6, 2.4, 11.6);

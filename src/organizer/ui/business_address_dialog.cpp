@@ -32,6 +32,13 @@ QLineEdit* lineEdit(const QString& name, int maxLength, int widthInChars = 30) {
     return edit;
 }
 
+// A label whose access key moves the focus to its field.
+QLabel* buddyLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
 // A few lines high: the three memos share one tab.
 QPlainTextEdit* memo(const QString& name) {
     auto* edit = new QPlainTextEdit;
@@ -86,18 +93,18 @@ void TDlgBusinessAddr::buildForm() {
     CBCategory->setMinimumContentsLength(28);
 
     auto* top = new QFormLayout;
-    top->addRow(QStringLiteral("Name:"), EditBizName);
-    top->addRow(QStringLiteral("Category:"), CBCategory);
+    top->addRow(QStringLiteral("&Name:"), EditBizName);
+    top->addRow(QStringLiteral("Cate&gory:"), CBCategory);
 
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("PageControl"));
-    tabs->addTab(buildPhoneTab(), QStringLiteral("Phone/Email/WWW"));
-    tabs->addTab(buildAddressTab(), QStringLiteral("Address"));
-    tabs->addTab(buildNotesTab(), QStringLiteral("Hours/Direction/Notes"));
+    tabs->addTab(buildPhoneTab(), QStringLiteral("&Phone/Email/WWW"));
+    tabs->addTab(buildAddressTab(), QStringLiteral("A&ddress"));
+    tabs->addTab(buildNotesTab(), QStringLiteral("&Hours/Direction/Notes"));
 
-    OKBtn = new QPushButton(QStringLiteral("OK"));
+    OKBtn = new QPushButton(QStringLiteral("&OK"));
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"));
+    CancelBtn = new QPushButton(QStringLiteral("&Cancel"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(OKBtn, QDialogButtonBox::AcceptRole);
@@ -123,7 +130,7 @@ QWidget* TDlgBusinessAddr::buildPhoneTab() {
     tab->setObjectName(QStringLiteral("TabSheetPhone"));
     auto* grid = new QGridLayout(tab);
     EditContact = lineEdit(QStringLiteral("EditContact"), 50);
-    grid->addWidget(new QLabel(QStringLiteral("Contact Person:")), 0, 0);
+    grid->addWidget(buddyLabel(QStringLiteral("Contact Pe&rson:"), EditContact), 0, 0);
     grid->addWidget(EditContact, 0, 1);
     for (int slot = 0; slot < ContactSlots::SlotCount; ++slot) {
         auto* combo = new QComboBox;
@@ -157,12 +164,12 @@ QWidget* TDlgBusinessAddr::buildAddressTab() {
     EditState = lineEdit(QStringLiteral("EditState"), 30, 25);
     EditZip = lineEdit(QStringLiteral("EditZip"), 20, 12);
     EditCountry = lineEdit(QStringLiteral("EditCountry"), 30, 25);
-    form->addRow(QStringLiteral("Address:"), EditAddr);
+    form->addRow(QStringLiteral("&Address:"), EditAddr);
     form->addRow(QString(), EditAddr2);
-    form->addRow(QStringLiteral("City:"), EditCity);
-    form->addRow(QStringLiteral("State:"), EditState);
-    form->addRow(QStringLiteral("Zip:"), EditZip);
-    form->addRow(QStringLiteral("Country:"), EditCountry);
+    form->addRow(QStringLiteral("C&ity:"), EditCity);
+    form->addRow(QStringLiteral("&State:"), EditState);
+    form->addRow(QStringLiteral("&Zip:"), EditZip);
+    form->addRow(QStringLiteral("Co&untry:"), EditCountry);
     return tab;
 }
 
@@ -173,11 +180,11 @@ QWidget* TDlgBusinessAddr::buildNotesTab() {
     MemoHours = memo(QStringLiteral("MemoHours"));
     MemoDirection = memo(QStringLiteral("MemoDirection"));
     MemoNote = memo(QStringLiteral("MemoNote"));
-    layout->addWidget(new QLabel(QStringLiteral("Hours of Operation:")));
+    layout->addWidget(buddyLabel(QStringLiteral("Hours of Op&eration:"), MemoHours));
     layout->addWidget(MemoHours);
-    layout->addWidget(new QLabel(QStringLiteral("Map Direction:")));
+    layout->addWidget(buddyLabel(QStringLiteral("&Map Direction:"), MemoDirection));
     layout->addWidget(MemoDirection);
-    layout->addWidget(new QLabel(QStringLiteral("Notes:")));
+    layout->addWidget(buddyLabel(QStringLiteral("No&tes:"), MemoNote));
     layout->addWidget(MemoNote);
     return tab;
 }

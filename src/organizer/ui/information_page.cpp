@@ -79,15 +79,10 @@ TInformationPage::TInformationPage(const Content& content, std::function<void()>
     for (int i = 0; i < content.paragraphs.size(); ++i) {
         auto* text = new QLabel(content.paragraphs.at(i));
         text->setObjectName(QStringLiteral("LabelInfo%1").arg(i + 1));
-        text->setWordWrap(content.wrap);
-        if (content.wrap)
-            text->setMaximumWidth(text->fontMetrics().averageCharWidth() * 60);
-        else
-            text->setMinimumHeight(text->fontMetrics().lineSpacing());
+        text->setWordWrap(true);
+        text->setMaximumWidth(text->fontMetrics().averageCharWidth() * 60);
         information->addWidget(text);
     }
-    if (!content.wrap)
-        information->setSpacing(0);
     information->addStretch();
 
     auto* body = new QHBoxLayout;
@@ -100,6 +95,24 @@ TInformationPage::TInformationPage(const Content& content, std::function<void()>
     layout->addWidget(title);
     layout->addSpacing(12);
     layout->addLayout(body, 1);
+}
+
+QStringList Paragraphs(const QStringList& lines) {
+    QStringList paragraphs;
+    QStringList current;
+    for (const QString& line : lines) {
+        const QString words = line.trimmed();
+        if (!words.isEmpty()) {
+            current << words;
+            continue;
+        }
+        if (!current.isEmpty())
+            paragraphs << current.join(QLatin1Char(' '));
+        current.clear();
+    }
+    if (!current.isEmpty())
+        paragraphs << current.join(QLatin1Char(' '));
+    return paragraphs;
 }
 
 } // namespace mobrivex

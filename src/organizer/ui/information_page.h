@@ -18,14 +18,15 @@ public:
         QString objectName;
         QString title;
         Artwork picture;
-        QString pictureName; // objectName of the picture
-        QString captionName; // objectName of its caption
-        QStringList paragraphs;
-        // Paragraphs wrap to the panel; lines written out as they are keep
-        // their breaks.
-        bool wrap = true;
+        QString pictureName;    // objectName of the picture
+        QString captionName;    // objectName of its caption
+        QStringList paragraphs; // each wraps to the panel
     };
     TInformationPage(const Content& content, std::function<void()> open, QWidget* parent = nullptr);
 };
+
+// The paragraphs of a text written out in lines: the lines between empty
+// ones joined by one blank, so that each paragraph wraps to the panel.
+QStringList Paragraphs(const QStringList& lines);
 
 } // namespace mobrivex

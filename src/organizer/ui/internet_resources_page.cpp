@@ -25,7 +25,7 @@ const QStringList InformationLines = {
 TFormInternetInfoResources::TFormInternetInfoResources(Database& db, QWidget* parent)
     : TInformationPage(
           {QStringLiteral("FormInternetInfoResources"), Title, Artwork::Internet,
-           QStringLiteral("ImageIIR"), QStringLiteral("LabelIIR"), InformationLines, false},
+           QStringLiteral("ImageIIR"), QStringLiteral("LabelIIR"), Paragraphs(InformationLines)},
           [this] { OpenInternetResources(); }, parent),
       db_(db) {}
 

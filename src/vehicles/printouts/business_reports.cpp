@@ -30,10 +30,12 @@ struct DistanceColumn {
     long double left;
 };
 
+// The three distances stand 21 mm apart: their bold headings, right
+// aligned, are nearly as wide as a column and must not run into each other.
 constexpr long double DistanceWidth = 18;
 constexpr DistanceColumn DistanceColumns[] = {
-    {"Begin", "OdomReadingBegin", 92},     {"End", "OdomReadingEnd", 111},
-    {"Business", "BussDistance", 134},     {"Cummuter", "CommDistance", 153},
+    {"Begin", "OdomReadingBegin", 88},     {"End", "OdomReadingEnd", 107},
+    {"Business", "BussDistance", 130},     {"Cummuter", "CommDistance", 151},
     {"Personal", "PersonalDistance", 172},
 };
 
@@ -79,11 +81,11 @@ TFormBusinessReport::TFormBusinessReport(std::unique_ptr<Query> rows)
     header.Frame.DrawBottom = true;
     AddBoldLabel(header, QStringLiteral("Date"), {0, Line});
     AddBoldLabel(header, QStringLiteral("  Business Purpose"), {22, Line});
-    AddBoldLabel(header, QStringLiteral("Odometer Reading"), {92, 0, 37, TAlignment::taCenter});
-    AddBoldLabel(header, QStringLiteral("Distance Traveled"), {134, 0, 56, TAlignment::taCenter});
+    AddBoldLabel(header, QStringLiteral("Odometer Reading"), {88, 0, 37, TAlignment::taCenter});
+    AddBoldLabel(header, QStringLiteral("Distance Traveled"), {130, 0, 60, TAlignment::taCenter});
     auto& detail = AddReportBand(report, TRpBandType::rbDetail, Line);
     AddRowField(detail, Rows(), QStringLiteral("TripDate"), {0, 0, 20});
-    AddRowField(detail, Rows(), QStringLiteral("BussPurpose"), {22, 0, 68}).AutoStretch = true;
+    AddRowField(detail, Rows(), QStringLiteral("BussPurpose"), {22, 0, 64}).AutoStretch = true;
     for (const DistanceColumn& c : DistanceColumns) {
         AddBoldLabel(header, QString::fromLatin1(c.caption), {c.left, Line, DistanceWidth, Right});
         AddRowField(detail, Rows(), QString::fromLatin1(c.field), {c.left, 0, DistanceWidth, Right},
@@ -92,8 +94,8 @@ TFormBusinessReport::TFormBusinessReport(std::unique_ptr<Query> rows)
 
     auto& summary = AddReportBand(report, TRpBandType::rbSummary, 2 * Line + 3);
     summary.Frame.DrawTop = true;
-    AddBoldLabel(summary, QStringLiteral("Total"), {92, 1});
-    AddBoldLabel(summary, QStringLiteral("Percent"), {92, 1 + Line});
+    AddBoldLabel(summary, QStringLiteral("Total"), {88, 1});
+    AddBoldLabel(summary, QStringLiteral("Percent"), {88, 1 + Line});
     for (const DistanceColumn& c : DistanceColumns) {
         const QString field = QString::fromLatin1(c.field);
         if (field.startsWith(QLatin1String("OdomReading")))

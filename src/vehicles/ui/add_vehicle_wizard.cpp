@@ -7,6 +7,7 @@
 #include "shell/data/program_state.h"
 #include "shell/ui/artwork.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/digit_field.h"
 #include "vehicles/ui/vehicle_artwork.h"
 
@@ -68,25 +69,15 @@ QWidget* page(const QString& name, const QString& intro, QLayout* body) {
     return widget;
 }
 
+// The make, the model and the custom name.
+constexpr int NameFieldLength = 15;
+
 QLineEdit* lineEdit(const QString& name, int maxLength) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (maxLength + 4));
     return edit;
-}
-
-// A field with its unit word after it.
-QWidget* withUnit(QWidget* field) {
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(field);
-    auto* unit = new QLabel(globals().distanceUnitPlural.toLower());
-    unit->setObjectName(field->objectName() + QStringLiteral("Unit"));
-    row->addWidget(unit);
-    row->addStretch();
-    return box;
 }
 
 } // namespace
@@ -156,9 +147,9 @@ QWidget* TDlgAddCar::buildMakePage() {
     CBMake->setInsertPolicy(QComboBox::NoInsert);
     CBMake->addItems(Makes);
     CBMake->setCurrentIndex(-1);
-    CBMake->lineEdit()->setMaxLength(15);
+    CBMake->lineEdit()->setMaxLength(NameFieldLength);
     CBMake->setMinimumContentsLength(16);
-    EditModel = lineEdit(QStringLiteral("EditModel"), 15);
+    EditModel = lineEdit(QStringLiteral("EditModel"), NameFieldLength);
     EditYear = newDigitField(controller_, QStringLiteral("EditYear"), 5);
     auto* form = pageForm();
     form->addRow(QStringLiteral("&Make:"), CBMake);
@@ -176,9 +167,9 @@ QWidget* TDlgAddCar::buildReadingsPage() {
     EditMilesPerYear->SetAsInteger(DefaultMilesPerYear(usesMiles()));
     EditMilesPerYear->SetUninitialized(false);
     auto* form = pageForm();
-    form->addRow(QStringLiteral("Current &odometer reading:"), withUnit(EditOdometer));
+    form->addRow(QStringLiteral("Current &odometer reading:"), WithUnitWord(EditOdometer));
     form->addRow(QStringLiteral("Estimated &distance driven per year:"),
-                 withUnit(EditMilesPerYear));
+                 WithUnitWord(EditMilesPerYear));
     return page(QStringLiteral("Page2PdomReading"),
                 QStringLiteral("Enter the reading of the odometer today and an estimate of the "
                                "distance the vehicle is driven in a year. The program estimates "
@@ -202,14 +193,15 @@ QWidget* TDlgAddCar::buildNamePage() {
                 if (current.isValid() && !selection->isSelected(current))
                     selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             });
-    EditDefaultName = lineEdit(QStringLiteral("EditDefaultName"), 20);
-    EditDefaultName->setReadOnly(true);
-    EditDefaultName->setFocusPolicy(Qt::NoFocus);
+    // The name the vehicle is shown under, make + ", " + model, whole: a box
+    // of the old twenty characters would cut "Land Rover, Discovery".
+    EditDefaultName = lineEdit(QStringLiteral("EditDefaultName"), 2 * NameFieldLength + 2);
+    MakeReadOnly(EditDefaultName);
     CheckBoxCustomName = new QCheckBox(QStringLiteral("Use custom name"));
     CheckBoxCustomName->setObjectName(QStringLiteral("CheckBoxCustomName"));
     connect(CheckBoxCustomName, &QCheckBox::toggled, this, &TDlgAddCar::CheckBoxCustomNameClick);
     LabelCustomName = new QLabel(QStringLiteral("&Custom name:"));
-    EditCustomName = lineEdit(QStringLiteral("EditCustomName"), 15);
+    EditCustomName = lineEdit(QStringLiteral("EditCustomName"), NameFieldLength);
     LabelCustomName->setBuddy(EditCustomName);
     LabelCustomName->hide();
     EditCustomName->hide();

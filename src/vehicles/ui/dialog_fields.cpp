@@ -2,10 +2,12 @@
 
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "shell/data/program_state.h"
 #include "vehicles/ui/date_field.h"
 #include "vehicles/ui/digit_field.h"
 #include "vehicles/ui/record_dialog_parts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,6 +115,31 @@ QLabel* NewBuddyLabel(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
     return label;
+}
+
+void MakeReadOnly(QWidget* box) {
+    if (auto* field = qobject_cast<TFldBaseEntryField*>(box))
+        field->SetReadOnly(true);
+    else
+        box->setProperty("readOnly", true);
+    box->setFocusPolicy(Qt::NoFocus);
+    QPalette colours = box->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
+    box->setPalette(colours);
+}
+
+QWidget* WithUnitWord(QWidget* field) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(field);
+    auto* unit = new QLabel(globals().distanceUnitPlural.toLower());
+    unit->setObjectName(field->objectName() + QStringLiteral("Unit"));
+    row->addWidget(unit);
+    row->addStretch();
+    return box;
 }
 
 void SetTabChain(const QList<QWidget*>& controls) {

@@ -45,6 +45,16 @@ QPlainTextEdit* NewNoteMemo(QWidget* parent, const QString& name);
 // A label naming its buddy, whose accelerator moves the focus there.
 QLabel* NewBuddyLabel(const QString& text, QWidget* buddy);
 
+// A box the user reads and does not type into: read-only, left out of the
+// tab chain and drawn in the window's colour inside its frame, so that it does
+// not look like a field to fill in. For the entry fields and every widget
+// with a readOnly property (line edits, text edits, spin boxes).
+void MakeReadOnly(QWidget* box);
+
+// The field with the distance unit's plural word after it, in lower case
+// ("miles"); the word's label is named after the field + "Unit".
+QWidget* WithUnitWord(QWidget* field);
+
 // Tab moves through the controls in this order, whatever order they were made in.
 void SetTabChain(const QList<QWidget*>& controls);
 

@@ -25,8 +25,7 @@ namespace {
 
 TFldSimpleField* newResultCount(QWidget* parent, const QString& name) {
     auto* field = NewCountField(parent, name);
-    field->SetReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(field);
     return field;
 }
 
@@ -67,7 +66,8 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
                         FldSimpleFieldOREnd);
     FldSimpleFieldDistTraveled = newResultCount(this, QStringLiteral("FldSimpleFieldDistTraveled"));
     SpeedButtonCalcDist = NewRefreshButton(this, QStringLiteral("SpeedButtonCalcDist"),
-                                           QStringLiteral("Calculate the distance traveled"));
+                                           QStringLiteral("Calculate the distance traveled"),
+                                           QStringLiteral("Calculate &traveled"));
 
     auto* nonBusiness = new QGroupBox(QStringLiteral(" Non-Business Use "), this);
     FldSimpleFieldCommDist = NewCountField(nonBusiness, QStringLiteral("FldSimpleFieldCommDist"));
@@ -79,7 +79,8 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
                     FldSimpleFieldPerDist);
     FldSimpleFieldBussDist = newResultCount(this, QStringLiteral("FldSimpleFieldBussDist"));
     SpeedButtonCalcBussDist = NewRefreshButton(this, QStringLiteral("SpeedButtonCalcBussDist"),
-                                               QStringLiteral("Calculate the business distance"));
+                                               QStringLiteral("Calculate the business distance"),
+                                               QStringLiteral("Calculate &business"));
 
     auto* form = new QFormLayout;
     form->addRow(NewBuddyLabel(QStringLiteral("Date: "), FldPictureFieldTripDate),

@@ -21,8 +21,7 @@ TDlgEditMaint::TDlgEditMaint(Database& db, const MaintenanceVehicle& vehicle, co
     setWindowTitle(QStringLiteral("Editing Maintenance"));
 
     EditMaintDesc = NewTextEdit(this, QStringLiteral("EditMaintDesc"), 80);
-    EditMaintDesc->setReadOnly(true);
-    EditMaintDesc->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(EditMaintDesc);
     auto* step1 = new QGridLayout;
     step1->setColumnMinimumWidth(0, 16);
     auto* title = new QLabel(QStringLiteral("1.  Maintenance description."));

@@ -157,8 +157,7 @@ void TDlgVehFuel::buildRange(QGridLayout* grid, int row, const QString& caption,
     fields.end = NewDateField(this, QStringLiteral("FldPictureField%1EndDate").arg(stem));
     fields.result = NewResultField(this, resultName, mask, true);
     fields.notAvailable = NewTextField(this, notAvailableName, 20);
-    fields.notAvailable->SetReadOnly(true);
-    fields.notAvailable->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(fields.notAvailable);
     fields.notAvailable->SetAsString(NotAvailable);
     calcButton =
         NewRefreshButton(this, QStringLiteral("SpeedButtonFuelCalc%1").arg(kind), calcHint);

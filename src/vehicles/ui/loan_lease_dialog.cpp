@@ -194,11 +194,9 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
     ListViewAmTab->setSelectionMode(QAbstractItemView::NoSelection);
     ListViewAmTab->setMinimumHeight(ListViewAmTab->fontMetrics().height() * 12);
     FldPictureFieldLastPayDate = NewDateField(page, QStringLiteral("FldPictureFieldLastPayDate"));
-    FldPictureFieldLastPayDate->SetReadOnly(true);
-    FldPictureFieldLastPayDate->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(FldPictureFieldLastPayDate);
     MoneyEditTotalInterest = NewMoneyEdit(page, QStringLiteral("MoneyEditTotalInterest"));
-    MoneyEditTotalInterest->setReadOnly(true);
-    MoneyEditTotalInterest->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(MoneyEditTotalInterest);
 
     // Kept from the row and written back; the page never shows them.
     CheckBoxInsLoanSetReminder = new QCheckBox(QStringLiteral(" Set reminder for"), page);
@@ -326,8 +324,8 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
     amounts->addWidget(MoneyEditMonthlyLeaseAmount, 1, 1);
     amounts->addWidget(SpeedButtonLeaseCalc, 1, 2);
     amounts->setColumnStretch(3, 1);
-
-    QWidget* results = buildLeaseResults(page);
+    // The results below the amounts, in the same columns, so their figures line up.
+    buildLeaseResults(page, amounts, 2);
 
     ComboBoxLessor = newBusinessCombo(page, QStringLiteral("ComboBoxLessor"));
     SpeedButtonLessorAddr = NewAddressButton(page, QStringLiteral("SpeedButtonLessorAddr"));
@@ -345,7 +343,6 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
     auto* column = new QVBoxLayout(page);
     column->addLayout(terms);
     column->addLayout(amounts);
-    column->addWidget(results);
     column->addLayout(account);
     column->addStretch();
 
@@ -358,51 +355,47 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
     return page;
 }
 
-QWidget* TDlgVehLoanLease::buildLeaseResults(QWidget* page) {
-    auto* box = new QWidget(page);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
+void TDlgVehLoanLease::buildLeaseResults(QWidget* page, QGridLayout* grid, int row) {
     const auto label = [&](const QString& name, const QString& text) {
-        auto* l = new QLabel(text, box);
+        auto* l = new QLabel(text, page);
         l->setObjectName(name);
         l->setEnabled(false);
         calcLabels_ << l;
         return l;
     };
     FldNumericFieldOdomReadingEOL = NewResultField(
-        box, QStringLiteral("FldNumericFieldOdomReadingEOL"), DistanceResultMask, false);
-    FldNumericFieldMiAllowedEOL = NewResultField(box, QStringLiteral("FldNumericFieldMiAllowedEOL"),
-                                                 DistanceResultMask, false);
+        page, QStringLiteral("FldNumericFieldOdomReadingEOL"), DistanceResultMask, false);
+    FldNumericFieldMiAllowedEOL = NewResultField(
+        page, QStringLiteral("FldNumericFieldMiAllowedEOL"), DistanceResultMask, false);
     FldNumericFieldExcessMis =
-        NewResultField(box, QStringLiteral("FldNumericFieldExcessMis"), DistanceResultMask, false);
+        NewResultField(page, QStringLiteral("FldNumericFieldExcessMis"), DistanceResultMask, false);
     FldNumericFieldExcessCharge =
-        NewResultField(box, QStringLiteral("FldNumericFieldExcessCharge"), MoneyResultMask, true);
-    FldNumericFieldTotalLeaseCost =
-        NewResultField(box, QStringLiteral("FldNumericFieldTotalLeaseCost"), MoneyResultMask, true);
+        NewResultField(page, QStringLiteral("FldNumericFieldExcessCharge"), MoneyResultMask, true);
+    FldNumericFieldTotalLeaseCost = NewResultField(
+        page, QStringLiteral("FldNumericFieldTotalLeaseCost"), MoneyResultMask, true);
     QLabel* heading = label(QStringLiteral("LabelCalc5"), QStringLiteral("At End Of Lease:"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    grid->addWidget(heading, 0, 0);
-    grid->addWidget(
-        label(QStringLiteral("LabelCalc1"), QStringLiteral("Estimated odometer reading:")), 1, 0);
-    grid->addWidget(FldNumericFieldOdomReadingEOL, 1, 1);
-    grid->addWidget(
-        label(QStringLiteral("LabelCalc2"), QStringLiteral("Distance allowed on odometer:")), 2, 0);
-    grid->addWidget(FldNumericFieldMiAllowedEOL, 2, 1);
-    grid->addWidget(
-        label(QStringLiteral("LabelCalc3"), QStringLiteral("Estimated excess distance driven:")), 3,
-        0);
-    grid->addWidget(FldNumericFieldExcessMis, 3, 1);
-    grid->addWidget(label(QStringLiteral("LabelCalc4"),
-                          QStringLiteral("Estimated amount owed for excess distance driven:")),
-                    4, 0);
-    grid->addWidget(FldNumericFieldExcessCharge, 4, 1);
-    grid->addWidget(
-        label(QStringLiteral("LabelTotalLeaseCost"), QStringLiteral("Total cost of lease:")), 5, 0);
-    grid->addWidget(FldNumericFieldTotalLeaseCost, 5, 1);
-    grid->setColumnStretch(2, 1);
-    return box;
+    grid->addWidget(heading, row, 0);
+    const std::pair<QLabel*, QWidget*> lines[] = {
+        {label(QStringLiteral("LabelCalc1"), QStringLiteral("Estimated odometer reading:")),
+         FldNumericFieldOdomReadingEOL},
+        {label(QStringLiteral("LabelCalc2"), QStringLiteral("Distance allowed on odometer:")),
+         FldNumericFieldMiAllowedEOL},
+        {label(QStringLiteral("LabelCalc3"), QStringLiteral("Estimated excess distance driven:")),
+         FldNumericFieldExcessMis},
+        {label(QStringLiteral("LabelCalc4"),
+               QStringLiteral("Estimated amount owed for excess distance driven:")),
+         FldNumericFieldExcessCharge},
+        {label(QStringLiteral("LabelTotalLeaseCost"), QStringLiteral("Total cost of lease:")),
+         FldNumericFieldTotalLeaseCost},
+    };
+    for (const auto& [text, figure] : lines) {
+        ++row;
+        grid->addWidget(text, row, 0);
+        grid->addWidget(figure, row, 1);
+    }
 }
 
 // ---- Opening and closing ------------------------------------------------------------------
@@ -687,9 +680,11 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
     LeaseReportTexts texts;
     texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
     texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
-    texts.startDate = FldPictureFieldStartDate->IsEmpty()
-                          ? QString()
-                          : FldPictureFieldStartDate->Model().text().trimmed();
+    // Month and day without the field's blanks before one digit: "3/1/2023".
+    texts.startDate =
+        FldPictureFieldStartDate->IsEmpty()
+            ? QString()
+            : FldPictureFieldStartDate->GetAsDate().toString(QStringLiteral("M/d/yyyy"));
     texts.excessCharge =
         SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);

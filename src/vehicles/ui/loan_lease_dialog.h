@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -41,7 +42,7 @@ protected:
 private:
     QWidget* buildLoanPage();
     QWidget* buildLeasePage();
-    QWidget* buildLeaseResults(QWidget* page);
+    void buildLeaseResults(QWidget* page, QGridLayout* grid, int row);
     void FormCreate();
     void LoadLoan();
     void LoadLease();

@@ -14,6 +14,7 @@
 #include "vehicles/printouts/maintenance_schedule_report.h"
 #include "vehicles/printouts/report_layout.h"
 #include "vehicles/ui/add_maintenance_dialog.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/edit_maintenance_dialog.h"
 #include "vehicles/ui/perform_maintenance_dialog.h"
 #include "vehicles/ui/repair_record_dialog.h"
@@ -290,8 +291,7 @@ void TDlgMaintenance::buildLogPage(QWidget* page) {
     // Room for a household's costs over the years: a mask of 99,999.99 at
     // most would show stars.
     FldNumericFieldTotalCosts->SetPictureMask(QStringLiteral("$##,###,###.##"));
-    FldNumericFieldTotalCosts->SetReadOnly(true);
-    FldNumericFieldTotalCosts->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(FldNumericFieldTotalCosts);
     auto* totalLabel = new QLabel(QStringLiteral("Total Costs:"), page);
 
     auto* bottom = buttonRow({ButtonLAdd, ButtonLEdit, ButtonLDelete, ButtonLPrint});

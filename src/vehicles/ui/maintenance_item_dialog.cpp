@@ -71,18 +71,15 @@ TMaintItemDialog::TMaintItemDialog(Database& db, const MaintenanceVehicle& vehic
 void TMaintItemDialog::buildWidgets() {
     FldSimpleFieldRecMiles = NewCountField(this, QStringLiteral("FldSimpleFieldRecMiles"));
     FldSimpleFieldRecMons = NewCountField(this, QStringLiteral("FldSimpleFieldRecMons"));
-    for (TFldSimpleField* shown : {FldSimpleFieldRecMiles, FldSimpleFieldRecMons}) {
-        shown->SetReadOnly(true);
-        shown->setFocusPolicy(Qt::NoFocus);
-    }
+    MakeReadOnly(FldSimpleFieldRecMiles);
+    MakeReadOnly(FldSimpleFieldRecMons);
     FldSimpleFieldCustMiles = NewCountField(this, QStringLiteral("FldSimpleFieldCustMiles"));
     FldSimpleFieldCustMons = NewCountField(this, QStringLiteral("FldSimpleFieldCustMons"));
     watchForEdits(FldSimpleFieldCustMiles);
     watchForEdits(FldSimpleFieldCustMons);
 
     FldPictureFieldRecDate = NewDateField(this, QStringLiteral("FldPictureFieldRecDate"));
-    FldPictureFieldRecDate->SetReadOnly(true);
-    FldPictureFieldRecDate->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(FldPictureFieldRecDate);
     ButtonCalc = new QToolButton(this);
     ButtonCalc->setObjectName(QStringLiteral("ButtonCalc"));
     ButtonCalc->setText(QStringLiteral("Ca&lculate"));

@@ -33,8 +33,7 @@ TDlgVehUpdateMaint::TDlgVehUpdateMaint(Database& db, const MaintenanceVehicle& v
     help->setWordWrap(true);
     EditWhat = NewTextEdit(this, QStringLiteral("EditWhat"), 80);
     EditWhat->setText(description_);
-    EditWhat->setReadOnly(true);
-    EditWhat->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(EditWhat);
 
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));

@@ -4,6 +4,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/page_parts.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@ namespace {
 QLineEdit* readOnlyEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setReadOnly(true);
+    MakeReadOnly(edit);
     return edit;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/digit_field.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mobrivex {
 
@@ -55,13 +57,17 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
     EditRecorded = newDigitField(controller, QStringLiteral("EditRecorded"), QuantityDigits);
     EditRecorded->SetAsInteger(recorded_);
     EditRecorded->SetUninitialized(false);
-    EditRecorded->SetReadOnly(true);
-    EditRecorded->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(EditRecorded);
     EditNewValue = newDigitField(controller, QStringLiteral("EditNewValue"), QuantityDigits);
+    // Empty, not a selected "0": the user types the new value into a blank field.
+    EditNewValue->SetUninitialized(false);
+    EditNewValue->ClearWindowText();
 
     auto* fields = new QFormLayout;
-    fields->addRow(recordedLabel, EditRecorded);
-    fields->addRow(QStringLiteral("Update it to:"), EditNewValue);
+    fields->setHorizontalSpacing(12);
+    fields->setVerticalSpacing(8);
+    fields->addRow(recordedLabel, WithUnitWord(EditRecorded));
+    fields->addRow(QStringLiteral("Update it to:"), WithUnitWord(EditNewValue));
 
     ButtonSave = new QPushButton(QStringLiteral("&Save"));
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
@@ -77,10 +83,15 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
 
     options_ = new QVBoxLayout;
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(12);
     layout->addWidget(LabelVehicle);
     layout->addLayout(fields);
     layout->addLayout(options_);
+    layout->addStretch();
     layout->addWidget(buttons);
+    // Wide enough for the caption in the title bar, whose font is often larger.
+    setMinimumWidth(std::max(layout->sizeHint().width(),
+                             fontMetrics().horizontalAdvance(caption) * 3 / 2 + 160));
     EditNewValue->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/message_dialogs.h"
+#include "vehicles/ui/dialog_fields.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,10 +53,11 @@ void PressOnEnter(QAbstractButton* button) {
     button->installEventFilter(new EnterPresses(button));
 }
 
-QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint) {
+QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint,
+                              const QString& caption) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(QStringLiteral("Refresh"));
+    button->setText(caption);
     button->setIcon(button->style()->standardIcon(QStyle::SP_BrowserReload));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(hint);
@@ -115,9 +117,8 @@ TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, con
     field->setObjectName(name);
     field->SetDataType(real ? nftReal : nftLongInt);
     field->SetPictureMask(mask);
-    field->SetReadOnly(true);
+    MakeReadOnly(field);
     field->SetUninitialized(true);
-    field->setFocusPolicy(Qt::NoFocus);
     return field;
 }
 

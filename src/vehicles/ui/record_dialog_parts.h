@@ -27,8 +27,10 @@ class TMoneyEdit;
 // A push button with its object name. Enter presses it while it has the
 // focus; elsewhere Enter presses the dialog's default button.
 QPushButton* NewButton(QWidget* parent, const QString& name, const QString& caption);
-// A small button that works figures out anew, with the hint as its tip.
-QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint);
+// A small button that works figures out anew, with the hint as its tip; a
+// caption of its own tells two such buttons of one dialog apart.
+QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint,
+                              const QString& caption = QStringLiteral("Refresh"));
 // Enter presses the tool button while it has the focus, as it does a push
 // button, rather than the dialog's default button.
 void PressOnEnter(QAbstractButton* button);

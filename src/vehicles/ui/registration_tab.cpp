@@ -9,6 +9,7 @@
 #include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/click_label.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
 #include "vehicles/ui/registration_fee_dialog.h"
 
@@ -70,8 +71,7 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
     ListViewFees->header()->setSectionResizeMode(QHeaderView::Stretch);
     EditTotalFee = new TMoneyEdit;
     EditTotalFee->setObjectName(QStringLiteral("EditTotalFee"));
-    EditTotalFee->setReadOnly(true);
-    EditTotalFee->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(EditTotalFee);
     EditTotalFee->setMaximumWidth(
         EditTotalFee->fontMetrics().horizontalAdvance(QStringLiteral("$9,999,999,999.99")) + 16);
     ButtonAdd = new QPushButton(QStringLiteral("&Add ..."));

@@ -5,6 +5,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "vehicles/data/vehicle_records.h"
+#include "vehicles/ui/dialog_fields.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,8 +25,7 @@ constexpr int KeyRole = Qt::UserRole; // CarRecKeyObj: the vehicle's key
 QLineEdit* readOnlyEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
+    MakeReadOnly(edit);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 22);
     return edit;
 }

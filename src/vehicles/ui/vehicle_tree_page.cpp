@@ -106,11 +106,11 @@ TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(pa
         guardSlot(this, [this, item] { TreeViewExpanded(item); });
     });
 
-    // Laid out as far as it is seen: the expenses run one line per vehicle.
+    // A task's line wraps at the pane's width, whatever the pane's width.
     RichEditMessage = new QPlainTextEdit;
     RichEditMessage->setObjectName(QStringLiteral("RichEditMessage"));
     RichEditMessage->setReadOnly(true);
-    RichEditMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEditMessage->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     RichEditHelp = new QTextBrowser;
     RichEditHelp->setObjectName(QStringLiteral("RichEditHelp"));
     RichEditHelp->setOpenLinks(false);
