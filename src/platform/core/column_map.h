@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTime>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace mobrivex {
 
@@ -29,40 +31,60 @@ template <typename Record> struct Column {
         member;
 };
 
+// One column's value into the record's member.
+template <typename Record, typename Member>
+void readMember(const Field& field, const Member& member, Record& record) {
+    std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, QString Record::*>)
+                record.*m = field.asString();
+            else if constexpr (std::is_same_v<M, int Record::*>)
+                record.*m = field.asInt();
+            else if constexpr (std::is_same_v<M, bool Record::*>)
+                record.*m = field.asBoolean();
+            else if constexpr (std::is_same_v<M, QStringList Record::*>)
+                record.*m = field.asLines();
+            else if constexpr (std::is_same_v<M, QDateTime Record::*>)
+                record.*m = field.asDateTime();
+            else if constexpr (std::is_same_v<M, QTime Record::*>)
+                record.*m = field.asTime();
+            else if constexpr (std::is_same_v<M, QDate Record::*>)
+                record.*m = field.asDate();
+            else if constexpr (std::is_same_v<M, Money Record::*>)
+                record.*m = field.asMoney();
+            else if constexpr (std::is_same_v<M, double Record::*>)
+                record.*m = field.asFloat();
+            else if constexpr (std::is_same_v<M, DateAtMidnight<Record>>)
+                record.*(m.member) = field.asDate();
+            else
+                record.*(m.member) = field.asLines().join(QLatin1Char(' '));
+        },
+        member);
+}
+
 // The current row of the query into the record, column by column.
 template <typename Record, typename Columns>
 void readColumns(Query& query, const Columns& columns, Record& record) {
-    for (const Column<Record>& column : columns) {
-        const Field field = query.field(QLatin1String(column.name));
-        std::visit(
-            [&](auto member) {
-                using Member = decltype(member);
-                if constexpr (std::is_same_v<Member, QString Record::*>)
-                    record.*member = field.asString();
-                else if constexpr (std::is_same_v<Member, int Record::*>)
-                    record.*member = field.asInt();
-                else if constexpr (std::is_same_v<Member, bool Record::*>)
-                    record.*member = field.asBoolean();
-                else if constexpr (std::is_same_v<Member, QStringList Record::*>)
-                    record.*member = field.asLines();
-                else if constexpr (std::is_same_v<Member, QDateTime Record::*>)
-                    record.*member = field.asDateTime();
-                else if constexpr (std::is_same_v<Member, QTime Record::*>)
-                    record.*member = field.asTime();
-                else if constexpr (std::is_same_v<Member, QDate Record::*>)
-                    record.*member = field.asDate();
-                else if constexpr (std::is_same_v<Member, Money Record::*>)
-                    record.*member = field.asMoney();
-                else if constexpr (std::is_same_v<Member, double Record::*>)
-                    record.*member = field.asFloat();
-                else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
-                    record.*(member.member) = field.asDate();
-                else
-                    record.*(member.member) = field.asLines().join(QLatin1Char(' '));
-            },
-            column.member);
-    }
+    for (const Column<Record>& column : columns)
+        readMember(query.field(QLatin1String(column.name)), column.member, record);
 }
+
+// Reads row after row of one query: its columns are found once, not per row.
+template <typename Record> class ColumnReader {
+public:
+    template <typename Columns> ColumnReader(Query& query, const Columns& columns) {
+        for (const Column<Record>& column : columns)
+            fields_.push_back({query.field(QLatin1String(column.name)), column.member});
+    }
+    void read(Record& record) const {
+        for (const auto& [field, member] : fields_)
+            readMember(field, member, record);
+    }
+
+private:
+    std::vector<std::pair<Field, decltype(Column<Record>::member)>> fields_;
+};
 
 // The record into the live query's row being edited or appended.
 template <typename Record, typename Columns>
