@@ -1,4 +1,5 @@
 #include "form_steps.h"
+#include "list_views.h"
 #include "organizer/ui/address_book_dialog.h"
 #include "organizer/ui/address_search_dialog.h"
 #include "organizer/ui/select_fields_dialog.h"
@@ -11,7 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -19,18 +21,12 @@ using namespace mobrivex::test;
 
 namespace {
 
-QStringList column(QTreeWidget* list, int index) {
-    QStringList cells;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        cells << list->topLevelItem(i)->text(index);
-    return cells;
+QStringList column(QTreeView* list, int index) {
+    return columnTexts(*list, index);
 }
 
-QStringList headers(QTreeWidget* list) {
-    QStringList captions;
-    for (int i = 0; i < list->columnCount(); ++i)
-        captions << list->headerItem()->text(i);
-    return captions;
+QStringList headers(QTreeView* list) {
+    return headings(*list);
 }
 
 class AddressBookDialog : public ::testing::Test {
@@ -51,15 +47,15 @@ protected:
         auto book = std::make_unique<TDlgBizAddrBook>(data.db());
         book->SetProductMode(productMode);
         book->show();
-        list = child<QTreeWidget>(*book, "ListView1");
+        list = child<QTreeView>(*book, "ListView1");
         return book;
     }
 
-    void select(int row) { list->setCurrentItem(list->topLevelItem(row)); }
+    void select(int row) { selectRow(*list, row); }
 
     OrganizerData data;
     MessageRecorder messages;
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
 };
 
 TEST_F(AddressBookDialog, OpensOnThisProgramsCategory) {
@@ -82,7 +78,7 @@ TEST_F(AddressBookDialog, AUserCategoryShowsItsName) {
     choose(*book, "CBCategory", QStringLiteral("All Categories"));
     const int marina = column(list, 0).indexOf(QStringLiteral("Harbour Marina"));
     ASSERT_GE(marina, 0);
-    EXPECT_EQ(list->topLevelItem(marina)->text(1), QStringLiteral("Boat club"));
+    EXPECT_EQ(rowTexts(*list, marina).at(1), QStringLiteral("Boat club"));
 }
 
 TEST_F(AddressBookDialog, NameRangeFromMToCInEitherCase) {
@@ -134,14 +130,14 @@ TEST_F(AddressBookDialog, EditAndDeleteWithoutASelection) {
 
 TEST_F(AddressBookDialog, AClickBesideTheLinesAsksForALine) {
     auto book = open();
-    const QPoint below = list->visualItemRect(list->topLevelItem(2)).bottomLeft() + QPoint(5, 40);
+    const QPoint below = list->visualRect(list->model()->index(2, 0)).bottomLeft() + QPoint(5, 40);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(messages.texts(),
               (QStringList{"Please first select a line in the first column of the "
                            "address table to edit or delete it."}));
     messages.clear();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->topLevelItem(1)).center());
+                      list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
 }
@@ -153,7 +149,7 @@ TEST_F(AddressBookDialog, DeletingAsksFirst) {
     messages.answer(MsgReply::No);
     QTest::mouseClick(child<QPushButton>(*book, "BtnDelete"), Qt::LeftButton);
     EXPECT_EQ(column(list, 0).size(), 3);
-    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1, {}));
     messages.answer(MsgReply::Yes);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "Bob's Tyres"}));
@@ -252,14 +248,14 @@ TEST_F(AddressBookDialog, SearchingAField) {
     choose(search, "CBField", QStringLiteral("Street Address"));
     QTest::keyClicks(child<QLineEdit>(search, "ContainEdit"), QStringLiteral("elm"));
     QTest::keyClick(child<QLineEdit>(search, "ContainEdit"), Qt::Key_Return);
-    auto* found = child<QTreeWidget>(search, "ListFound");
+    auto* found = child<QTreeView>(search, "ListFound");
     EXPECT_EQ(column(found, 0), (QStringList{"Harbour Marina"}));
     EXPECT_EQ(column(found, 1), (QStringList{"1 Elm Street"}));
-    EXPECT_EQ(found->headerItem()->text(1), QStringLiteral("Street Address"));
+    EXPECT_EQ(headings(*found).at(1), QStringLiteral("Street Address"));
 
     messages.answer(MsgReply::Ok);
     QTest::mouseClick(child<QPushButton>(search, "BtnNewSearch"), Qt::LeftButton);
-    EXPECT_EQ(found->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(*found), 0);
     EXPECT_EQ(messages.texts(), (QStringList{"This will clear your current search."}));
 }
 
