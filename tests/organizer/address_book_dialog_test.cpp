@@ -8,11 +8,11 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QItemSelectionModel>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -257,6 +257,18 @@ TEST_F(AddressBookDialog, SearchingAField) {
     QTest::mouseClick(child<QPushButton>(search, "BtnNewSearch"), Qt::LeftButton);
     EXPECT_EQ(rowCount(*found), 0);
     EXPECT_EQ(messages.texts(), (QStringList{"This will clear your current search."}));
+}
+
+TEST_F(AddressBookDialog, SearchHeadingClicksSortBothWays) {
+    TDlgBizAddrSearch search(data.db());
+    search.show();
+    auto* found = child<QTreeView>(search, "ListFound");
+    clickHeading(*found, 0);
+    EXPECT_EQ(column(found, 0), (QStringList{"Bob's Tyres", "carwash", "Harbour Marina",
+                                             "Mike's Garage", "Nina's Bakery"}));
+    clickHeading(*found, 0);
+    EXPECT_EQ(column(found, 0), (QStringList{"Nina's Bakery", "Mike's Garage", "Harbour Marina",
+                                             "carwash", "Bob's Tyres"}));
 }
 
 } // namespace

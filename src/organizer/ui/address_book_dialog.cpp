@@ -16,11 +16,11 @@
 #include "shell/data/shared_stores.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -335,8 +335,8 @@ void TDlgBizAddrBook::BtnDeleteClick() {
     if (!askYesNo(QStringLiteral("Are you sure you want to delete this item?"))) {
         ListView1->setFocus();
         if (selected.isValid())
-            ListView1->selectionModel()->select(
-                selected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            ListView1->selectionModel()->select(selected, QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
         return;
     }
     const Result<> deleted = DeleteBusiness(db_, bizId);
