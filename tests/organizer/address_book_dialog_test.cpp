@@ -173,6 +173,43 @@ TEST_F(AddressBookDialog, AddingABusinessThroughTheBusinessDialog) {
     EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", 0), 4);
 }
 
+TEST_F(AddressBookDialog, ABusinessSavedOutsideTheFiltersIsListedAndSelected) {
+    const struct {
+        QString name;
+        QString category; // empty: none chosen
+        QString shown;
+        QString nameFrom; // the name range is cleared only when it hides the business
+    } cases[] = {{QStringLiteral("Corner Shop"), QString(), QStringLiteral("All Categories"),
+                  QStringLiteral("A")},
+                 {QStringLiteral("Fish Market"), QStringLiteral("Food"), QStringLiteral("Food"),
+                  QStringLiteral("A")},
+                 {QStringLiteral("Zed's Tyres"), QStringLiteral("Automobile"),
+                  QStringLiteral("Automobile"), QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto book = open();
+        choose(*book, "CBNameFrom", QStringLiteral("A"));
+        choose(*book, "CBNameTo", QStringLiteral("N"));
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgBusinessAddr"), [&c](QDialog& dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "EditBizName"), c.name);
+            if (!c.category.isEmpty())
+                choose(dialog, "CBCategory", c.category);
+            QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
+        EXPECT_EQ(child<QComboBox>(*book, "CBCategory")->currentText(), c.shown);
+        EXPECT_EQ(child<QComboBox>(*book, "CBNameFrom")->currentText(), c.nameFrom);
+        const int row = int(column(list, 0).indexOf(c.name));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+        EXPECT_EQ(list->currentIndex().row(), row);
+        EXPECT_TRUE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
+    }
+    // Saved as the user left it: no category is made up for it.
+    EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", -1), 1);
+}
+
 TEST_F(AddressBookDialog, TheCategoryShownStaysAfterAnAddOrADelete) {
     auto book = open();
     auto* categories = child<QComboBox>(*book, "CBCategory");

@@ -304,8 +304,40 @@ void TDlgBizAddrBook::ListView1Click() {
 
 void TDlgBizAddrBook::BtnAddClick() {
     int bizId = 0;
-    ExecuteBusinessAddrDialog(db_, QString(), -1, bizId, this);
+    const bool saved = ExecuteBusinessAddrDialog(db_, QString(), -1, bizId, this);
     refreshAll();
+    if (saved)
+        showSaved(bizId);
+}
+
+// The business just saved is listed and selected: when the filters leave it
+// out, the category turns to its own ("All Categories" for none), and then
+// the name range and the field filter are cleared.
+void TDlgBizAddrBook::showSaved(int bizId) {
+    if (rows_->rowOfKey(bizId) < 0) {
+        const auto business = ReadBizAddr(db_, bizId);
+        if (!business) {
+            showFailure(business.failure());
+            return;
+        }
+        if (!business.value())
+            return;
+        const int own = IndexOfComboID(CBCategory, business.value()->CategoryNo);
+        CBCategory->setCurrentIndex(own >= 0 ? own : CBCategory->findText(AllCategories));
+        FillList();
+    }
+    if (rows_->rowOfKey(bizId) < 0) {
+        CBNameFrom->setCurrentIndex(-1);
+        CBNameTo->setCurrentIndex(-1);
+        CBField->setCurrentIndex(CBField->findText(QStringLiteral("None")));
+        FieldEdit->clear();
+        FillList();
+    }
+    const int row = rows_->rowOfKey(bizId);
+    if (row < 0)
+        return;
+    ListView1->setCurrentIndex(rows_->index(row, 0));
+    ListView1->scrollTo(ListView1->currentIndex());
 }
 
 void TDlgBizAddrBook::BtnEditClick() {
@@ -319,10 +351,13 @@ void TDlgBizAddrBook::BtnEditClick() {
         showFailure(business.failure());
         return;
     }
-    if (business.value())
+    const bool saved =
+        business.value() &&
         ExecuteBusinessAddrDialog(db_, business.value()->BusinessName.left(BusinessNameLength),
                                   business.value()->CategoryNo, bizId, this);
     refreshAll();
+    if (saved)
+        showSaved(bizId);
 }
 
 void TDlgBizAddrBook::BtnDeleteClick() {

@@ -53,6 +53,7 @@ private:
     int categoryFilter() const;
     void showRows(const QList<AddressRow>& rows);
     void refreshAll();
+    void showSaved(int bizId);
     void updateButtons();
     void ListView1Click();
 
