@@ -210,6 +210,26 @@ TEST_F(AddressBookDialog, ABusinessSavedOutsideTheFiltersIsListedAndSelected) {
     EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", -1), 1);
 }
 
+TEST_F(AddressBookDialog, ABusinessRenamedOutOfTheNameRangeStaysSelected) {
+    auto book = open();
+    choose(*book, "CBNameFrom", QStringLiteral("A"));
+    choose(*book, "CBNameTo", QStringLiteral("N"));
+    select(0);
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgBusinessAddr"), [](QDialog& dialog) {
+        auto* name = child<QLineEdit>(dialog, "EditBizName");
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Zoe's Garage"));
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(*book, "BtnEdit"), Qt::LeftButton);
+    EXPECT_EQ(child<QComboBox>(*book, "CBNameFrom")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(*book, "CBCategory")->currentText(), QStringLiteral("Automobile"));
+    const int row = int(column(list, 0).indexOf(QStringLiteral("Zoe's Garage")));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+}
+
 TEST_F(AddressBookDialog, TheCategoryShownStaysAfterAnAddOrADelete) {
     auto book = open();
     auto* categories = child<QComboBox>(*book, "CBCategory");
