@@ -1,4 +1,5 @@
 #include "form_steps.h"
+#include "list_views.h"
 #include "organizer/ui/address_book_dialog.h"
 #include "organizer/ui/address_search_dialog.h"
 #include "organizer/ui/select_fields_dialog.h"
@@ -7,11 +8,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -19,18 +21,12 @@ using namespace mobrivex::test;
 
 namespace {
 
-QStringList column(QTreeWidget* list, int index) {
-    QStringList cells;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        cells << list->topLevelItem(i)->text(index);
-    return cells;
+QStringList column(QTreeView* list, int index) {
+    return columnTexts(*list, index);
 }
 
-QStringList headers(QTreeWidget* list) {
-    QStringList captions;
-    for (int i = 0; i < list->columnCount(); ++i)
-        captions << list->headerItem()->text(i);
-    return captions;
+QStringList headers(QTreeView* list) {
+    return headings(*list);
 }
 
 class AddressBookDialog : public ::testing::Test {
@@ -51,15 +47,15 @@ protected:
         auto book = std::make_unique<TDlgBizAddrBook>(data.db());
         book->SetProductMode(productMode);
         book->show();
-        list = child<QTreeWidget>(*book, "ListView1");
+        list = child<QTreeView>(*book, "ListView1");
         return book;
     }
 
-    void select(int row) { list->setCurrentItem(list->topLevelItem(row)); }
+    void select(int row) { selectRow(*list, row); }
 
     OrganizerData data;
     MessageRecorder messages;
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
 };
 
 TEST_F(AddressBookDialog, OpensOnThisProgramsCategory) {
@@ -82,7 +78,7 @@ TEST_F(AddressBookDialog, AUserCategoryShowsItsName) {
     choose(*book, "CBCategory", QStringLiteral("All Categories"));
     const int marina = column(list, 0).indexOf(QStringLiteral("Harbour Marina"));
     ASSERT_GE(marina, 0);
-    EXPECT_EQ(list->topLevelItem(marina)->text(1), QStringLiteral("Boat club"));
+    EXPECT_EQ(rowTexts(*list, marina).at(1), QStringLiteral("Boat club"));
 }
 
 TEST_F(AddressBookDialog, NameRangeFromMToCInEitherCase) {
@@ -134,14 +130,14 @@ TEST_F(AddressBookDialog, EditAndDeleteWithoutASelection) {
 
 TEST_F(AddressBookDialog, AClickBesideTheLinesAsksForALine) {
     auto book = open();
-    const QPoint below = list->visualItemRect(list->topLevelItem(2)).bottomLeft() + QPoint(5, 40);
+    const QPoint below = list->visualRect(list->model()->index(2, 0)).bottomLeft() + QPoint(5, 40);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(messages.texts(),
               (QStringList{"Please first select a line in the first column of the "
                            "address table to edit or delete it."}));
     messages.clear();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->topLevelItem(1)).center());
+                      list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
 }
@@ -153,7 +149,7 @@ TEST_F(AddressBookDialog, DeletingAsksFirst) {
     messages.answer(MsgReply::No);
     QTest::mouseClick(child<QPushButton>(*book, "BtnDelete"), Qt::LeftButton);
     EXPECT_EQ(column(list, 0).size(), 3);
-    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1, {}));
     messages.answer(MsgReply::Yes);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(column(list, 0), (QStringList{"Mike's Garage", "Bob's Tyres"}));
@@ -175,6 +171,63 @@ TEST_F(AddressBookDialog, AddingABusinessThroughTheBusinessDialog) {
     QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
     EXPECT_TRUE(column(list, 0).contains(QStringLiteral("Mobile Mechanic")));
     EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", 0), 4);
+}
+
+TEST_F(AddressBookDialog, ABusinessSavedOutsideTheFiltersIsListedAndSelected) {
+    const struct {
+        QString name;
+        QString category; // empty: none chosen
+        QString shown;
+        QString nameFrom; // the name range is cleared only when it hides the business
+    } cases[] = {{QStringLiteral("Corner Shop"), QString(), QStringLiteral("All Categories"),
+                  QStringLiteral("A")},
+                 {QStringLiteral("Fish Market"), QStringLiteral("Food"), QStringLiteral("Food"),
+                  QStringLiteral("A")},
+                 {QStringLiteral("Zed's Tyres"), QStringLiteral("Automobile"),
+                  QStringLiteral("Automobile"), QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto book = open();
+        choose(*book, "CBNameFrom", QStringLiteral("A"));
+        choose(*book, "CBNameTo", QStringLiteral("N"));
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgBusinessAddr"), [&c](QDialog& dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "EditBizName"), c.name);
+            if (!c.category.isEmpty())
+                choose(dialog, "CBCategory", c.category);
+            QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*book, "BtnAdd"), Qt::LeftButton);
+        EXPECT_EQ(child<QComboBox>(*book, "CBCategory")->currentText(), c.shown);
+        EXPECT_EQ(child<QComboBox>(*book, "CBNameFrom")->currentText(), c.nameFrom);
+        const int row = int(column(list, 0).indexOf(c.name));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
+        EXPECT_EQ(list->currentIndex().row(), row);
+        EXPECT_TRUE(child<QPushButton>(*book, "BtnEdit")->isEnabled());
+    }
+    // Saved as the user left it: no category is made up for it.
+    EXPECT_EQ(data.folder().countRows("BizAddr", "CategoryNo", -1), 1);
+}
+
+TEST_F(AddressBookDialog, ABusinessRenamedOutOfTheNameRangeStaysSelected) {
+    auto book = open();
+    choose(*book, "CBNameFrom", QStringLiteral("A"));
+    choose(*book, "CBNameTo", QStringLiteral("N"));
+    select(0);
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgBusinessAddr"), [](QDialog& dialog) {
+        auto* name = child<QLineEdit>(dialog, "EditBizName");
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Zoe's Garage"));
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(*book, "BtnEdit"), Qt::LeftButton);
+    EXPECT_EQ(child<QComboBox>(*book, "CBNameFrom")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(*book, "CBCategory")->currentText(), QStringLiteral("Automobile"));
+    const int row = int(column(list, 0).indexOf(QStringLiteral("Zoe's Garage")));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(row, {}));
 }
 
 TEST_F(AddressBookDialog, TheCategoryShownStaysAfterAnAddOrADelete) {
@@ -252,15 +305,27 @@ TEST_F(AddressBookDialog, SearchingAField) {
     choose(search, "CBField", QStringLiteral("Street Address"));
     QTest::keyClicks(child<QLineEdit>(search, "ContainEdit"), QStringLiteral("elm"));
     QTest::keyClick(child<QLineEdit>(search, "ContainEdit"), Qt::Key_Return);
-    auto* found = child<QTreeWidget>(search, "ListFound");
+    auto* found = child<QTreeView>(search, "ListFound");
     EXPECT_EQ(column(found, 0), (QStringList{"Harbour Marina"}));
     EXPECT_EQ(column(found, 1), (QStringList{"1 Elm Street"}));
-    EXPECT_EQ(found->headerItem()->text(1), QStringLiteral("Street Address"));
+    EXPECT_EQ(headings(*found).at(1), QStringLiteral("Street Address"));
 
     messages.answer(MsgReply::Ok);
     QTest::mouseClick(child<QPushButton>(search, "BtnNewSearch"), Qt::LeftButton);
-    EXPECT_EQ(found->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(*found), 0);
     EXPECT_EQ(messages.texts(), (QStringList{"This will clear your current search."}));
+}
+
+TEST_F(AddressBookDialog, SearchHeadingClicksSortBothWays) {
+    TDlgBizAddrSearch search(data.db());
+    search.show();
+    auto* found = child<QTreeView>(search, "ListFound");
+    clickHeading(*found, 0);
+    EXPECT_EQ(column(found, 0), (QStringList{"Bob's Tyres", "carwash", "Harbour Marina",
+                                             "Mike's Garage", "Nina's Bakery"}));
+    clickHeading(*found, 0);
+    EXPECT_EQ(column(found, 0), (QStringList{"Nina's Bakery", "Mike's Garage", "Harbour Marina",
+                                             "carwash", "Bob's Tyres"}));
 }
 
 } // namespace

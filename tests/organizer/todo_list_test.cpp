@@ -22,6 +22,22 @@ TEST(TodoRanges, EndDatesCountFromToday) {
     EXPECT_EQ(TimeRangeTexts().at(RangeAll), QStringLiteral("All"));
 }
 
+TEST(TodoRanges, TheNarrowestRangeThatListsADueDate) {
+    const struct {
+        QDate due;
+        int range;
+    } cases[] = {{today, RangeToday},
+                 {QDate(2025, 2, 1), RangeOneWeek},
+                 {QDate(2025, 2, 14), RangeTwoWeeks},
+                 {QDate(2025, 2, 28), RangeOneMonth},
+                 {QDate(2025, 3, 1), RangeSixMonths},
+                 {QDate(2025, 8, 1), RangeAll},
+                 {QDate(2025, 1, 30), RangeAll},
+                 {QDate(), RangeAll}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeRangeShowing(c.due, today), c.range) << c.due.toString().toStdString();
+}
+
 TEST(TodoRanges, AllIsTheSameFarDateWhateverTheLocalesDateOrder) {
     LocaleProvider::setOverride(LocaleProvider::fromLocale(QLocale(QLocale::German)));
     const QDate end = TimeRangeEndDate(RangeAll, today);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -149,6 +150,39 @@ TEST_F(TodoListWindow, AddingThroughTheDialogWithNoCategory) {
     EXPECT_TRUE(row.value("Due").toString().startsWith(QStringLiteral("2025-01-31")));
     EXPECT_EQ(grid->item(descriptions().indexOf(QStringLiteral("Renew the licence")), 3)->text(),
               QString());
+}
+
+TEST_F(TodoListWindow, AnItemSavedOutsideTheRangeOrCategoryShownIsListedAndSelected) {
+    const struct {
+        int dueIn;
+        QString category;
+        QString range;
+        QString shown;
+    } cases[] = {{60, QStringLiteral("Automobile"), QStringLiteral("In six months"),
+                  QStringLiteral("Automobile")},
+                 {3, QStringLiteral("<none>"), QStringLiteral("In one month"),
+                  QStringLiteral("All Categorys")},
+                 {400, QStringLiteral("Food"), QStringLiteral("All"), QStringLiteral("Food")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range.toStdString() + " " + c.shown.toStdString());
+        auto form = open();
+        const QString text = QStringLiteral("Due in %1 days").arg(c.dueIn);
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgATodoForm"), [&](QDialog& dialog) {
+            choose(dialog, "CBCategory", c.category);
+            QTest::keyClicks(child<QPlainTextEdit>(dialog, "MemoDescription"), text);
+            child<TFldPictureField>(dialog, "FldPFDate")->SetAsDate(today.addDays(c.dueIn));
+            QTest::mouseClick(child<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*form, "BtnAdd"), Qt::LeftButton);
+        EXPECT_EQ(child<QComboBox>(*form, "CBTime")->currentText(), c.range);
+        EXPECT_EQ(child<QComboBox>(*form, "CBCategory")->currentText(), c.shown);
+        const int row = int(descriptions().indexOf(text));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(row, {}));
+        EXPECT_TRUE(child<QPushButton>(*form, "BtnEdit")->isEnabled());
+    }
 }
 
 TEST_F(TodoListWindow, TheGridGrowsByTwelveRows) {

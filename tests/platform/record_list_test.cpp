@@ -87,6 +87,19 @@ TEST(RecordListModel, EveryCellOfARowCarriesItsKey) {
     EXPECT_EQ(list.model->rowCount(), 2);
 }
 
+TEST(RecordListModel, ColumnsChosenAnewComeWithTheirRows) {
+    PurchaseList list;
+    list.model->setRows(someRows());
+    list.model->setColumns({{QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
+                           {{5, QDate(2024, 4, 1), 0, QStringLiteral("tyres")}});
+    ASSERT_EQ(list.model->columnCount(), 1);
+    EXPECT_EQ(list.model->headerData(0, Qt::Horizontal, Qt::DisplayRole),
+              QVariant(QStringLiteral("Note")));
+    EXPECT_EQ(list.model->rowCount(), 1);
+    EXPECT_EQ(list.text(0, 0), QStringLiteral("tyres"));
+    EXPECT_EQ(list.model->keyAt(0), 5);
+}
+
 TEST(RecordListModel, WidthsAreFoundFromOneTextPerShape) {
     PurchaseList list;
     list.model->setRows({{1, QDate(2024, 1, 5), 100, QStringLiteral("a")},

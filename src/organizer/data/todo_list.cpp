@@ -49,6 +49,15 @@ QDate TimeRangeEndDate(int rangeIndex, const QDate& today) {
     }
 }
 
+int TimeRangeShowing(const QDate& due, const QDate& today) {
+    if (!due.isValid() || due < today)
+        return RangeAll;
+    int range = RangeToday;
+    while (range < RangeAll && due > TimeRangeEndDate(range, today))
+        ++range;
+    return range;
+}
+
 QString DoneText(bool done) {
     return done ? QStringLiteral("yes") : QString();
 }

@@ -34,6 +34,9 @@ QStringList TimeRangeTexts();
 inline const QDate AllItemsEndDate{3000, 12, 31};
 // The last due date a range takes in, counted from today.
 QDate TimeRangeEndDate(int rangeIndex, const QDate& today);
+// The narrowest range that lists an item due then: "All" for a date before
+// today or none.
+int TimeRangeShowing(const QDate& due, const QDate& today);
 
 // ---- The list ---------------------------------------------------------------
 

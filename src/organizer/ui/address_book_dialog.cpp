@@ -9,6 +9,8 @@
 #include "organizer/ui/report_style_dialog.h"
 #include "organizer/ui/select_fields_dialog.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/shared_stores.h"
@@ -18,14 +20,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mobrivex {
 
@@ -104,15 +108,10 @@ void TDlgBizAddrBook::buildForm() {
     top->addWidget(filter, 1);
     top->addLayout(buttons);
 
-    ListView1 = new QTreeWidget;
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setSectionsMovable(false);
+    rows_ = new RecordList<AddressRow>({}, [](const AddressRow& row) { return row.bizId; });
+    ListView1 = NewRecordListView(this, QStringLiteral("ListView1"), rows_, [this](int column) {
+        guardSlot(this, [=, this] { ListView1ColumnClick(column); });
+    });
     ListView1->header()->setStretchLastSection(false);
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
@@ -149,10 +148,9 @@ void TDlgBizAddrBook::buildForm() {
     OnClick(BtnEdit, this, [this] { BtnEditClick(); });
     OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, guarded([this] { BtnEditClick(); }));
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guardSlot(this, [=, this] { ListView1ColumnClick(column); }); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateButtons(); });
+    connect(ListView1, &QTreeView::doubleClicked, this, guarded([this] { BtnEditClick(); }));
 
     setTabOrder(CBCategory, CBNameFrom);
     setTabOrder(CBNameFrom, CBNameTo);
@@ -235,13 +233,12 @@ void TDlgBizAddrBook::LoadColumns() {
         return;
     }
     columns_ = columns.value();
-    ListView1->clear();
-    QStringList captions;
-    for (const AddressColumn& column : columns_)
-        captions << column.caption;
-    ListView1->setColumnCount(int(captions.size()));
-    ListView1->setHeaderLabels(captions);
-    for (int i = 0; i < captions.size(); ++i)
+    QList<ListColumn<AddressRow>> shown;
+    for (int i = 0; i < columns_.size(); ++i)
+        shown << TextColumn<AddressRow>(columns_.at(i).caption,
+                                        [i](const AddressRow& row) { return row.cells.value(i); });
+    rows_->setColumns(shown, {});
+    for (int i = 0; i < shown.size(); ++i)
         ListView1->setColumnWidth(i, ColumnWidth);
 }
 
@@ -261,20 +258,12 @@ void TDlgBizAddrBook::FillList() {
 }
 
 void TDlgBizAddrBook::showRows(const QList<AddressRow>& rows) {
-    ListView1->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const AddressRow& row : rows) {
-        auto* item = new QTreeWidgetItem(row.cells);
-        item->setData(0, Qt::UserRole, row.bizId);
-        items << item;
-    }
-    ListView1->addTopLevelItems(items);
+    rows_->setRows(rows);
     updateButtons();
 }
 
 int TDlgBizAddrBook::SelectedBizId() const {
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
-    return selected.isEmpty() ? 0 : selected.first()->data(0, Qt::UserRole).toInt();
+    return std::max(SelectedRecordKey(ListView1), 0);
 }
 
 void TDlgBizAddrBook::updateButtons() {
@@ -306,7 +295,7 @@ void TDlgBizAddrBook::ListView1ColumnClick(int column) {
 
 void TDlgBizAddrBook::ListView1Click() {
     updateButtons();
-    if (SelectedBizId() == 0 && ListView1->topLevelItemCount() > 0) {
+    if (SelectedBizId() == 0 && rows_->rowCount() > 0) {
         showWarning(QStringLiteral("Please first select a line in the first column of the "
                                    "address table to edit or delete it."));
         ListView1->setFocus();
@@ -315,8 +304,40 @@ void TDlgBizAddrBook::ListView1Click() {
 
 void TDlgBizAddrBook::BtnAddClick() {
     int bizId = 0;
-    ExecuteBusinessAddrDialog(db_, QString(), -1, bizId, this);
+    const bool saved = ExecuteBusinessAddrDialog(db_, QString(), -1, bizId, this);
     refreshAll();
+    if (saved)
+        showSaved(bizId);
+}
+
+// The business just saved is listed and selected: when the filters leave it
+// out, the category turns to its own ("All Categories" for none), and then
+// the name range and the field filter are cleared.
+void TDlgBizAddrBook::showSaved(int bizId) {
+    if (rows_->rowOfKey(bizId) < 0) {
+        const auto business = ReadBizAddr(db_, bizId);
+        if (!business) {
+            showFailure(business.failure());
+            return;
+        }
+        if (!business.value())
+            return;
+        const int own = IndexOfComboID(CBCategory, business.value()->CategoryNo);
+        CBCategory->setCurrentIndex(own >= 0 ? own : CBCategory->findText(AllCategories));
+        FillList();
+    }
+    if (rows_->rowOfKey(bizId) < 0) {
+        CBNameFrom->setCurrentIndex(-1);
+        CBNameTo->setCurrentIndex(-1);
+        CBField->setCurrentIndex(CBField->findText(QStringLiteral("None")));
+        FieldEdit->clear();
+        FillList();
+    }
+    const int row = rows_->rowOfKey(bizId);
+    if (row < 0)
+        return;
+    ListView1->setCurrentIndex(rows_->index(row, 0));
+    ListView1->scrollTo(ListView1->currentIndex());
 }
 
 void TDlgBizAddrBook::BtnEditClick() {
@@ -330,14 +351,17 @@ void TDlgBizAddrBook::BtnEditClick() {
         showFailure(business.failure());
         return;
     }
-    if (business.value())
+    const bool saved =
+        business.value() &&
         ExecuteBusinessAddrDialog(db_, business.value()->BusinessName.left(BusinessNameLength),
                                   business.value()->CategoryNo, bizId, this);
     refreshAll();
+    if (saved)
+        showSaved(bizId);
 }
 
 void TDlgBizAddrBook::BtnDeleteClick() {
-    QTreeWidgetItem* selected = ListView1->currentItem();
+    const QModelIndex selected = ListView1->currentIndex();
     const int bizId = SelectedBizId();
     if (bizId == 0) {
         showWarning(QStringLiteral("Please select one record to delete."));
@@ -345,8 +369,9 @@ void TDlgBizAddrBook::BtnDeleteClick() {
     }
     if (!askYesNo(QStringLiteral("Are you sure you want to delete this item?"))) {
         ListView1->setFocus();
-        if (selected)
-            selected->setSelected(true);
+        if (selected.isValid())
+            ListView1->selectionModel()->select(selected, QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
         return;
     }
     const Result<> deleted = DeleteBusiness(db_, bizId);

@@ -8,11 +8,12 @@ class QComboBox;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
+template <typename Row> class RecordList;
 
 // The address book: the businesses in the columns the user chose, filtered
 // by category, a range of initial letters and one field's value, sorted by a
@@ -52,6 +53,7 @@ private:
     int categoryFilter() const;
     void showRows(const QList<AddressRow>& rows);
     void refreshAll();
+    void showSaved(int bizId);
     void updateButtons();
     void ListView1Click();
 
@@ -59,7 +61,8 @@ private:
     int productMode_ = -1;
     int sortClicks_ = 0;
     QList<AddressColumn> columns_;
-    QTreeWidget* ListView1 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    RecordList<AddressRow>* rows_ = nullptr;
     QComboBox* CBCategory = nullptr;
     QComboBox* CBNameFrom = nullptr;
     QComboBox* CBNameTo = nullptr;

@@ -3,16 +3,17 @@
 #include "organizer/data/address_book.h"
 #include "organizer/ui/form_parts.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_columns.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -43,11 +44,14 @@ void TDlgBizAddrSearch::buildForm() {
     QPushButton* fresh = NamedButton(QStringLiteral("BtnNewSearch"), QStringLiteral("New Search"));
     QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("Close"));
     find->setDefault(true);
-    ListFound = new QTreeWidget;
-    ListFound->setObjectName(QStringLiteral("ListFound"));
-    ListFound->setRootIsDecorated(false);
-    ListFound->setHeaderLabels({QStringLiteral("Name"), SecondColumn});
-    ListFound->header()->setSectionsClickable(true);
+    hits_ = new RecordList<SearchHit>(
+        {TextColumn<SearchHit>(QStringLiteral("Name"),
+                               [](const SearchHit& hit) { return hit.name; }),
+         TextColumn<SearchHit>(SecondColumn, [](const SearchHit& hit) { return hit.value; })},
+        [](const SearchHit& hit) { return hit.bizId; });
+    ListFound = NewRecordListView(this, QStringLiteral("ListFound"), hits_, [this](int column) {
+        guardSlot(this, [=, this] { ResultColumnClick(column); });
+    });
     ListFound->setColumnWidth(0, 220);
     ListFound->setMinimumSize(480, 220);
 
@@ -77,11 +81,9 @@ void TDlgBizAddrSearch::buildForm() {
     OnClick(find, this, [this] { FindNowClick(); });
     OnClick(fresh, this, [this] { NewSearchClick(); });
     connect(close, &QPushButton::clicked, this, [this] {
-        ListFound->clear();
+        hits_->setRows({});
         accept();
     });
-    connect(ListFound->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guardSlot(this, [=, this] { ResultColumnClick(column); }); });
     setTabOrder(CBField, ContainEdit);
     setTabOrder(ContainEdit, find);
     setTabOrder(find, fresh);
@@ -91,7 +93,7 @@ void TDlgBizAddrSearch::buildForm() {
 
 void TDlgBizAddrSearch::FindNowClick() {
     WaitCursor wait;
-    ListFound->clear();
+    hits_->setRows({});
     const SearchRequest request{CBField->currentText(), ContainEdit->text(), sortColumn_,
                                 sortClicks_ % 2 == 1};
     const auto hits = SearchBusinesses(db_, request);
@@ -101,11 +103,8 @@ void TDlgBizAddrSearch::FindNowClick() {
     }
     const bool byName =
         request.fieldCaption.isEmpty() || request.fieldCaption == QLatin1String("Name");
-    ListFound->headerItem()->setText(1, byName ? SecondColumn : request.fieldCaption);
-    for (const SearchHit& hit : hits.value()) {
-        auto* item = new QTreeWidgetItem(ListFound, {hit.name, hit.value});
-        item->setData(0, Qt::UserRole, hit.bizId);
-    }
+    hits_->setTitle(1, byName ? SecondColumn : request.fieldCaption);
+    hits_->setRows(hits.value());
 }
 
 void TDlgBizAddrSearch::ResultColumnClick(int column) {
@@ -119,7 +118,7 @@ void TDlgBizAddrSearch::NewSearchClick() {
         return;
     CBField->setCurrentIndex(-1);
     ContainEdit->clear();
-    ListFound->clear();
+    hits_->setRows({});
 }
 
 } // namespace mobrivex

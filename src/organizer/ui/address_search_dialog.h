@@ -4,11 +4,13 @@
 
 class QComboBox;
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
+struct SearchHit;
+template <typename Row> class RecordList;
 
 // Finds the businesses whose chosen field contains a text.
 class TDlgBizAddrSearch : public QDialog {
@@ -28,7 +30,8 @@ private:
     int sortClicks_ = 0;
     QComboBox* CBField = nullptr;
     QLineEdit* ContainEdit = nullptr;
-    QTreeWidget* ListFound = nullptr;
+    QTreeView* ListFound = nullptr;
+    RecordList<SearchHit>* hits_ = nullptr;
 };
 
 } // namespace mobrivex

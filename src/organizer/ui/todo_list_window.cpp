@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -295,6 +296,37 @@ void TTodoListForm::openTodoDialog(int todoId) {
         return;
     FillTodoCategoryCombo();
     FillTaskGrid();
+    showSaved(dialog->TodoId());
+}
+
+// The item just saved is listed and selected: when the range or the category
+// shown leaves it out, they turn to ones that take it in.
+void TTodoListForm::showSaved(int todoId) {
+    if (!ids_.contains(todoId)) {
+        const auto item = ReadTodoItem(db_, todoId);
+        if (!item) {
+            showFailure(item.failure());
+            return;
+        }
+        if (!item.value())
+            return;
+        const QSignalBlocker quiet(CBTime);
+        const QDate today = Clock::today();
+        if (item.value()->due > TimeRangeEndDate(CBTime->currentIndex(), today) ||
+            item.value()->due < today)
+            CBTime->setCurrentIndex(TimeRangeShowing(item.value()->due, today));
+        const int category = categoryFilter();
+        if (category >= 0 && category != item.value()->categoryNo) {
+            const int own = IndexOfComboID(CBCategory, item.value()->categoryNo);
+            CBCategory->setCurrentIndex(item.value()->categoryNo >= 0 && own >= 0 ? own : 0);
+        }
+        FillTaskGrid();
+    }
+    const int row = int(ids_.indexOf(todoId));
+    if (row < 0)
+        return;
+    SGTasks->setCurrentCell(row, DescriptionColumn);
+    SGTasks->scrollToItem(SGTasks->item(row, DescriptionColumn));
 }
 
 void TTodoListForm::BtnAddClick() {

@@ -51,6 +51,7 @@ private:
     int currentTodoId() const;
     bool rowHasItem(int row) const;
     void openTodoDialog(int todoId);
+    void showSaved(int todoId);
 
     Database& db_;
     int productMode_;

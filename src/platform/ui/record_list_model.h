@@ -107,6 +107,14 @@ public:
             return QVariant::fromValue(columns_.at(section).alignment);
         return {};
     }
+    // Columns and rows in place of the list's, for a list whose columns
+    // the user chooses.
+    void setColumns(QList<ListColumn<Row>> columns, QList<Row> rows) {
+        beginResetModel();
+        columns_ = std::move(columns);
+        rows_ = std::move(rows);
+        endResetModel();
+    }
     // A heading that changes with the units the program shows.
     void setTitle(int column, const QString& title) {
         columns_[column].title = title;
