@@ -2,6 +2,7 @@
 
 #include "organizer/data/address_book.h"
 #include "organizer/ui/form_parts.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -42,7 +43,7 @@ void TDlgBizAddrSearch::buildForm() {
     QPushButton* find = NamedButton(QStringLiteral("BtnFindNow"), QStringLiteral("Find Now"));
     QPushButton* fresh = NamedButton(QStringLiteral("BtnNewSearch"), QStringLiteral("New Search"));
     QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("Close"));
-    find->setDefault(true);
+    makeDialogDefault(find);
     ListFound = new QTreeWidget;
     ListFound->setObjectName(QStringLiteral("ListFound"));
     ListFound->setRootIsDecorated(false);
