@@ -10,9 +10,11 @@
 #include "vehicles/ui/edit_maintenance_dialog.h"
 #include "vehicles/ui/expense_record_dialog.h"
 #include "vehicles/ui/fuel_purchase_dialog.h"
+#include "vehicles/ui/insurance_dialog.h"
 #include "vehicles/ui/loan_lease_dialog.h"
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/perform_maintenance_dialog.h"
+#include "vehicles/ui/policy_deletion_dialog.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
 #include "vehicles/ui/registration_expiry_dialog.h"
 #include "vehicles/ui/registration_fee_dialog.h"
@@ -58,6 +60,9 @@ TEST_F(DefaultButtons, EnterInAFieldPressesTheDefaultAfterTabbingOverTheButtons)
          "ButtonSave"},
         {[&] { return std::make_unique<TDlgAddEditRegisFee>(data, key, add, -1); },
          "MoneyEditLiceFee", "ButtonOK"},
+        {[&] { return std::make_unique<TDlgVehIns>(data); }, "MoneyEditInsCost", "ButtonInsOK"},
+        {[&] { return std::make_unique<TDlgVDelInsPol>(data); }, "ComboBoxInsPolList",
+         "ButtonCancel"},
         {[&] { return std::make_unique<TDlgMaintenance>(data, key); }, "ListViewSched",
          "ButtonPrint"},
         {[&] { return std::make_unique<TDlgAddMaint>(data, car, add); },
