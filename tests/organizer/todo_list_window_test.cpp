@@ -269,6 +269,28 @@ TEST_F(TodoDialog, TabOrderAndDefaultButton) {
     EXPECT_TRUE(child<QPushButton>(dialog, "OKBtn")->isDefault());
 }
 
+// Enter in the date field saves, also once the user has tabbed onto the
+// buttons and back.
+TEST_F(TodoDialog, EnterInTheDateFieldSavesAfterTheFocusWasOnTheButtons) {
+    TDlgATodoForm dialog(data.db(), 0);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    child<QPlainTextEdit>(dialog, "MemoDescription")->setPlainText(QStringLiteral("Wax"));
+    auto* date = child<TFldPictureField>(dialog, "FldPFDate");
+    date->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(dialog, "CancelBtn"));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(data.folder().countRows("TODO01"), 5);
+}
+
 TEST_F(TodoDialog, CancelWritesNothing) {
     TDlgATodoForm dialog(data.db(), 0);
     dialog.show();

@@ -1,4 +1,5 @@
 // The backup, restore, folder and progress windows as a person uses them.
+#include "modal_driver.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_media.h"
 #include "shell/data/backup_password.h"
@@ -136,6 +137,15 @@ TEST_F(BackupDialogsTest, CurrentPasswordIsOfferedOnlyWhenOneWasSet) {
     ASSERT_TRUE(StoreBackupPassword(data.database(), QStringLiteral("Van7")).ok());
     TDlgNPBackup backup(data.database(), system);
     EXPECT_FALSE(child<QRadioButton>(backup, "RBSamePasswd")->isHidden());
+}
+
+// Enter in the folder box presses OK, also after the focus has been on the buttons.
+TEST_F(BackupDialogsTest, EnterInTheFolderBoxPressesOkAfterTabbingOverTheButtons) {
+    Database& db = data.database();
+    expectDefaultsAfterTabbing({
+        {[&] { return std::make_unique<TDlgNPBackup>(db, system); }, "EditStore", "OKBtn"},
+        {[&] { return std::make_unique<TDlgNPRestore>(db, system); }, "EditStore", "OKBtn"},
+    });
 }
 
 TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnly) {

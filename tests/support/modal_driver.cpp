@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -110,6 +111,36 @@ void typeInto(QWidget& parent, const QString& name, const QString& text) {
         ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
     }
     QTest::keyClicks(widget, text);
+}
+
+QStringList defaultsAfterTabbingTo(QDialog& dialog, const QString& name) {
+    auto* widget = dialog.findChild<QWidget*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    if (!widget)
+        return {};
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); }));
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+            button->setFocus(Qt::TabFocusReason);
+    widget->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(widget->hasFocus()) << name.toStdString();
+    QStringList defaults;
+    for (QPushButton* button : buttons)
+        if (button->isDefault())
+            defaults << button->objectName();
+    return defaults;
+}
+
+void expectDefaultsAfterTabbing(const std::vector<DefaultButtonCase>& cases) {
+    for (const DefaultButtonCase& c : cases) {
+        const std::unique_ptr<QDialog> dialog = c.open();
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_EQ(defaultsAfterTabbingTo(*dialog, c.field), QStringList{c.defaultButton});
+    }
 }
 
 } // namespace mobrivex::test

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace mobrivex::test {
 
@@ -58,5 +60,20 @@ void clickButton(QWidget& parent, const QString& name);
 // Types into the widget of that name, which takes the focus first as though
 // the user tabbed into it (an entry field then selects its text).
 void typeInto(QWidget& parent, const QString& name, const QString& text);
+
+// Moves the focus of the shown dialog, as Tab does, onto each of its buttons in
+// turn and then to the widget of that name; names the buttons the dialog then
+// holds as default: the one Enter in that widget presses.
+QStringList defaultsAfterTabbingTo(QDialog& dialog, const QString& name);
+
+// A dialog, the field to come back to, and the button Enter there must press.
+struct DefaultButtonCase {
+    std::function<std::unique_ptr<QDialog>()> open;
+    QString field;
+    QString defaultButton;
+};
+// Opens each dialog in turn and checks that its default button alone is the
+// default once the focus has been on all its buttons and back in the field.
+void expectDefaultsAfterTabbing(const std::vector<DefaultButtonCase>& cases);
 
 } // namespace mobrivex::test

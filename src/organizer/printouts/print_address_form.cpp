@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/date_picker.h"
 #include "platform/core/clock.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
 #include "reports/output/report_printer.h"
@@ -147,7 +148,7 @@ void TPrintAddressForm::buildForm() {
     connect(all, &QPushButton::clicked, this, [this] { printPages(allPages(printout_)); });
     connect(spin, &TSpinButton::upClick, this, [this] { SetCurrentPage(current_ + 1); });
     connect(spin, &TSpinButton::downClick, this, [this] { SetCurrentPage(current_ - 1); });
-    exit->setDefault(true);
+    makeDialogDefault(exit);
 }
 
 void TPrintAddressForm::SetCurrentPage(int page) {

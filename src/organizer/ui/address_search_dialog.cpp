@@ -2,6 +2,7 @@
 
 #include "organizer/data/address_book.h"
 #include "organizer/ui/form_parts.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -43,7 +44,7 @@ void TDlgBizAddrSearch::buildForm() {
     QPushButton* find = NamedButton(QStringLiteral("BtnFindNow"), QStringLiteral("Find Now"));
     QPushButton* fresh = NamedButton(QStringLiteral("BtnNewSearch"), QStringLiteral("New Search"));
     QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("Close"));
-    find->setDefault(true);
+    makeDialogDefault(find);
     hits_ = new RecordList<SearchHit>(
         {TextColumn<SearchHit>(QStringLiteral("Name"),
                                [](const SearchHit& hit) { return hit.name; }),

@@ -5,6 +5,7 @@
 #include "organizer/data/choice_lists.h"
 #include "organizer/printouts/print_address_form.h"
 #include "organizer/ui/choice_combos.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 
@@ -208,7 +209,7 @@ QGroupBox* TAddrStyleDlg::marginGroup() {
 QLayout* TAddrStyleDlg::buttonRow() {
 
     OKBtn = NamedButton(QStringLiteral("OKBtn"), QStringLiteral("OK"));
-    OKBtn->setDefault(true);
+    makeDialogDefault(OKBtn);
     QPushButton* preview = NamedButton(QStringLiteral("BtnPreview"), QStringLiteral("Pre&view"));
     QPushButton* setup = NamedButton(QStringLiteral("BtnSetup"), QStringLiteral("Setup ..."));
     QPushButton* cancel = NamedButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));

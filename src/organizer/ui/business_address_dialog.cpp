@@ -1,6 +1,7 @@
 #include "organizer/ui/business_address_dialog.h"
 
 #include "organizer/ui/choice_combos.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -117,10 +118,7 @@ void TDlgBusinessAddr::buildForm() {
     layout->addLayout(top);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
-    // Made the default once it is in the dialog: only then does the dialog
-    // keep it as its default, and Enter in any field still presses it after
-    // the focus has moved from tab to tab.
-    OKBtn->setDefault(true);
+    makeDialogDefault(OKBtn);
     // Wide enough for every tab's caption to show.
     tabs->setUsesScrollButtons(false);
 }

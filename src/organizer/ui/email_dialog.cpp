@@ -2,6 +2,7 @@
 
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_progress_dialog.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/date_helpers.h"
@@ -50,7 +51,7 @@ void TDlgEMailTodoList::buildForm() {
 
     cbSend = new QPushButton(QStringLiteral("&Send"));
     cbSend->setObjectName(QStringLiteral("cbSend"));
-    cbSend->setDefault(true);
+    makeDialogDefault(cbSend);
     cbClose = new QPushButton(QStringLiteral("&Cancel"));
     cbClose->setObjectName(QStringLiteral("cbClose"));
     cbClose->setAutoDefault(false);

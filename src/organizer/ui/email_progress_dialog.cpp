@@ -1,5 +1,7 @@
 #include "organizer/ui/email_progress_dialog.h"
 
+#include "platform/ui/default_button.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +26,7 @@ TDlgEMProg::TDlgEMProg(QWidget* parent) : QDialog(parent) {
 
     ButtonOK = new QPushButton(QStringLiteral("&OK"));
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
+    makeDialogDefault(ButtonOK);
     ButtonOK->setEnabled(false);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));

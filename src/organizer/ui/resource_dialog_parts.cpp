@@ -1,5 +1,6 @@
 #include "organizer/ui/resource_dialog_parts.h"
 
+#include "platform/ui/default_button.h"
 #include "shell/data/date_helpers.h"
 #include "shell/ui/artwork.h"
 
@@ -129,7 +130,7 @@ QStringList NoteOfMemo(const QPlainTextEdit& memo) {
 QHBoxLayout* OkCancelRow(QDialog& dialog, std::function<void()> onOk) {
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
+    makeDialogDefault(ok);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
     cancel->setAutoDefault(false);

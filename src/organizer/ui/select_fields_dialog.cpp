@@ -1,6 +1,7 @@
 #include "organizer/ui/select_fields_dialog.h"
 
 #include "organizer/ui/form_parts.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 
@@ -62,7 +63,7 @@ void TDlgSelectFields::buildForm() {
     QPushButton* down = NamedButton(QStringLiteral("BtnMoveDown"), QStringLiteral("Move Down"));
     QPushButton* ok = NamedButton(QStringLiteral("OKBtn"), QStringLiteral("OK"));
     QPushButton* cancel = NamedButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
-    ok->setDefault(true);
+    makeDialogDefault(ok);
 
     auto* unselectedLabel = new QLabel(QStringLiteral("Unselected fields:"));
     unselectedLabel->setBuddy(UnSelectedLB);

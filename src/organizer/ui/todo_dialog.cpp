@@ -7,6 +7,7 @@
 #include "organizer/data/todo_list.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/clock.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/shared_stores.h"
@@ -91,7 +92,7 @@ void TDlgATodoForm::buildForm() {
     OKBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setToolTip(QStringLiteral("save data and close window"));
-    OKBtn->setDefault(true);
+    makeDialogDefault(OKBtn);
     CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setToolTip(QStringLiteral("Do not save data"));

@@ -1,5 +1,6 @@
 #include "shell/ui/transfer_form.h"
 
+#include "platform/ui/default_button.h"
 #include "shell/data/backup_media.h"
 #include "shell/ui/directory_dialog.h"
 
@@ -56,7 +57,7 @@ TransferForm::TransferForm(Database& db, TransferSystem& system, QWidget* parent
     buttons_ = new QDialogButtonBox;
     QPushButton* okButton = buttons_->addButton(ok, QDialogButtonBox::AcceptRole);
     okButton->setObjectName(QStringLiteral("OKBtn"));
-    okButton->setDefault(true);
+    makeDialogDefault(okButton);
     buttons_->addButton(cancel, QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("CancelBtn"));
     connect(buttons_, &QDialogButtonBox::accepted, this, [this] { OKBtnClick(); });

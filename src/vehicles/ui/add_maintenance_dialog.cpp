@@ -1,5 +1,6 @@
 #include "vehicles/ui/add_maintenance_dialog.h"
 
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/dialog_fields.h"
@@ -56,7 +57,7 @@ TDlgAddMaint::TDlgAddMaint(Database& db, const MaintenanceVehicle& vehicle, cons
 
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
+    makeDialogDefault(ButtonOK);
     ButtonApply = new QPushButton(QStringLiteral("&Apply"), this);
     ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);

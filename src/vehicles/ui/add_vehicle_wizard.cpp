@@ -1,6 +1,7 @@
 #include "vehicles/ui/add_vehicle_wizard.h"
 
 #include "entryfields/widgets/simple_field.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -134,9 +135,7 @@ TDlgAddCar::TDlgAddCar(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    // Made the default once it is in the dialog: only then does the dialog
-    // keep it as its default, and Enter still presses it from page to page.
-    ButtonNext->setDefault(true);
+    makeDialogDefault(ButtonNext);
     showPage(MakePage);
 }
 

@@ -4,6 +4,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "platform/core/clock.h"
 #include "platform/core/query.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/data/vehicle_data.h"
@@ -53,7 +54,7 @@ TDlgPrnBussDistLog::TDlgPrnBussDistLog(Database& db, int vehicleKey, BusinessRep
     fromTo->addStretch();
 
     ButtonPrint = NewButton(this, QStringLiteral("ButtonPrint"), QStringLiteral("&Print ..."));
-    ButtonPrint->setDefault(true);
+    makeDialogDefault(ButtonPrint);
     ButtonCancel = NewButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("&Cancel"));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(ButtonPrint, QDialogButtonBox::AcceptRole);

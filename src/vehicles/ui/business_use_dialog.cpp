@@ -4,6 +4,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -92,7 +93,7 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
     ButtonBussPrint =
         NewButton(this, QStringLiteral("ButtonBussPrint"), QStringLiteral("&Print ..."));
     ButtonClose = NewButton(this, QStringLiteral("ButtonClose"), QStringLiteral("&Close"));
-    ButtonClose->setDefault(true);
+    makeDialogDefault(ButtonClose);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ButtonBussPrint);

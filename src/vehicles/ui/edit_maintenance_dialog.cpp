@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/dialog_fields.h"
@@ -34,7 +35,7 @@ TDlgEditMaint::TDlgEditMaint(Database& db, const MaintenanceVehicle& vehicle, co
 
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
+    makeDialogDefault(ButtonOK);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     BuildForm(step1, {}, {ButtonOK, ButtonCancel});

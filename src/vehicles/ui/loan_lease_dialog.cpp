@@ -13,6 +13,7 @@
 #include "platform/core/query.h"
 #include "platform/core/scope_guard.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -144,7 +145,7 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
     PageControlLoanLease->addTab(TabSheetLease, QStringLiteral("Lease"));
 
     ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
-    ButtonOK->setDefault(true);
+    makeDialogDefault(ButtonOK);
     ButtoCancel = NewButton(this, QStringLiteral("ButtoCancel"), QStringLiteral("&Cancel"));
     ButtonPrint = NewButton(this, QStringLiteral("ButtonPrint"), QStringLiteral("&Print ..."));
     auto* buttons = new QDialogButtonBox(this);

@@ -4,6 +4,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -394,8 +395,7 @@ void TDlgMaintenance::UpdateLogButtons() {
 // The print buttons answer Enter on their own pages.
 void TDlgMaintenance::PageControlMaintChange(int index) {
     const bool log = PageControlMaint->widget(index) == TabSheetLog;
-    ButtonPrint->setDefault(!log);
-    ButtonLPrint->setDefault(log);
+    makeDialogDefault(log ? ButtonLPrint : ButtonPrint);
 }
 
 std::optional<int> TDlgMaintenance::selectedKey(QTreeView* list, const QString& warning,

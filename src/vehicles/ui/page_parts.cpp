@@ -1,5 +1,6 @@
 #include "vehicles/ui/page_parts.h"
 
+#include "platform/ui/default_button.h"
 #include "platform/ui/slot_guard.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ QDialogButtonBox* newButtonRow(std::initializer_list<FormButton> buttons) {
     for (const FormButton& button : buttons)
         row->addButton(button.first, button.second);
     if (buttons.size() > 0)
-        buttons.begin()->first->setDefault(true);
+        makeDialogDefault(buttons.begin()->first);
     return row;
 }
 

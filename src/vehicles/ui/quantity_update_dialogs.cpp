@@ -1,6 +1,7 @@
 #include "vehicles/ui/quantity_update_dialogs.h"
 
 #include "entryfields/widgets/simple_field.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -71,7 +72,7 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
 
     ButtonSave = new QPushButton(QStringLiteral("&Save"));
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
-    ButtonSave->setDefault(true);
+    makeDialogDefault(ButtonSave);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"));
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     auto* buttons = new QDialogButtonBox;

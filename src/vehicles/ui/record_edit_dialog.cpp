@@ -1,6 +1,7 @@
 #include "vehicles/ui/record_edit_dialog.h"
 
 #include "entryfields/widgets/field_controller.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/record_dialog_parts.h"
@@ -22,7 +23,7 @@ RecordEditDialog::RecordEditDialog(Database& db, int vehicleKey, const QString& 
 void RecordEditDialog::setForm(QLayout* form) {
     // Made after the form's fields, so that they come last in the tab order.
     ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
-    ButtonOK->setDefault(true);
+    makeDialogDefault(ButtonOK);
     ButtonCancel = NewButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("&Cancel"));
     connect(ButtonOK, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonOKClick(); }); });

@@ -1,5 +1,6 @@
 #include "vehicles/ui/remove_vehicle_dialog.h"
 
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -66,7 +67,7 @@ TDlgVehRm::TDlgVehRm(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     // Removing takes every record of the vehicle: Enter alone never does it.
     ButtonRemove->setAutoDefault(false);
-    ButtonCancel->setDefault(true);
+    makeDialogDefault(ButtonCancel);
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(ButtonRemove, QDialogButtonBox::ActionRole);
     buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);

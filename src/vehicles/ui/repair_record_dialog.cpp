@@ -3,6 +3,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/dialog_fields.h"
@@ -27,7 +28,7 @@ TDlgVehAddRprRec::TDlgVehAddRprRec(Database& db, const MaintenanceVehicle& vehic
 
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
+    makeDialogDefault(ButtonOK);
     ButtonApply = new QPushButton(QStringLiteral("&Apply"), this);
     ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
     ButtonApply->setEnabled(adding());

@@ -1,6 +1,7 @@
 #include "vehicles/ui/update_reminders.h"
 
 #include "platform/core/clock.h"
+#include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/quantity_update_dialogs.h"
@@ -81,7 +82,7 @@ TDlgUpdateReminder::TDlgUpdateReminder(const Texts& texts, UpdatedQuantity quant
 
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
+    makeDialogDefault(ok);
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(ok, QDialogButtonBox::AcceptRole);
     connect(ok, &QPushButton::clicked, this, &TDlgUpdateReminder::OKBtnClick);
