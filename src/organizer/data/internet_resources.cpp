@@ -1,5 +1,6 @@
 #include "organizer/data/internet_resources.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
@@ -16,18 +17,12 @@ const QString WindowFormName = QStringLiteral("DlgIIR");
 const QString LoadAction = QStringLiteral("read the internet resources");
 const QString SaveAction = QStringLiteral("save the internet resources");
 
-TIIRRow readRow(Query& q) {
-    TIIRRow row;
-    row.NDesc = q.field(QStringLiteral("NDesc")).asString();
-    row.URL = q.field(QStringLiteral("URL")).asString();
-    row.IsFolder = q.field(QStringLiteral("IsFolder")).asBoolean();
-    row.Expanded = q.field(QStringLiteral("Expanded")).asBoolean();
-    row.NAbsIndex = q.field(QStringLiteral("NAbsIndex")).asInt();
-    row.NLevel = q.field(QStringLiteral("NLevel")).asInt();
-    row.NIndex = q.field(QStringLiteral("NIndex")).asInt();
-    row.Note = q.field(QStringLiteral("Note")).asLines();
-    return row;
-}
+constexpr Column<TIIRRow> RowColumns[] = {
+    {"NDesc", &TIIRRow::NDesc},         {"URL", &TIIRRow::URL},
+    {"IsFolder", &TIIRRow::IsFolder},   {"Expanded", &TIIRRow::Expanded},
+    {"NAbsIndex", &TIIRRow::NAbsIndex}, {"NLevel", &TIIRRow::NLevel},
+    {"NIndex", &TIIRRow::NIndex},       {"Note", LinesOrNull<TIIRRow>{&TIIRRow::Note}},
+};
 
 // The table takes the template's columns with their declared types.
 void createFromTemplate(Database& db, const QString& table) {
@@ -50,23 +45,11 @@ void createFromTemplate(Database& db, const QString& table) {
 }
 
 void insertRows(Database& db, const QString& table, const std::vector<TIIRRow>& rows) {
-    Query insert(db, QStringLiteral("INSERT INTO %1 (NDesc, URL, IsFolder, Expanded, NAbsIndex, "
-                                    "NLevel, NIndex, Note) VALUES (:NDesc, :URL, :IsFolder, "
-                                    ":Expanded, :NAbsIndex, :NLevel, :NIndex, :Note)")
-                         .arg(quotedIdentifier(table)));
+    LiveQuery insert(db, table, QStringLiteral("WHERE 0"));
     for (const TIIRRow& row : rows) {
-        insert.setString(QStringLiteral("NDesc"), row.NDesc);
-        insert.setString(QStringLiteral("URL"), row.URL);
-        insert.setBoolean(QStringLiteral("IsFolder"), row.IsFolder);
-        insert.setBoolean(QStringLiteral("Expanded"), row.Expanded);
-        insert.setInteger(QStringLiteral("NAbsIndex"), row.NAbsIndex);
-        insert.setInteger(QStringLiteral("NLevel"), row.NLevel);
-        insert.setInteger(QStringLiteral("NIndex"), row.NIndex);
-        if (row.Note.isEmpty())
-            insert.setNull(QStringLiteral("Note"));
-        else
-            insert.setString(QStringLiteral("Note"), linesToMemo(row.Note));
-        insert.execute();
+        insert.append();
+        writeColumns(insert, RowColumns, row);
+        insert.post();
     }
 }
 
@@ -106,8 +89,9 @@ Result<TIIRTable> LoadTree(Database& db, const QString& table) {
             db,
             QStringLiteral("SELECT * FROM %1 ORDER BY NAbsIndex ASC").arg(quotedIdentifier(table)));
         q.open();
+        const ColumnReader<TIIRRow> reader(q, RowColumns);
         for (; !q.eof(); q.next())
-            result.rows.push_back(readRow(q));
+            reader.read(result.rows.emplace_back());
         return result;
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
+#include "shell/data/todo_store.h"
 
 namespace mobrivex {
 
@@ -65,32 +66,22 @@ QString DoneText(bool done) {
 Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId,
                                     const QDate& today, const CategoryNames& names) {
     return guardDatabase(db, ReadAction, [&] {
-        QStringList conditions;
-        if (hasDateBounds(rangeIndex))
-            conditions << QStringLiteral("date(Due) >= :BDate AND date(Due) <= :EDate");
-        if (categoryId >= 0)
-            conditions << QStringLiteral("CategoryNo = :CategoryNo");
-        QString sql = QStringLiteral("SELECT * FROM TODO01");
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY Due ASC, Todoid ASC");
-        Query q(db, sql);
+        ToDoSelection selection;
         if (hasDateBounds(rangeIndex)) {
-            q.setDate(QStringLiteral("BDate"), today);
-            q.setDate(QStringLiteral("EDate"), TimeRangeEndDate(rangeIndex, today));
+            selection.dueFrom = today;
+            selection.dueUntil = TimeRangeEndDate(rangeIndex, today);
+        } else {
+            selection.withoutDue = true;
         }
-        if (categoryId >= 0)
-            q.setInteger(QStringLiteral("CategoryNo"), categoryId);
-        q.open();
+        selection.categoryNo = categoryId;
         QList<TaskRow> rows;
-        for (; !q.eof(); q.next()) {
+        for (const ToDoRow& row : ReadToDoRows(db, selection)) {
             rows << TaskRow{
-                q.field(QStringLiteral("Todoid")).asInt(),
-                q.field(QStringLiteral("Done")).asBoolean(),
-                q.field(QStringLiteral("Due")).asDate(),
-                ListCellText(q.field(QStringLiteral("Description")).asLines(),
-                             GridDescriptionWidth),
-                CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()),
+                row.Todoid,
+                row.item.Done,
+                row.item.Due,
+                ListCellText(memoToLines(row.item.Description), GridDescriptionWidth),
+                CategoryNameOf(names, row.item.CategoryNo),
             };
         }
         return rows;
@@ -114,32 +105,21 @@ TaskColumnWidths TaskGridColumnWidths(int gridWidth, int lineWidth) {
 }
 
 Result<> ToggleTodoDone(Database& db, int todoId) {
-    return guardDatabase(db, QStringLiteral("update the to-do item"), [&] {
-        Query q(db, QStringLiteral("UPDATE TODO01 SET Done = CASE WHEN Done THEN 0 ELSE 1 END "
-                                   "WHERE Todoid = :Todoid"));
-        q.setInteger(QStringLiteral("Todoid"), todoId);
-        q.execute();
-    });
+    return guardDatabase(db, QStringLiteral("update the to-do item"),
+                         [&] { ToggleToDoRowDone(db, todoId); });
 }
 
 Result<> DeleteTodo(Database& db, int todoId) {
-    return guardDatabase(db, QStringLiteral("delete the to-do item"), [&] {
-        Query q(db, QStringLiteral("DELETE FROM TODO01 WHERE Todoid = :Todoid"));
-        q.setInteger(QStringLiteral("Todoid"), todoId);
-        q.execute();
-    });
+    return guardDatabase(db, QStringLiteral("delete the to-do item"),
+                         [&] { DeleteToDoRow(db, todoId); });
 }
 
 Result<std::optional<TodoItem>> ReadTodoItem(Database& db, int todoId) {
     return guardDatabase(db, ReadAction, [&]() -> std::optional<TodoItem> {
-        Query q(db, QStringLiteral("SELECT * FROM TODO01 WHERE Todoid = :Todoid"));
-        q.setInteger(QStringLiteral("Todoid"), todoId);
-        q.open();
-        if (q.eof())
+        const std::optional<ToDoRecord> item = ReadToDoRow(db, todoId);
+        if (!item)
             return std::nullopt;
-        return TodoItem{q.field(QStringLiteral("CategoryNo")).asInt(),
-                        q.field(QStringLiteral("Description")).asString(),
-                        q.field(QStringLiteral("Due")).asDate()};
+        return TodoItem{item->CategoryNo, item->Description, item->Due};
     });
 }
 
@@ -196,31 +176,21 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
                        const CategoryNames& names) {
     return guardDatabase(db, QStringLiteral("prepare the to-do list for printing"), [&] {
         // "All" lists every item; a bounded range only those due by its end.
-        QString sql =
-            rangeIndex == RangeAll
-                ? QStringLiteral("SELECT * FROM TODO01 WHERE (Due IS NULL OR "
-                                 "date(Due) <= :PrintUntilDate)")
-                : QStringLiteral("SELECT * FROM TODO01 WHERE date(Due) <= :PrintUntilDate");
-        if (categoryId >= 0)
-            sql += QStringLiteral(" AND CategoryNo = :CategoryNo");
-        sql += QStringLiteral(" ORDER BY Due, Todoid");
-        Query q(db, sql);
-        q.setDate(QStringLiteral("PrintUntilDate"), TimeRangeEndDate(rangeIndex, today));
-        if (categoryId >= 0)
-            q.setInteger(QStringLiteral("CategoryNo"), categoryId);
-        q.open();
+        ToDoSelection selection;
+        selection.dueUntil = TimeRangeEndDate(rangeIndex, today);
+        selection.withoutDue = rangeIndex == RangeAll;
+        selection.categoryNo = categoryId;
+        const QList<ToDoRow> items = ReadToDoRows(db, selection);
 
         Transaction transaction(db);
         db.emptyTable(QStringLiteral("SvRept"));
         LiveQuery rows(db, QStringLiteral("SvRept"));
         rows.open();
         int number = 0;
-        for (; !q.eof(); q.next()) {
-            const SvReptRow row = SvReptRowFor(
-                ++number, q.field(QStringLiteral("Done")).asBoolean(),
-                q.field(QStringLiteral("Due")).asDate(),
-                q.field(QStringLiteral("Description")).asLines(),
-                CategoryNameOf(names, q.field(QStringLiteral("CategoryNo")).asInt()), today);
+        for (const ToDoRow& todo : items) {
+            const SvReptRow row = SvReptRowFor(++number, todo.item.Done, todo.item.Due,
+                                               memoToLines(todo.item.Description),
+                                               CategoryNameOf(names, todo.item.CategoryNo), today);
             rows.append();
             writeColumns(rows, SvReptColumns, row);
             rows.post();

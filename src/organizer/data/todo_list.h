@@ -14,7 +14,7 @@ namespace mobrivex {
 
 class Database;
 
-// The to-do list over TODO01: the rows due within a range, filtered by
+// The to-do list over the to-do store: the items due within a range, filtered by
 // category; ticking and deleting items; the to-do dialog's item; and the rows
 // of the printed list in SvRept.
 

@@ -5,20 +5,20 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "shell/data/date_helpers.h"
+#include "shell/data/todo_store.h"
 
 namespace mobrivex {
 
 namespace {
 
 const QString FormName = QStringLiteral("DlgEMailTodoList");
-const QString ToDoTable = QStringLiteral("TODO01");
 
 // The due date, then a blank and the description when it has a line.
-QString itemLine(Query& q) {
-    QString line = ShortDateText(q.field(QStringLiteral("Due")).asDate());
-    const Field description = q.field(QStringLiteral("Description"));
-    if (!description.isNull() && !description.asLines().isEmpty())
-        line += QLatin1Char(' ') + ListToSummary(description.asLines());
+QString itemLine(const ToDoRecord& item) {
+    QString line = ShortDateText(item.Due);
+    const QStringList description = memoToLines(item.Description);
+    if (!description.isEmpty())
+        line += QLatin1Char(' ') + ListToSummary(description);
     return line;
 }
 
@@ -45,13 +45,13 @@ void WriteMailSettings(const TMailSettings& values) {
 QStringList ToDoMailLines(Database& db) {
     QStringList lines;
     try {
-        if (db.tableIsEmpty(ToDoTable))
+        if (ToDoTableEmpty(db))
             return {QStringLiteral("The to-do list is empty.")};
-        Query q(db, QStringLiteral("SELECT * FROM TODO01 ORDER BY Due ASC, ScheduleDate ASC, "
-                                   "Todoid ASC"));
-        q.open();
-        for (; !q.eof(); q.next())
-            lines << itemLine(q);
+        ToDoSelection every;
+        every.withoutDue = true;
+        every.order = ToDoSelection::Order::DueThenScheduled;
+        for (const ToDoRow& row : ReadToDoRows(db, every))
+            lines << itemLine(row.item);
     } catch (const EDatabaseError&) {
         lines << QStringLiteral("to-do list not available");
     }

@@ -15,10 +15,11 @@
 namespace mobrivex {
 
 // Dates are kept as dates and money rounded to cents. Members kept in a form
-// other than their own type: a date kept as a moment at midnight, and a text kept as memo lines and
-// read back joined with blanks.
+// other than their own type: a date kept as a moment at midnight, a text kept as memo lines and
+// read back joined with blanks, and memo lines kept as no value at all when there are none.
 template <typename Record> struct DateAtMidnight { QDate Record::*member; };
 template <typename Record> struct TextAsLines { QString Record::*member; };
+template <typename Record> struct LinesOrNull { QStringList Record::*member; };
 
 // One column of a record's table and the member that holds it. Each record
 // type has one table of these, which its reader and its writer both walk, so
@@ -27,7 +28,7 @@ template <typename Record> struct Column {
     const char* name;
     std::variant<QString Record::*, int Record::*, bool Record::*, QStringList Record::*,
                  QDateTime Record::*, QTime Record::*, QDate Record::*, Money Record::*,
-                 double Record::*, DateAtMidnight<Record>, TextAsLines<Record>>
+                 double Record::*, DateAtMidnight<Record>, TextAsLines<Record>, LinesOrNull<Record>>
         member;
 };
 
@@ -57,6 +58,8 @@ void readMember(const Field& field, const Member& member, Record& record) {
                 record.*m = field.asFloat();
             else if constexpr (std::is_same_v<M, DateAtMidnight<Record>>)
                 record.*(m.member) = field.asDate();
+            else if constexpr (std::is_same_v<M, LinesOrNull<Record>>)
+                record.*(m.member) = field.asLines();
             else
                 record.*(m.member) = field.asLines().join(QLatin1Char(' '));
         },
@@ -86,6 +89,13 @@ private:
     std::vector<std::pair<Field, decltype(Column<Record>::member)>> fields_;
 };
 
+inline void setLinesOrNull(const Field& field, const QStringList& lines) {
+    if (lines.isEmpty())
+        field.clear();
+    else
+        field.setLines(lines);
+}
+
 // The record into the live query's row being edited or appended.
 template <typename Record, typename Columns>
 void writeColumns(LiveQuery& query, const Columns& columns, const Record& record) {
@@ -114,6 +124,8 @@ void writeColumns(LiveQuery& query, const Columns& columns, const Record& record
                     field.setFloat(record.*member);
                 else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
                     field.setDateTime((record.*(member.member)).startOfDay());
+                else if constexpr (std::is_same_v<Member, LinesOrNull<Record>>)
+                    setLinesOrNull(field, record.*(member.member));
                 else
                     field.setLines(memoToLines(record.*(member.member)));
             },

@@ -17,9 +17,6 @@ const QString PropertyReadAction = QStringLiteral("read property information");
 const QString PropertyWriteAction = QStringLiteral("update property information");
 const QString BusinessReadAction = QStringLiteral("read address information");
 const QString BusinessWriteAction = QStringLiteral("update address information");
-const QString ToDoReadAction = QStringLiteral("read task from Tickler");
-const QString ToDoWriteFailedText =
-    QStringLiteral("Internal error! Cannot update data in tickler database.");
 
 QString readVersion(Database& db) {
     Query q(db, QStringLiteral(
@@ -87,21 +84,6 @@ std::unique_ptr<LiveQuery> openBusiness(Database& db, int bizId) {
     q->setInteger(QStringLiteral("BizId"), bizId);
     q->open();
     return q;
-}
-
-void writeToDoFields(LiveQuery& q, int categoryNo, bool hasDue, const QString& description,
-                     const QDate& due) {
-    q.field(QStringLiteral("CategoryNo")).setInteger(categoryNo);
-    q.field(QStringLiteral("Description")).setLines(memoToLines(description));
-    if (hasDue && due.isValid())
-        q.field(QStringLiteral("Due")).setDateTime(due.startOfDay());
-    else
-        q.field(QStringLiteral("Due")).clear();
-    q.field(QStringLiteral("ScheduleDate")).clear();
-    q.field(QStringLiteral("ModType")).setInteger(ToDoDialogModType);
-    q.field(QStringLiteral("Done")).setBoolean(false);
-    q.field(QStringLiteral("EditType")).setInteger(1);
-    q.field(QStringLiteral("Alarmid")).setInteger(0);
 }
 
 // Joins with single blanks, adding no more lines once the text passes the limit.
@@ -203,41 +185,6 @@ Result<int> FindBizId(Database& db, const QString& name, int category) {
             q.setInteger(QStringLiteral("CategoryNo"), category);
         q.open();
         return q.eof() ? 0 : q.field(QStringLiteral("BizId")).asInt();
-    });
-}
-
-Result<int> WriteToDoRecord(Database& db, int todoId, int categoryNo, bool hasDue,
-                            const QString& description, const QDate& due) {
-    try {
-        LiveQuery q(db, QStringLiteral("TODO01"), QStringLiteral("WHERE Todoid = :Todoid"));
-        q.setInteger(QStringLiteral("Todoid"), todoId);
-        q.open();
-        // An item whose row was deleted meanwhile is added again rather than lost.
-        if (todoId != 0 && !q.eof())
-            q.edit();
-        else
-            q.append();
-        writeToDoFields(q, categoryNo, hasDue, description, due);
-        q.post();
-        return q.field(QStringLiteral("Todoid")).asInt();
-    } catch (const EDatabaseError& error) {
-        return failureWithText(db, ToDoWriteFailedText, error);
-    }
-}
-
-Result<int> SaveToDo(Database& db, int todoId, int categoryNo, const QString& description,
-                     const QDate& due) {
-    return WriteToDoRecord(db, todoId, categoryNo, true, description, due);
-}
-
-Result<bool> ToDoExists(Database& db, int todoId) {
-    return guardDatabase(db, ToDoReadAction, [&] {
-        if (db.tableIsEmpty(QStringLiteral("TODO01")))
-            return false;
-        Query q(db, QStringLiteral("SELECT Todoid FROM TODO01 WHERE Todoid = :Todoid"));
-        q.setInteger(QStringLiteral("Todoid"), todoId);
-        q.open();
-        return !q.eof();
     });
 }
 

@@ -11,8 +11,8 @@ namespace mobrivex {
 
 class Database;
 
-// The shared stores of the data folder: typed properties (GENERIC),
-// businesses (BizAddr) and to-do items (TODO01). Every routine works on the
+// The shared stores of the data folder: typed properties (GENERIC) and
+// businesses (BizAddr). Every routine works on the
 // database it is given and hands back a Result. Where the form that calls
 // reports a failure in words of its own, it shows those; the failure's text
 // ("Attempt to ... failed.") names the store's own work.
@@ -70,20 +70,7 @@ Result<bool> UpdateBizAddr(Database& db, int bizId, const BusinessRecord& busine
 // it is 0 or more); 0 when none.
 Result<int> FindBizId(Database& db, const QString& name, int category);
 
-// ---- To-do items ------------------------------------------------------------
-
-constexpr int ToDoDialogModType = 132;
-
-// Writes the to-do dialog's item: edits the row of todoId, or adds one when
-// todoId is 0 or its row is gone, and gives the row's key. The item is left
-// not done. A failure reads "Internal error! Cannot update data in tickler
-// database."; the caller keeps its key then.
-Result<int> WriteToDoRecord(Database& db, int todoId, int categoryNo, bool hasDue,
-                            const QString& description, const QDate& due);
-Result<int> SaveToDo(Database& db, int todoId, int categoryNo, const QString& description,
-                     const QDate& due);
-// False when the table is empty or the item is not in it.
-Result<bool> ToDoExists(Database& db, int todoId);
+// ---- Printed text -----------------------------------------------------------
 
 // A description in two printed lines of at most width characters.
 struct TextLines {

@@ -1,5 +1,6 @@
 #include "vehicles/data/loan_schedule_table.h"
 
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 
@@ -30,14 +31,15 @@ Failure printFailure(const Database& db, int code, const EDatabaseError& error) 
         error.message(), error.kind()};
 }
 
+constexpr Column<ScheduleRowTexts> RowColumns[] = {
+    {"DueDate", &ScheduleRowTexts::dueDate},   {"No", &ScheduleRowTexts::number},
+    {"Amount", &ScheduleRowTexts::amount},     {"Principal", &ScheduleRowTexts::principal},
+    {"Interest", &ScheduleRowTexts::interest}, {"Balance", &ScheduleRowTexts::balance},
+};
+
 void appendRow(LiveQuery& table, const ScheduleRowTexts& texts) {
     table.append();
-    table.field(QStringLiteral("DueDate")).setString(texts.dueDate);
-    table.field(QStringLiteral("No")).setString(texts.number);
-    table.field(QStringLiteral("Amount")).setString(texts.amount);
-    table.field(QStringLiteral("Principal")).setString(texts.principal);
-    table.field(QStringLiteral("Interest")).setString(texts.interest);
-    table.field(QStringLiteral("Balance")).setString(texts.balance);
+    writeColumns(table, RowColumns, texts);
     table.post();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
+#include "shell/data/todo_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"

@@ -8,6 +8,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
 #include "shell/data/program_state.h"
+#include "shell/data/todo_store.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/vehicle_data.h"
@@ -37,27 +38,17 @@ template <typename Walk> Result<> runRowWalk(Database& db, const QString& action
     return result;
 }
 
-// Rewrites to-dos with one prepared statement for a whole walk.
+// Rewrites the to-dos of a walk over rows.
 class TodoRewriter {
 public:
     enum class Outcome { Rewritten, Missing, Failed };
 
-    explicit TodoRewriter(Database& db)
-        : db_(db), update_(db, QStringLiteral("UPDATE TODO01 SET Description = :Description,"
-                                              " Due = :Due WHERE Todoid = :TID")) {}
-
-    // False when the to-do is gone. Raises EDatabaseError.
-    bool rewrite(int todoId, const QString& text, const QDate& due) {
-        update_.setString(QStringLiteral("Description"), linesToMemo(memoToLines(text)));
-        update_.setDateTime(QStringLiteral("Due"), due.startOfDay());
-        update_.setInteger(QStringLiteral("TID"), todoId);
-        return update_.execute() > 0;
-    }
+    explicit TodoRewriter(Database& db) : db_(db) {}
 
     // In a walk: a failure is a notice of the walk, which goes on.
     Outcome rewriteInWalk(int todoId, const QString& text, const QDate& due, Notices& notices) {
         try {
-            return rewrite(todoId, text, due) ? Outcome::Rewritten : Outcome::Missing;
+            return RewriteToDoRow(db_, todoId, text, due) ? Outcome::Rewritten : Outcome::Missing;
         } catch (const EDatabaseError& error) {
             notices.append(Notice::error(databaseFailure(db_, UpdateTaskAction, error)));
             return Outcome::Failed;
@@ -66,7 +57,6 @@ public:
 
 private:
     Database& db_;
-    Query update_;
 };
 
 // ---- Next due values ----------------------------------------------------------
@@ -327,42 +317,27 @@ QString MaintDueTodoText(const QString& caption, const QString& description) {
 
 Result<int> AddTodoItem(Database& db, const QString& text, const QDate& due) {
     return guardDatabase(db, QStringLiteral("enter task into Tickler"), [&] {
-        LiveQuery todo(db, QStringLiteral("TODO01"), QStringLiteral("WHERE 0"));
-        todo.append();
-        todo.field(QStringLiteral("CategoryNo")).setInteger(0);
-        todo.field(QStringLiteral("Description")).setLines(memoToLines(text));
-        todo.field(QStringLiteral("Due")).setDateTime(due.startOfDay());
-        todo.field(QStringLiteral("ScheduleDate")).setDateTime(Clock::today().startOfDay());
-        todo.field(QStringLiteral("ModType")).setInteger(VehicleReminderModType);
-        todo.field(QStringLiteral("Eventid")).setInteger(0);
-        todo.field(QStringLiteral("Alarmid")).setInteger(0);
-        todo.field(QStringLiteral("Done")).setBoolean(false);
-        todo.field(QStringLiteral("EditType")).setInteger(0);
-        todo.post();
-        return todo.field(QStringLiteral("Todoid")).asInt();
+        ToDoRecord item;
+        item.Description = text;
+        item.Due = due;
+        item.ScheduleDate = Clock::today();
+        item.ModType = VehicleReminderModType;
+        return WriteToDoRow(db, 0, item);
     });
 }
 
 Result<bool> UpdateTodoItem(Database& db, int todoId, const QString& text, const QDate& due) {
     return guardDatabase(db, UpdateTaskAction,
-                         [&] { return TodoRewriter(db).rewrite(todoId, text, due); });
+                         [&] { return RewriteToDoRow(db, todoId, text, due); });
 }
 
 Result<> SetTodoItemDone(Database& db, int todoId, bool done) {
-    return guardDatabase(db, UpdateTaskAction, [&] {
-        Query update(db, QStringLiteral("UPDATE TODO01 SET Done = :Done WHERE Todoid = :TID"));
-        update.setBoolean(QStringLiteral("Done"), done);
-        update.setInteger(QStringLiteral("TID"), todoId);
-        update.execute();
-    });
+    return guardDatabase(db, UpdateTaskAction, [&] { SetToDoRowDone(db, todoId, done); });
 }
 
 Result<> DeleteTodoItem(Database& db, int todoId) {
-    return guardDatabase(db, QStringLiteral("delete task from Tickler"), [&] {
-        Query remove(db, QStringLiteral("DELETE FROM TODO01 WHERE Todoid = :TID"));
-        remove.setInteger(QStringLiteral("TID"), todoId);
-        remove.execute();
-    });
+    return guardDatabase(db, QStringLiteral("delete task from Tickler"),
+                         [&] { DeleteToDoRow(db, todoId); });
 }
 
 // ---- Registration reminder ------------------------------------------------------------

@@ -43,7 +43,7 @@ Result<> RefreshMaintTodos(Database& db, int vehicleKey);
 // "Maint. due for " + caption + ": " + description
 QString MaintDueTodoText(const QString& caption, const QString& description);
 
-// ---- Vehicle to-dos (TODO01) ----------------------------------------------
+// ---- Vehicle to-dos ---------------------------------------------------------
 
 inline constexpr int VehicleReminderModType = 120;
 

@@ -5,6 +5,7 @@
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h" // ProductName
+#include "shell/data/todo_store.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_records.h"
 
@@ -36,21 +37,20 @@ QString taskText(const QDate& due, const QString& description) {
 
 // The first open to-dos by due date; one more than the limit shows as " ...".
 QList<SummaryLine> upcomingTasks(Database& db) {
-    if (db.tableIsEmpty(QStringLiteral("TODO01")))
+    if (ToDoTableEmpty(db))
         return {plain(Indent + QStringLiteral("none"))};
-    Query todos(db, QStringLiteral("SELECT Due, Description FROM TODO01 WHERE Done = 0"
-                                   " ORDER BY Due ASC, ScheduleDate ASC, Todoid LIMIT :Rows"));
-    todos.setInteger(QStringLiteral("Rows"), SummaryTaskLimit + 1);
-    todos.open();
+    ToDoSelection upcoming;
+    upcoming.withoutDue = true;
+    upcoming.openOnly = true;
+    upcoming.limit = SummaryTaskLimit + 1;
+    upcoming.order = ToDoSelection::Order::DueThenScheduled;
     QList<SummaryLine> lines;
-    for (; !todos.eof(); todos.next()) {
+    for (const ToDoRow& row : ReadToDoRows(db, upcoming)) {
         if (lines.size() == SummaryTaskLimit) {
             lines.append(plain(Indent + QStringLiteral(" ...")));
             break;
         }
-        lines.append(
-            plain(taskText(todos.field(QStringLiteral("Due")).asDate(),
-                           MemoToText(todos.field(QStringLiteral("Description")).asLines()))));
+        lines.append(plain(taskText(row.item.Due, MemoToText(memoToLines(row.item.Description)))));
     }
     return lines;
 }
