@@ -129,16 +129,19 @@ void TDlgBizAddrBook::buildForm() {
     layout->addLayout(bottom);
     resize(900, 560);
 
-    const auto guarded = [this](auto body) { return [this, body] { guardSlot(this, body); }; };
     for (QComboBox* combo : {CBCategory, CBNameFrom, CBNameTo})
-        connect(combo, &QComboBox::activated, this, guarded([this] { FillList(); }));
-    connect(CBField, &QComboBox::activated, this, guarded([this] {
-                if (CBField->currentText() == QLatin1String("None")) {
-                    FieldEdit->clear();
-                    FillList();
-                }
-            }));
-    connect(FieldEdit, &QLineEdit::editingFinished, this, guarded([this] { FillList(); }));
+        connect(combo, &QComboBox::activated, this,
+                [this] { guardSlot(this, &TDlgBizAddrBook::FillList); });
+    connect(CBField, &QComboBox::activated, this, [this] {
+        guardSlot(this, [this] {
+            if (CBField->currentText() == QLatin1String("None")) {
+                FieldEdit->clear();
+                FillList();
+            }
+        });
+    });
+    connect(FieldEdit, &QLineEdit::editingFinished, this,
+            [this] { guardSlot(this, &TDlgBizAddrBook::FillList); });
     connect(FieldEdit, &QLineEdit::returnPressed, this, [this] { ListView1->setFocus(); });
     OnClick(BtnReset, this, [this] {
         CBNameFrom->setCurrentIndex(-1);
@@ -150,7 +153,8 @@ void TDlgBizAddrBook::buildForm() {
     OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, guarded([this] { BtnEditClick(); }));
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { guardSlot(this, &TDlgBizAddrBook::BtnEditClick); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { guardSlot(this, [=, this] { ListView1ColumnClick(column); }); });
 
