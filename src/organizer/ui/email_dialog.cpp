@@ -2,7 +2,7 @@
 
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_progress_dialog.h"
-#include "platform/ui/message_dialogs.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/date_helpers.h"
 
@@ -141,9 +141,7 @@ void TDlgEMailTodoList::FormClose() {
 bool TDlgEMailTodoList::checkFilled(QLineEdit* edit, const QString& message) {
     if (!TrimSpaces(edit->text()).isEmpty())
         return true;
-    showWarning(message);
-    edit->setFocus();
-    return false;
+    return passCheck(message, false, edit);
 }
 
 void TDlgEMailTodoList::cbSendClick() {

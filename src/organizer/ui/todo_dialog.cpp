@@ -7,6 +7,7 @@
 #include "organizer/data/todo_list.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/clock.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/shared_stores.h"
@@ -150,8 +151,7 @@ void TDlgATodoForm::ButtonCalendarClick() {
 
 void TDlgATodoForm::OKBtnClick() {
     if (MemoDescription->toPlainText().isEmpty()) {
-        showWarning(QStringLiteral("Please enter the description."));
-        MemoDescription->setFocus();
+        passCheck(QStringLiteral("Please enter the description."), false, MemoDescription);
         return;
     }
     if (auto* controller = findChild<TFldController*>(); controller && !controller->ValidateAll())
