@@ -161,8 +161,9 @@ TEST(PrintGeometry, ReadMarginsStopsAtTheFirstBadSide) {
     settings.leftMargin = QStringLiteral("x");
     settings.bottomMargin = QStringLiteral("-1");
     reading = ReadMargins(settings, 600);
-    EXPECT_EQ(reading.failedSide, 2);
-    EXPECT_EQ(reading.warning,
+    ASSERT_FALSE(reading.ok());
+    EXPECT_EQ(reading.problem->field, 2);
+    EXPECT_EQ(reading.problem->message,
               QStringLiteral("x is not a valid number. Please check and enter again."));
 }
 

@@ -225,7 +225,7 @@ TEST(PolicyChecks, StopAtTheFirstProblemAfterTheQuestions) {
         QList<PolicyInput> inputs;
         for (const PolicyProblem& p : problems) {
             texts << p.message;
-            inputs << p.input;
+            inputs << p.field;
             EXPECT_EQ(p.question, p.message == pastQuestion) << c.name;
         }
         EXPECT_EQ(texts, c.messages) << c.name;

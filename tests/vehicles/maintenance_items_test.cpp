@@ -131,7 +131,7 @@ TEST_F(ItemChecks, EveryCheckInOrderWithItsMessage) {
         c.change(entry);
         const ItemCheck result = check(entry);
         ASSERT_TRUE(result.problem) << c.message.toStdString();
-        EXPECT_EQ(result.problem->input, c.input) << c.message.toStdString();
+        EXPECT_EQ(result.problem->field, c.input) << c.message.toStdString();
         EXPECT_EQ(result.problem->message, c.message);
     }
     // Editing shows the item's own description read-only: none is checked.

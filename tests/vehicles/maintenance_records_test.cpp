@@ -128,14 +128,14 @@ TEST_F(LogRecordChecks, EveryCheckInOrderWithItsMessage) {
         c.change(entry);
         const auto problem = CheckLogRecord(c.kind, entry, 25000);
         ASSERT_TRUE(problem) << c.message.toStdString();
-        EXPECT_EQ(problem->input, c.input) << c.message.toStdString();
+        EXPECT_EQ(problem->field, c.input) << c.message.toStdString();
         EXPECT_EQ(problem->message, c.message);
     }
     // The first failure wins: no date and no provider tell of the date.
     LogRecordEntry both = performedToday(QStringLiteral("Oil change"));
     both.date = {};
     both.provider.clear();
-    EXPECT_EQ(CheckLogRecord(LogRecordKind::Maintenance, both, 25000)->input, In::Date);
+    EXPECT_EQ(CheckLogRecord(LogRecordKind::Maintenance, both, 25000)->field, In::Date);
     EXPECT_FALSE(CheckLogRecord(LogRecordKind::Maintenance,
                                 performedToday(QStringLiteral("Oil change")), 25000));
 }

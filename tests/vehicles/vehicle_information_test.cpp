@@ -89,7 +89,7 @@ TEST(IdentificationChecks, FirstFailureWithItsField) {
         const std::optional<IdentificationProblem> problem = CheckIdentification(entry);
         ASSERT_EQ(problem.has_value(), c.input.has_value()) << c.name;
         if (problem) {
-            EXPECT_EQ(problem->input, *c.input) << c.name;
+            EXPECT_EQ(problem->field, *c.input) << c.name;
             EXPECT_EQ(problem->message, c.message) << c.name;
         }
     }
@@ -199,6 +199,16 @@ TEST_F(VehicleInformation, AFailedPolicyTakesTheIdentificationBackToo) {
                   folder.path() + QStringLiteral("."));
     EXPECT_EQ(vehicleRow(key).value(QStringLiteral("Make")).toString(), QStringLiteral("Ford"));
     EXPECT_EQ(folder.countRows(QStringLiteral("vins")), 0);
+}
+
+TEST_F(VehicleInformation, AVehicleThatIsGoneIsNamedAsTheCause) {
+    VehicleInfoSave save;
+    save.vehicleKey = 999;
+    const Result<VehicleInfoSaved> saved = SaveVehicleInformation(database(), save);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.failure().text, QStringLiteral("Attempt to update vehicle identification "
+                                                   "failed.  The vehicle is no longer recorded."));
+    EXPECT_EQ(saved.failure().kind, FailureKind::Missing);
 }
 
 TEST_F(VehicleInformation, AVehicleThatIsGoneIsAFailedIdentification) {

@@ -97,7 +97,7 @@ TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingInput) {
     for (const Case& c : cases) {
         ASSERT_EQ(c.problem.has_value(), c.input.has_value()) << c.message.toStdString();
         if (c.problem) {
-            EXPECT_EQ(c.problem->input, *c.input);
+            EXPECT_EQ(c.problem->field, *c.input);
             EXPECT_EQ(c.problem->message, c.message);
         }
     }
@@ -293,6 +293,23 @@ TEST_F(VehiclePagesData, SavingAQuantityDatesItTodayAndRestartsItsReminder) {
         SaveMilesPerYear(db(), 999, 10)
             .failure()
             .text.startsWith(QStringLiteral("Attempt to save miles driven per year failed.")));
+}
+
+TEST_F(VehiclePagesData, AQuantityOfAVehicleThatIsGoneNamesItAsTheCause) {
+    const struct {
+        Result<int> saved;
+        const char* action;
+    } cases[] = {
+        {SaveOdometerReading(db(), 999, 10), "save odometer reading"},
+        {SaveMilesPerYear(db(), 999, 10), "save miles driven per year"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.saved.ok()) << c.action;
+        EXPECT_EQ(c.saved.failure().text,
+                  QStringLiteral("Attempt to %1 failed.  The vehicle is no longer recorded.")
+                      .arg(QLatin1String(c.action)));
+        EXPECT_EQ(c.saved.failure().kind, FailureKind::Missing) << c.action;
+    }
 }
 
 TEST_F(VehiclePagesData, OnlyAScheduleWithADistancePerYearFollowsAReading) {

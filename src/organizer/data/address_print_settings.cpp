@@ -105,8 +105,7 @@ MarginsReading ReadMargins(const AddressPrintSettings& settings, int logPixelsY)
     for (int side = 0; side < 4; ++side) {
         const MarginText margin = ParseMarginText(*texts[side]);
         if (margin.state != MarginText::State::Valid) {
-            reading.failedSide = side;
-            reading.warning = MarginTextWarning(*texts[side], margin.state);
+            reading.problem = InputCheck<int>{side, MarginTextWarning(*texts[side], margin.state)};
             return reading;
         }
         *pixels[side] = InchesToPixels(margin.inches, logPixelsY);

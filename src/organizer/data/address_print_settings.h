@@ -1,10 +1,12 @@
 #pragma once
 
 #include "organizer/data/print_geometry.h"
+#include "platform/core/input_checks.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mobrivex {
 
@@ -99,12 +101,12 @@ AddressPrintSettings& ReportStyleSettings();
 AddressPrintSettings& CardStyleSettings();
 
 // The four margin texts in printer pixels, or the first that cannot be used
-// (top, right, left, bottom) with its warning.
+// (top, right, left, bottom) with its warning; the problem's field is the
+// side: 0 top, 1 right, 2 left, 3 bottom.
 struct MarginsReading {
     Margins margins;
-    int failedSide = -1; // 0 top, 1 right, 2 left, 3 bottom
-    QString warning;
-    bool ok() const { return failedSide < 0; }
+    std::optional<InputCheck<int>> problem;
+    bool ok() const { return !problem; }
 };
 MarginsReading ReadMargins(const AddressPrintSettings& settings, int logPixelsY);
 

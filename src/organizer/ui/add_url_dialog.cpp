@@ -2,6 +2,7 @@
 
 #include "organizer/ui/resource_dialog_parts.h"
 #include "platform/core/scope_guard.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/date_helpers.h"
@@ -131,13 +132,11 @@ void TDlgAddURL::folderOpened(QTreeWidgetItem* item) {
 void TDlgAddURL::ButtonOKClick() {
     const bool webSite = RadioButtonWebSite->isChecked();
     if (TrimSpaces(EditDesc->text()).isEmpty()) {
-        showWarning(QStringLiteral("Please enter description."));
-        EditDesc->setFocus();
+        passCheck(QStringLiteral("Please enter description."), false, EditDesc);
         return;
     }
     if (webSite && TrimSpaces(EditURL->text()) == startURL_) {
-        showWarning(QStringLiteral("Please enter URL (web site address)."));
-        EditURL->setFocus();
+        passCheck(QStringLiteral("Please enter URL (web site address)."), false, EditURL);
         return;
     }
     const QList<QTreeWidgetItem*> selected = TreeViewFolderTree->selectedItems();

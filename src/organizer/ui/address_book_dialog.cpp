@@ -128,16 +128,19 @@ void TDlgBizAddrBook::buildForm() {
     layout->addLayout(bottom);
     resize(900, 560);
 
-    const auto guarded = [this](auto body) { return [this, body] { guardSlot(this, body); }; };
     for (QComboBox* combo : {CBCategory, CBNameFrom, CBNameTo})
-        connect(combo, &QComboBox::activated, this, guarded([this] { FillList(); }));
-    connect(CBField, &QComboBox::activated, this, guarded([this] {
-                if (CBField->currentText() == QLatin1String("None")) {
-                    FieldEdit->clear();
-                    FillList();
-                }
-            }));
-    connect(FieldEdit, &QLineEdit::editingFinished, this, guarded([this] { FillList(); }));
+        connect(combo, &QComboBox::activated, this,
+                [this] { guardSlot(this, &TDlgBizAddrBook::FillList); });
+    connect(CBField, &QComboBox::activated, this, [this] {
+        guardSlot(this, [this] {
+            if (CBField->currentText() == QLatin1String("None")) {
+                FieldEdit->clear();
+                FillList();
+            }
+        });
+    });
+    connect(FieldEdit, &QLineEdit::editingFinished, this,
+            [this] { guardSlot(this, &TDlgBizAddrBook::FillList); });
     connect(FieldEdit, &QLineEdit::returnPressed, this, [this] { ListView1->setFocus(); });
     OnClick(BtnReset, this, [this] {
         CBNameFrom->setCurrentIndex(-1);
@@ -150,7 +153,8 @@ void TDlgBizAddrBook::buildForm() {
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateButtons(); });
-    connect(ListView1, &QTreeView::doubleClicked, this, guarded([this] { BtnEditClick(); }));
+    connect(ListView1, &QTreeView::doubleClicked, this,
+            [this] { guardSlot(this, &TDlgBizAddrBook::BtnEditClick); });
 
     setTabOrder(CBCategory, CBNameFrom);
     setTabOrder(CBNameFrom, CBNameTo);

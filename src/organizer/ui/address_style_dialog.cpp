@@ -6,6 +6,7 @@
 #include "organizer/printouts/print_address_form.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 
@@ -326,11 +327,8 @@ void TAddrStyleDlg::PrintClick(bool preview) {
     for (int side = 0; side < 4; ++side)
         *marginText(work_, side) = marginField(side)->GetAsString();
     const MarginsReading reading = ReadMargins(work_, printer_.logPixelsY);
-    if (!reading.ok()) {
-        showWarning(reading.warning);
-        marginField(reading.failedSide)->setFocus();
+    if (!passCheck(reading.problem, [this](int side) { return marginField(side); }))
         return;
-    }
     const MarginFit fit = CheckMargins(printer_, reading.margins, contentSize());
     if (fit != MarginFit::Fits) {
         showWarning(marginWarning(fit));

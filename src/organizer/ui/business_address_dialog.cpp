@@ -2,6 +2,7 @@
 
 #include "organizer/ui/choice_combos.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -289,8 +290,8 @@ void TDlgBusinessAddr::OKBtnClick() {
             slots_.leave(slot, slotEdits_[slot]->text());
     }
     if (EditBizName->text().isEmpty()) {
-        showWarning(QStringLiteral("You must enter the business name or click Cancel."));
-        EditBizName->setFocus();
+        passCheck(QStringLiteral("You must enter the business name or click Cancel."), false,
+                  EditBizName);
         return;
     }
     // A write that fails keeps the dialog open with what the user typed.

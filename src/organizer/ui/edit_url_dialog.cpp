@@ -1,7 +1,7 @@
 #include "organizer/ui/edit_url_dialog.h"
 
 #include "organizer/ui/resource_dialog_parts.h"
-#include "platform/ui/message_dialogs.h"
+#include "platform/ui/input_check_messages.h"
 #include "shell/data/date_helpers.h"
 
 #include <QFormLayout>
@@ -59,9 +59,7 @@ bool TDlgEditURL::checkRequired(QLineEdit* edit, const QString& message) {
     if (!TrimSpaces(edit->text()).isEmpty())
         return true;
     edit->clear();
-    showWarning(message);
-    edit->setFocus();
-    return false;
+    return passCheck(message, false, edit);
 }
 
 void TDlgEditURL::ButtonOKClick() {

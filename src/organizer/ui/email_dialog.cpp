@@ -4,6 +4,7 @@
 #include "organizer/ui/email_progress_dialog.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/date_helpers.h"
 
@@ -142,9 +143,7 @@ void TDlgEMailTodoList::FormClose() {
 bool TDlgEMailTodoList::checkFilled(QLineEdit* edit, const QString& message) {
     if (!TrimSpaces(edit->text()).isEmpty())
         return true;
-    showWarning(message);
-    edit->setFocus();
-    return false;
+    return passCheck(message, false, edit);
 }
 
 void TDlgEMailTodoList::cbSendClick() {

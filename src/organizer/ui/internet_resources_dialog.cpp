@@ -139,18 +139,20 @@ void TDlgIIR::buildForm() {
     TreeViewIIR = new TIIRTreeView;
     TreeViewIIR->setObjectName(QStringLiteral("TreeViewIIR"));
 
-    auto guarded = [this](void (TDlgIIR::*handler)()) {
-        return [this, handler] { guardSlot(this, [this, handler] { (this->*handler)(); }); };
-    };
-    connect(ButtonAdd, &QPushButton::clicked, this, guarded(&TDlgIIR::ButtonAddClick));
-    connect(ButtonEdit, &QPushButton::clicked, this, guarded(&TDlgIIR::ButtonEditClick));
-    connect(ButtonDelete, &QPushButton::clicked, this, guarded(&TDlgIIR::ButtonDeleteClick));
+    connect(ButtonAdd, &QPushButton::clicked, this,
+            [this] { guardSlot(this, &TDlgIIR::ButtonAddClick); });
+    connect(ButtonEdit, &QPushButton::clicked, this,
+            [this] { guardSlot(this, &TDlgIIR::ButtonEditClick); });
+    connect(ButtonDelete, &QPushButton::clicked, this,
+            [this] { guardSlot(this, &TDlgIIR::ButtonDeleteClick); });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(TreeViewIIR, &QTreeWidget::itemSelectionChanged, this, &TDlgIIR::TreeViewIIRClick);
     connect(TreeViewIIR, &QTreeWidget::itemDoubleClicked, this,
-            guarded(&TDlgIIR::TreeViewIIRDblClick));
-    connect(TreeViewIIR, &TIIRTreeView::enterPressed, this, guarded(&TDlgIIR::TreeViewIIRDblClick));
-    connect(TreeViewIIR, &TIIRTreeView::deletePressed, this, guarded(&TDlgIIR::ButtonDeleteClick));
+            [this] { guardSlot(this, &TDlgIIR::TreeViewIIRDblClick); });
+    connect(TreeViewIIR, &TIIRTreeView::enterPressed, this,
+            [this] { guardSlot(this, &TDlgIIR::TreeViewIIRDblClick); });
+    connect(TreeViewIIR, &TIIRTreeView::deletePressed, this,
+            [this] { guardSlot(this, &TDlgIIR::ButtonDeleteClick); });
     connect(TreeViewIIR, &TIIRTreeView::dropped, this, [this](QTreeWidgetItem* target) {
         guardSlot(this, [this, target] { TreeViewIIRDragDrop(target); });
     });

@@ -8,6 +8,7 @@
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/clock.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/shared_stores.h"
@@ -151,8 +152,7 @@ void TDlgATodoForm::ButtonCalendarClick() {
 
 void TDlgATodoForm::OKBtnClick() {
     if (MemoDescription->toPlainText().isEmpty()) {
-        showWarning(QStringLiteral("Please enter the description."));
-        MemoDescription->setFocus();
+        passCheck(QStringLiteral("Please enter the description."), false, MemoDescription);
         return;
     }
     if (auto* controller = findChild<TFldController*>(); controller && !controller->ValidateAll())

@@ -139,9 +139,10 @@ void TTodoListForm::buildForm() {
     layout->addWidget(SGTasks, 1);
     resize(760, 520);
 
-    const auto guarded = [this](auto body) { return [this, body] { guardSlot(this, body); }; };
-    connect(CBTime, &QComboBox::currentIndexChanged, this, guarded([this] { FillTaskGrid(); }));
-    connect(CBCategory, &QComboBox::activated, this, guarded([this] { FillTaskGrid(); }));
+    connect(CBTime, &QComboBox::currentIndexChanged, this,
+            [this] { guardSlot(this, &TTodoListForm::FillTaskGrid); });
+    connect(CBCategory, &QComboBox::activated, this,
+            [this] { guardSlot(this, &TTodoListForm::FillTaskGrid); });
     OnClick(BtnAdd, this, [this] { BtnAddClick(); });
     OnClick(BtnEdit, this, [this] { BtnEditClick(); });
     OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });

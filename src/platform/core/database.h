@@ -15,9 +15,11 @@ namespace mobrivex {
 // What a failure shows of its cause, kept from the engine's result code to the
 // message the user reads: another program holds the database (busy or
 // locked), the disk is full, the disk gave a read or write error, the data
-// folder cannot be written by this user, the file is damaged. Other: no cause
-// the program can name (a refusal of the program's own, or any other error).
-enum class FailureKind { Other, InUse, DiskFull, DiskIO, ReadOnly, Damaged };
+// folder cannot be written by this user, the file is damaged. Missing: what
+// the work needs is not there (a record removed meanwhile, an entry left
+// empty), which the failure's own words name. Other: no cause the program can
+// name (a refusal of the program's own, or any other error).
+enum class FailureKind { Other, InUse, DiskFull, DiskIO, ReadOnly, Damaged, Missing };
 
 // The kind of failure an engine result code shows.
 FailureKind failureKindOf(int code);

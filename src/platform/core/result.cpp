@@ -6,6 +6,20 @@ namespace {
 
 const QString LikelyCause = QStringLiteral("  Likely cause of problem:  ");
 
+// A failure whose own words say what is missing is told with those words
+// in place of a likely cause.
+bool toldInOwnWords(FailureKind kind) {
+    return kind == FailureKind::Missing;
+}
+
+Failure withOwnWords(const QString& text, const Failure& cause) {
+    return Failure{text + QStringLiteral("  ") + cause.detail, cause.detail, cause.kind};
+}
+
+QString actionFailedText(const QString& action) {
+    return QStringLiteral("Attempt to ") + action + QStringLiteral(" failed.");
+}
+
 } // namespace
 
 QString causeText(FailureKind kind, const QString& folder) {
@@ -23,6 +37,7 @@ QString causeText(FailureKind kind, const QString& folder) {
                QStringLiteral(" cannot be written to");
     case FailureKind::Damaged:
         return QStringLiteral("Files corruption in ") + folder;
+    case FailureKind::Missing:
     case FailureKind::Other:
         break;
     }
@@ -35,7 +50,7 @@ QString databaseFailureText(const QString& action, const QString& folder) {
 
 QString databaseFailureText(const QString& action, const QString& folder, FailureKind kind) {
     const QString cause = causeText(kind, folder);
-    return QStringLiteral("Attempt to ") + action + QStringLiteral(" failed.") + LikelyCause +
+    return actionFailedText(action) + LikelyCause +
            (cause.isEmpty() ? causeText(FailureKind::Damaged, folder) : cause) +
            QStringLiteral(".");
 }
@@ -46,6 +61,8 @@ QString databaseFailureText(const QString& action, const QString& folder,
 }
 
 Failure databaseFailure(const QString& folder, const QString& action, const EDatabaseError& error) {
+    if (toldInOwnWords(error.kind()))
+        return withOwnWords(actionFailedText(action), Failure{{}, error.message(), error.kind()});
     return Failure{databaseFailureText(action, folder, error), error.message(), error.kind()};
 }
 
@@ -54,10 +71,14 @@ Failure databaseFailure(const Database& db, const QString& action, const EDataba
 }
 
 Failure databaseFailure(const Database& db, const QString& action, const Failure& cause) {
+    if (toldInOwnWords(cause.kind))
+        return withOwnWords(actionFailedText(action), cause);
     return Failure{databaseFailureText(action, db.folder(), cause.kind), cause.detail, cause.kind};
 }
 
 Failure failureWithText(const Database& db, const QString& text, const Failure& cause) {
+    if (toldInOwnWords(cause.kind))
+        return withOwnWords(text, cause);
     const QString named = causeText(cause.kind, db.folder());
     return Failure{named.isEmpty() ? text : text + LikelyCause + named + QStringLiteral("."),
                    cause.detail, cause.kind};

@@ -116,7 +116,8 @@ QString databaseFailureText(const QString& action, const QString& folder,
                             const EDatabaseError& error);
 
 // The failure of an action on the database, with the database's own words
-// and the cause it shows.
+// and the cause it shows; a failure of the Missing kind says in its own words
+// what is missing, in place of a likely cause.
 Failure databaseFailure(const QString& folder, const QString& action, const EDatabaseError& error);
 Failure databaseFailure(const Database& db, const QString& action, const EDatabaseError& error);
 // A failure handed back by a step, told again as the failure of the action

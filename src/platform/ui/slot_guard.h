@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace mobrivex {
@@ -23,6 +24,14 @@ template <typename Fn> bool guardSlot(QObject* context, Fn&& body) {
             context, [text] { showMessage(MsgKind::Error, text); }, Qt::QueuedConnection);
         return false;
     }
+}
+
+// The same for a handler that is a member function of the context:
+// guardSlot(this, &Form::ButtonOKClick).
+template <typename Object, typename Base>
+requires std::is_base_of_v<QObject, Object> && std::is_base_of_v<Base, Object>
+bool guardSlot(Object* context, void (Base::*handler)()) {
+    return guardSlot(context, [context, handler] { (context->*handler)(); });
 }
 
 } // namespace mobrivex

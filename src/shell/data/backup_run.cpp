@@ -204,7 +204,7 @@ Result<QString> backupPassword(TransferContext& c, const BackupRequest& r) {
     if (r.password == BackupPasswordChoice::None)
         return QString();
     if (r.password1.isEmpty())
-        return fail(EnterBackupPasswordText);
+        return Failure{EnterBackupPasswordText, {}, FailureKind::Missing};
     if (r.password1 != r.password2)
         return fail(SamePasswordsText);
     const PasswordProblem problem = CheckPasswordText(r.password1);
@@ -225,11 +225,11 @@ std::optional<Failure> putPasswordBack(TransferContext& c, BackupPasswordChoice 
     if (choice == BackupPasswordChoice::Different)
         return Failure{QStringLiteral("Internal error! You may need to use the password for "
                                       "backup for your current database."),
-                       written.failure().detail};
+                       written.failure().detail, written.failure().kind};
     if (!BackupPasswordMatches(QString(), saved))
         return Failure{QStringLiteral("Internal error! Your password protection has been "
                                       "removed. Please set it again."),
-                       written.failure().detail};
+                       written.failure().detail, written.failure().kind};
     return std::nullopt;
 }
 
@@ -242,14 +242,14 @@ Result<> RunBackup(TransferContext& c, const BackupRequest& request) {
         if (!stored)
             return Failure{QStringLiteral("Cannot get original password from database. Your "
                                           "database may be corrupted."),
-                           stored.failure().detail};
+                           stored.failure().detail, stored.failure().kind};
         const Result<QString> chosen = backupPassword(c, request);
         if (!chosen)
             return chosen.failure();
         if (Result<> set = StoreBackupPassword(c.db, chosen.value()); !set)
             return Failure{
                 QStringLiteral("Internal error! Cannot temporarily change password for backup."),
-                set.failure().detail};
+                set.failure().detail, set.failure().kind};
         saved = stored.value();
     }
     const Result<> copied = backUpTo(c, request.target);

@@ -16,7 +16,8 @@ struct BackupRequest {
     QString password2;
 };
 
-// The message for an empty first password box; the form puts the focus there.
+// The message for an empty first password box, a failure of the Missing
+// kind; the form puts the focus there.
 inline const QString EnterBackupPasswordText =
     QStringLiteral("Please enter the password for this backup.");
 

@@ -74,10 +74,16 @@ Result<> checkVersion(TransferContext& c, const QString& version) {
     return {};
 }
 
-Failure damaged(const QString& source, const QString& why) {
+// why: the database's words on the damage, with their kind.
+Failure damaged(const QString& source, const QString& why,
+                FailureKind kind = FailureKind::Damaged) {
     return Failure{QStringLiteral("Failed to restore database. The backup in ") + source +
                        QStringLiteral(" is damaged, so it cannot be restored. ") + UnchangedText,
-                   why};
+                   why, kind};
+}
+
+Failure damaged(const QString& source, const Failure& cause) {
+    return damaged(source, cause.detail, cause.kind);
 }
 
 // The version of a source, then its log. A disk set whose first disk holds
@@ -87,7 +93,7 @@ Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool 
     if (Database::existsIn(plan.source)) {
         const Result<QString> version = ReadGenericString(plan.source);
         if (!version)
-            return damaged(plan.source, version.failure().detail);
+            return damaged(plan.source, version.failure());
         if (Result<> checked = checkVersion(c, version.value()); !checked)
             return checked.failure();
     } else if (!disks) {
@@ -228,17 +234,17 @@ Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString&
             return damaged(plan.source, damage);
         const Result<QString> version = ReadGenericString(staged);
         if (!version)
-            return damaged(plan.source, version.failure().detail);
+            return damaged(plan.source, version.failure());
         if (Result<> checked = checkVersion(c, version.value()); !checked)
             return checked;
         const Result<bool> matches = CheckBackupPassword(staged, password);
         if (!matches)
-            return damaged(plan.source, matches.failure().detail);
+            return damaged(plan.source, matches.failure());
         if (!matches.value())
             return fail(QStringLiteral(
                 "The password you entered is not correct. Database restoration failed."));
     } catch (const EDatabaseError& error) {
-        return damaged(plan.source, error.message());
+        return damaged(plan.source, error.message(), error.kind());
     }
     return {};
 }
@@ -317,7 +323,7 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 Result<> CheckSourceVersion(const QString& source) {
     const Result<QString> version = ReadGenericString(source);
     if (!version)
-        return damaged(source, version.failure().detail);
+        return damaged(source, version.failure());
     return versionIsOurs(version.value());
 }
 

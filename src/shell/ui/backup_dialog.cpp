@@ -83,7 +83,7 @@ void TDlgNPBackup::OKBtnClick() {
             return;
         }
         ShowTransferFailure(done.failure());
-        if (done.failure().text == EnterBackupPasswordText)
+        if (done.failure().kind == FailureKind::Missing)
             EditPassword1->setFocus();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/result.h"
-#include "vehicles/data/entry_problem.h"
 #include "vehicles/data/list_sort_order.h"
 
 #include <QDate>
@@ -29,7 +29,7 @@ struct PeriodDateEntry {
     bool valid = true;
 };
 enum class PeriodField { Begin, End };
-using PeriodProblem = EntryProblem<PeriodField>;
+using PeriodProblem = InputCheck<PeriodField>;
 
 // The period the two dates make, and what is wrong with them; the period's
 // dates are null where they could not be taken.

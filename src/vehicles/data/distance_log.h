@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/result.h"
-#include "vehicles/data/entry_problem.h"
 #include "vehicles/data/list_sort_order.h"
 
 #include <QDate>
@@ -77,7 +77,7 @@ struct TripEntry {
     bool personalValid = true;
 };
 enum class TripField { Date, Purpose, End, Begin, Business, Commuter, Personal };
-using TripProblem = EntryProblem<TripField>;
+using TripProblem = InputCheck<TripField>;
 
 // The OK checks. Once the date, purpose and readings passed, the distance
 // traveled is worked out, and the business distance when the other

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/money.h"
 #include "platform/core/result.h"
-#include "vehicles/data/entry_problem.h"
 #include "vehicles/data/list_sort_order.h"
 
 #include <QDate>
@@ -75,7 +75,7 @@ struct ExpenseEntry {
 };
 
 enum class ExpenseField { Date, Type, Amount };
-using ExpenseProblem = EntryProblem<ExpenseField>;
+using ExpenseProblem = InputCheck<ExpenseField>;
 std::optional<ExpenseProblem> CheckExpense(const Expense& expense, const QDate& today);
 
 // None when the expense is gone.

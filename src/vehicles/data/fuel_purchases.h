@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/money.h"
 #include "platform/core/result.h"
-#include "vehicles/data/entry_problem.h"
 #include "vehicles/data/list_sort_order.h"
 
 #include <QDate>
@@ -44,7 +44,7 @@ struct FuelPurchaseEntry {
     bool fuelValid = true;
 };
 enum class FuelPurchaseField { Date, Cost, Odometer, Fuel };
-using FuelPurchaseProblem = EntryProblem<FuelPurchaseField>;
+using FuelPurchaseProblem = InputCheck<FuelPurchaseField>;
 std::optional<FuelPurchaseProblem> CheckFuelPurchase(const FuelPurchaseEntry& entry,
                                                      const QDate& today);
 
@@ -94,7 +94,7 @@ Result<> SaveFuelRanges(Database& db, int vehicleKey, const FuelRangesEntry& ran
                         const QDate& today);
 
 enum class RangeField { Start, End };
-using RangeProblem = EntryProblem<RangeField>;
+using RangeProblem = InputCheck<RangeField>;
 // The refresh buttons' checks of a range.
 std::optional<RangeProblem> CheckFuelRange(const RangeEntry& range);
 // Both ends set and in order: the only ranges the figures are computed for.

@@ -47,8 +47,8 @@ bool isWholeOfZeroOrMore(const QString& text) {
 }
 
 template <typename Field>
-std::optional<EntryProblem<Field>> problem(Field field, const QString& message) {
-    return EntryProblem<Field>{field, message};
+std::optional<InputCheck<Field>> problem(Field field, const QString& message) {
+    return InputCheck<Field>{field, message};
 }
 
 } // namespace

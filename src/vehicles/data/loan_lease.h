@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/money.h"
 #include "platform/core/result.h"
 #include "vehicles/data/amortisation.h"
-#include "vehicles/data/entry_problem.h"
 
 #include <QDate>
 #include <QString>
@@ -36,7 +36,7 @@ struct LoanEntry {
 };
 
 enum class LoanField { Amount, DownPayment, Rate, Length, Unit, FirstPayment, ReminderDays };
-using LoanProblem = EntryProblem<LoanField>;
+using LoanProblem = InputCheck<LoanField>;
 
 // What the schedule needs, before it is computed or printed.
 std::optional<LoanProblem> CheckLoanInput(const LoanEntry& entry);
@@ -88,7 +88,7 @@ enum class LeaseField {
     Monthly,
     CapCostReduction
 };
-using LeaseProblem = EntryProblem<LeaseField>;
+using LeaseProblem = InputCheck<LeaseField>;
 
 // What may be saved.
 std::optional<LeaseProblem> CheckLeaseSave(const LeaseEntry& entry);

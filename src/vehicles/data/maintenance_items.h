@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/result.h"
 #include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/data/typed_entries.h"
@@ -69,10 +70,7 @@ struct ItemEntry {
 };
 
 enum class ItemInput { Description, Distance, Months, LastDate, LastReading, DueDate };
-struct ItemProblem {
-    ItemInput input;
-    QString message;
-};
+using ItemProblem = InputCheck<ItemInput>;
 
 // What a schedule row is saved with.
 struct ItemSettings {

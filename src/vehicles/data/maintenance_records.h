@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/money.h"
 #include "platform/core/result.h"
 #include "vehicles/data/maintenance_schedule.h"
@@ -41,10 +42,7 @@ enum class LogRecordInput {
     WarrantyMonths,
     WarrantyDistance
 };
-struct LogRecordProblem {
-    LogRecordInput input;
-    QString message;
-};
+using LogRecordProblem = InputCheck<LogRecordInput>;
 
 // The checks of OK, in order; none when the record may be saved.
 std::optional<LogRecordProblem> CheckLogRecord(LogRecordKind kind, const LogRecordEntry& entry,

@@ -7,6 +7,7 @@
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_records.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ Result<int> saveQuantity(Database& db, int vehicleKey, UpdatedQuantity quantity,
         update.setDate(QStringLiteral("Today"), Clock::today());
         update.setInteger(QStringLiteral("VRecKey"), vehicleKey);
         if (update.execute() != 1)
-            throw EDatabaseError(QStringLiteral("The vehicle is no longer recorded."));
+            throw EDatabaseError(VehicleNotRecordedText, FailureKind::Missing);
         Query other(db,
                     QStringLiteral("SELECT %1 FROM vehicle WHERE VRecKey = :VRecKey").arg(c.other));
         other.setInteger(QStringLiteral("VRecKey"), vehicleKey);

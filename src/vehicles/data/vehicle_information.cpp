@@ -7,6 +7,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/write_steps.h"
 
 namespace mobrivex {
@@ -40,7 +41,7 @@ IdentityChange writeIdentification(Database& db, const VehicleInfoSave& save) {
     row.setInteger(QStringLiteral("VRecKey"), save.vehicleKey);
     row.open();
     if (row.eof())
-        throw EDatabaseError(QStringLiteral("The vehicle is no longer recorded."));
+        throw EDatabaseError(VehicleNotRecordedText, FailureKind::Missing);
     VehicleIdentification stored;
     readColumns(row, IdentificationColumns, stored);
     VehicleIdentification entry = save.identification;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/result.h"
-#include "vehicles/data/input_checks.h"
 #include "vehicles/data/insurance_policies.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/result.h"
 
 #include <QDate>
@@ -32,6 +33,8 @@ Result<QList<VehicleHeader>> ListVehicles(Database& db, VehicleOrder order);
 Result<std::optional<VehicleHeader>> ReadVehicleHeader(Database& db, int vehicleKey);
 // What a page or dialog opened on a vehicle that has since been removed shows.
 inline const QString VehicleRemovedText = QStringLiteral("This vehicle has been removed.");
+// What a write for a vehicle that is no longer recorded fails with.
+inline const QString VehicleNotRecordedText = QStringLiteral("The vehicle is no longer recorded.");
 
 // The odometer frame's six digits, hundred-thousands first: the reading's
 // last six digits, with "0" where it has fewer.
@@ -64,10 +67,7 @@ struct NewVehicle {
 
 // The input a wizard check refused, with the message the user reads.
 enum class VehicleInput { Make, Model, Year, Odometer, MilesPerYear, CustomName, Type };
-struct InputProblem {
-    VehicleInput input;
-    QString message;
-};
+using InputProblem = InputCheck<VehicleInput>;
 
 // The checks of the wizard's pages, in order; none when the page may be left.
 std::optional<InputProblem> CheckMakePage(const QString& make, const QString& model, int year);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
 #include "platform/core/money.h"
 #include "platform/core/result.h"
-#include "vehicles/data/input_checks.h"
 
 #include <QDate>
 #include <QList>

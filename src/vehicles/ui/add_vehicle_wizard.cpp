@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -259,12 +260,9 @@ QWidget* TDlgAddCar::fieldOf(VehicleInput input) const {
 }
 
 bool TDlgAddCar::refuse(const std::optional<InputProblem>& problem) {
-    if (!problem)
-        return false;
-    showWarning(problem->message);
     // As though tabbed into: a field selects its text, so typing replaces it.
-    fieldOf(problem->input)->setFocus(Qt::TabFocusReason);
-    return true;
+    return !passCheck(
+        problem, [this](VehicleInput input) { return fieldOf(input); }, Qt::TabFocusReason);
 }
 
 bool TDlgAddCar::checkPage(int index) {

@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/query.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/data/vehicle_data.h"
@@ -124,13 +125,9 @@ bool TDlgPrnBussDistLog::ValidatePeriod() {
     const PeriodCheck check =
         CheckFromToPeriod(dateOf(FldPictureFieldBeginDate), dateOf(FldPictureFieldEndDate));
     period_ = check.period;
-    if (check.problem) {
-        RefuseEntry(check.problem->field == PeriodField::Begin ? FldPictureFieldBeginDate
-                                                               : FldPictureFieldEndDate,
-                    check.problem->message);
-        return false;
-    }
-    return true;
+    return passCheck(check.problem, [this](PeriodField field) -> QWidget* {
+        return field == PeriodField::Begin ? FldPictureFieldBeginDate : FldPictureFieldEndDate;
+    });
 }
 
 void TDlgPrnBussDistLog::ButtonPreviewClick() {

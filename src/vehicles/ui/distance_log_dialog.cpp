@@ -3,6 +3,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -219,10 +220,8 @@ void TDlgAddEditBussDistLog::ButtonOKClick() {
         FldSimpleFieldDistTraveled->SetAsInteger(check.traveled);
         ShowNumber(*FldSimpleFieldBussDist, check.business);
     }
-    if (check.problem) {
-        RefuseEntry(fieldOf(check.problem->field), check.problem->message);
+    if (!passCheck(check.problem, [this](TripField field) { return fieldOf(field); }))
         return;
-    }
     entry.trip.business = check.business;
     WaitCursor wait;
     finishSave(SaveTrip(db_, vehicleKey_, key_, entry.trip));

@@ -3,6 +3,7 @@
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "platform/core/clock.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/ui/dialog_fields.h"
@@ -142,11 +143,10 @@ ExpenseEntry TDlgAddEditBussExpRec::currentExpense() const {
 
 void TDlgAddEditBussExpRec::ButtonOKClick() {
     const ExpenseEntry entry = currentExpense();
-    if (const auto problem = CheckExpense(entry.expense, Clock::today())) {
-        QWidget* const fields[] = {FldPictureFieldExpDate, ComboBoxExType, MoneyEditAmount};
-        RefuseEntry(fields[static_cast<int>(problem->field)], problem->message);
+    QWidget* const fields[] = {FldPictureFieldExpDate, ComboBoxExType, MoneyEditAmount};
+    if (!passCheck(CheckExpense(entry.expense, Clock::today()),
+                   [&fields](ExpenseField field) { return fields[static_cast<int>(field)]; }))
         return;
-    }
     WaitCursor wait;
     finishSave(SaveExpense(db_, vehicleKey_, key_, entry, types_));
 }

@@ -6,6 +6,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
 #include "platform/core/locale_provider.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -333,11 +334,9 @@ void TDlgVehFuel::rangeChanged(const RangeFields& fields) {
 }
 
 bool TDlgVehFuel::rangeChecked(const RangeFields& fields) {
-    const auto problem = CheckFuelRange(rangeOf(fields));
-    if (problem)
-        RefuseEntry(problem->field == RangeField::Start ? fields.start : fields.end,
-                    problem->message);
-    return !problem;
+    return passCheck(CheckFuelRange(rangeOf(fields)), [&fields](RangeField field) {
+        return field == RangeField::Start ? fields.start : fields.end;
+    });
 }
 
 void TDlgVehFuel::CalcFuelCost() {

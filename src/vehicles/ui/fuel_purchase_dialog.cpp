@@ -4,6 +4,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/fuel_purchases.h"
@@ -88,12 +89,11 @@ void TDlgAddFuelCP::ButtonOKClick() {
     const DecimalEntry fuel = ReadDecimalEntry(*FldSimpleFieldFuelAmount);
     entry.purchase.fuel = fuel.value;
     entry.fuelValid = fuel.valid;
-    if (const auto problem = CheckFuelPurchase(entry, Clock::today())) {
-        QWidget* const fields[] = {FldPictureFieldDate, MoneyEditCost, FldSimpleFieldOdomReading,
-                                   FldSimpleFieldFuelAmount};
-        RefuseEntry(fields[static_cast<int>(problem->field)], problem->message);
+    QWidget* const fields[] = {FldPictureFieldDate, MoneyEditCost, FldSimpleFieldOdomReading,
+                               FldSimpleFieldFuelAmount};
+    if (!passCheck(CheckFuelPurchase(entry, Clock::today()),
+                   [&fields](FuelPurchaseField field) { return fields[static_cast<int>(field)]; }))
         return;
-    }
     WaitCursor wait;
     finishSave(SaveFuelPurchase(db_, vehicleKey_, key_, entry.purchase));
 }

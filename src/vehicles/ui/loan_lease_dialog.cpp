@@ -14,6 +14,7 @@
 #include "platform/core/scope_guard.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -586,12 +587,12 @@ QWidget* TDlgVehLoanLease::fieldOf(LeaseField field) const {
 
 void TDlgVehLoanLease::refuseLoan(const LoanProblem& problem) {
     PageControlLoanLease->setCurrentWidget(TabSheetLoan);
-    RefuseEntry(fieldOf(problem.field), problem.message);
+    passCheck(problem, fieldOf(problem.field));
 }
 
 void TDlgVehLoanLease::refuseLease(const LeaseProblem& problem) {
     PageControlLoanLease->setCurrentWidget(TabSheetLease);
-    RefuseEntry(fieldOf(problem.field), problem.message);
+    passCheck(problem, fieldOf(problem.field));
 }
 
 // ---- The loan -----------------------------------------------------------------------------
@@ -665,10 +666,9 @@ void TDlgVehLoanLease::CalcLease() {
 
 void TDlgVehLoanLease::SpeedButtonLeaseCalcClick() {
     const LeaseEntry lease = CurrentLease();
-    if (const auto problem = CheckLeaseCalculation(lease)) {
-        RefuseEntry(fieldOf(problem->field), problem->message);
+    if (!passCheck(CheckLeaseCalculation(lease),
+                   [this](LeaseField field) { return fieldOf(field); }))
         return;
-    }
     if (CapCostReductionIsZero(lease))
         showMessage(MsgKind::Confirmation, ZeroCapCostText);
     CalcLease();

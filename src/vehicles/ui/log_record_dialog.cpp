@@ -6,6 +6,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "organizer/ui/business_address_dialog.h"
 #include "organizer/ui/choice_combos.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/date_helpers.h"
@@ -171,12 +172,9 @@ void TLogRecordDialog::ClearEntry() {
 }
 
 bool TLogRecordDialog::CheckEntry(const LogRecordEntry& entry) {
-    if (const auto problem = CheckLogRecord(kind_, entry, vehicle_.odometer)) {
-        showWarning(problem->message);
-        if (QWidget* input = InputOf(problem->input))
-            input->setFocus();
+    if (!passCheck(CheckLogRecord(kind_, entry, vehicle_.odometer),
+                   [this](LogRecordInput input) { return InputOf(input); }))
         return false;
-    }
     // A cost that is no amount was told of when the field was left; it stops here too.
     if (!MoneyEditCost->CheckText()) {
         MoneyEditCost->setFocus();

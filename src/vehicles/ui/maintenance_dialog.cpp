@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace mobrivex {
 
@@ -318,27 +319,28 @@ void TDlgMaintenance::applyUnitCaptions() {
 }
 
 void TDlgMaintenance::connectHandlers() {
-    const auto slot = [this](void (TDlgMaintenance::*handler)()) {
-        return [this, handler] { guardSlot(this, [this, handler] { (this->*handler)(); }); };
+    const std::pair<QPushButton*, void (TDlgMaintenance::*)()> clicks[] = {
+        {ButtonSPerform, &TDlgMaintenance::ButtonSPerformClick},
+        {ButtonSAdd, &TDlgMaintenance::ButtonSAddClick},
+        {ButtonSEdit, &TDlgMaintenance::ButtonSEditClick},
+        {ButtonSDelete, &TDlgMaintenance::ButtonSDeleteClick},
+        {ButtonPrint, &TDlgMaintenance::ButtonPrintClick},
+        {ButtonLAdd, &TDlgMaintenance::ButtonLAddClick},
+        {ButtonLEdit, &TDlgMaintenance::ButtonLEditClick},
+        {ButtonLDelete, &TDlgMaintenance::ButtonLDeleteClick},
+        {ButtonLPrint, &TDlgMaintenance::ButtonLPrintClick},
     };
-    connect(ButtonSPerform, &QPushButton::clicked, this,
-            slot(&TDlgMaintenance::ButtonSPerformClick));
-    connect(ButtonSAdd, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonSAddClick));
-    connect(ButtonSEdit, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonSEditClick));
-    connect(ButtonSDelete, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonSDeleteClick));
-    connect(ButtonPrint, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonPrintClick));
-    connect(ButtonLAdd, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonLAddClick));
-    connect(ButtonLEdit, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonLEditClick));
-    connect(ButtonLDelete, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonLDeleteClick));
-    connect(ButtonLPrint, &QPushButton::clicked, this, slot(&TDlgMaintenance::ButtonLPrintClick));
+    for (const auto& [button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this, [this, handler] { guardSlot(this, handler); });
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListViewSched->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgMaintenance::UpdateScheduleButtons);
     connect(ListViewLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgMaintenance::UpdateLogButtons);
     connect(ListViewSched, &QTreeView::doubleClicked, this,
-            slot(&TDlgMaintenance::ButtonSEditClick));
-    connect(ListViewLog, &QTreeView::doubleClicked, this, slot(&TDlgMaintenance::ButtonLEditClick));
+            [this] { guardSlot(this, &TDlgMaintenance::ButtonSEditClick); });
+    connect(ListViewLog, &QTreeView::doubleClicked, this,
+            [this] { guardSlot(this, &TDlgMaintenance::ButtonLEditClick); });
     connect(PageControlMaint, &QTabWidget::currentChanged, this,
             &TDlgMaintenance::PageControlMaintChange);
     for (QTreeView* list : {ListViewSched, ListViewLog}) {

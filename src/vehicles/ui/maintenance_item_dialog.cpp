@@ -3,6 +3,7 @@
 #include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/program_state.h"
@@ -251,11 +252,8 @@ TMaintItemDialog::CheckEntry(const std::optional<QString>& description) {
         entry, vehicle_.odometer, globals().distanceUnitPlural, [](const QString& question) {
             return showMessage(MsgKind::Warning, question, MsgButtons::YesNo) == MsgReply::Yes;
         });
-    if (check.problem) {
-        showWarning(check.problem->message);
-        focusProblem(check.problem->input);
+    if (!passCheck(check.problem, [this](ItemInput input) { return problemField(input); }))
         return std::nullopt;
-    }
     if (check.declined) {
         FldPictureFieldDueDate->setFocus();
         return std::nullopt;
@@ -263,26 +261,22 @@ TMaintItemDialog::CheckEntry(const std::optional<QString>& description) {
     return check.settings;
 }
 
-void TMaintItemDialog::focusProblem(ItemInput input) {
+QWidget* TMaintItemDialog::problemField(ItemInput input) const {
     switch (input) {
     case ItemInput::Distance:
-        FldSimpleFieldCustMiles->setFocus();
-        return;
+        return FldSimpleFieldCustMiles;
     case ItemInput::Months:
-        FldSimpleFieldCustMons->setFocus();
-        return;
+        return FldSimpleFieldCustMons;
     case ItemInput::DueDate:
-        FldPictureFieldDueDate->setFocus();
-        return;
+        return FldPictureFieldDueDate;
     case ItemInput::Description:
-        if (QWidget* description = DescriptionInput())
-            description->setFocus();
-        return;
+        return DescriptionInput();
     case ItemInput::LastDate:
     case ItemInput::LastReading:
         // Hidden: nothing the user could correct there.
-        return;
+        break;
     }
+    return nullptr;
 }
 
 // Leaving an interval after changing it makes the recommended date stale.

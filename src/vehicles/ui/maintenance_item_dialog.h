@@ -72,7 +72,7 @@ private:
     void ButtonCalcClick();
     void watchForEdits(TFldSimpleField* field);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusProblem(ItemInput input);
+    QWidget* problemField(ItemInput input) const;
 
     ItemFrequency recommended_;
     bool recommendationOn_ = false;

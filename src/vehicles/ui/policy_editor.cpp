@@ -6,11 +6,11 @@
 #include "organizer/ui/business_address_dialog.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/query.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/date_field.h"
-#include "vehicles/ui/input_check_messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -101,9 +102,8 @@ void TDlgQuantityUpdate::addOption(QWidget* option) {
 }
 
 void TDlgQuantityUpdate::refuse(const QString& message) {
-    showWarning(message);
     // As though tabbed into: the field selects its text, so typing replaces it.
-    EditNewValue->setFocus(Qt::TabFocusReason);
+    passCheck(message, false, EditNewValue, Qt::TabFocusReason);
 }
 
 void TDlgQuantityUpdate::ButtonSaveClick() {

@@ -132,10 +132,4 @@ QLabel* NewPageTitle(QWidget* parent, const QString& text) {
     return title;
 }
 
-void RefuseEntry(QWidget* field, const QString& message) {
-    showWarning(message);
-    if (field)
-        field->setFocus();
-}
-
 } // namespace mobrivex

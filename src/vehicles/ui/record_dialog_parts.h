@@ -54,9 +54,6 @@ TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, con
 // A bold heading a little larger than the dialog's text.
 QLabel* NewPageTitle(QWidget* parent, const QString& text);
 
-// Shows the warning and puts the focus on the field it is about.
-void RefuseEntry(QWidget* field, const QString& message);
-
 // A dialog made under the hour-glass: making it reads its records.
 template <typename Dialog, typename... Args> std::unique_ptr<Dialog> MakeDialog(Args&&... args) {
     WaitCursor wait;

@@ -1,5 +1,6 @@
 #include "vehicles/ui/registration_expiry_dialog.h"
 
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -91,8 +92,7 @@ void TDlgRegExpDate::FormCreate() {
 void TDlgRegExpDate::ButtonSaveClick() {
     const ExpiryTextCheck check = CheckExpiryText(EditExpDate->text());
     if (!check.problem.isEmpty()) {
-        showWarning(check.problem);
-        EditExpDate->setFocus();
+        passCheck(check.problem, false, EditExpDate);
         return;
     }
     const RegistrationExpiry expiry{check.date, SpinEditFreq->value(),

@@ -3,12 +3,12 @@
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "platform/core/query.h"
+#include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/date_field.h"
-#include "vehicles/ui/input_check_messages.h"
 #include "vehicles/ui/page_parts.h"
 
 #include <QDialogButtonBox>

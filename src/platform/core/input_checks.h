@@ -6,15 +6,15 @@
 namespace mobrivex {
 
 // One check of a dialog's input, as data code finds it: a problem that stops
-// the save, or a question the user may answer Yes to go on. input names the
+// the save, or a question the user may answer Yes to go on. field names the
 // field the focus goes back to. A dialog's checks come as a list, in order:
 // the questions met, then the first problem that stops, if any.
-template <typename Input> struct InputCheck {
-    Input input;
+template <typename Field> struct InputCheck {
+    Field field;
     QString message;
     bool question = false;
 };
 
-template <typename Input> using InputChecks = QList<InputCheck<Input>>;
+template <typename Field> using InputChecks = QList<InputCheck<Field>>;
 
 } // namespace mobrivex
