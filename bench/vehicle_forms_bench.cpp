@@ -13,8 +13,10 @@
 #include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/fuel_dialog.h"
+#include "vehicles/ui/loan_lease_dialog.h"
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/vehicle_index_page.h"
+#include "vehicles/ui/vehicle_info_dialog.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
 #include <QApplication>
@@ -276,6 +278,29 @@ void MaintenanceDialogsOpen(benchmark::State& state) {
     state.counters["dialogs"] = dialogs;
 }
 
+// The loan and lease dialog and the information dialog (on its Registration
+// tab, with the fee list) read through many modules: their reads are taken as
+// the engine ran them while the dialogs opened.
+template <typename Dialog> void timeRecordDialogs(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<Dialog>(s, dialogs); },
+        [dialogs](Database& db, int s) {
+            return readsOf(db, recordDialogs<Dialog>(s, dialogs).open);
+        });
+    state.counters["dialogs"] = dialogs;
+}
+
+void LoanLeaseDialogsOpen(benchmark::State& state) {
+    timeRecordDialogs<TDlgVehLoanLease>(state);
+}
+
+void VehicleInfoDialogsOpen(benchmark::State& state) {
+    FormSettings(QStringLiteral("DlgVInfoTab")).writeInteger(QStringLiteral("ActivePageIndex"), 2);
+    timeRecordDialogs<TDlgVInfoTab>(state);
+}
+
 BENCHMARK(TreePageOpen)
     ->Arg(1)
     ->Arg(10)
@@ -304,6 +329,21 @@ BENCHMARK(BusinessUseDialogsOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(MaintenanceDialogsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(-10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+BENCHMARK(LoanLeaseDialogsOpen)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(-10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(VehicleInfoDialogsOpen)
     ->Arg(1)
     ->Arg(10)
     ->Arg(-10)

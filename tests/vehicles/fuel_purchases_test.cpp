@@ -120,8 +120,8 @@ TEST_F(FuelPurchases, BothFiguresFromOneReadMatchEachAlone) {
     for (const auto& c : cases) {
         const auto both = FuelCostAndEfficiency(db(), vehicle, c.cost, c.efficiency);
         ASSERT_TRUE(both);
-        EXPECT_EQ(both.value().cost, c.cost ? FuelCost(db(), vehicle, *c.cost).value()
-                                            : std::nullopt);
+        EXPECT_EQ(both.value().cost,
+                  c.cost ? FuelCost(db(), vehicle, *c.cost).value() : std::nullopt);
         EXPECT_EQ(both.value().efficiency,
                   c.efficiency ? FuelEfficiency(db(), vehicle, *c.efficiency) : std::nullopt);
     }

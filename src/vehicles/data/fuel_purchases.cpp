@@ -23,14 +23,14 @@ const QString PurchaseParam = QStringLiteral("FCPRecID");
 // The purchases in either range, in the order the efficiency walks them, each
 // with whether it lies in each range. A range left out binds no dates, which
 // nothing lies between.
-const QString RangesSql = QStringLiteral(
-    "SELECT OdomReading, FuelAmount, Cost, "
-    "(PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) AS InCost, "
-    "(PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd) AS InEff "
-    "FROM vfuelcp WHERE VRecKey = :VRecKey "
-    "AND ((PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) "
-    "OR (PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd)) "
-    "ORDER BY PurchaseDate, OdomReading, FCPRecID");
+const QString RangesSql =
+    QStringLiteral("SELECT OdomReading, FuelAmount, Cost, "
+                   "(PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) AS InCost, "
+                   "(PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd) AS InEff "
+                   "FROM vfuelcp WHERE VRecKey = :VRecKey "
+                   "AND ((PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) "
+                   "OR (PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd)) "
+                   "ORDER BY PurchaseDate, OdomReading, FCPRecID");
 
 void bindRange(Query& q, const QString& start, const QString& end,
                const std::optional<DateRange>& range) {
