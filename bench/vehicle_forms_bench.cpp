@@ -272,42 +272,17 @@ BENCHMARK(IndexPagesOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 
-BENCHMARK(FuelDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK(BusinessUseDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK(MaintenanceDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+// Every record dialog over the standard household, ten times that and the
+// denser one.
+void recordDialogRuns(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(10)->Arg(-10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+}
 
-BENCHMARK(LoanLeaseDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK(VehicleInfoDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+BENCHMARK(FuelDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(BusinessUseDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(MaintenanceDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(LoanLeaseDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(VehicleInfoDialogsOpen)->Apply(recordDialogRuns);
 
 } // namespace
 
