@@ -20,8 +20,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
