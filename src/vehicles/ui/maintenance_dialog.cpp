@@ -264,9 +264,7 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     FillScheduleList();
     ComboBoxShow->setCurrentIndex(0);
     FillLogList();
-    // Asked once: the hint lays out the word-wrapped help texts each time.
-    const QSize hint = sizeHint();
-    resize(std::max(hint.width(), 900), std::max(hint.height(), 560));
+    resize(std::max(sizeHint().width(), 900), std::max(sizeHint().height(), 560));
 }
 
 void TDlgMaintenance::buildSchedulePage(QWidget* page) {
