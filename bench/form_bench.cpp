@@ -96,6 +96,29 @@ void runRawQueries(Database& db, const std::vector<RawQuery>& queries) {
 
 namespace {
 
+int recordRead(unsigned, void* context, void* statement, void*) {
+    auto* s = static_cast<sqlite3_stmt*>(statement);
+    if (sqlite3_stmt_readonly(s) == 0)
+        return 0;
+    char* sql = sqlite3_expanded_sql(s);
+    if (sql)
+        static_cast<std::vector<RawQuery>*>(context)->push_back({QString::fromUtf8(sql), {}});
+    sqlite3_free(sql);
+    return 0;
+}
+
+} // namespace
+
+std::vector<RawQuery> readsOf(Database& db, const std::function<void()>& open) {
+    std::vector<RawQuery> reads;
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, recordRead, &reads);
+    open();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return reads;
+}
+
+namespace {
+
 double timedOpen(const FormOpen& form) {
     if (form.prepare)
         form.prepare();

@@ -39,6 +39,9 @@ struct RawQuery {
 };
 // Runs every statement straight on SQLite, reading each column of each row.
 void runRawQueries(Database& db, const std::vector<RawQuery>& queries);
+// The reads a form makes while open runs, as the engine ran them (values
+// written in): for forms whose reads are spread over many modules.
+std::vector<RawQuery> readsOf(Database& db, const std::function<void()>& open);
 
 // Times a form at a scale: open opens it once (prepare and finish run around
 // it, untimed). Each iteration opens it over the empty folder, runs its raw

@@ -13,8 +13,10 @@
 #include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/fuel_dialog.h"
+#include "vehicles/ui/loan_lease_dialog.h"
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/vehicle_index_page.h"
+#include "vehicles/ui/vehicle_info_dialog.h"
 #include "vehicles/ui/vehicle_tree_page.h"
 
 #include <QApplication>
@@ -110,43 +112,6 @@ std::vector<RawQuery> indexQueries(int scale) {
 
 const QString Caption =
     QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key");
-
-// A fuel dialog's reads, as it runs them: its caption, its list (the five
-// columns it shows), its ranges and the first purchase they start from, and
-// the cost and efficiency over them (from the first purchase to today, as a
-// vehicle's ranges start).
-std::vector<RawQuery> fuelQueries(Database& db, int scale) {
-    const QString range = QStringLiteral(
-        "SELECT PurchaseDate, OdomReading, FuelAmount, Cost FROM vfuelcp WHERE VRecKey = :VRecKey "
-        "AND PurchaseDate >= :StartDate AND PurchaseDate <= :EndDate");
-    const QString today = benchToday().toString(Qt::ISODate);
-    std::vector<RawQuery> q;
-    for (int vehicle : householdAt(scale).vehicleKeys) {
-        q.push_back(withKey(Caption, QStringLiteral("Key"), vehicle));
-        q.push_back(withKey(QStringLiteral("SELECT FCPRecID, PurchaseDate, OdomReading, "
-                                           "FuelAmount, Cost FROM vfuelcp WHERE VRecKey = "
-                                           ":VRecKey ORDER BY \"PurchaseDate\" ASC, \"FCPRecID\""),
-                            QStringLiteral("VRecKey"), vehicle));
-        q.push_back(withKey(QStringLiteral("SELECT * FROM vfuelcal WHERE VRecKey = :VRecKey "
-                                           "ORDER BY FuelCalRecID"),
-                            QStringLiteral("VRecKey"), vehicle));
-        q.push_back(withKey(QStringLiteral("SELECT MIN(PurchaseDate) AS First FROM vfuelcp "
-                                           "WHERE VRecKey = :VRecKey"),
-                            QStringLiteral("VRecKey"), vehicle));
-        Query first(db,
-                    QStringLiteral("SELECT MIN(PurchaseDate) FROM vfuelcp WHERE VRecKey = :Key"));
-        first.setInteger(QStringLiteral("Key"), vehicle);
-        first.open();
-        const QList<QPair<QString, QVariant>> params{
-            {QStringLiteral("VRecKey"), vehicle},
-            {QStringLiteral("StartDate"), first.field(0).asString()},
-            {QStringLiteral("EndDate"), today}};
-        q.push_back({range, params});
-        q.push_back(
-            {range + QStringLiteral(" ORDER BY PurchaseDate, OdomReading, FCPRecID"), params});
-    }
-    return q;
-}
 
 // A business-use dialog's reads: its two lists.
 std::vector<RawQuery> businessUseQueries(int scale) {
@@ -249,15 +214,6 @@ void IndexPagesOpen(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
-void FuelDialogsOpen(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    const int dialogs = householdSizeAt(scale).vehicles;
-    timeFormOpen(
-        state, scale, [dialogs](int s) { return recordDialogs<TDlgVehFuel>(s, dialogs); },
-        fuelQueries);
-    state.counters["dialogs"] = dialogs;
-}
-
 void BusinessUseDialogsOpen(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const int dialogs = householdSizeAt(scale).vehicles;
@@ -276,6 +232,33 @@ void MaintenanceDialogsOpen(benchmark::State& state) {
     state.counters["dialogs"] = dialogs;
 }
 
+// The fuel, loan and lease, and information dialogs (the last on its
+// Registration tab, with the fee list) read through many modules: their reads
+// are taken as the engine ran them while the dialogs opened.
+template <typename Dialog> void timeRecordDialogs(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int dialogs = householdSizeAt(scale).vehicles;
+    timeFormOpen(
+        state, scale, [dialogs](int s) { return recordDialogs<Dialog>(s, dialogs); },
+        [dialogs](Database& db, int s) {
+            return readsOf(db, recordDialogs<Dialog>(s, dialogs).open);
+        });
+    state.counters["dialogs"] = dialogs;
+}
+
+void FuelDialogsOpen(benchmark::State& state) {
+    timeRecordDialogs<TDlgVehFuel>(state);
+}
+
+void LoanLeaseDialogsOpen(benchmark::State& state) {
+    timeRecordDialogs<TDlgVehLoanLease>(state);
+}
+
+void VehicleInfoDialogsOpen(benchmark::State& state) {
+    FormSettings(QStringLiteral("DlgVInfoTab")).writeInteger(QStringLiteral("ActivePageIndex"), 2);
+    timeRecordDialogs<TDlgVInfoTab>(state);
+}
+
 BENCHMARK(TreePageOpen)
     ->Arg(1)
     ->Arg(10)
@@ -289,27 +272,17 @@ BENCHMARK(IndexPagesOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 
-BENCHMARK(FuelDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK(BusinessUseDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK(MaintenanceDialogsOpen)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(-10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+// Every record dialog over the standard household, ten times that and the
+// denser one.
+void recordDialogRuns(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(10)->Arg(-10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+}
+
+BENCHMARK(FuelDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(BusinessUseDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(MaintenanceDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(LoanLeaseDialogsOpen)->Apply(recordDialogRuns);
+BENCHMARK(VehicleInfoDialogsOpen)->Apply(recordDialogRuns);
 
 } // namespace
 

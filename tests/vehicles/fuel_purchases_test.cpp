@@ -99,6 +99,37 @@ TEST_F(FuelPurchases, RangeAndVehicleLimitTheFigures) {
     EXPECT_FALSE(none.value());
 }
 
+// One read gives each range the figures it gets alone, whether the ranges
+// are apart, overlap, nest or one is left out.
+TEST_F(FuelPurchases, BothFiguresFromOneReadMatchEachAlone) {
+    purchase(QDate(2023, 12, 30), 500, 10, 40);
+    purchase(QDate(2024, 1, 5), 1000, 10, 30.25);
+    purchase(QDate(2024, 1, 20), 1300, 12, 29.75);
+    purchase(QDate(2024, 2, 3), 1700, 9, 12.1);
+    purchase(QDate(2024, 3, 16), 2000, 7, 50);
+    purchase(QDate(2024, 1, 10), 5000, 10, 99, other);
+    const DateRange december{QDate(2023, 12, 1), QDate(2023, 12, 31)};
+    const DateRange january{QDate(2024, 1, 1), QDate(2024, 1, 31)};
+    const DateRange winter{QDate(2023, 12, 1), QDate(2024, 2, 29)};
+    const DateRange spring{QDate(2024, 2, 1), QDate(2024, 5, 31)};
+    const std::optional<DateRange> none;
+    const struct {
+        std::optional<DateRange> cost, efficiency;
+    } cases[] = {{january, january}, {december, spring}, {spring, december}, {winter, january},
+                 {january, winter},  {january, none},    {none, spring},     {none, none}};
+    for (const auto& c : cases) {
+        const auto both = FuelCostAndEfficiency(db(), vehicle, c.cost, c.efficiency);
+        ASSERT_TRUE(both);
+        EXPECT_EQ(both.value().cost,
+                  c.cost ? FuelCost(db(), vehicle, *c.cost).value() : std::nullopt);
+        EXPECT_EQ(both.value().efficiency,
+                  c.efficiency ? FuelEfficiency(db(), vehicle, *c.efficiency) : std::nullopt);
+    }
+    const auto spread = FuelCostAndEfficiency(db(), vehicle, december, spring);
+    EXPECT_EQ(spread.value().cost, dollars(40));
+    EXPECT_NEAR(*spread.value().efficiency, 300.0 / 9.0, 1e-12);
+}
+
 TEST_F(FuelPurchases, ListRowsAndTheirOrder) {
     const int first = purchase(QDate(2024, 1, 5), 12345, 10.5, 1234.5);
     const int second = purchase(QDate(2024, 2, 5), 0, 0, 20);

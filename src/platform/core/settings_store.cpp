@@ -94,7 +94,13 @@ bool FormSettings::readBool(const QString& key, bool fallback) const {
     return fallback;
 }
 
+// A value the file holds already is not written again: any write rewrites
+// and syncs the whole file, and dialogs save what they opened with at every
+// closing.
 bool FormSettings::write(const QString& key, const QVariant& value) {
+    const QVariant stored = settings_->value(key);
+    if (stored.isValid() && stored.toString() == value.toString())
+        return true;
     if (!settings_->isWritable())
         return false;
     settings_->setValue(keyPath(key), value);

@@ -20,17 +20,47 @@ constexpr Column<FuelPurchase> PurchaseColumns[] = {
 };
 const QString PurchaseParam = QStringLiteral("FCPRecID");
 
-// The purchases of the range, in the order the efficiency walks them.
-void openRange(Query& q, int vehicleKey, const DateRange& range) {
-    q.setInteger(VehicleParam, vehicleKey);
-    q.setDate(QStringLiteral("StartDate"), range.start);
-    q.setDate(QStringLiteral("EndDate"), range.end);
-    q.open();
+// The purchases in either range, in the order the efficiency walks them, each
+// with whether it lies in each range. A range left out binds no dates, which
+// nothing lies between.
+const QString RangesSql =
+    QStringLiteral("SELECT OdomReading, FuelAmount, Cost, "
+                   "(PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) AS InCost, "
+                   "(PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd) AS InEff "
+                   "FROM vfuelcp WHERE VRecKey = :VRecKey "
+                   "AND ((PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) "
+                   "OR (PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd)) "
+                   "ORDER BY PurchaseDate, OdomReading, FCPRecID");
+
+void bindRange(Query& q, const QString& start, const QString& end,
+               const std::optional<DateRange>& range) {
+    q.setDate(start, range ? range->start : QDate());
+    q.setDate(end, range ? range->end : QDate());
 }
 
-const QString RangeSql = QStringLiteral(
-    "SELECT PurchaseDate, OdomReading, FuelAmount, Cost FROM vfuelcp WHERE VRecKey = :VRecKey "
-    "AND PurchaseDate >= :StartDate AND PurchaseDate <= :EndDate");
+// The distance driven over the fuel bought, walking the purchases in order.
+class EfficiencyWalk {
+public:
+    void add(qint64 reading, double bought) {
+        if (previousReading_ > 0 && previousFuel_ > 0 && reading > previousReading_) {
+            distance_ += reading - previousReading_;
+            fuel_ += previousFuel_;
+        }
+        previousReading_ = reading;
+        previousFuel_ = bought;
+    }
+    std::optional<double> result() const {
+        if (distance_ <= 0 || fuel_ <= 0)
+            return std::nullopt;
+        return static_cast<double>(distance_ / fuel_);
+    }
+
+private:
+    qint64 distance_ = 0;
+    long double fuel_ = 0;
+    qint64 previousReading_ = 0;
+    double previousFuel_ = 0;
+};
 
 // A range the vehicle has no complete record of: it ends today when its end
 // is missing, and starts at the first purchase when its start is missing.
@@ -242,44 +272,47 @@ bool RangeIsComplete(const RangeEntry& range) {
     return dateIsSet(range.start) && dateIsSet(range.end) && range.start.date <= range.end.date;
 }
 
-Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRange& range) {
+Result<FuelFigures> FuelCostAndEfficiency(Database& db, int vehicleKey,
+                                          const std::optional<DateRange>& costRange,
+                                          const std::optional<DateRange>& efficiencyRange) {
     return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
-        Query q(db, RangeSql);
-        openRange(q, vehicleKey, range);
+        Query q(db, RangesSql);
+        q.setInteger(VehicleParam, vehicleKey);
+        bindRange(q, QStringLiteral("CostStart"), QStringLiteral("CostEnd"), costRange);
+        bindRange(q, QStringLiteral("EffStart"), QStringLiteral("EffEnd"), efficiencyRange);
+        q.open();
         Money total;
+        EfficiencyWalk walk;
+        const Field reading = q.field(QStringLiteral("OdomReading"));
+        const Field fuel = q.field(QStringLiteral("FuelAmount"));
         const Field cost = q.field(QStringLiteral("Cost"));
-        for (q.first(); !q.eof(); q.next())
-            total += cost.asMoney();
-        return total > Money() ? std::optional<Money>(total) : std::nullopt;
+        const Field inCost = q.field(QStringLiteral("InCost"));
+        const Field inEfficiency = q.field(QStringLiteral("InEff"));
+        for (q.first(); !q.eof(); q.next()) {
+            if (inCost.asInteger() != 0)
+                total += cost.asMoney();
+            if (inEfficiency.asInteger() != 0)
+                walk.add(reading.asInteger(), fuel.asFloat());
+        }
+        FuelFigures figures;
+        if (costRange && total > Money())
+            figures.cost = total;
+        if (efficiencyRange)
+            figures.efficiency = walk.result();
+        return figures;
     });
 }
 
+Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRange& range) {
+    const auto figures = FuelCostAndEfficiency(db, vehicleKey, range, std::nullopt);
+    if (!figures)
+        return figures.failure();
+    return figures.value().cost;
+}
+
 std::optional<double> FuelEfficiency(Database& db, int vehicleKey, const DateRange& range) {
-    try {
-        Query q(db, RangeSql + QStringLiteral(" ORDER BY PurchaseDate, OdomReading, FCPRecID"));
-        openRange(q, vehicleKey, range);
-        qint64 distance = 0;
-        long double fuel = 0;
-        qint64 previousReading = 0;
-        double previousFuel = 0;
-        const Field readingField = q.field(QStringLiteral("OdomReading"));
-        const Field fuelField = q.field(QStringLiteral("FuelAmount"));
-        for (q.first(); !q.eof(); q.next()) {
-            const qint64 reading = readingField.asInteger();
-            const double bought = fuelField.asFloat();
-            if (previousReading > 0 && previousFuel > 0 && reading > previousReading) {
-                distance += reading - previousReading;
-                fuel += previousFuel;
-            }
-            previousReading = reading;
-            previousFuel = bought;
-        }
-        if (distance <= 0 || fuel <= 0)
-            return std::nullopt;
-        return static_cast<double>(distance / fuel);
-    } catch (const EDatabaseError&) {
-        return std::nullopt;
-    }
+    const auto figures = FuelCostAndEfficiency(db, vehicleKey, std::nullopt, range);
+    return figures ? figures.value().efficiency : std::nullopt;
 }
 
 } // namespace mobrivex

@@ -110,4 +110,14 @@ Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRa
 // such pair or the purchases cannot be read.
 std::optional<double> FuelEfficiency(Database& db, int vehicleKey, const DateRange& range);
 
+// Both figures as the two above give them, from one read of the purchases;
+// a range left out gets no figure.
+struct FuelFigures {
+    std::optional<Money> cost;
+    std::optional<double> efficiency;
+};
+Result<FuelFigures> FuelCostAndEfficiency(Database& db, int vehicleKey,
+                                          const std::optional<DateRange>& costRange,
+                                          const std::optional<DateRange>& efficiencyRange);
+
 } // namespace mobrivex

@@ -205,8 +205,7 @@ void TDlgVehFuel::FormCreate() {
     FillFuelList();
     UpdateFuelButtons();
     LoadFuelRanges();
-    CalcFuelCost();
-    CalcFuelEfficiency();
+    CalcFuelFigures(true, true);
 }
 
 void TDlgVehFuel::done(int result) {
@@ -277,8 +276,7 @@ void TDlgVehFuel::openPurchase(const QString& mode, int key) {
         return;
     FillFuelList();
     UpdateFuelButtons();
-    CalcFuelCost();
-    CalcFuelEfficiency();
+    CalcFuelFigures(true, true);
 }
 
 void TDlgVehFuel::ButtonFuelAddClick() {
@@ -304,8 +302,7 @@ void TDlgVehFuel::ButtonFuelDeleteClick() {
             RemoveSelectedRecord(ListViewFuel);
     }
     UpdateFuelButtons();
-    CalcFuelCost();
-    CalcFuelEfficiency();
+    CalcFuelFigures(true, true);
 }
 
 // ---- Ranges and results -------------------------------------------------------------------
@@ -339,24 +336,36 @@ bool TDlgVehFuel::rangeChecked(const RangeFields& fields) {
     });
 }
 
+// The figures of the ranges asked for, from one read of the purchases; a
+// range not complete keeps what it shows. A failure is told for the cost; the
+// efficiency is then not available.
+void TDlgVehFuel::CalcFuelFigures(bool cost, bool efficiency) {
+    const auto complete = [](bool asked, const RangeEntry& range) {
+        return asked && RangeIsComplete(range)
+                   ? std::optional<DateRange>(DateRange{range.start.date, range.end.date})
+                   : std::nullopt;
+    };
+    const auto costRange = complete(cost, rangeOf(cost_));
+    const auto efficiencyRange = complete(efficiency, rangeOf(efficiency_));
+    if (!costRange && !efficiencyRange)
+        return;
+    const auto figures = FuelCostAndEfficiency(db_, vehicleKey_, costRange, efficiencyRange);
+    if (costRange && !figures)
+        showFailure(figures.failure());
+    else if (costRange)
+        showResult(cost_, figures.value().cost
+                              ? std::optional<double>(figures.value().cost->toDouble())
+                              : std::nullopt);
+    if (efficiencyRange)
+        showResult(efficiency_, figures ? figures.value().efficiency : std::nullopt);
+}
+
 void TDlgVehFuel::CalcFuelCost() {
-    const RangeEntry range = rangeOf(cost_);
-    if (!RangeIsComplete(range))
-        return;
-    const auto cost = FuelCost(db_, vehicleKey_, {range.start.date, range.end.date});
-    if (!cost) {
-        showFailure(cost.failure());
-        return;
-    }
-    showResult(cost_,
-               cost.value() ? std::optional<double>(cost.value()->toDouble()) : std::nullopt);
+    CalcFuelFigures(true, false);
 }
 
 void TDlgVehFuel::CalcFuelEfficiency() {
-    const RangeEntry range = rangeOf(efficiency_);
-    if (RangeIsComplete(range))
-        showResult(efficiency_,
-                   FuelEfficiency(db_, vehicleKey_, {range.start.date, range.end.date}));
+    CalcFuelFigures(false, true);
 }
 
 void TDlgVehFuel::SpeedButtonFuelCalcCostClick() {

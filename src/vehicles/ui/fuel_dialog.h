@@ -50,6 +50,7 @@ private:
     void FillFuelList();
     void UpdateFuelButtons();
     void LoadFuelRanges();
+    void CalcFuelFigures(bool cost, bool efficiency);
     void CalcFuelCost();
     void CalcFuelEfficiency();
     void ButtonFuelAddClick();

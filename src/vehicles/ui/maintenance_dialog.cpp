@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,8 +153,33 @@ QLabel* titleLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
+// A word-wrapped help text whose height is kept per width: while the dialog
+// is sized and shown its layouts ask the same few widths many times, and
+// each answer lays the whole text out again. The text is set once; a change
+// of font or style forgets the heights.
+class HelpLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        auto known = heights_.constFind(width);
+        if (known == heights_.cend())
+            known = heights_.insert(width, QLabel::heightForWidth(width));
+        return *known;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        heights_.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> heights_;
+};
+
 QLabel* helpText(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new HelpLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;
