@@ -98,7 +98,7 @@ bool FormSettings::readBool(const QString& key, bool fallback) const {
 // and syncs the whole file, and dialogs save what they opened with at every
 // closing.
 bool FormSettings::write(const QString& key, const QVariant& value) {
-    const QVariant stored = settings_->value(key);
+    const QVariant stored = settings_->value(keyPath(key));
     if (stored.isValid() && stored.toString() == value.toString())
         return true;
     if (!settings_->isWritable())
