@@ -3,9 +3,12 @@
 #include "organizer/data/list_cells.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "shell/data/shared_stores.h"
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <variant>
 
 namespace mobrivex {
 
@@ -17,33 +20,68 @@ const QString ReadAction = QStringLiteral("read the address book");
 constexpr int MemoCellWidth = 80;
 constexpr int DbFieldLength = 15;
 
-bool isMemoField(const QString& field) {
-    for (const char* memo : {"OpHours", "MapDirection", "Note"})
-        if (field.compare(QLatin1String(memo), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+// A column's value as the filters and the search compare it.
+QString plainText(const BusinessRecord& business, const Column<BusinessRecord>& column) {
+    return std::visit(
+        [&](auto member) -> QString {
+            using Member = decltype(member);
+            if constexpr (std::is_same_v<Member, QString BusinessRecord::*>)
+                return business.*member;
+            else if constexpr (std::is_same_v<Member, int BusinessRecord::*>)
+                return QString::number(business.*member);
+            else if constexpr (std::is_same_v<Member, QStringList BusinessRecord::*>)
+                return linesToMemo(business.*member);
+            else
+                return QString();
+        },
+        column.member);
 }
 
-// The cell of one column of the current row; a field the table lacks shows
+QString plainText(const BusinessRecord& business, const QString& field) {
+    const Column<BusinessRecord>* column = BusinessColumnNamed(field);
+    return column ? plainText(business, *column) : QString();
+}
+
+// The cell of one column of a business; a field the table lacks shows
 // nothing.
-QString cellText(Query& q, const QString& field, const CategoryNames& names) {
-    if (!q.hasField(field))
+QString cellText(const BusinessRecord& business, const QString& field,
+                 const CategoryNames& names) {
+    const Column<BusinessRecord>* column = BusinessColumnNamed(field);
+    if (!column)
         return QString();
-    if (field.compare(QLatin1String("CategoryNo"), Qt::CaseInsensitive) == 0)
-        return CategoryNameOf(names, q.field(field).asInt());
-    if (isMemoField(field))
-        return ListCellText(q.field(field).asLines(), MemoCellWidth);
-    return q.field(field).asString();
+    if (const auto* category = std::get_if<int BusinessRecord::*>(&column->member))
+        return CategoryNameOf(names, business.**category);
+    if (const auto* memo = std::get_if<QStringList BusinessRecord::*>(&column->member))
+        return ListCellText(business.**memo, MemoCellWidth);
+    return plainText(business, *column);
 }
 
-AddressRow rowOf(Query& q, const QList<AddressColumn>& columns, const CategoryNames& names) {
+AddressRow rowOf(int bizId, const BusinessRecord& business, const QList<AddressColumn>& columns,
+                 const CategoryNames& names) {
     AddressRow row;
-    row.bizId = q.field(QStringLiteral("BizId")).asInt();
-    row.cells << q.field(QStringLiteral("BusinessName")).asString();
+    row.bizId = bizId;
+    row.cells << business.BusinessName;
     for (int i = 1; i < columns.size(); ++i)
-        row.cells << cellText(q, columns.at(i).dbField, names);
+        row.cells << cellText(business, columns.at(i).dbField, names);
     return row;
 }
+
+// Reads the businesses of a query row after row, each whole through the one map.
+class BusinessReader {
+public:
+    explicit BusinessReader(Query& q)
+        : reader_(q, BusinessColumnMap()), key_(q.field(QStringLiteral("BizId"))) {}
+    int bizId() const { return key_.asInt(); }
+    BusinessRecord business() const {
+        BusinessRecord business;
+        reader_.read(business);
+        return business;
+    }
+
+private:
+    ColumnReader<BusinessRecord> reader_;
+    Field key_;
+};
 
 // The BizAddr column a table names, quoted for SQL; none when BizAddr has no
 // such column, so that no text of a table becomes part of a statement.
@@ -135,12 +173,14 @@ Result<QList<AddressRow>> ReadAddressRows(Database& db, const QList<AddressColum
         }
         q.open();
         const bool byField = !filter.field.isEmpty() && filter.field != QLatin1String("None") &&
-                             !filter.value.isEmpty() && q.hasField(filter.field);
+                             !filter.value.isEmpty() && BusinessColumnNamed(filter.field);
+        const BusinessReader reader(q);
         QList<AddressRow> rows;
         for (; !q.eof(); q.next()) {
-            if (byField && !FieldValueMatches(q.field(filter.field).asString(), filter.value))
+            const BusinessRecord business = reader.business();
+            if (byField && !FieldValueMatches(plainText(business, filter.field), filter.value))
                 continue;
-            rows << rowOf(q, columns, names);
+            rows << rowOf(reader.bizId(), business, columns, names);
         }
         return rows;
     });
@@ -159,9 +199,10 @@ Result<QList<AddressRow>> ReadSortedAddressRows(Database& db, const QList<Addres
         sql += orderBy(column.value_or(QStringLiteral("BizId")), descending);
         Query q(db, sql);
         q.open();
+        const BusinessReader reader(q);
         QList<AddressRow> rows;
         for (; !q.eof(); q.next())
-            rows << rowOf(q, columns, names);
+            rows << rowOf(reader.bizId(), reader.business(), columns, names);
         return rows;
     });
 }
@@ -316,14 +357,14 @@ Result<QList<SearchHit>> SearchBusinesses(Database& db, const SearchRequest& req
                 QStringLiteral("SELECT * FROM BizAddr") + orderBy(sortColumn, request.descending));
         q.open();
         const QString wanted = request.containing.trimmed().toUpper();
+        const BusinessReader reader(q);
         QList<SearchHit> hits;
         for (; !q.eof(); q.next()) {
-            const QString value = q.hasField(field) ? q.field(field).asString() : QString();
+            const BusinessRecord business = reader.business();
+            const QString value = plainText(business, field);
             if (!wanted.isEmpty() && !value.trimmed().toUpper().contains(wanted))
                 continue;
-            hits << SearchHit{q.field(QStringLiteral("BizId")).asInt(),
-                              q.field(QStringLiteral("BusinessName")).asString(),
-                              byName ? QString() : value};
+            hits << SearchHit{reader.bizId(), business.BusinessName, byName ? QString() : value};
         }
         return hits;
     });

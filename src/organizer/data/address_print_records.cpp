@@ -3,8 +3,10 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "shell/data/shared_stores.h"
 
 #include <memory>
+#include <utility>
 
 namespace mobrivex {
 
@@ -100,36 +102,39 @@ private:
 };
 
 AddressPrintRecord businessRecord(Query& q) {
+    BusinessRecord business;
+    readColumns(q, BusinessColumnMap(), business);
     AddressPrintRecord record;
     RecordBuilder b(record);
-    record.heading = text(q, "BusinessName");
-    const QString street = text(q, "Addr");
-    const QString cityPart = cityLine(text(q, "City"), text(q, "State"), text(q, "Zip"));
-    const QStringList hours = q.field(QStringLiteral("OpHours")).asLines();
-    const QStringList directions = q.field(QStringLiteral("MapDirection")).asLines();
-    const QStringList notes = q.field(QStringLiteral("Note")).asLines();
+    record.heading = business.BusinessName;
+    const QString& street = business.Addr;
+    const QString cityPart = cityLine(business.City, business.State, business.Zip);
 
     b.value(QStringLiteral("Business Name"), record.heading);
-    b.value(QStringLiteral("Contact Person"), text(q, "Contacts"));
-    b.value(QStringLiteral("Phone 1"), text(q, "Phone1"));
-    b.value(QStringLiteral("Phone 2"), text(q, "Phone2"));
-    b.value(QStringLiteral("Mobile"), text(q, "Mobile"));
-    b.value(QStringLiteral("Pager"), text(q, "Pager"));
-    b.value(QStringLiteral("Fax"), text(q, "Fax"));
-    b.value(QStringLiteral("Email"), text(q, "Email"));
-    b.value(QStringLiteral("Web URL"), text(q, "WebURL"));
+    b.value(QStringLiteral("Contact Person"), business.Contacts);
+    b.value(QStringLiteral("Phone 1"), business.Phone1);
+    b.value(QStringLiteral("Phone 2"), business.Phone2);
+    b.value(QStringLiteral("Mobile"), business.Mobile);
+    b.value(QStringLiteral("Pager"), business.Pager);
+    b.value(QStringLiteral("Fax"), business.Fax);
+    b.value(QStringLiteral("Email"), business.Email);
+    b.value(QStringLiteral("Web URL"), business.WebURL);
     b.value(QStringLiteral("Address"), addressLines(street, cityPart));
-    b.memoValue(QStringLiteral("Hours of Operation"), hours);
-    b.memoValue(QStringLiteral("Map Direction"), directions);
-    b.memoValue(QStringLiteral("Notes"), notes);
+    b.memoValue(QStringLiteral("Hours of Operation"), business.OpHours);
+    b.memoValue(QStringLiteral("Map Direction"), business.MapDirection);
+    b.memoValue(QStringLiteral("Notes"), business.Note);
 
-    for (const char* field : {"Contacts", "Phone1", "Phone2", "Mobile", "Pager", "Fax", "Email"})
-        b.cardLine(QString::fromLatin1(field), text(q, field));
-    b.cardLine(QStringLiteral("WebUrl"), text(q, "WebURL"));
-    b.cardLine(QStringLiteral("Address"), oneLineAddress({street, cityPart, text(q, "Country")}));
-    b.cardMemo(QStringLiteral("Hours of Operation"), hours);
-    b.cardMemo(QStringLiteral("Map Direction"), directions);
-    b.cardMemo(QStringLiteral("Notes"), notes);
+    const std::pair<const char*, const QString*> cardLines[] = {
+        {"Contacts", &business.Contacts}, {"Phone1", &business.Phone1},
+        {"Phone2", &business.Phone2},     {"Mobile", &business.Mobile},
+        {"Pager", &business.Pager},       {"Fax", &business.Fax},
+        {"Email", &business.Email},       {"WebUrl", &business.WebURL}};
+    for (const auto& [label, value] : cardLines)
+        b.cardLine(QString::fromLatin1(label), *value);
+    b.cardLine(QStringLiteral("Address"), oneLineAddress({street, cityPart, business.Country}));
+    b.cardMemo(QStringLiteral("Hours of Operation"), business.OpHours);
+    b.cardMemo(QStringLiteral("Map Direction"), business.MapDirection);
+    b.cardMemo(QStringLiteral("Notes"), business.Note);
     return record;
 }
 

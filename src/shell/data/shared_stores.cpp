@@ -135,6 +135,17 @@ Result<> WriteGenericInteger(Database& db, int propertyType, int objId, int valu
                          QVariant(static_cast<qlonglong>(value)));
 }
 
+std::span<const Column<BusinessRecord>> BusinessColumnMap() {
+    return BusinessColumns;
+}
+
+const Column<BusinessRecord>* BusinessColumnNamed(const QString& name) {
+    for (const Column<BusinessRecord>& column : BusinessColumns)
+        if (name.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
 Result<std::optional<BusinessRecord>> ReadBizAddr(Database& db, int bizId) {
     return guardDatabase(db, BusinessReadAction, [&]() -> std::optional<BusinessRecord> {
         const auto q = openBusiness(db, bizId);

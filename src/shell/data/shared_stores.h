@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/core/column_map.h"
 #include "platform/core/result.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace mobrivex {
 
@@ -59,6 +61,12 @@ struct BusinessRecord {
 
     bool operator==(const BusinessRecord&) const = default;
 };
+
+// The one map of a business's columns (all but its key BizId), which every
+// read and write of a business walks.
+std::span<const Column<BusinessRecord>> BusinessColumnMap();
+// The map's column of that name, in any case; none when the map has no such column.
+const Column<BusinessRecord>* BusinessColumnNamed(const QString& name);
 
 // None when there is no such business.
 Result<std::optional<BusinessRecord>> ReadBizAddr(Database& db, int bizId);

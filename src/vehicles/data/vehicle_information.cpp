@@ -67,6 +67,10 @@ IdentityChange writeIdentification(Database& db, const VehicleInfoSave& save) {
 
 } // namespace
 
+std::span<const Column<VehicleIdentification>> IdentificationColumnMap() {
+    return IdentificationColumns;
+}
+
 Result<std::optional<VehicleIdentification>> ReadVehicleIdentification(Database& db,
                                                                        int vehicleKey) {
     return guardDatabase(db, IdentificationAction, [&]() -> std::optional<VehicleIdentification> {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/column_map.h"
 #include "platform/core/input_checks.h"
 #include "platform/core/result.h"
 #include "vehicles/data/insurance_policies.h"
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace mobrivex {
 
@@ -28,6 +30,9 @@ struct VehicleIdentification {
     int MilesDrivenPerYr = 0;
     QStringList VNotes;
 };
+// The one map of a vehicle row's identification, which every read and write
+// of it walks, the vehicle lists' included.
+std::span<const Column<VehicleIdentification>> IdentificationColumnMap();
 // None when there is no such vehicle.
 Result<std::optional<VehicleIdentification>> ReadVehicleIdentification(Database& db,
                                                                        int vehicleKey);

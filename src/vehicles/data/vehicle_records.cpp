@@ -6,6 +6,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_information.h"
 
 #include <cstdlib>
 
@@ -13,22 +14,24 @@ namespace mobrivex {
 
 namespace {
 
-const QString HeaderColumns =
-    QStringLiteral("SELECT VRecKey, VehName, Make, Model, VYear, Type, COR FROM vehicle ");
+const QString HeaderColumns = QStringLiteral("SELECT * FROM vehicle ");
 
 constexpr int EarliestModelYear = 1000;
 constexpr int DefaultMilesPerYearInMiles = 15000;
 constexpr int DefaultMilesPerYearInKilometres = 24000;
 
+// The header of the current row, its identification read whole through its one map.
 VehicleHeader headerOf(Query& q) {
+    VehicleIdentification id;
+    readColumns(q, IdentificationColumnMap(), id);
     VehicleHeader h;
     h.key = q.field(QStringLiteral("VRecKey")).asInt();
-    h.make = q.field(QStringLiteral("Make")).asString();
-    h.model = q.field(QStringLiteral("Model")).asString();
-    h.caption = VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(), h.make, h.model);
-    h.year = q.field(QStringLiteral("VYear")).asInt();
-    h.type = q.field(QStringLiteral("Type")).asString();
-    h.odometer = q.field(QStringLiteral("COR")).asInt();
+    h.make = id.Make;
+    h.model = id.Model;
+    h.caption = VehicleCaptionText(id.VehName, id.Make, id.Model);
+    h.year = id.VYear;
+    h.type = id.Type;
+    h.odometer = id.COR;
     return h;
 }
 
