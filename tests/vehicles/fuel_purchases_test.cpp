@@ -130,6 +130,37 @@ TEST_F(FuelPurchases, BothFiguresFromOneReadMatchEachAlone) {
     EXPECT_NEAR(*spread.value().efficiency, 300.0 / 9.0, 1e-12);
 }
 
+// The figures from the rows a list holds do not depend on the list's order.
+TEST_F(FuelPurchases, FiguresFromListRowsInAnyOrder) {
+    purchase(QDate(2024, 1, 5), 1400, 8, 30.25);
+    purchase(QDate(2024, 1, 5), 1000, 10, 12.5);
+    purchase(QDate(2024, 1, 20), 0, 12, 40);
+    purchase(QDate(2024, 2, 3), 1600, 9, 29.75);
+    purchase(QDate(2024, 2, 20), 1900, 11, 7);
+    purchase(QDate(2024, 2, 20), 1900, 3, 9);
+    purchase(QDate(2024, 3, 1), 2300, 0, 50);
+    purchase(QDate(2024, 1, 10), 5000, 10, 99, other);
+    const DateRange all{QDate(2024, 1, 1), Today};
+    const DateRange february{QDate(2024, 2, 1), QDate(2024, 2, 29)};
+    const auto expected = FuelCostAndEfficiency(db(), vehicle, all, february);
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(expected.value().cost && expected.value().efficiency);
+    ListSortOrder order({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
+                         QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+    for (int column = 0; column < 4; ++column) {
+        for (int click = 0; click < 2; ++click) {
+            order.clicked(column);
+            const auto rows = ListFuelPurchases(db(), vehicle, order);
+            ASSERT_TRUE(rows);
+            const FuelFigures figures = FuelFiguresOf(rows.value(), all, february);
+            EXPECT_EQ(figures.cost, expected.value().cost);
+            EXPECT_EQ(figures.efficiency, expected.value().efficiency);
+            EXPECT_EQ(FuelFiguresOf(rows.value(), february, all).efficiency,
+                      FuelEfficiency(db(), vehicle, all));
+        }
+    }
+}
+
 TEST_F(FuelPurchases, ListRowsAndTheirOrder) {
     const int first = purchase(QDate(2024, 1, 5), 12345, 10.5, 1234.5);
     const int second = purchase(QDate(2024, 2, 5), 0, 0, 20);

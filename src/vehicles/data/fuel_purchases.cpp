@@ -6,6 +6,10 @@
 #include "shell/data/date_helpers.h"
 #include "vehicles/data/record_rows.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace mobrivex {
 
 namespace {
@@ -20,22 +24,26 @@ constexpr Column<FuelPurchase> PurchaseColumns[] = {
 };
 const QString PurchaseParam = QStringLiteral("FCPRecID");
 
-// The purchases in either range, in the order the efficiency walks them, each
-// with whether it lies in each range. A range left out binds no dates, which
-// nothing lies between.
-const QString RangesSql =
-    QStringLiteral("SELECT OdomReading, FuelAmount, Cost, "
-                   "(PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) AS InCost, "
-                   "(PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd) AS InEff "
-                   "FROM vfuelcp WHERE VRecKey = :VRecKey "
-                   "AND ((PurchaseDate >= :CostStart AND PurchaseDate <= :CostEnd) "
-                   "OR (PurchaseDate >= :EffStart AND PurchaseDate <= :EffEnd)) "
-                   "ORDER BY PurchaseDate, OdomReading, FCPRecID");
+QList<FuelListRow> readPurchases(Database& db, int vehicleKey, const QString& orderBy) {
+    Query q(db, QStringLiteral("SELECT FCPRecID, PurchaseDate, OdomReading, FuelAmount, Cost "
+                               "FROM vfuelcp WHERE VRecKey = :VRecKey ") +
+                    orderBy);
+    q.setInteger(VehicleParam, vehicleKey);
+    q.open();
+    QList<FuelListRow> rows;
+    rows.reserve(q.recordCount());
+    const ColumnReader<FuelPurchase> columns(q, PurchaseColumns);
+    const Field key = q.field(PurchaseParam);
+    for (q.first(); !q.eof(); q.next()) {
+        FuelListRow& row = rows.emplace_back();
+        columns.read(row);
+        row.key = key.asInt();
+    }
+    return rows;
+}
 
-void bindRange(Query& q, const QString& start, const QString& end,
-               const std::optional<DateRange>& range) {
-    q.setDate(start, range ? range->start : QDate());
-    q.setDate(end, range ? range->end : QDate());
+bool inRange(const QDate& date, const std::optional<DateRange>& range) {
+    return range && date.isValid() && date >= range->start && date <= range->end;
 }
 
 // The distance driven over the fuel bought, walking the purchases in order.
@@ -122,21 +130,7 @@ ListSortOrder& FuelListSort() {
 Result<QList<FuelListRow>> ListFuelPurchases(Database& db, int vehicleKey,
                                              const ListSortOrder& order) {
     return guardDatabase(db, QStringLiteral("access expense record"), [&] {
-        Query q(db, QStringLiteral("SELECT FCPRecID, PurchaseDate, OdomReading, FuelAmount, Cost "
-                                   "FROM vfuelcp WHERE VRecKey = :VRecKey ") +
-                        order.orderBy(QStringLiteral("FCPRecID")));
-        q.setInteger(VehicleParam, vehicleKey);
-        q.open();
-        QList<FuelListRow> rows;
-        rows.reserve(q.recordCount());
-        const ColumnReader<FuelPurchase> columns(q, PurchaseColumns);
-        const Field key = q.field(PurchaseParam);
-        for (q.first(); !q.eof(); q.next()) {
-            FuelListRow& row = rows.emplace_back();
-            columns.read(row);
-            row.key = key.asInt();
-        }
-        return rows;
+        return readPurchases(db, vehicleKey, order.orderBy(QStringLiteral("FCPRecID")));
     });
 }
 
@@ -275,32 +269,38 @@ bool RangeIsComplete(const RangeEntry& range) {
 Result<FuelFigures> FuelCostAndEfficiency(Database& db, int vehicleKey,
                                           const std::optional<DateRange>& costRange,
                                           const std::optional<DateRange>& efficiencyRange) {
+    if (!costRange && !efficiencyRange)
+        return FuelFigures{};
     return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
-        Query q(db, RangesSql);
-        q.setInteger(VehicleParam, vehicleKey);
-        bindRange(q, QStringLiteral("CostStart"), QStringLiteral("CostEnd"), costRange);
-        bindRange(q, QStringLiteral("EffStart"), QStringLiteral("EffEnd"), efficiencyRange);
-        q.open();
-        Money total;
-        EfficiencyWalk walk;
-        const Field reading = q.field(QStringLiteral("OdomReading"));
-        const Field fuel = q.field(QStringLiteral("FuelAmount"));
-        const Field cost = q.field(QStringLiteral("Cost"));
-        const Field inCost = q.field(QStringLiteral("InCost"));
-        const Field inEfficiency = q.field(QStringLiteral("InEff"));
-        for (q.first(); !q.eof(); q.next()) {
-            if (inCost.asInteger() != 0)
-                total += cost.asMoney();
-            if (inEfficiency.asInteger() != 0)
-                walk.add(reading.asInteger(), fuel.asFloat());
-        }
-        FuelFigures figures;
-        if (costRange && total > Money())
-            figures.cost = total;
-        if (efficiencyRange)
-            figures.efficiency = walk.result();
-        return figures;
+        return FuelFiguresOf(readPurchases(db, vehicleKey, QString()), costRange,
+                             efficiencyRange);
     });
+}
+
+FuelFigures FuelFiguresOf(const QList<FuelListRow>& purchases,
+                          const std::optional<DateRange>& costRange,
+                          const std::optional<DateRange>& efficiencyRange) {
+    Money total;
+    std::vector<const FuelListRow*> walked;
+    for (const FuelListRow& p : purchases) {
+        if (inRange(p.date, costRange))
+            total += p.cost;
+        if (inRange(p.date, efficiencyRange))
+            walked.push_back(&p);
+    }
+    // By date, same-day ones by reading, then as added.
+    std::sort(walked.begin(), walked.end(), [](const FuelListRow* a, const FuelListRow* b) {
+        return std::tie(a->date, a->odometer, a->key) < std::tie(b->date, b->odometer, b->key);
+    });
+    EfficiencyWalk walk;
+    for (const FuelListRow* p : walked)
+        walk.add(p->odometer, p->fuel);
+    FuelFigures figures;
+    if (costRange && total > Money())
+        figures.cost = total;
+    if (efficiencyRange)
+        figures.efficiency = walk.result();
+    return figures;
 }
 
 Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRange& range) {

@@ -119,5 +119,9 @@ struct FuelFigures {
 Result<FuelFigures> FuelCostAndEfficiency(Database& db, int vehicleKey,
                                           const std::optional<DateRange>& costRange,
                                           const std::optional<DateRange>& efficiencyRange);
+// The same figures from the vehicle's purchases as a list holds them, in any order.
+FuelFigures FuelFiguresOf(const QList<FuelListRow>& purchases,
+                          const std::optional<DateRange>& costRange,
+                          const std::optional<DateRange>& efficiencyRange);
 
 } // namespace mobrivex

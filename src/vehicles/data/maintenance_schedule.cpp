@@ -1,6 +1,7 @@
 #include "vehicles/data/maintenance_schedule.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/column_map.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
@@ -121,20 +122,16 @@ ScheduleLine scheduleLineOf(Query& row, const MaintUnitColumns& c) {
             row.field(c.months).asInt()};
 }
 
-LogLine logLineOf(Query& row, int currentOdometer, const QDate& today) {
-    LogLine line;
-    line.mnum = row.field(QStringLiteral("MNum")).asInt();
-    line.description = row.field(QStringLiteral("RDesc")).asString();
-    line.dateDone = row.field(QStringLiteral("DateDone")).asDate();
-    line.mileDone = row.field(QStringLiteral("MileDone")).asInt();
-    line.cost = row.field(QStringLiteral("RCost")).asMoney();
-    line.warrantyDistance = row.field(QStringLiteral("WarrMile")).asInt();
-    line.warrantyMonths = row.field(QStringLiteral("WarrMon")).asInt();
-    line.provider = row.field(QStringLiteral("SProvider")).asString();
-    line.warrantyExpired = WarrantyExpired(line.warrantyMonths, line.warrantyDistance,
-                                           line.dateDone, line.mileDone, currentOdometer, today);
-    return line;
-}
+constexpr Column<LogLine> LogColumns[] = {
+    {"MNum", &LogLine::mnum},
+    {"RDesc", &LogLine::description},
+    {"DateDone", &LogLine::dateDone},
+    {"MileDone", &LogLine::mileDone},
+    {"RCost", &LogLine::cost},
+    {"WarrMile", &LogLine::warrantyDistance},
+    {"WarrMon", &LogLine::warrantyMonths},
+    {"SProvider", &LogLine::provider},
+};
 
 } // namespace
 
@@ -237,10 +234,16 @@ Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filt
     return guardDatabase(db, QStringLiteral("read maintenance log"), [&] {
         const auto rows = openForVehicle(db, LogListSql(filter, order), vehicleKey);
         const QDate today = Clock::today();
+        const ColumnReader<LogLine> columns(*rows, LogColumns);
         MaintenanceLog log;
+        log.lines.reserve(rows->recordCount());
         for (; !rows->eof(); rows->next()) {
-            log.lines << logLineOf(*rows, currentOdometer, today);
-            log.total += log.lines.last().cost;
+            LogLine& line = log.lines.emplace_back();
+            columns.read(line);
+            line.warrantyExpired = WarrantyExpired(line.warrantyMonths, line.warrantyDistance,
+                                                   line.dateDone, line.mileDone, currentOdometer,
+                                                   today);
+            log.total += line.cost;
         }
         return log;
     });

@@ -336,9 +336,8 @@ bool TDlgVehFuel::rangeChecked(const RangeFields& fields) {
     });
 }
 
-// The figures of the ranges asked for, from one read of the purchases; a
-// range not complete keeps what it shows. A failure is told for the cost; the
-// efficiency is then not available.
+// The figures of the ranges asked for, from the purchases the list holds; a
+// range not complete keeps what it shows.
 void TDlgVehFuel::CalcFuelFigures(bool cost, bool efficiency) {
     const auto complete = [](bool asked, const RangeEntry& range) {
         return asked && RangeIsComplete(range)
@@ -349,15 +348,12 @@ void TDlgVehFuel::CalcFuelFigures(bool cost, bool efficiency) {
     const auto efficiencyRange = complete(efficiency, rangeOf(efficiency_));
     if (!costRange && !efficiencyRange)
         return;
-    const auto figures = FuelCostAndEfficiency(db_, vehicleKey_, costRange, efficiencyRange);
-    if (costRange && !figures)
-        showFailure(figures.failure());
-    else if (costRange)
-        showResult(cost_, figures.value().cost
-                              ? std::optional<double>(figures.value().cost->toDouble())
-                              : std::nullopt);
+    const FuelFigures figures = FuelFiguresOf(fuelRows_->rows(), costRange, efficiencyRange);
+    if (costRange)
+        showResult(cost_, figures.cost ? std::optional<double>(figures.cost->toDouble())
+                                       : std::nullopt);
     if (efficiencyRange)
-        showResult(efficiency_, figures ? figures.value().efficiency : std::nullopt);
+        showResult(efficiency_, figures.efficiency);
 }
 
 void TDlgVehFuel::CalcFuelCost() {
