@@ -64,7 +64,11 @@ QDate benchToday() {
 test::HouseholdSize householdSizeAt(int scale) {
     if (scale < 0)
         return test::HouseholdSize().denser(-scale);
-    return scale == 0 ? test::HouseholdSize{0, 0, 0, 0, 0, 0} : test::HouseholdSize().scaled(scale);
+    // The baseline: the same vehicles with their schedules and loans, and no records,
+    // so a form meets a vehicle it can open rather than one it refuses as removed.
+    if (scale == 0)
+        return test::HouseholdSize{test::HouseholdSize().vehicles, 0, 0, 0, 0, 0, 0};
+    return test::HouseholdSize().scaled(scale);
 }
 
 Database& useHousehold(int scale) {

@@ -44,10 +44,10 @@ void runRawQueries(Database& db, const std::vector<RawQuery>& queries);
 std::vector<RawQuery> readsOf(Database& db, const std::function<void()>& open);
 
 // Times a form at a scale: open opens it once (prepare and finish run around
-// it, untimed). Each iteration opens it over the empty folder, runs its raw
-// queries and opens it at the scale, in turns; the row shows the medians of
-// the three, the data-dependent part (open - empty) and its ratio to the
-// queries. The benchmark's own time is the open's.
+// it, untimed). Each iteration opens it over the baseline folder (the same
+// vehicles with no records), runs its raw queries and opens it at the scale,
+// in turns; the row shows the medians of the three, the data-dependent part
+// (open - empty) and its ratio to the queries. The benchmark's own time is the open's.
 struct FormOpen {
     std::function<void()> prepare;
     std::function<void()> open;

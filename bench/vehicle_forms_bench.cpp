@@ -1,8 +1,9 @@
 // Opening the vehicle forms over a household of 20 vehicles with ten years of
 // records, over ten times that, and (the record dialogs, argument -10) over
 // the 20 vehicles each with ten times the rows: the time of each open beside
-// the raw SQL behind it and the same open over an empty data folder. Later
-// forms add their rows here, with a FormOpen and the list of their queries.
+// the raw SQL behind it and the same open over the same vehicles with no
+// records. Later forms add their rows here, with a FormOpen and the list of
+// their queries.
 #include "form_bench.h"
 
 #include "platform/core/clock.h"
@@ -169,14 +170,13 @@ FormOpen treePage(int scale) {
             [page] { page->reset(); }};
 }
 
-// Each vehicle's index page in turn, on screen with its checks run; over the
-// empty folder, as many pages of a vehicle that is not there.
+// Each vehicle's index page in turn, on screen with its checks run.
 FormOpen indexPages(int scale, int pages) {
     return {{},
             [scale, pages] {
                 const auto& keys = householdAt(scale).vehicleKeys;
                 for (int i = 0; i < pages; ++i) {
-                    TFormMaintIndex page(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
+                    TFormMaintIndex page(useHousehold(scale), keys.at(i));
                     page.resize(900, 600);
                     page.show();
                     QApplication::processEvents();
@@ -185,14 +185,13 @@ FormOpen indexPages(int scale, int pages) {
             {}};
 }
 
-// Each vehicle's record dialog in turn, on screen, then closed; over the empty
-// folder, as many dialogs of a vehicle that is not there.
+// Each vehicle's record dialog in turn, on screen, then closed.
 template <typename Dialog> FormOpen recordDialogs(int scale, int dialogs) {
     return {{},
             [scale, dialogs] {
                 const auto& keys = householdAt(scale).vehicleKeys;
                 for (int i = 0; i < dialogs; ++i) {
-                    Dialog dialog(useHousehold(scale), keys.isEmpty() ? 1 : keys.at(i));
+                    Dialog dialog(useHousehold(scale), keys.at(i));
                     dialog.show();
                     QApplication::processEvents();
                     dialog.reject();
