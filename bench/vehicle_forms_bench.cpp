@@ -170,13 +170,14 @@ FormOpen treePage(int scale) {
             [page] { page->reset(); }};
 }
 
-// Each vehicle's index page in turn, on screen with its checks run.
+// Each vehicle's index page in turn, on screen with its checks run (over the
+// baseline's vehicles in turns).
 FormOpen indexPages(int scale, int pages) {
     return {{},
             [scale, pages] {
                 const auto& keys = householdAt(scale).vehicleKeys;
                 for (int i = 0; i < pages; ++i) {
-                    TFormMaintIndex page(useHousehold(scale), keys.at(i));
+                    TFormMaintIndex page(useHousehold(scale), keys.at(i % keys.size()));
                     page.resize(900, 600);
                     page.show();
                     QApplication::processEvents();
@@ -185,13 +186,14 @@ FormOpen indexPages(int scale, int pages) {
             {}};
 }
 
-// Each vehicle's record dialog in turn, on screen, then closed.
+// Each vehicle's record dialog in turn, on screen, then closed. The baseline
+// has the standard household's vehicles, so a larger one's are taken in turns.
 template <typename Dialog> FormOpen recordDialogs(int scale, int dialogs) {
     return {{},
             [scale, dialogs] {
                 const auto& keys = householdAt(scale).vehicleKeys;
                 for (int i = 0; i < dialogs; ++i) {
-                    Dialog dialog(useHousehold(scale), keys.at(i));
+                    Dialog dialog(useHousehold(scale), keys.at(i % keys.size()));
                     dialog.show();
                     QApplication::processEvents();
                     dialog.reject();
