@@ -14,6 +14,7 @@
 #include "platform/core/scope_guard.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
@@ -108,10 +109,16 @@ QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
     return spin;
 }
 
+QWidget* newPage(const QString& name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    return page;
+}
+
 QComboBox* newBusinessCombo(QWidget* parent, const QString& name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(true);
+    MakeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(24);
     return combo;
@@ -140,10 +147,14 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
 
     PageControlLoanLease = new QTabWidget(this);
     PageControlLoanLease->setObjectName(QStringLiteral("PageControlLoanLease"));
-    TabSheetLoan = buildLoanPage();
-    TabSheetLease = buildLeasePage();
+    // The pages go in empty: the tab shows its first page at once, and a page
+    // with its fields in would be laid out then for nothing.
+    TabSheetLoan = newPage(QStringLiteral("TabSheetLoan"));
+    TabSheetLease = newPage(QStringLiteral("TabSheetLease"));
     PageControlLoanLease->addTab(TabSheetLoan, QStringLiteral("Loan"));
     PageControlLoanLease->addTab(TabSheetLease, QStringLiteral("Lease"));
+    buildLoanPage(TabSheetLoan);
+    buildLeasePage(TabSheetLease);
 
     ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
     makeDialogDefault(ButtonOK);
@@ -168,9 +179,7 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
 
 TDlgVehLoanLease::~TDlgVehLoanLease() = default;
 
-QWidget* TDlgVehLoanLease::buildLoanPage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetLoan"));
+void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     MoneyEditDownPymnt = NewMoneyEdit(page, QStringLiteral("MoneyEditDownPymnt"));
     MoneyEditLoanAmount = NewMoneyEdit(page, QStringLiteral("MoneyEditLoanAmount"));
     FldSimpleFieldLoanIntRate =
@@ -268,15 +277,12 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
             [this] { guardSlot(this, [this] { SpeedButtonCompanyAddrClick(); }); });
     connect(ComboBoxLenderCompany->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { guardSlot(this, [this] { ComboBoxLenderCompanyExit(); }); });
-    return page;
 }
 
-QWidget* TDlgVehLoanLease::buildLeasePage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetLease"));
+void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     ComboBoxLeaseMons = new QComboBox(page);
     ComboBoxLeaseMons->setObjectName(QStringLiteral("ComboBoxLeaseMons"));
-    ComboBoxLeaseMons->setEditable(true);
+    MakeEditable(ComboBoxLeaseMons);
     ComboBoxLeaseMons->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxLeaseMons->addItems({QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("36"),
                                  QStringLiteral("48"), QStringLiteral("60")});
@@ -354,7 +360,6 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
             [this] { guardSlot(this, [this] { SpeedButtonLessorAddrClick(); }); });
     connect(ComboBoxLessor->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { guardSlot(this, [this] { ComboBoxLessorExit(); }); });
-    return page;
 }
 
 void TDlgVehLoanLease::buildLeaseResults(QWidget* page, QGridLayout* grid, int row) {
