@@ -20,6 +20,7 @@
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
@@ -95,8 +96,11 @@ RecordList<ScheduleRow>* newScheduleRows() {
 const QString MoneyResultMask = QStringLiteral("$#,###,###.##");
 const QString DistanceResultMask = QStringLiteral("99,999,999");
 
+// The captions are measured once for the run, not at each opening.
 QLabel* buddyLabel(const QString& text, QWidget* buddy) {
-    return NewBuddyLabel(text, buddy);
+    auto* label = new TextLabel(text);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
@@ -230,7 +234,7 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     grid->addWidget(MoneyEditLoanAmount, 1, 1);
     auto* rate = new QHBoxLayout;
     rate->addWidget(FldSimpleFieldLoanIntRate);
-    rate->addWidget(new QLabel(QStringLiteral("%")));
+    rate->addWidget(new TextLabel(QStringLiteral("%")));
     rate->addStretch();
     grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate),
                     2, 0);
@@ -260,10 +264,10 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     grid->setColumnStretch(3, 1);
 
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("The last payment date is:")));
+    totals->addWidget(new TextLabel(QStringLiteral("The last payment date is:")));
     totals->addWidget(FldPictureFieldLastPayDate);
     totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("Total Interest:")));
+    totals->addWidget(new TextLabel(QStringLiteral("Total Interest:")));
     totals->addWidget(MoneyEditTotalInterest);
 
     auto* column = new QVBoxLayout(page);
@@ -292,7 +296,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     SpeedButtonDate =
         NewCalendarButton(page, QStringLiteral("SpeedButtonDate"), FldPictureFieldStartDate);
     SpinEditCents = newSpinEdit(page, QStringLiteral("SpinEditCents"), 999);
-    LabelExDistCharge = new QLabel(page);
+    LabelExDistCharge = new TextLabel(QString(), page);
     LabelExDistCharge->setObjectName(QStringLiteral("LabelExDistCharge"));
     FldSimpleFieldStartMi = NewCountField(page, QStringLiteral("FldSimpleFieldStartMi"));
     FldSimpleYrlyMiAllowed = NewCountField(page, QStringLiteral("FldSimpleYrlyMiAllowed"));
@@ -305,7 +309,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     auto* months = new QHBoxLayout;
     months->addWidget(buddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
     months->addWidget(ComboBoxLeaseMons);
-    months->addWidget(new QLabel(QStringLiteral("months")));
+    months->addWidget(new TextLabel(QStringLiteral("months")));
     months->addWidget(buddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
     months->addWidget(FldPictureFieldStartDate);
     months->addWidget(SpeedButtonDate);
@@ -364,7 +368,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
 
 void TDlgVehLoanLease::buildLeaseResults(QWidget* page, QGridLayout* grid, int row) {
     const auto label = [&](const QString& name, const QString& text) {
-        auto* l = new QLabel(text, page);
+        auto* l = new TextLabel(text, page);
         l->setObjectName(name);
         l->setEnabled(false);
         calcLabels_ << l;
