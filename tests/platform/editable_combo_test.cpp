@@ -71,15 +71,18 @@ TEST_F(EditableCombo, CompletesOverTheItemsWhenTyped) {
 }
 
 // The box looks and lists as Qt's own: its size, its list's delegate and
-// scroll bar, its edit's frame and focus.
+// scroll bar, its edit's frame and focus, and its completer once entered.
 TEST_F(EditableCombo, IsBuiltAsQtsOwn) {
     EXPECT_EQ(ours->sizeHint(), qtMade->sizeHint());
     EXPECT_EQ(ours->minimumSizeHint(), qtMade->minimumSizeHint());
     EXPECT_EQ(ours->focusPolicy(), qtMade->focusPolicy());
     EXPECT_EQ(ours->lineEdit()->hasFrame(), qtMade->lineEdit()->hasFrame());
     EXPECT_EQ(ours->lineEdit()->palette(), qtMade->lineEdit()->palette());
+    typed(ours, QString()); // entered: its completer is made
     EXPECT_EQ(ours->completer()->completionMode(), qtMade->completer()->completionMode());
     EXPECT_EQ(ours->completer()->caseSensitivity(), qtMade->completer()->caseSensitivity());
+    EXPECT_EQ(ours->completer()->model(), ours->model());
+    EXPECT_EQ(ours->completer()->widget(), ours);
     EXPECT_STREQ(ours->view()->itemDelegate()->metaObject()->className(),
                  qtMade->view()->itemDelegate()->metaObject()->className());
     EXPECT_EQ(ours->view()->verticalScrollBarPolicy(), qtMade->view()->verticalScrollBarPolicy());

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -9,18 +10,29 @@ namespace mobrivex {
 
 namespace {
 
-// Gives the completer the combo's items before the first key reaches it.
-class ItemsOnFirstUse : public QObject {
+// What a box's edit holds until the box is used: a completer of no items,
+// one for every box, which makes the box make none of its own.
+QCompleter* standIn() {
+    static QCompleter* const completer = [] {
+        auto* c = new QCompleter(QCoreApplication::instance());
+        c->setCompletionMode(QCompleter::InlineCompletion);
+        return c;
+    }();
+    return completer;
+}
+
+// Gives the box its completer, as QComboBox makes one, before the first key
+// reaches it.
+class CompleterOnFirstUse : public QObject {
 public:
-    ItemsOnFirstUse(QComboBox* combo, QCompleter* completer)
-        : QObject(combo), combo_(combo), completer_(completer) {}
+    explicit CompleterOnFirstUse(QComboBox* combo) : QObject(combo), combo_(combo) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::KeyPress:
         case QEvent::InputMethod:
-            takeItems();
+            makeCompleter();
             break;
         default:
             break;
@@ -29,34 +41,32 @@ public:
     }
 
 private:
-    void takeItems() {
+    void makeCompleter() {
+        QLineEdit* edit = combo_->lineEdit();
         combo_->removeEventFilter(this);
-        combo_->lineEdit()->removeEventFilter(this);
-        completer_->setModel(combo_->model());
+        edit->removeEventFilter(this);
+        auto* completer = new QCompleter(combo_->model(), edit);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCompletionColumn(combo_->modelColumn());
+        combo_->setCompleter(completer);
         deleteLater();
     }
 
     QComboBox* combo_;
-    QCompleter* completer_;
 };
 
 } // namespace
 
 void MakeEditable(QComboBox* combo) {
-    // As QComboBox::setEditable(true) does, with a completer of our own: the
-    // box makes none when its line edit comes with one.
+    // As QComboBox::setEditable(true) does, but for the completer.
     auto* edit = new QLineEdit(combo);
     edit->setPalette(combo->palette());
-    auto* completer = new QCompleter(edit);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::InlineCompletion);
-    completer->setCompletionColumn(combo->modelColumn());
-    edit->setCompleter(completer);
+    edit->setCompleter(standIn());
     combo->setLineEdit(edit);
-    combo->setCompleter(completer);
-    auto* items = new ItemsOnFirstUse(combo, completer);
-    combo->installEventFilter(items);
-    edit->installEventFilter(items);
+    auto* first = new CompleterOnFirstUse(combo);
+    combo->installEventFilter(first);
+    edit->installEventFilter(first);
     if (!combo->testAttribute(Qt::WA_Resized))
         combo->adjustSize();
 }
