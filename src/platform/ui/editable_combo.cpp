@@ -5,19 +5,21 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace mobrivex {
 
 namespace {
 
 // What a box's edit holds until the box is used: a completer of no items,
-// one for every box, which makes the box make none of its own.
+// one for every box (the application owns it), which makes the box make
+// none of its own.
 QCompleter* standIn() {
-    static QCompleter* const completer = [] {
-        auto* c = new QCompleter(QCoreApplication::instance());
-        c->setCompletionMode(QCompleter::InlineCompletion);
-        return c;
-    }();
+    static QPointer<QCompleter> completer;
+    if (!completer) {
+        completer = new QCompleter(QCoreApplication::instance());
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+    }
     return completer;
 }
 
