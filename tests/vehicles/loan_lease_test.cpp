@@ -56,7 +56,85 @@ protected:
     QVariantMap leaseRow() {
         return folder.rowOf(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), vehicle);
     }
+    // The vehicle's row as SQLite holds it, each column quoted with its type
+    // (12 an integer, 12.0 a real, '12' a text), "|" between them; empty when
+    // there is none.
+    QString storedRow(const QString& table, const QString& keyColumn, const QStringList& columns) {
+        QStringList quoted;
+        for (const QString& column : columns)
+            quoted << QStringLiteral("quote(%1)").arg(column);
+        Query q(db(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :Key")
+                          .arg(quoted.join(QStringLiteral(" || '|' || ")), table, keyColumn));
+        q.setInteger(QStringLiteral("Key"), vehicle);
+        q.open();
+        return q.eof() ? QString() : q.field(0).asString();
+    }
+    // Rows the vehicle had before the save, with a value in every column.
+    void insertStoredLoan() {
+        folder.insertRow(QStringLiteral("vloan"),
+                         {{QStringLiteral("VehRecKey"), vehicle},
+                          {QStringLiteral("LoanAmount"), 5000.0},
+                          {QStringLiteral("InterestRate"), 7.5},
+                          {QStringLiteral("LoanPymntFreq"), 1},
+                          {QStringLiteral("LoanLength"), 36},
+                          {QStringLiteral("LoanLengthUnit"), 0},
+                          {QStringLiteral("FirstPymntDate"), QDate(2020, 2, 1)},
+                          {QStringLiteral("LReminderOn"), true},
+                          {QStringLiteral("LReminderDays"), 5},
+                          {QStringLiteral("LenderCompany"), QStringLiteral("Old Bank")},
+                          {QStringLiteral("LenderCompanyAddrID"), 3},
+                          {QStringLiteral("LAccntNum"), QStringLiteral("OLD")},
+                          {QStringLiteral("TodoID"), 9},
+                          {QStringLiteral("EventID"), 8},
+                          {QStringLiteral("AlarmID"), 7},
+                          {QStringLiteral("LVehCost"), 20000.0},
+                          {QStringLiteral("LDownPymnt"), 1000.0}});
+    }
+    void insertStoredLease() {
+        folder.insertRow(QStringLiteral("vehlease"),
+                         {{QStringLiteral("VRecKey"), vehicle},
+                          {QStringLiteral("LeaseMons"), 48},
+                          {QStringLiteral("StartDate"), QDate(2021, 6, 1)},
+                          {QStringLiteral("CentsPerMi"), 25},
+                          {QStringLiteral("StartMi"), 500},
+                          {QStringLiteral("YearlyMiAllowed"), 12000},
+                          {QStringLiteral("LessorCompany"), QStringLiteral("Old Lessor")},
+                          {QStringLiteral("AddrID"), 6},
+                          {QStringLiteral("AccntNum"), QStringLiteral("OLD")},
+                          {QStringLiteral("MonthlyLeaseAmount"), 410.0},
+                          {QStringLiteral("CapCostRed"), 1500.0}});
+    }
 };
+
+// One save of the table below: the entry, whether the vehicle had a row
+// before, and the row stored after (as storedRow gives it).
+template <typename Entry> struct StoredCase {
+    const char* name;
+    bool rowBefore;
+    std::function<void(Entry&)> change;
+    QString stored;
+};
+
+const QStringList StoredLoanColumns = {
+    QStringLiteral("LoanAmount"),     QStringLiteral("InterestRate"),
+    QStringLiteral("LoanPymntFreq"),  QStringLiteral("LoanLength"),
+    QStringLiteral("LoanLengthUnit"), QStringLiteral("FirstPymntDate"),
+    QStringLiteral("LReminderOn"),    QStringLiteral("LReminderDays"),
+    QStringLiteral("LenderCompany"),  QStringLiteral("LenderCompanyAddrID"),
+    QStringLiteral("LAccntNum"),      QStringLiteral("TodoID"),
+    QStringLiteral("EventID"),        QStringLiteral("AlarmID"),
+    QStringLiteral("LVehCost"),       QStringLiteral("LDownPymnt")};
+
+const QStringList StoredLeaseColumns = {QStringLiteral("LeaseMons"),
+                                        QStringLiteral("StartDate"),
+                                        QStringLiteral("CentsPerMi"),
+                                        QStringLiteral("StartMi"),
+                                        QStringLiteral("YearlyMiAllowed"),
+                                        QStringLiteral("LessorCompany"),
+                                        QStringLiteral("AddrID"),
+                                        QStringLiteral("AccntNum"),
+                                        QStringLiteral("MonthlyLeaseAmount"),
+                                        QStringLiteral("CapCostRed")};
 
 } // namespace
 
@@ -364,6 +442,122 @@ TEST_F(LoanLeaseStore, AFailedSaveNamesThePartAndWritesNothing) {
                              "Files corruption in ") +
                   folder.path() + QStringLiteral("."));
     EXPECT_EQ(folder.countRows(QStringLiteral("vloan")), 0);
+}
+
+// Each entry as the page reads it, and exactly what its save stores: a value
+// the page leaves empty keeps what the row held.
+TEST_F(LoanLeaseStore, LoanEntriesAsStored) {
+    const std::vector<StoredCase<LoanEntry>> cases = {
+        {"typed in full", false,
+         [](LoanEntry& e) {
+             e.downPayment = dollars(1500.5);
+             e.lender = QStringLiteral("  First Bank ");
+             e.lenderAddrId = 4;
+             e.accountNumber = QStringLiteral(" 12-34 ");
+             e.reminderOn = true;
+             e.reminderDaysText = QStringLiteral("15");
+         },
+         QStringLiteral("10000.0|12.0|NULL|1|1|'2024-04-01'|1|15|'First Bank'|4|'12-34'|0|0|0|NULL|"
+                        "1500.5")},
+        {"nothing typed", false, [](LoanEntry& e) { e = LoanEntry{}; },
+         QStringLiteral("0.0|0.0|NULL|NULL|NULL|NULL|0|NULL|''|-1|''|0|0|0|NULL|0.0")},
+        {"nothing typed over a row", true, [](LoanEntry& e) { e = LoanEntry{}; },
+         QStringLiteral("0.0|0.0|1|36|0|'2020-02-01'|0|5|''|-1|''|0|0|0|20000.0|0.0")},
+        {"values not written keep the row's", true,
+         [](LoanEntry& e) {
+             e.rateValid = false;
+             e.lengthText = QStringLiteral("x");
+             e.unitIndex = -1;
+             e.firstPaymentValid = false;
+             e.reminderOn = true;
+             e.reminderDaysText = QString();
+         },
+         QStringLiteral("10000.0|7.5|1|36|0|'2020-02-01'|1|5|''|-1|''|0|0|0|20000.0|0.0")},
+        {"reminder off leaves its days", true,
+         [](LoanEntry& e) { e.reminderDaysText = QStringLiteral("20"); },
+         QStringLiteral("10000.0|12.0|1|1|1|'2024-04-01'|0|5|''|-1|''|0|0|0|20000.0|0.0")},
+        {"figures to cents, a length with blanks", false,
+         [](LoanEntry& e) {
+             e.amount = dollars(1234.565);
+             e.downPayment = dollars(-5);
+             e.rate = 10.125L;
+             e.lengthText = QStringLiteral(" 7 ");
+             e.unitIndex = 0;
+             e.lenderAddrId = 1;
+         },
+         QStringLiteral("1234.56|10.125|NULL|7|0|'2024-04-01'|0|NULL|''|1|''|0|0|0|NULL|-5.0")},
+        {"a date of day 0 is none", true,
+         [](LoanEntry& e) { e.firstPayment = QDate(1899, 12, 30); },
+         QStringLiteral("10000.0|12.0|1|1|1|'2020-02-01'|0|5|''|-1|''|0|0|0|20000.0|0.0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.runSql(QStringLiteral("DELETE FROM vloan"));
+        if (c.rowBefore)
+            insertStoredLoan();
+        LoanEntry e = loanEntry();
+        c.change(e);
+        ASSERT_TRUE(SaveLoanLease(db(), vehicle, e, LeaseEntry{}));
+        EXPECT_EQ(folder.countRows(QStringLiteral("vloan")), 1);
+        EXPECT_EQ(
+            storedRow(QStringLiteral("vloan"), QStringLiteral("VehRecKey"), StoredLoanColumns),
+            c.stored);
+    }
+}
+
+TEST_F(LoanLeaseStore, LeaseEntriesAsStored) {
+    const QString rowBefore =
+        QStringLiteral("48|'2021-06-01'|25|500|12000|'Old Lessor'|6|'OLD'|410.0|1500.0");
+    const std::vector<StoredCase<LeaseEntry>> cases = {
+        {"typed in full", false,
+         [](LeaseEntry& e) {
+             e.lessor = QStringLiteral(" Lease Co ");
+             e.lessorAddrId = 42;
+             e.accountNumber = QStringLiteral(" L-9 ");
+         },
+         QStringLiteral("36|'2025-01-01'|15|1000|10000|'Lease Co'|42|'L-9'|300.0|2000.0")},
+        {"blank: no row", false, [](LeaseEntry& e) { e = LeaseEntry{}; }, QString()},
+        {"blank: the row stays", true, [](LeaseEntry& e) { e = LeaseEntry{}; }, rowBefore},
+        {"a lessor alone is blank", true,
+         [](LeaseEntry& e) {
+             e = LeaseEntry{};
+             e.lessor = QStringLiteral("Lease Co");
+         },
+         rowBefore},
+        {"values not written keep the row's", true,
+         [](LeaseEntry& e) {
+             e = LeaseEntry{};
+             e.monthsText = QStringLiteral("abc");
+             e.startValid = false;
+             e.startReading = -5;
+             e.monthly = dollars(-1);
+         },
+         QStringLiteral("48|'2021-06-01'|25|500|12000|''|0|''|410.0|1500.0")},
+        {"texts with blanks, a charge of 0", true,
+         [](LeaseEntry& e) {
+             e.monthsText = QStringLiteral(" 24 ");
+             e.centsText = QStringLiteral("0");
+             e.yearlyAllowance = 0;
+             e.capCostReduction = Money();
+             e.monthly = dollars(299.995);
+         },
+         QStringLiteral("24|'2025-01-01'|25|1000|12000|''|0|''|300.0|1500.0")},
+        {"a charge that is no number", false,
+         [](LeaseEntry& e) { e.centsText = QStringLiteral("1x"); },
+         QStringLiteral("36|'2025-01-01'|NULL|1000|10000|''|0|''|300.0|2000.0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.runSql(QStringLiteral("DELETE FROM vehlease"));
+        if (c.rowBefore)
+            insertStoredLease();
+        LeaseEntry e = leaseEntry();
+        c.change(e);
+        ASSERT_TRUE(SaveLoanLease(db(), vehicle, LoanEntry{}, e));
+        EXPECT_EQ(
+            storedRow(QStringLiteral("vehlease"), QStringLiteral("VRecKey"), StoredLeaseColumns),
+            c.stored);
+    }
 }
 
 // ---- The printed schedule's table ---------------------------------------------------------

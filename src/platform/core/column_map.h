@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -23,14 +24,48 @@ template <typename Record> struct LinesOrNull { QStringList Record::*member; };
 
 // One column of a record's table and the member that holds it. Each record
 // type has one table of these, which its reader and its writer both walk, so
-// a column is named once.
+// a column is named once. An optional member reads NULL as no value, and
+// writing no value leaves the column as the row held it.
 template <typename Record> struct Column {
     const char* name;
     std::variant<QString Record::*, int Record::*, bool Record::*, QStringList Record::*,
                  QDateTime Record::*, QTime Record::*, QDate Record::*, Money Record::*,
-                 double Record::*, DateAtMidnight<Record>, TextAsLines<Record>, LinesOrNull<Record>>
+                 double Record::*, DateAtMidnight<Record>, TextAsLines<Record>, LinesOrNull<Record>,
+                 std::optional<int> Record::*, std::optional<double> Record::*,
+                 std::optional<Money> Record::*, std::optional<QDate> Record::*>
         member;
 };
+
+template <typename Member> struct OptionalMember : std::false_type {};
+template <typename Record, typename Value>
+struct OptionalMember<std::optional<Value> Record::*> : std::true_type {
+    using Type = Value;
+};
+
+// A column's value as one of the types an optional member holds.
+template <typename Value> Value fieldValue(const Field& field) {
+    if constexpr (std::is_same_v<Value, int>)
+        return field.asInt();
+    else if constexpr (std::is_same_v<Value, double>)
+        return field.asFloat();
+    else if constexpr (std::is_same_v<Value, Money>)
+        return field.asMoney();
+    else
+        return field.asDate();
+}
+
+inline void setFieldValue(const Field& field, int value) {
+    field.setInteger(value);
+}
+inline void setFieldValue(const Field& field, double value) {
+    field.setFloat(value);
+}
+inline void setFieldValue(const Field& field, Money value) {
+    field.setMoney(value);
+}
+inline void setFieldValue(const Field& field, const QDate& value) {
+    field.setDate(value);
+}
 
 // One column's value into the record's member.
 template <typename Record, typename Member>
@@ -60,6 +95,11 @@ void readMember(const Field& field, const Member& member, Record& record) {
                 record.*(m.member) = field.asDate();
             else if constexpr (std::is_same_v<M, LinesOrNull<Record>>)
                 record.*(m.member) = field.asLines();
+            else if constexpr (OptionalMember<M>::value)
+                record.*m =
+                    field.isNull()
+                        ? std::nullopt
+                        : std::optional(fieldValue<typename OptionalMember<M>::Type>(field));
             else
                 record.*(m.member) = field.asLines().join(QLatin1Char(' '));
         },
@@ -126,7 +166,10 @@ void writeColumns(LiveQuery& query, const Columns& columns, const Record& record
                     field.setDateTime((record.*(member.member)).startOfDay());
                 else if constexpr (std::is_same_v<Member, LinesOrNull<Record>>)
                     setLinesOrNull(field, record.*(member.member));
-                else
+                else if constexpr (OptionalMember<Member>::value) {
+                    if (const auto& value = record.*member)
+                        setFieldValue(field, *value);
+                } else
                     field.setLines(memoToLines(record.*(member.member)));
             },
             column.member);

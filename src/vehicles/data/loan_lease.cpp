@@ -2,18 +2,16 @@
 
 #include "organizer/data/choice_lists.h"
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/distance_estimates.h"
-#include "vehicles/data/record_rows.h"
+#include "vehicles/data/loan_lease_store.h"
+#include "vehicles/data/vehicle_information.h"
 
 namespace mobrivex {
 
 namespace {
-
-const QString KeyParam = QStringLiteral("Key");
 
 // A month's share of a year as the lease projection held it: the extended
 // constant, one digit longer than the maintenance estimates'.
@@ -44,6 +42,51 @@ bool isPositiveWhole(const QString& text) {
 bool isWholeOfZeroOrMore(const QString& text) {
     const auto value = wholeNumber(text);
     return value && *value >= 0;
+}
+
+// The value when it is above the floor, else none (the pages leave such a
+// field empty).
+template <typename Value> std::optional<Value> above(Value value, Value floor) {
+    return value > floor ? std::optional<Value>(value) : std::nullopt;
+}
+
+// The loan row as the page shows it.
+LoanRecord loanShown(const StoredLoan& s) {
+    LoanRecord r;
+    r.downPayment = above(s.LDownPymnt, Money());
+    r.amount = above(s.LoanAmount, Money());
+    r.rate = above(s.InterestRate.value_or(0), 0.0);
+    r.length = above(s.LoanLength.value_or(0), 0);
+    r.unitIndex = s.LoanLengthUnit.value_or(0);
+    r.lender = s.LenderCompany;
+    r.lenderAddrId = s.LenderCompanyAddrID;
+    r.accountNumber = s.LAccntNum;
+    r.firstPayment = s.FirstPymntDate.value_or(QDate());
+    r.reminderOn = s.LReminderOn;
+    if (r.reminderOn)
+        r.reminderDays = s.LReminderDays.value_or(0);
+    return r;
+}
+
+QString numberText(const std::optional<int>& value) {
+    return value ? QString::number(*value) : QString();
+}
+
+// The lease row as the page shows it; the lessor's address link is kept, so
+// that saving keeps it.
+LeaseRecord leaseShown(const StoredLease& s) {
+    LeaseRecord r;
+    r.monthsText = numberText(s.LeaseMons);
+    r.start = s.StartDate.value_or(QDate());
+    r.centsText = numberText(s.CentsPerMi);
+    r.startReading = above(s.StartMi.value_or(0), 0);
+    r.yearlyAllowance = above(s.YearlyMiAllowed.value_or(0), 0);
+    r.lessor = s.LessorCompany;
+    r.lessorAddrId = s.AddrID;
+    r.accountNumber = s.AccntNum;
+    r.monthly = s.MonthlyLeaseAmount;
+    r.capCostReduction = s.CapCostRed;
+    return r;
 }
 
 template <typename Field>
@@ -118,27 +161,8 @@ LoanTerms LoanTermsOf(const LoanEntry& e) {
 
 Result<std::optional<LoanRecord>> LoadLoan(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("access vehicle loan information"), [&] {
-        Query q(db,
-                QStringLiteral("SELECT * FROM vloan WHERE VehRecKey = :Key ORDER BY LoanRecID"));
-        q.setInteger(KeyParam, vehicleKey);
-        q.open();
-        if (q.eof())
-            return std::optional<LoanRecord>();
-        LoanRecord r;
-        r.downPayment = positiveMoney(q, QStringLiteral("LDownPymnt"));
-        r.amount = positiveMoney(q, QStringLiteral("LoanAmount"));
-        if (const double rate = q.field(QStringLiteral("InterestRate")).asFloat(); rate > 0)
-            r.rate = rate;
-        r.length = positiveInt(q, QStringLiteral("LoanLength"));
-        r.unitIndex = q.field(QStringLiteral("LoanLengthUnit")).asInt();
-        r.lender = q.field(QStringLiteral("LenderCompany")).asString();
-        r.lenderAddrId = q.field(QStringLiteral("LenderCompanyAddrID")).asInt();
-        r.accountNumber = q.field(QStringLiteral("LAccntNum")).asString();
-        r.firstPayment = q.field(QStringLiteral("FirstPymntDate")).asDate();
-        r.reminderOn = q.field(QStringLiteral("LReminderOn")).asBoolean();
-        if (r.reminderOn)
-            r.reminderDays = q.field(QStringLiteral("LReminderDays")).asInt();
-        return std::optional<LoanRecord>(r);
+        const std::optional<StoredLoan> stored = ReadLoanRow(db, vehicleKey);
+        return stored ? std::optional<LoanRecord>(loanShown(*stored)) : std::nullopt;
     });
 }
 
@@ -209,18 +233,12 @@ bool LeaseIsBlank(const LeaseEntry& e) {
 }
 
 Result<VehicleDistance> ReadVehicleDistance(Database& db, int vehicleKey) {
-    return guardDatabase(db, QStringLiteral("access vehicle information"), [&] {
-        Query q(db,
-                QStringLiteral("SELECT COR, MilesDrivenPerYr FROM vehicle WHERE VRecKey = :Key"));
-        q.setInteger(KeyParam, vehicleKey);
-        q.open();
-        VehicleDistance d;
-        if (!q.eof()) {
-            d.odometer = q.field(QStringLiteral("COR")).asInt();
-            d.perYear = q.field(QStringLiteral("MilesDrivenPerYr")).asInt();
-        }
-        return d;
-    });
+    const auto vehicle = ReadVehicleIdentification(db, vehicleKey);
+    if (!vehicle)
+        return databaseFailure(db, QStringLiteral("access vehicle information"), vehicle.failure());
+    if (!vehicle.value())
+        return VehicleDistance{};
+    return VehicleDistance{vehicle.value()->COR, vehicle.value()->MilesDrivenPerYr};
 }
 
 std::optional<LeaseProjection> ProjectLease(const LeaseEntry& e, VehicleDistance vehicle,
@@ -251,24 +269,8 @@ std::optional<LeaseProjection> ProjectLease(const LeaseEntry& e, VehicleDistance
 
 Result<std::optional<LeaseRecord>> LoadLease(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("access vehicle lease information"), [&] {
-        Query q(db, QStringLiteral("SELECT * FROM vehlease WHERE VRecKey = :Key ORDER BY RecID"));
-        q.setInteger(KeyParam, vehicleKey);
-        q.open();
-        if (q.eof())
-            return std::optional<LeaseRecord>();
-        LeaseRecord r;
-        r.monthsText = q.field(QStringLiteral("LeaseMons")).asString();
-        r.start = q.field(QStringLiteral("StartDate")).asDate();
-        r.centsText = q.field(QStringLiteral("CentsPerMi")).asString();
-        r.startReading = positiveInt(q, QStringLiteral("StartMi"));
-        r.yearlyAllowance = positiveInt(q, QStringLiteral("YearlyMiAllowed"));
-        r.lessor = q.field(QStringLiteral("LessorCompany")).asString();
-        // Loaded, so that saving keeps the lessor's address link.
-        r.lessorAddrId = q.field(QStringLiteral("AddrID")).asInt();
-        r.accountNumber = q.field(QStringLiteral("AccntNum")).asString();
-        r.monthly = storedMoney(q, QStringLiteral("MonthlyLeaseAmount"));
-        r.capCostReduction = storedMoney(q, QStringLiteral("CapCostRed"));
-        return std::optional<LeaseRecord>(r);
+        const std::optional<StoredLease> stored = ReadLeaseRow(db, vehicleKey);
+        return stored ? std::optional<LeaseRecord>(leaseShown(*stored)) : std::nullopt;
     });
 }
 
@@ -276,58 +278,43 @@ Result<std::optional<LeaseRecord>> LoadLease(Database& db, int vehicleKey) {
 
 namespace {
 
-void writeLoan(Database& db, int vehicleKey, const LoanEntry& e) {
-    LiveQuery q(db, QStringLiteral("vloan"),
-                QStringLiteral("WHERE VehRecKey = :Key ORDER BY LoanRecID"));
-    q.setInteger(KeyParam, vehicleKey);
-    editFirstOrAppend(q);
-    q.field(QStringLiteral("VehRecKey")).setInteger(vehicleKey);
-    q.field(QStringLiteral("LoanAmount")).setMoney(e.amount);
-    q.field(QStringLiteral("LDownPymnt")).setMoney(e.downPayment);
+// What the page holds as the row stores it: a value the page leaves empty is
+// none, so the row keeps what it held.
+StoredLoan loanStored(const LoanEntry& e) {
+    StoredLoan s;
+    s.LoanAmount = e.amount;
+    s.LDownPymnt = e.downPayment;
     if (e.rateValid)
-        q.field(QStringLiteral("InterestRate")).setFloat(static_cast<double>(e.rate));
-    if (const auto length = wholeNumber(e.lengthText))
-        q.field(QStringLiteral("LoanLength")).setInteger(*length);
+        s.InterestRate = static_cast<double>(e.rate);
+    s.LoanLength = wholeNumber(e.lengthText);
     if (e.unitIndex >= 0)
-        q.field(QStringLiteral("LoanLengthUnit")).setInteger(e.unitIndex);
-    q.field(QStringLiteral("LenderCompany")).setString(e.lender.trimmed());
-    q.field(QStringLiteral("LenderCompanyAddrID"))
-        .setInteger(e.lenderAddrId >= 1 ? e.lenderAddrId : -1);
-    q.field(QStringLiteral("LAccntNum")).setString(e.accountNumber.trimmed());
+        s.LoanLengthUnit = e.unitIndex;
+    s.LenderCompany = e.lender.trimmed();
+    s.LenderCompanyAddrID = e.lenderAddrId >= 1 ? e.lenderAddrId : -1;
+    s.LAccntNum = e.accountNumber.trimmed();
     if (e.firstPaymentValid && IsValidDate(e.firstPayment))
-        q.field(QStringLiteral("FirstPymntDate")).setDate(e.firstPayment);
-    q.field(QStringLiteral("LReminderOn")).setBoolean(e.reminderOn);
-    if (const auto days = wholeNumber(e.reminderDaysText); e.reminderOn && days)
-        q.field(QStringLiteral("LReminderDays")).setInteger(*days);
-    for (const char* link : {"TodoID", "EventID", "AlarmID"})
-        q.field(QString::fromLatin1(link)).setInteger(0);
-    q.post();
+        s.FirstPymntDate = e.firstPayment;
+    s.LReminderOn = e.reminderOn;
+    if (e.reminderOn)
+        s.LReminderDays = wholeNumber(e.reminderDaysText);
+    return s;
 }
 
-void writeLease(Database& db, int vehicleKey, const LeaseEntry& e) {
-    LiveQuery q(db, QStringLiteral("vehlease"),
-                QStringLiteral("WHERE VRecKey = :Key ORDER BY RecID"));
-    q.setInteger(KeyParam, vehicleKey);
-    editFirstOrAppend(q);
-    q.field(QStringLiteral("VRecKey")).setInteger(vehicleKey);
-    if (const auto months = wholeNumber(e.monthsText))
-        q.field(QStringLiteral("LeaseMons")).setInteger(*months);
+StoredLease leaseStored(const LeaseEntry& e) {
+    StoredLease s;
+    s.LeaseMons = wholeNumber(e.monthsText);
     if (IsValidDate(e.start))
-        q.field(QStringLiteral("StartDate")).setDate(e.start);
+        s.StartDate = e.start;
     if (const auto cents = wholeNumber(e.centsText); cents && *cents != 0)
-        q.field(QStringLiteral("CentsPerMi")).setInteger(*cents);
-    if (e.startReading > 0)
-        q.field(QStringLiteral("StartMi")).setInteger(e.startReading);
-    if (e.yearlyAllowance > 0)
-        q.field(QStringLiteral("YearlyMiAllowed")).setInteger(e.yearlyAllowance);
-    q.field(QStringLiteral("LessorCompany")).setString(e.lessor.trimmed());
-    q.field(QStringLiteral("AddrID")).setInteger(e.lessorAddrId);
-    q.field(QStringLiteral("AccntNum")).setString(e.accountNumber.trimmed());
-    if (e.monthly > Money())
-        q.field(QStringLiteral("MonthlyLeaseAmount")).setMoney(e.monthly);
-    if (e.capCostReduction > Money())
-        q.field(QStringLiteral("CapCostRed")).setMoney(e.capCostReduction);
-    q.post();
+        s.CentsPerMi = cents;
+    s.StartMi = above(e.startReading, 0);
+    s.YearlyMiAllowed = above(e.yearlyAllowance, 0);
+    s.LessorCompany = e.lessor.trimmed();
+    s.AddrID = e.lessorAddrId;
+    s.AccntNum = e.accountNumber.trimmed();
+    s.MonthlyLeaseAmount = above(e.monthly, Money());
+    s.CapCostRed = above(e.capCostReduction, Money());
+    return s;
 }
 
 } // namespace
@@ -339,10 +326,10 @@ Result<> SaveLoanLease(Database& db, int vehicleKey, const LoanEntry& loan,
     QString action = QStringLiteral("update loan info");
     return guardDatabase(db, action, [&]() -> Result<> {
         Transaction transaction(db);
-        writeLoan(db, vehicleKey, loan);
+        WriteLoanRow(db, vehicleKey, loanStored(loan));
         action = QStringLiteral("update lease info");
         if (!LeaseIsBlank(lease))
-            writeLease(db, vehicleKey, lease);
+            WriteLeaseRow(db, vehicleKey, leaseStored(lease));
         // The lessor typed is in the address book afterwards.
         if (auto lessor = FindOrAddBusiness(db, lease.lessor.trimmed()); !lessor)
             return Result<>(lessor.failure());

@@ -14,11 +14,13 @@
 #include "platform/core/scope_guard.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
@@ -94,8 +96,11 @@ RecordList<ScheduleRow>* newScheduleRows() {
 const QString MoneyResultMask = QStringLiteral("$#,###,###.##");
 const QString DistanceResultMask = QStringLiteral("99,999,999");
 
+// The captions are measured once for the run, not at each opening.
 QLabel* buddyLabel(const QString& text, QWidget* buddy) {
-    return NewBuddyLabel(text, buddy);
+    auto* label = new TextLabel(text);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
@@ -108,10 +113,16 @@ QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
     return spin;
 }
 
+QWidget* newPage(const QString& name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    return page;
+}
+
 QComboBox* newBusinessCombo(QWidget* parent, const QString& name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(true);
+    MakeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(24);
     return combo;
@@ -140,10 +151,14 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
 
     PageControlLoanLease = new QTabWidget(this);
     PageControlLoanLease->setObjectName(QStringLiteral("PageControlLoanLease"));
-    TabSheetLoan = buildLoanPage();
-    TabSheetLease = buildLeasePage();
+    // The pages go in empty: the tab shows its first page at once, and a page
+    // with its fields in would be laid out then for nothing.
+    TabSheetLoan = newPage(QStringLiteral("TabSheetLoan"));
+    TabSheetLease = newPage(QStringLiteral("TabSheetLease"));
     PageControlLoanLease->addTab(TabSheetLoan, QStringLiteral("Loan"));
     PageControlLoanLease->addTab(TabSheetLease, QStringLiteral("Lease"));
+    buildLoanPage(TabSheetLoan);
+    buildLeasePage(TabSheetLease);
 
     ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
     makeDialogDefault(ButtonOK);
@@ -168,9 +183,7 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
 
 TDlgVehLoanLease::~TDlgVehLoanLease() = default;
 
-QWidget* TDlgVehLoanLease::buildLoanPage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetLoan"));
+void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     MoneyEditDownPymnt = NewMoneyEdit(page, QStringLiteral("MoneyEditDownPymnt"));
     MoneyEditLoanAmount = NewMoneyEdit(page, QStringLiteral("MoneyEditLoanAmount"));
     FldSimpleFieldLoanIntRate =
@@ -221,7 +234,7 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
     grid->addWidget(MoneyEditLoanAmount, 1, 1);
     auto* rate = new QHBoxLayout;
     rate->addWidget(FldSimpleFieldLoanIntRate);
-    rate->addWidget(new QLabel(QStringLiteral("%")));
+    rate->addWidget(new TextLabel(QStringLiteral("%")));
     rate->addStretch();
     grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate),
                     2, 0);
@@ -251,10 +264,10 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
     grid->setColumnStretch(3, 1);
 
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("The last payment date is:")));
+    totals->addWidget(new TextLabel(QStringLiteral("The last payment date is:")));
     totals->addWidget(FldPictureFieldLastPayDate);
     totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("Total Interest:")));
+    totals->addWidget(new TextLabel(QStringLiteral("Total Interest:")));
     totals->addWidget(MoneyEditTotalInterest);
 
     auto* column = new QVBoxLayout(page);
@@ -268,15 +281,12 @@ QWidget* TDlgVehLoanLease::buildLoanPage() {
             [this] { guardSlot(this, [this] { SpeedButtonCompanyAddrClick(); }); });
     connect(ComboBoxLenderCompany->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { guardSlot(this, [this] { ComboBoxLenderCompanyExit(); }); });
-    return page;
 }
 
-QWidget* TDlgVehLoanLease::buildLeasePage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetLease"));
+void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     ComboBoxLeaseMons = new QComboBox(page);
     ComboBoxLeaseMons->setObjectName(QStringLiteral("ComboBoxLeaseMons"));
-    ComboBoxLeaseMons->setEditable(true);
+    MakeEditable(ComboBoxLeaseMons);
     ComboBoxLeaseMons->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxLeaseMons->addItems({QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("36"),
                                  QStringLiteral("48"), QStringLiteral("60")});
@@ -286,7 +296,7 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
     SpeedButtonDate =
         NewCalendarButton(page, QStringLiteral("SpeedButtonDate"), FldPictureFieldStartDate);
     SpinEditCents = newSpinEdit(page, QStringLiteral("SpinEditCents"), 999);
-    LabelExDistCharge = new QLabel(page);
+    LabelExDistCharge = new TextLabel(QString(), page);
     LabelExDistCharge->setObjectName(QStringLiteral("LabelExDistCharge"));
     FldSimpleFieldStartMi = NewCountField(page, QStringLiteral("FldSimpleFieldStartMi"));
     FldSimpleYrlyMiAllowed = NewCountField(page, QStringLiteral("FldSimpleYrlyMiAllowed"));
@@ -299,7 +309,7 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
     auto* months = new QHBoxLayout;
     months->addWidget(buddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
     months->addWidget(ComboBoxLeaseMons);
-    months->addWidget(new QLabel(QStringLiteral("months")));
+    months->addWidget(new TextLabel(QStringLiteral("months")));
     months->addWidget(buddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
     months->addWidget(FldPictureFieldStartDate);
     months->addWidget(SpeedButtonDate);
@@ -354,12 +364,11 @@ QWidget* TDlgVehLoanLease::buildLeasePage() {
             [this] { guardSlot(this, [this] { SpeedButtonLessorAddrClick(); }); });
     connect(ComboBoxLessor->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { guardSlot(this, [this] { ComboBoxLessorExit(); }); });
-    return page;
 }
 
 void TDlgVehLoanLease::buildLeaseResults(QWidget* page, QGridLayout* grid, int row) {
     const auto label = [&](const QString& name, const QString& text) {
-        auto* l = new QLabel(text, page);
+        auto* l = new TextLabel(text, page);
         l->setObjectName(name);
         l->setEnabled(false);
         calcLabels_ << l;

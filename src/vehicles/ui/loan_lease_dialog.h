@@ -40,8 +40,8 @@ protected:
     void done(int result) override;
 
 private:
-    QWidget* buildLoanPage();
-    QWidget* buildLeasePage();
+    void buildLoanPage(QWidget* page);
+    void buildLeasePage(QWidget* page);
     void buildLeaseResults(QWidget* page, QGridLayout* grid, int row);
     void FormCreate();
     void LoadLoan();

@@ -47,6 +47,12 @@ private:
     QAbstractButton* button_;
 };
 
+// The style's refresh icon, made once: making it reads its image files.
+const QIcon& refreshIcon(const QStyle* style) {
+    static const QIcon icon = style->standardIcon(QStyle::SP_BrowserReload);
+    return icon;
+}
+
 } // namespace
 
 void PressOnEnter(QAbstractButton* button) {
@@ -58,7 +64,7 @@ QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QStrin
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_BrowserReload));
+    button->setIcon(refreshIcon(button->style()));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::TabFocus);

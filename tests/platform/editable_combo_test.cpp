@@ -1,0 +1,89 @@
+#include "platform/ui/editable_combo.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+
+namespace {
+
+// The same items in a box made editable by Qt and in one made by MakeEditable.
+class EditableCombo : public ::testing::Test {
+protected:
+    QWidget window;
+    QComboBox* qtMade = new QComboBox(&window);
+    QComboBox* ours = new QComboBox(&window);
+
+    void SetUp() override {
+        qtMade->setEditable(true);
+        MakeEditable(ours);
+        auto* layout = new QVBoxLayout(&window);
+        for (QComboBox* combo : {qtMade, ours}) {
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems({QStringLiteral("First Bank"), QStringLiteral("Credit Union"),
+                             QStringLiteral("First Credit")});
+            combo->setCurrentIndex(-1);
+            layout->addWidget(combo);
+        }
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // What the box shows after the keys: its text and the part selected.
+    static QStringList typed(QComboBox* combo, const QString& keys) {
+        combo->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }));
+        QTest::keyClicks(combo, keys);
+        return {combo->currentText(), combo->lineEdit()->selectedText()};
+    }
+};
+
+} // namespace
+
+// Typed into, the box completes as Qt's own editable box does: inline, in
+// any case, the rest of the item selected.
+TEST_F(EditableCombo, CompletesAsQtsOwn) {
+    for (const char* keys : {"fi", "FIRST C", "cr", "x", "First Bank"}) {
+        SCOPED_TRACE(keys);
+        qtMade->lineEdit()->clear();
+        ours->lineEdit()->clear();
+        const QStringList expected = typed(qtMade, QString::fromLatin1(keys));
+        EXPECT_EQ(typed(ours, QString::fromLatin1(keys)), expected);
+    }
+    EXPECT_EQ(ours->currentText(), QStringLiteral("First Bank"));
+}
+
+// Items come and go after the box is made: the completer offers those it has
+// when typed into, after the letters as typed.
+TEST_F(EditableCombo, CompletesOverTheItemsWhenTyped) {
+    ours->clear();
+    ours->addItems({QStringLiteral("Lease Co")});
+    EXPECT_EQ(typed(ours, QStringLiteral("le")),
+              (QStringList{QStringLiteral("lease Co"), QStringLiteral("ase Co")}));
+}
+
+// The box looks and lists as Qt's own: its size, its list's delegate and
+// scroll bar, its edit's frame and focus, and its completer once entered.
+TEST_F(EditableCombo, IsBuiltAsQtsOwn) {
+    EXPECT_EQ(ours->sizeHint(), qtMade->sizeHint());
+    EXPECT_EQ(ours->minimumSizeHint(), qtMade->minimumSizeHint());
+    EXPECT_EQ(ours->focusPolicy(), qtMade->focusPolicy());
+    EXPECT_EQ(ours->lineEdit()->hasFrame(), qtMade->lineEdit()->hasFrame());
+    EXPECT_EQ(ours->lineEdit()->palette(), qtMade->lineEdit()->palette());
+    typed(ours, QString()); // entered: its completer is made
+    EXPECT_EQ(ours->completer()->completionMode(), qtMade->completer()->completionMode());
+    EXPECT_EQ(ours->completer()->caseSensitivity(), qtMade->completer()->caseSensitivity());
+    EXPECT_EQ(ours->completer()->model(), ours->model());
+    EXPECT_EQ(ours->completer()->widget(), ours);
+    EXPECT_STREQ(ours->view()->itemDelegate()->metaObject()->className(),
+                 qtMade->view()->itemDelegate()->metaObject()->className());
+    EXPECT_EQ(ours->view()->verticalScrollBarPolicy(), qtMade->view()->verticalScrollBarPolicy());
+}
