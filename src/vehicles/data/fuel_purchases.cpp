@@ -29,12 +29,12 @@ QList<FuelListRow> readPurchases(Database& db, int vehicleKey, const QString& or
                                "FROM vfuelcp WHERE VRecKey = :VRecKey ") +
                     orderBy);
     q.setInteger(VehicleParam, vehicleKey);
-    q.open();
+    // A vehicle's purchases run to thousands: read straight into the rows.
+    RowStream stream(q);
+    const ColumnReader<FuelPurchase, RowStream> columns(stream, PurchaseColumns);
+    const StreamField key = stream.field(PurchaseParam);
     QList<FuelListRow> rows;
-    rows.reserve(q.recordCount());
-    const ColumnReader<FuelPurchase> columns(q, PurchaseColumns);
-    const Field key = q.field(PurchaseParam);
-    for (q.first(); !q.eof(); q.next()) {
+    while (stream.next()) {
         FuelListRow& row = rows.emplace_back();
         columns.read(row);
         row.key = key.asInt();
