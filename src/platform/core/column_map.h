@@ -43,7 +43,7 @@ struct OptionalMember<std::optional<Value> Record::*> : std::true_type {
 };
 
 // A column's value as one of the types an optional member holds.
-template <typename Value> Value fieldValue(const Field& field) {
+template <typename Value, typename FieldT> Value fieldValue(const FieldT& field) {
     if constexpr (std::is_same_v<Value, int>)
         return field.asInt();
     else if constexpr (std::is_same_v<Value, double>)
