@@ -43,6 +43,26 @@ constexpr Column<RegistrationEvent> RegistrationEventColumns[] = {
     {"EventID", &RegistrationEvent::EventID},
 };
 
+template <typename Columns> void appendNames(QStringList& names, const Columns& columns) {
+    for (const auto& column : columns)
+        names << QLatin1String(column.name);
+}
+
+// "SELECT <the key and every mapped column> FROM vehicle ": the row's other
+// columns are not read.
+const QString& selectMapped() {
+    static const QString select = [] {
+        QStringList names{KeyColumn};
+        appendNames(names, IdentificationColumns);
+        appendNames(names, ReadingDateColumns);
+        appendNames(names, RegistrationColumns);
+        appendNames(names, RegistrationEventColumns);
+        return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM vehicle ");
+    }();
+    return select;
+}
+
 // Reads row after row of one query, each part through its map.
 class VehicleRowReader {
 public:
@@ -75,10 +95,9 @@ std::span<const Column<VehicleIdentification>> IdentificationColumnMap() {
 }
 
 QList<VehicleRow> ReadVehicleRows(Database& db, VehicleOrder order) {
-    Query q(db, QStringLiteral("SELECT * FROM vehicle ") +
-                    (order == VehicleOrder::ByMake
-                         ? QStringLiteral("ORDER BY Make COLLATE NOCASE, VRecKey")
-                         : QStringLiteral("ORDER BY VRecKey")));
+    Query q(db, selectMapped() + (order == VehicleOrder::ByMake
+                                      ? QStringLiteral("ORDER BY Make COLLATE NOCASE, VRecKey")
+                                      : QStringLiteral("ORDER BY VRecKey")));
     q.open();
     const VehicleRowReader reader(q);
     QList<VehicleRow> rows;
@@ -88,7 +107,7 @@ QList<VehicleRow> ReadVehicleRows(Database& db, VehicleOrder order) {
 }
 
 std::optional<VehicleRow> ReadVehicleRow(Database& db, int vehicleKey) {
-    Query q(db, QStringLiteral("SELECT * FROM vehicle ") + KeyWhere);
+    Query q(db, selectMapped() + KeyWhere);
     q.setInteger(KeyColumn, vehicleKey);
     q.open();
     if (q.eof())
