@@ -138,43 +138,71 @@ inline void setLinesOrNull(const Field& field, const QStringList& lines) {
         field.setLines(lines);
 }
 
+// One member of the record into its column of the live row.
+template <typename Record, typename Member>
+void writeMember(const Field& field, const Member& member, const Record& record) {
+    std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, QString Record::*>)
+                field.setString(record.*m);
+            else if constexpr (std::is_same_v<M, int Record::*>)
+                field.setInteger(record.*m);
+            else if constexpr (std::is_same_v<M, bool Record::*>)
+                field.setBoolean(record.*m);
+            else if constexpr (std::is_same_v<M, QStringList Record::*>)
+                field.setLines(record.*m);
+            else if constexpr (std::is_same_v<M, QDateTime Record::*>)
+                field.setDateTime(record.*m);
+            else if constexpr (std::is_same_v<M, QTime Record::*>)
+                field.setTime(record.*m);
+            else if constexpr (std::is_same_v<M, QDate Record::*>)
+                field.setDate(record.*m);
+            else if constexpr (std::is_same_v<M, Money Record::*>)
+                field.setMoney(record.*m);
+            else if constexpr (std::is_same_v<M, double Record::*>)
+                field.setFloat(record.*m);
+            else if constexpr (std::is_same_v<M, DateAtMidnight<Record>>)
+                field.setDateTime((record.*(m.member)).startOfDay());
+            else if constexpr (std::is_same_v<M, LinesOrNull<Record>>)
+                setLinesOrNull(field, record.*(m.member));
+            else if constexpr (OptionalMember<M>::value) {
+                if (const auto& value = record.*m)
+                    setFieldValue(field, *value);
+            } else
+                field.setLines(memoToLines(record.*(m.member)));
+        },
+        member);
+}
+
 // The record into the live query's row being edited or appended.
 template <typename Record, typename Columns>
 void writeColumns(LiveQuery& query, const Columns& columns, const Record& record) {
+    for (const Column<Record>& column : columns)
+        writeMember(query.field(QLatin1String(column.name)), column.member, record);
+}
+
+// Whether the member holds the same value in both records.
+template <typename Record, typename Member>
+bool sameMember(const Member& member, const Record& a, const Record& b) {
+    return std::visit(
+        [&](auto m) {
+            if constexpr (std::is_member_object_pointer_v<decltype(m)>)
+                return a.*m == b.*m;
+            else
+                return a.*(m.member) == b.*(m.member);
+        },
+        member);
+}
+
+// Only the columns whose member the edit changed: the others keep what is
+// stored, in whatever form it is stored.
+template <typename Record, typename Columns>
+void writeChangedColumns(LiveQuery& query, const Columns& columns, const Record& stored,
+                         const Record& edited) {
     for (const Column<Record>& column : columns) {
-        const Field field = query.field(QLatin1String(column.name));
-        std::visit(
-            [&](auto member) {
-                using Member = decltype(member);
-                if constexpr (std::is_same_v<Member, QString Record::*>)
-                    field.setString(record.*member);
-                else if constexpr (std::is_same_v<Member, int Record::*>)
-                    field.setInteger(record.*member);
-                else if constexpr (std::is_same_v<Member, bool Record::*>)
-                    field.setBoolean(record.*member);
-                else if constexpr (std::is_same_v<Member, QStringList Record::*>)
-                    field.setLines(record.*member);
-                else if constexpr (std::is_same_v<Member, QDateTime Record::*>)
-                    field.setDateTime(record.*member);
-                else if constexpr (std::is_same_v<Member, QTime Record::*>)
-                    field.setTime(record.*member);
-                else if constexpr (std::is_same_v<Member, QDate Record::*>)
-                    field.setDate(record.*member);
-                else if constexpr (std::is_same_v<Member, Money Record::*>)
-                    field.setMoney(record.*member);
-                else if constexpr (std::is_same_v<Member, double Record::*>)
-                    field.setFloat(record.*member);
-                else if constexpr (std::is_same_v<Member, DateAtMidnight<Record>>)
-                    field.setDateTime((record.*(member.member)).startOfDay());
-                else if constexpr (std::is_same_v<Member, LinesOrNull<Record>>)
-                    setLinesOrNull(field, record.*(member.member));
-                else if constexpr (OptionalMember<Member>::value) {
-                    if (const auto& value = record.*member)
-                        setFieldValue(field, *value);
-                } else
-                    field.setLines(memoToLines(record.*(member.member)));
-            },
-            column.member);
+        if (!sameMember(column.member, stored, edited))
+            writeMember(query.field(QLatin1String(column.name)), column.member, edited);
     }
 }
 

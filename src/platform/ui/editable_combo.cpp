@@ -58,19 +58,30 @@ private:
     QComboBox* combo_;
 };
 
-} // namespace
-
-void MakeEditable(QComboBox* combo) {
-    // As QComboBox::setEditable(true) does, but for the completer.
+// As QComboBox::setEditable(true) does, but for the completer: the stand-in
+// keeps setLineEdit from making one over the items.
+QLineEdit* editWithStandIn(QComboBox* combo) {
     auto* edit = new QLineEdit(combo);
     edit->setPalette(combo->palette());
     edit->setCompleter(standIn());
     combo->setLineEdit(edit);
+    if (!combo->testAttribute(Qt::WA_Resized))
+        combo->adjustSize();
+    return edit;
+}
+
+} // namespace
+
+void makeEditable(QComboBox* combo) {
+    QLineEdit* edit = editWithStandIn(combo);
     auto* first = new CompleterOnFirstUse(combo);
     combo->installEventFilter(first);
     edit->installEventFilter(first);
-    if (!combo->testAttribute(Qt::WA_Resized))
-        combo->adjustSize();
+}
+
+void makeEditableWithoutCompleter(QComboBox* combo) {
+    editWithStandIn(combo);
+    combo->setCompleter(nullptr);
 }
 
 } // namespace mobrivex

@@ -9,6 +9,12 @@ namespace mobrivex {
 // the box first takes the focus or a key. Making a completer costs more than
 // the rest of the box, and most boxes of a dialog are opened and closed
 // without being typed into.
-void MakeEditable(QComboBox* combo);
+void makeEditable(QComboBox* combo);
+
+// Makes the combo box editable with no completion of its items, looking and
+// behaving as setEditable(true) followed by setCompleter(nullptr). It builds
+// no completer over the items only to drop it, and leaves the list's popup to
+// be made when it is first needed.
+void makeEditableWithoutCompleter(QComboBox* combo);
 
 } // namespace mobrivex

@@ -2,9 +2,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/vehicle_caption.h"
+#include "shell/data/vehicle_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_records.h"
@@ -15,29 +14,23 @@ namespace mobrivex {
 
 namespace {
 
-// The columns of one quantity of the vehicle row.
-struct QuantityColumns {
-    QString value;
-    QString updatedByUser; // the user's last update
-    QString reminder;      // the date the reminder counts from
-    QString other;         // the other quantity, handed back after a save
-    QString saveAction;
+// The members of one quantity of the vehicle row.
+struct QuantityMembers {
+    int VehicleIdentification::*value;
+    QDate VehicleReadingDates::*updatedByUser; // the user's last update
+    QDate VehicleReadingDates::*reminder;      // the date the reminder counts from
+    int VehicleIdentification::*other;         // the other quantity, handed back after a save
+    const char* saveAction;
 };
 
-QuantityColumns columnsOf(UpdatedQuantity quantity) {
+QuantityMembers membersOf(UpdatedQuantity quantity) {
     if (quantity == UpdatedQuantity::Odometer)
-        return {QStringLiteral("COR"), QStringLiteral("DateCORUpdatedByUser"),
-                QStringLiteral("DateCORUpdtRmndr"), QStringLiteral("MilesDrivenPerYr"),
-                QStringLiteral("save odometer reading")};
-    return {QStringLiteral("MilesDrivenPerYr"), QStringLiteral("DateMDPYUpdated"),
-            QStringLiteral("DateMDPYUpdtRmndr"), QStringLiteral("COR"),
-            QStringLiteral("save miles driven per year")};
-}
-
-QString captionOf(Query& vehicle) {
-    return VehicleCaptionText(vehicle.field(QStringLiteral("VehName")).asString(),
-                              vehicle.field(QStringLiteral("Make")).asString(),
-                              vehicle.field(QStringLiteral("Model")).asString());
+        return {&VehicleIdentification::COR, &VehicleReadingDates::DateCORUpdatedByUser,
+                &VehicleReadingDates::DateCORUpdtRmndr, &VehicleIdentification::MilesDrivenPerYr,
+                "save odometer reading"};
+    return {&VehicleIdentification::MilesDrivenPerYr, &VehicleReadingDates::DateMDPYUpdated,
+            &VehicleReadingDates::DateMDPYUpdtRmndr, &VehicleIdentification::COR,
+            "save miles driven per year"};
 }
 
 // Whole days from the date to today; 0 unless today is later.
@@ -49,23 +42,17 @@ int daysUntilToday(const QDate& date) {
 }
 
 Result<int> saveQuantity(Database& db, int vehicleKey, UpdatedQuantity quantity, int value) {
-    const QuantityColumns c = columnsOf(quantity);
-    return guardDatabase(db, c.saveAction, [&] {
-        Transaction transaction(db);
-        Query update(db, QStringLiteral("UPDATE vehicle SET %1 = :Value, %2 = :Today, %3 = :Today"
-                                        " WHERE VRecKey = :VRecKey")
-                             .arg(c.value, c.updatedByUser, c.reminder));
-        update.setInteger(QStringLiteral("Value"), value);
-        update.setDate(QStringLiteral("Today"), Clock::today());
-        update.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        if (update.execute() != 1)
+    const QuantityMembers m = membersOf(quantity);
+    return guardDatabase(db, QString::fromLatin1(m.saveAction), [&] {
+        int otherValue = 0;
+        const bool found = EditVehicleRow(db, vehicleKey, [&](VehicleRow& row) {
+            const QDate today = Clock::today();
+            row.identification.*m.value = value;
+            row.readings.*m.updatedByUser = row.readings.*m.reminder = today;
+            otherValue = row.identification.*m.other;
+        });
+        if (!found)
             throw EDatabaseError(VehicleNotRecordedText, FailureKind::Missing);
-        Query other(db,
-                    QStringLiteral("SELECT %1 FROM vehicle WHERE VRecKey = :VRecKey").arg(c.other));
-        other.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        other.open();
-        const int otherValue = other.field(c.other).asInt();
-        transaction.commit();
         return otherValue;
     });
 }
@@ -77,38 +64,29 @@ int ReminderPeriodDays(UpdatedQuantity quantity) {
 }
 
 Result<UpdateReminder> CheckUpdateReminder(Database& db, int vehicleKey, UpdatedQuantity quantity) {
-    const QuantityColumns c = columnsOf(quantity);
+    const QuantityMembers m = membersOf(quantity);
     return guardDatabase(db, QStringLiteral("read the vehicle's reminder dates"), [&] {
-        Query q(db, QStringLiteral("SELECT VehName, Make, Model, %1, %2 FROM vehicle"
-                                   " WHERE VRecKey = :VRecKey")
-                        .arg(c.updatedByUser, c.reminder));
-        q.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        q.open();
         UpdateReminder reminder;
-        if (q.eof())
+        const std::optional<VehicleRow> row = ReadVehicleRow(db, vehicleKey);
+        if (!row)
             return reminder;
-        const int sinceReminder = daysUntilToday(q.field(c.reminder).asDate());
-        reminder.days = daysUntilToday(q.field(c.updatedByUser).asDate());
+        const int sinceReminder = daysUntilToday(row->readings.*m.reminder);
+        reminder.days = daysUntilToday(row->readings.*m.updatedByUser);
         const int period = ReminderPeriodDays(quantity);
         reminder.due = sinceReminder >= period && reminder.days >= period;
-        reminder.caption = captionOf(q);
+        reminder.caption = VehicleCaptionText(row->identification);
         return reminder;
     });
 }
 
 Result<RecordedQuantity> ReadRecordedQuantity(Database& db, int vehicleKey,
                                               UpdatedQuantity quantity) {
-    const QuantityColumns c = columnsOf(quantity);
+    const QuantityMembers m = membersOf(quantity);
     return guardDatabase(db, QStringLiteral("read vehicle information"), [&] {
-        Query q(db, QStringLiteral("SELECT VehName, Make, Model, %1 FROM vehicle"
-                                   " WHERE VRecKey = :VRecKey")
-                        .arg(c.value));
-        q.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        q.open();
         RecordedQuantity recorded;
-        if (!q.eof()) {
-            recorded.caption = captionOf(q);
-            recorded.value = q.field(c.value).asInt();
+        if (const std::optional<VehicleRow> row = ReadVehicleRow(db, vehicleKey)) {
+            recorded.caption = VehicleCaptionText(row->identification);
+            recorded.value = row->identification.*m.value;
         }
         return recorded;
     });

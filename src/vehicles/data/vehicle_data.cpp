@@ -6,10 +6,11 @@
 #include "platform/core/rounding.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/vehicle_caption.h"
+#include "shell/data/vehicle_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -37,10 +38,6 @@ Result<T> firstRowValue(Database& db, const QString& sql, int key, T fallback, R
 Result<QString> firstRowText(Database& db, const QString& sql, int key, const QString& column) {
     return firstRowValue(db, sql, key, QString(),
                          [&column](Query& q) { return q.field(column).asString(); });
-}
-
-Result<int> firstRowInt(Database& db, const QString& sql, int key, const QString& column) {
-    return firstRowValue(db, sql, key, 0, [&column](Query& q) { return q.field(column).asInt(); });
 }
 
 Result<QString> firstRowDateText(Database& db, const QString& sql, int key, const QString& column) {
@@ -183,14 +180,33 @@ Money recordedCostsSince(Database& db, int vehicleKey, const QDate& first) {
     return total;
 }
 
-Result<> setVehicleDate(Database& db, int vehicleKey, const QString& column, const QDate& date) {
+Result<> setReadingDate(Database& db, int vehicleKey, QDate VehicleReadingDates::*date,
+                        const QDate& value) {
     return guardDatabase(db, VehicleWriteAction, [&] {
-        Query update(db, QStringLiteral("UPDATE vehicle SET %1 = :Date WHERE VRecKey = :Key")
-                             .arg(quotedIdentifier(column)));
-        update.setDate(QStringLiteral("Date"), date);
-        update.setInteger(KeyParam, vehicleKey);
-        update.execute();
+        EditVehicleRow(db, vehicleKey, [&](VehicleRow& row) { row.readings.*date = value; });
     });
+}
+
+// The vehicle's identification read by read(); fallback when there is no such vehicle.
+template <typename T, typename Read>
+Result<T> identificationValue(Database& db, int vehicleKey, T fallback, Read read) {
+    return guardDatabase(db, VehicleReadAction, [&]() -> T {
+        const std::optional<VehicleRow> row = ReadVehicleRow(db, vehicleKey);
+        return row ? read(row->identification) : fallback;
+    });
+}
+
+// The distance estimated since the odometer was last set. Only days gone by
+// count: a missing date or one ahead of today would add distance again every day.
+void advanceOdometer(VehicleRow& row, const QDate& today) {
+    const VehicleReadingDates& dates = row.readings;
+    const QDate reference = std::max(dates.DateCORUpdated, dates.DateCORUpdatedByUser);
+    if (!IsValidDate(reference) || reference >= today)
+        return;
+    const long double driven =
+        row.identification.MilesDrivenPerYr * OneOverYear * reference.daysTo(today);
+    row.identification.COR += roundToInt(driven);
+    row.readings.DateCORUpdated = today;
 }
 
 } // namespace
@@ -209,29 +225,24 @@ std::unique_ptr<LiveQuery> OpenPolicyQuery(Database& db, int insRecId) {
 }
 
 Result<int> VehicleMilesPerYear(Database& db, int vehicleKey) {
-    return firstRowInt(db,
-                       QStringLiteral("SELECT MilesDrivenPerYr FROM vehicle WHERE VRecKey = :Key"),
-                       vehicleKey, QStringLiteral("MilesDrivenPerYr"));
+    return identificationValue(db, vehicleKey, 0,
+                               [](const VehicleIdentification& id) { return id.MilesDrivenPerYr; });
 }
 
 Result<int> VehicleOdometer(Database& db, int vehicleKey) {
-    return firstRowInt(db, QStringLiteral("SELECT COR FROM vehicle WHERE VRecKey = :Key"),
-                       vehicleKey, QStringLiteral("COR"));
+    return identificationValue(db, vehicleKey, 0,
+                               [](const VehicleIdentification& id) { return id.COR; });
 }
 
 Result<QString> VehicleCaption(Database& db, int vehicleKey) {
-    return firstRowValue(
-        db, QStringLiteral("SELECT VehName, Make, Model FROM vehicle WHERE VRecKey = :Key"),
-        vehicleKey, QString(), [](Query& q) {
-            return VehicleCaptionText(q.field(QStringLiteral("VehName")).asString(),
-                                      q.field(QStringLiteral("Make")).asString(),
-                                      q.field(QStringLiteral("Model")).asString());
-        });
+    return identificationValue(db, vehicleKey, QString(), [](const VehicleIdentification& id) {
+        return VehicleCaptionText(id);
+    });
 }
 
 Result<QString> VehicleTypeText(Database& db, int vehicleKey) {
-    return firstRowText(db, QStringLiteral("SELECT Type FROM vehicle WHERE VRecKey = :Key"),
-                        vehicleKey, QStringLiteral("Type"));
+    return identificationValue(db, vehicleKey, QString(),
+                               [](const VehicleIdentification& id) { return id.Type; });
 }
 
 Result<QString> TemplateDescription(Database& db, int mid) {
@@ -262,11 +273,9 @@ Result<QString> FeePaymentDate(Database& db, int fRecKey) {
 
 Result<QStringList> ListVehicleKeys(Database& db) {
     return guardDatabase(db, VehicleReadAction, [&] {
-        Query query(db, QStringLiteral("SELECT VRecKey FROM vehicle ORDER BY VRecKey"));
-        query.open();
         QStringList keys;
-        for (; !query.eof(); query.next())
-            keys << query.field(QStringLiteral("VRecKey")).asString();
+        for (const VehicleRow& row : ReadVehicleRows(db, VehicleOrder::ByKey))
+            keys << QString::number(row.VRecKey);
         return keys;
     });
 }
@@ -385,35 +394,17 @@ Result<bool> RemoveEvent(Database& db, int eventId) {
 
 Result<> AutoUpdateOdometer(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("automatically update the odometer reading"), [&] {
-        LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"));
-        row.setInteger(KeyParam, vehicleKey);
-        row.open();
-        if (row.eof())
-            return;
-        const QDate byProgram = row.field(QStringLiteral("DateCORUpdated")).asDate();
-        const QDate byUser = row.field(QStringLiteral("DateCORUpdatedByUser")).asDate();
-        const QDate reference = byUser < byProgram ? byProgram : byUser;
-        // Only days gone by count: a missing date or one ahead of today would
-        // add distance again every day.
-        const QDate today = Clock::today();
-        if (!IsValidDate(reference) || reference >= today)
-            return;
-        const long double driven = row.field(QStringLiteral("MilesDrivenPerYr")).asInt() *
-                                   OneOverYear * reference.daysTo(today);
-        row.edit();
-        row.field(QStringLiteral("COR"))
-            .setInteger(row.field(QStringLiteral("COR")).asInteger() + roundToInt(driven));
-        row.field(QStringLiteral("DateCORUpdated")).setDate(today);
-        row.post();
+        EditVehicleRow(db, vehicleKey,
+                       [](VehicleRow& row) { advanceOdometer(row, Clock::today()); });
     });
 }
 
 Result<> SetMDPYReminderDate(Database& db, int vehicleKey, const QDate& date) {
-    return setVehicleDate(db, vehicleKey, QStringLiteral("DateMDPYUpdtRmndr"), date);
+    return setReadingDate(db, vehicleKey, &VehicleReadingDates::DateMDPYUpdtRmndr, date);
 }
 
 Result<> SetOdometerReminderDate(Database& db, int vehicleKey, const QDate& date) {
-    return setVehicleDate(db, vehicleKey, QStringLiteral("DateCORUpdtRmndr"), date);
+    return setReadingDate(db, vehicleKey, &VehicleReadingDates::DateCORUpdtRmndr, date);
 }
 
 // ---- Costs ------------------------------------------------------------------------------

@@ -1,9 +1,7 @@
 #include "vehicles/data/vehicle_information.h"
 
 #include "platform/core/clock.h"
-#include "platform/core/column_map.h"
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_reminders.h"
@@ -22,66 +20,41 @@ struct IdentityChange {
     bool type = false;
 };
 
-constexpr Column<VehicleIdentification> IdentificationColumns[] = {
-    {"Make", &VehicleIdentification::Make},
-    {"Model", &VehicleIdentification::Model},
-    {"VYear", &VehicleIdentification::VYear},
-    {"VID", &VehicleIdentification::VID},
-    {"LicensePlateID", &VehicleIdentification::LicensePlateID},
-    {"VehName", &VehicleIdentification::VehName},
-    {"Type", &VehicleIdentification::Type},
-    {"COR", &VehicleIdentification::COR},
-    {"MilesDrivenPerYr", &VehicleIdentification::MilesDrivenPerYr},
-    {"VNotes", &VehicleIdentification::VNotes},
-};
-
 // The readings the user did not type in stay as stored; those typed are dated today.
-IdentityChange writeIdentification(Database& db, const VehicleInfoSave& save) {
-    LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :VRecKey"));
-    row.setInteger(QStringLiteral("VRecKey"), save.vehicleKey);
-    row.open();
-    if (row.eof())
-        throw EDatabaseError(VehicleNotRecordedText, FailureKind::Missing);
-    VehicleIdentification stored;
-    readColumns(row, IdentificationColumns, stored);
-    VehicleIdentification entry = save.identification;
+IdentityChange applyEntry(VehicleRow& row, const VehicleInfoSave& save) {
+    const VehicleIdentification stored = row.identification;
+    VehicleIdentification& entry = row.identification;
+    entry = save.identification;
     entry.VNotes = CopyListToMemo(entry.VNotes);
-    if (!save.odometerEdited)
-        entry.COR = stored.COR;
-    if (!save.milesPerYearEdited)
-        entry.MilesDrivenPerYr = stored.MilesDrivenPerYr;
     const QDate today = Clock::today();
-    row.edit();
-    writeColumns(row, IdentificationColumns, entry);
     if (save.odometerEdited)
-        row.field(QStringLiteral("DateCORUpdatedByUser")).setDate(today);
-    if (save.milesPerYearEdited) {
-        row.field(QStringLiteral("DateMDPYUpdated")).setDate(today);
-        row.field(QStringLiteral("DateMDPYUpdtRmndr")).setDate(today);
-    }
-    row.post();
+        row.readings.DateCORUpdatedByUser = today;
+    else
+        entry.COR = stored.COR;
+    if (save.milesPerYearEdited)
+        row.readings.DateMDPYUpdated = row.readings.DateMDPYUpdtRmndr = today;
+    else
+        entry.MilesDrivenPerYr = stored.MilesDrivenPerYr;
     return {stored.Make != entry.Make || stored.Model != entry.Model ||
                 stored.VehName != entry.VehName,
             stored.Type != entry.Type};
 }
 
-} // namespace
-
-std::span<const Column<VehicleIdentification>> IdentificationColumnMap() {
-    return IdentificationColumns;
+IdentityChange writeIdentification(Database& db, const VehicleInfoSave& save) {
+    IdentityChange change;
+    if (!EditVehicleRow(db, save.vehicleKey,
+                        [&](VehicleRow& row) { change = applyEntry(row, save); }))
+        throw EDatabaseError(VehicleNotRecordedText, FailureKind::Missing);
+    return change;
 }
+
+} // namespace
 
 Result<std::optional<VehicleIdentification>> ReadVehicleIdentification(Database& db,
                                                                        int vehicleKey) {
     return guardDatabase(db, IdentificationAction, [&]() -> std::optional<VehicleIdentification> {
-        Query row(db, QStringLiteral("SELECT * FROM vehicle WHERE VRecKey = :VRecKey"));
-        row.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        row.open();
-        if (row.eof())
-            return std::nullopt;
-        VehicleIdentification id;
-        readColumns(row, IdentificationColumns, id);
-        return id;
+        const std::optional<VehicleRow> row = ReadVehicleRow(db, vehicleKey);
+        return row ? std::optional(row->identification) : std::nullopt;
     });
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/core/column_map.h"
 #include "platform/core/input_checks.h"
 #include "platform/core/result.h"
+#include "shell/data/vehicle_store.h"
 #include "vehicles/data/insurance_policies.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <span>
 
 namespace mobrivex {
 
@@ -18,21 +17,6 @@ class Database;
 // identification with its odometer and distance per year, and the one save
 // of OK (identification, schedule, policy) in one transaction.
 
-struct VehicleIdentification {
-    QString Make;
-    QString Model;
-    int VYear = 0;
-    QString VID;
-    QString LicensePlateID;
-    QString VehName;
-    QString Type;
-    int COR = 0;
-    int MilesDrivenPerYr = 0;
-    QStringList VNotes;
-};
-// The one map of a vehicle row's identification, which every read and write
-// of it walks, the vehicle lists' included.
-std::span<const Column<VehicleIdentification>> IdentificationColumnMap();
 // None when there is no such vehicle.
 Result<std::optional<VehicleIdentification>> ReadVehicleIdentification(Database& db,
                                                                        int vehicleKey);

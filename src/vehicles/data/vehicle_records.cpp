@@ -2,11 +2,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/vehicle_caption.h"
 #include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/vehicle_information.h"
 
 #include <cstdlib>
 
@@ -14,21 +11,17 @@ namespace mobrivex {
 
 namespace {
 
-const QString HeaderColumns = QStringLiteral("SELECT * FROM vehicle ");
-
 constexpr int EarliestModelYear = 1000;
 constexpr int DefaultMilesPerYearInMiles = 15000;
 constexpr int DefaultMilesPerYearInKilometres = 24000;
 
-// The header of the current row, its identification read whole through its one map.
-VehicleHeader headerOf(Query& q) {
-    VehicleIdentification id;
-    readColumns(q, IdentificationColumnMap(), id);
+VehicleHeader headerOf(const VehicleRow& row) {
+    const VehicleIdentification& id = row.identification;
     VehicleHeader h;
-    h.key = q.field(QStringLiteral("VRecKey")).asInt();
+    h.key = row.VRecKey;
     h.make = id.Make;
     h.model = id.Model;
-    h.caption = VehicleCaptionText(id.VehName, id.Make, id.Model);
+    h.caption = VehicleCaptionText(id);
     h.year = id.VYear;
     h.type = id.Type;
     h.odometer = id.COR;
@@ -43,23 +36,17 @@ std::optional<InputProblem> problem(VehicleInput input, const char* message) {
 
 Result<QList<VehicleHeader>> ListVehicles(Database& db, VehicleOrder order) {
     return guardDatabase(db, QStringLiteral("read the vehicle list"), [&] {
-        Query q(db, HeaderColumns + (order == VehicleOrder::ByMake
-                                         ? QStringLiteral("ORDER BY Make COLLATE NOCASE, VRecKey")
-                                         : QStringLiteral("ORDER BY VRecKey")));
-        q.open();
         QList<VehicleHeader> vehicles;
-        for (; !q.eof(); q.next())
-            vehicles.append(headerOf(q));
+        for (const VehicleRow& row : ReadVehicleRows(db, order))
+            vehicles.append(headerOf(row));
         return vehicles;
     });
 }
 
 Result<std::optional<VehicleHeader>> ReadVehicleHeader(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("read vehicle information"), [&] {
-        Query q(db, HeaderColumns + QStringLiteral("WHERE VRecKey = :VRecKey"));
-        q.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-        q.open();
-        return q.eof() ? std::nullopt : std::optional<VehicleHeader>(headerOf(q));
+        const std::optional<VehicleRow> row = ReadVehicleRow(db, vehicleKey);
+        return row ? std::optional(headerOf(*row)) : std::nullopt;
     });
 }
 
@@ -121,27 +108,11 @@ int DefaultMilesPerYear(bool miles) {
 
 Result<int> AddVehicle(Database& db, const NewVehicle& v) {
     return guardDatabase(db, QStringLiteral("add vehicle"), [&] {
-        Query insert(
-            db, QStringLiteral(
-                    "INSERT INTO vehicle (Make, Model, VNum, VYear, Type, COR, DateCORUpdated,"
-                    " DateCORUpdatedByUser, DateCORUpdtRmndr, MilesDrivenPerYr, DateMDPYUpdated,"
-                    " DateMDPYUpdtRmndr, VehName, LiExpDate, VID, LicensePlateID, VNotes)"
-                    " VALUES (:Make, :Model, 1, :VYear, :Type, :COR, :Today, :Today, :Today,"
-                    " :MilesDrivenPerYr, :Today, :Today, :VehName, NULL, :VID, :LicensePlateID,"
-                    " :VNotes)"));
-        insert.setString(QStringLiteral("Make"), v.make);
-        insert.setString(QStringLiteral("Model"), v.model);
-        insert.setInteger(QStringLiteral("VYear"), v.year);
-        insert.setString(QStringLiteral("Type"), v.type);
-        insert.setInteger(QStringLiteral("COR"), v.odometer);
-        insert.setDate(QStringLiteral("Today"), Clock::today());
-        insert.setInteger(QStringLiteral("MilesDrivenPerYr"), v.milesPerYear);
-        insert.setString(QStringLiteral("VehName"), v.customName);
-        insert.setString(QStringLiteral("VID"), v.vid);
-        insert.setString(QStringLiteral("LicensePlateID"), v.licensePlate);
-        insert.setString(QStringLiteral("VNotes"), linesToMemo(CopyListToMemo(v.notes)));
-        insert.execute();
-        return static_cast<int>(db.lastInsertRowId());
+        const QDate today = Clock::today();
+        return AppendVehicleRow(db,
+                                {v.make, v.model, v.year, v.vid, v.licensePlate, v.customName,
+                                 v.type, v.odometer, v.milesPerYear, CopyListToMemo(v.notes)},
+                                {today, today, today, today, today});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/input_checks.h"
 #include "platform/core/result.h"
+#include "shell/data/vehicle_store.h"
 
 #include <QDate>
 #include <QList>
@@ -27,7 +28,6 @@ struct VehicleHeader {
 };
 
 // Every vehicle in make order (the tree), or in key order (the lists).
-enum class VehicleOrder { ByMake, ByKey };
 Result<QList<VehicleHeader>> ListVehicles(Database& db, VehicleOrder order);
 // One vehicle; none when there is no such vehicle.
 Result<std::optional<VehicleHeader>> ReadVehicleHeader(Database& db, int vehicleKey);

@@ -7,7 +7,6 @@
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
-#include "shell/data/vehicle_caption.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/write_steps.h"
 
@@ -32,13 +31,11 @@ QString shortMonthName(int month) {
 // The vehicle's event moved to the new expiry, or a new one when it has none
 // or its own is gone. The reminder box of the dialog is never shown, so the
 // event rings no alarm.
-ReminderLinks writeRegistrationEvent(Database& db, Query& vehicle, const RegistrationExpiry& expiry,
-                                     Notices& notices) {
-    ReminderLinks stored{vehicle.field(QStringLiteral("AlarmID")).asInt(),
-                         std::max(0, vehicle.field(QStringLiteral("EventID")).asInt())};
-    const QString caption = VehicleCaptionText(vehicle.field(QStringLiteral("VehName")).asString(),
-                                               vehicle.field(QStringLiteral("Make")).asString(),
-                                               vehicle.field(QStringLiteral("Model")).asString());
+ReminderLinks writeRegistrationEvent(Database& db, const VehicleRow& vehicle,
+                                     const RegistrationExpiry& expiry, Notices& notices) {
+    const ReminderLinks stored{vehicle.registrationEvent.AlarmID,
+                               std::max(0, vehicle.registrationEvent.EventID)};
+    const QString caption = VehicleCaptionText(vehicle.identification);
     const int months = expiry.LiRenewalFreq * expiry.LiRenewalFreqUnit;
     const auto write = [&](const ReminderLinks& links) {
         return stepOf(SetRegistrationReminder(db, links, months, caption, 0, expiry.LiExpDate),
@@ -92,15 +89,8 @@ std::optional<FeeProblem> portionProblem(FeeInput input, Money portion, Money to
 
 Result<std::optional<RegistrationExpiry>> ReadRegistrationExpiry(Database& db, int vehicleKey) {
     return guardDatabase(db, UpdateExpiryAction, [&]() -> std::optional<RegistrationExpiry> {
-        Query row(db, QStringLiteral("SELECT LiExpDate, LiRenewalFreq, LiRenewalFreqUnit"
-                                     " FROM vehicle WHERE VRecKey = :VRecKey"));
-        row.setInteger(VRecKeyParam, vehicleKey);
-        row.open();
-        if (row.eof())
-            return std::nullopt;
-        return RegistrationExpiry{row.field(QStringLiteral("LiExpDate")).asDate(),
-                                  row.field(QStringLiteral("LiRenewalFreq")).asInt(),
-                                  row.field(QStringLiteral("LiRenewalFreqUnit")).asInt()};
+        const std::optional<VehicleRow> row = ReadVehicleRow(db, vehicleKey);
+        return row ? std::optional(row->registration) : std::nullopt;
     });
 }
 
@@ -132,20 +122,11 @@ ExpiryTextCheck CheckExpiryText(const QString& text) {
 Result<> SaveRegistrationExpiry(Database& db, int vehicleKey, const RegistrationExpiry& expiry) {
     return writeSteps(db, UpdateExpiryAction, [&](Notices& notices) {
         Transaction transaction(db);
-        LiveQuery vehicle(db, QStringLiteral("vehicle"),
-                          QStringLiteral("WHERE VRecKey = :VRecKey"));
-        vehicle.setInteger(VRecKeyParam, vehicleKey);
-        vehicle.open();
-        if (vehicle.eof())
-            return;
-        const ReminderLinks links = writeRegistrationEvent(db, vehicle, expiry, notices);
-        vehicle.edit();
-        vehicle.field(QStringLiteral("LiExpDate")).setDate(expiry.LiExpDate);
-        vehicle.field(QStringLiteral("LiRenewalFreq")).setInteger(expiry.LiRenewalFreq);
-        vehicle.field(QStringLiteral("LiRenewalFreqUnit")).setInteger(expiry.LiRenewalFreqUnit);
-        vehicle.field(QStringLiteral("AlarmID")).setInteger(std::max(0, links.AlarmID));
-        vehicle.field(QStringLiteral("EventID")).setInteger(links.EventID);
-        vehicle.post();
+        EditVehicleRow(db, vehicleKey, [&](VehicleRow& row) {
+            const ReminderLinks links = writeRegistrationEvent(db, row, expiry, notices);
+            row.registration = expiry;
+            row.registrationEvent = {std::max(0, links.AlarmID), links.EventID};
+        });
         transaction.commit();
     });
 }

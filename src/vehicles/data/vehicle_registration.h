@@ -3,6 +3,7 @@
 #include "platform/core/input_checks.h"
 #include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "shell/data/vehicle_store.h"
 
 #include <QDate>
 #include <QList>
@@ -20,15 +21,6 @@ class Database;
 
 // ---- Expiry -----------------------------------------------------------------------
 
-// Months per unit of the renewal period: "Year(s)" and "Month(s)".
-inline constexpr int RenewalUnitYears = 12;
-inline constexpr int RenewalUnitMonths = 1;
-
-struct RegistrationExpiry {
-    QDate LiExpDate; // null: none recorded
-    int LiRenewalFreq = 1;
-    int LiRenewalFreqUnit = RenewalUnitYears;
-};
 // None when there is no such vehicle.
 Result<std::optional<RegistrationExpiry>> ReadRegistrationExpiry(Database& db, int vehicleKey);
 

@@ -122,7 +122,7 @@ QWidget* newPage(const QString& name) {
 QComboBox* newBusinessCombo(QWidget* parent, const QString& name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    MakeEditable(combo);
+    makeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumContentsLength(24);
     return combo;
@@ -286,7 +286,7 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
 void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     ComboBoxLeaseMons = new QComboBox(page);
     ComboBoxLeaseMons->setObjectName(QStringLiteral("ComboBoxLeaseMons"));
-    MakeEditable(ComboBoxLeaseMons);
+    makeEditable(ComboBoxLeaseMons);
     ComboBoxLeaseMons->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxLeaseMons->addItems({QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("36"),
                                  QStringLiteral("48"), QStringLiteral("60")});

@@ -6,6 +6,7 @@
 #include "organizer/ui/business_address_dialog.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/query.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -33,9 +34,8 @@ namespace {
 QComboBox* businessCombo(const QString& name) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
-    combo->setEditable(true);
+    makeEditableWithoutCompleter(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
     combo->setMinimumContentsLength(24);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;
@@ -80,9 +80,8 @@ QWidget* TPolicyEditor::businessRow(QComboBox* combo, QToolButton* button) {
 void TPolicyEditor::buildForm(const QString& coveredCaption) {
     ComboBoxInsPolNum = new QComboBox;
     ComboBoxInsPolNum->setObjectName(QStringLiteral("ComboBoxInsPolNum"));
-    ComboBoxInsPolNum->setEditable(true);
+    makeEditableWithoutCompleter(ComboBoxInsPolNum);
     ComboBoxInsPolNum->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxInsPolNum->setCompleter(nullptr);
     ComboBoxInsPolNum->setMinimumContentsLength(24);
     ComboBoxInsPolNum->installEventFilter(this);
     EditInsPolNum = new QLineEdit;

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -62,7 +63,11 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
     QFont link = LabelExpDate->font();
     link.setUnderline(true);
     LabelExpDate->setFont(link);
-    LabelExpDate->setStyleSheet(QStringLiteral("color: navy"));
+    // Navy through the palette: a style sheet would polish and paint the label
+    // through a style sheet style, which costs more and shows the same.
+    QPalette navy = LabelExpDate->palette();
+    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    LabelExpDate->setPalette(navy);
     fees_ = newFeeRows();
     ListViewFees =
         NewRecordListView(this, QStringLiteral("ListViewFees"), fees_, [this](int column) {
