@@ -2,6 +2,7 @@
 
 #include "organizer/ui/choice_combos.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -89,7 +90,7 @@ void TDlgBusinessAddr::buildForm() {
     EditBizName = lineEdit(QStringLiteral("EditBizName"), 50, 40);
     CBCategory = new QComboBox;
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
-    CBCategory->setEditable(true);
+    makeEditable(CBCategory);
     CBCategory->setInsertPolicy(QComboBox::NoInsert);
     CBCategory->lineEdit()->setMaxLength(100);
     CBCategory->setMinimumContentsLength(28);

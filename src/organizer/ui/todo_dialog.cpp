@@ -8,6 +8,7 @@
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/clock.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -52,7 +53,7 @@ void TDlgATodoForm::buildForm() {
     new TFldController(this);
     CBCategory = new QComboBox;
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
-    CBCategory->setEditable(true);
+    makeEditable(CBCategory);
     CBCategory->setInsertPolicy(QComboBox::NoInsert);
     CBCategory->lineEdit()->setMaxLength(100);
     CBCategory->setMinimumContentsLength(24);

@@ -1,6 +1,7 @@
 #include "vehicles/ui/add_maintenance_dialog.h"
 
 #include "platform/ui/default_button.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/dialog_fields.h"
@@ -28,7 +29,7 @@ TDlgAddMaint::TDlgAddMaint(Database& db, const MaintenanceVehicle& vehicle, cons
 
     ComboBoxMaintList = new QComboBox(this);
     ComboBoxMaintList->setObjectName(QStringLiteral("ComboBoxMaintList"));
-    ComboBoxMaintList->setEditable(true);
+    makeEditable(ComboBoxMaintList);
     ComboBoxMaintList->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxMaintList->setMaxVisibleItems(10);
     ComboBoxMaintList->lineEdit()->setMaxLength(DescriptionLimit);

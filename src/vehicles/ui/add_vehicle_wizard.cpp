@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -143,7 +144,7 @@ TDlgAddCar::TDlgAddCar(Database& db, QWidget* parent) : QDialog(parent), db_(db)
 QWidget* TDlgAddCar::buildMakePage() {
     CBMake = new QComboBox;
     CBMake->setObjectName(QStringLiteral("CBMake"));
-    CBMake->setEditable(true);
+    makeEditable(CBMake);
     CBMake->setInsertPolicy(QComboBox::NoInsert);
     CBMake->addItems(Makes);
     CBMake->setCurrentIndex(-1);

@@ -3,6 +3,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -52,7 +53,7 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
         NewCalendarButton(this, QStringLiteral("SpeedButtonTripDate"), FldPictureFieldTripDate);
     ComboBoxBussPurpose = new QComboBox(this);
     ComboBoxBussPurpose->setObjectName(QStringLiteral("ComboBoxBussPurpose"));
-    ComboBoxBussPurpose->setEditable(true);
+    makeEditable(ComboBoxBussPurpose);
     ComboBoxBussPurpose->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxBussPurpose->lineEdit()->setMaxLength(255);
     ComboBoxBussPurpose->setMinimumContentsLength(30);

@@ -3,6 +3,7 @@
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/picture_field.h"
 #include "platform/core/clock.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
@@ -24,7 +25,7 @@ namespace {
 QComboBox* newEditableCombo(QWidget* parent, const QString& name, int maxLength) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(true);
+    makeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setMaxLength(maxLength);
     combo->setMinimumContentsLength(30);

@@ -6,6 +6,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "organizer/ui/business_address_dialog.h"
 #include "organizer/ui/choice_combos.h"
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -53,7 +54,7 @@ TLogRecordDialog::TLogRecordDialog(Database& db, const MaintenanceVehicle& vehic
     FldSimpleFieldOdometer = NewCountField(this, QStringLiteral("FldSimpleFieldOdometer"));
     ComboBoxProvider = new QComboBox(this);
     ComboBoxProvider->setObjectName(QStringLiteral("ComboBoxProvider"));
-    ComboBoxProvider->setEditable(true);
+    makeEditable(ComboBoxProvider);
     ComboBoxProvider->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxProvider->lineEdit()->setMaxLength(ProviderLimit);
     ComboBoxProvider->setMinimumContentsLength(24);
