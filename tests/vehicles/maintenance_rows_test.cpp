@@ -93,10 +93,10 @@ protected:
             AddRepairRecord(db(), vehicle(),
                             entryOf(QStringLiteral("Brakes"), QDate(2024, 3, 11), 24995, 24, 24000))
                 .ok());
-        ASSERT_TRUE(UpdateRepairRecord(db(), vehicle(), 3,
-                                       entryOf(QStringLiteral("Muffler and pipe"),
-                                               QDate(2024, 3, 12), 24999, 0, 0))
-                        .ok());
+        LogRecordEntry rewritten =
+            entryOf(QStringLiteral("Muffler and pipe"), QDate(2024, 3, 12), 24999, 0, 0);
+        rewritten.note.clear();
+        ASSERT_TRUE(UpdateRepairRecord(db(), vehicle(), 3, rewritten).ok());
         // A log row written elsewhere with NULLs, whose warranty is renewed.
         runSql(QStringLiteral("INSERT INTO vehmhist (VRecKey, RDesc, DateDone, MileDone, WarrMon,"
                               " WarrMile, EventID) VALUES (%1, 'Tyres', '2024-01-05', 24000, 12,"
@@ -118,41 +118,33 @@ TEST_P(StoredMaintenanceRows, EveryWriteLeavesTheColumnsAsBefore) {
     const QStringList schedule = dump(QStringLiteral("vehmsch"), QStringLiteral("VRecKey, MID"));
     const QStringList log = dump(QStringLiteral("vehmhist"), QStringLiteral("MNum"));
     // The other unit's columns keep their NULLs; so do the columns no write names.
+    // clang-format off
     const QStringList miles{
-        QStringLiteral("1|23|3000|3|0|27525|'2024-05-13'|0|1|0|0|5|NULL|NULL|NULL|NULL|24900|NULL|'"
-                       "2024-03-01'"),
-        QStringLiteral(
-            "1|24|50000|40|0|34600|'2025-01-01'|1|1|0|0|2|NULL|NULL|NULL|NULL|0|NULL|NULL"),
-        QStringLiteral("1|25|2000|2|1|24114|'2024-02-20'|0|0|0|0|0|NULL|NULL|NULL|NULL|24000|NULL|'"
-                       "2024-01-02'"),
-        QStringLiteral("1|26|NULL|NULL|NULL|23333|'2024-02-01'|0|1|0|0|6|NULL|NULL|NULL|NULL|24500|"
-                       "NULL|'2024-02-01'"),
-        QStringLiteral("1|27|2000|2|1|24114|'2024-02-20'|0|1|0|0|4|NULL|NULL|NULL|NULL|24000|NULL|'"
-                       "2024-01-02'"),
+        QStringLiteral("1|23|3000|3|0|27525|'2024-05-13'|0|1|0|0|5|NULL|NULL|NULL|NULL|24900|NULL|'2024-03-01'"),
+        QStringLiteral("1|24|50000|40|0|34600|'2025-01-01'|1|1|0|0|2|NULL|NULL|NULL|NULL|0|NULL|NULL"),
+        QStringLiteral("1|25|2000|2|1|24114|'2024-02-20'|0|0|0|0|0|NULL|NULL|NULL|NULL|24000|NULL|'2024-01-02'"),
+        QStringLiteral("1|26|NULL|NULL|NULL|23333|'2024-02-01'|0|1|0|0|6|NULL|NULL|NULL|NULL|24500|NULL|'2024-02-01'"),
+        QStringLiteral("1|27|2000|2|1|24114|'2024-02-20'|0|1|0|0|4|NULL|NULL|NULL|NULL|24000|NULL|'2024-01-02'"),
     };
     const QStringList kilometres{
-        QStringLiteral("1|23|NULL|NULL|0|NULL|NULL|0|1|0|0|5|5000|3|28264|'2024-05-31'|NULL|24900|'"
-                       "2024-03-01'"),
-        QStringLiteral(
-            "1|24|NULL|NULL|0|NULL|NULL|1|1|0|0|2|50000|40|34600|'2025-01-01'|NULL|0|NULL"),
-        QStringLiteral("1|25|NULL|NULL|1|NULL|NULL|0|0|0|0|0|2000|2|24114|'2024-02-20'|NULL|24000|'"
-                       "2024-01-02'"),
-        QStringLiteral("1|26|NULL|NULL|NULL|NULL|NULL|0|1|0|0|6|NULL|NULL|23333|'2024-02-01'|NULL|"
-                       "24500|'2024-02-01'"),
-        QStringLiteral("1|27|NULL|NULL|1|NULL|NULL|0|1|0|0|4|2000|2|24114|'2024-02-20'|NULL|24000|'"
-                       "2024-01-02'"),
+        QStringLiteral("1|23|NULL|NULL|0|NULL|NULL|0|1|0|0|5|5000|3|28264|'2024-05-31'|NULL|24900|'2024-03-01'"),
+        QStringLiteral("1|24|NULL|NULL|0|NULL|NULL|1|1|0|0|2|50000|40|34600|'2025-01-01'|NULL|0|NULL"),
+        QStringLiteral("1|25|NULL|NULL|1|NULL|NULL|0|0|0|0|0|2000|2|24114|'2024-02-20'|NULL|24000|'2024-01-02'"),
+        QStringLiteral("1|26|NULL|NULL|NULL|NULL|NULL|0|1|0|0|6|NULL|NULL|23333|'2024-02-01'|NULL|24500|'2024-02-01'"),
+        QStringLiteral("1|27|NULL|NULL|1|NULL|NULL|0|1|0|0|4|2000|2|24114|'2024-02-20'|NULL|24000|'2024-01-02'"),
     };
     const QStringList stored{
-        QStringLiteral(
-            "1|1|'Oil'|'Corner Garage'|123.45|'2024-03-01'|24900|6|5000|0|0|1|0|1|'first\nsecond'"),
-        QStringLiteral(
-            "2|1|'Bare'|'Corner Garage'|123.45|'2024-02-01'|24500|0|0|0|0|0|0|1|'first\nsecond'"),
-        QStringLiteral("3|1|'Muffler and pipe'|'Corner "
-                       "Garage'|123.45|'2024-03-12'|24999|0|0|0|0|0|0|0|'first\nsecond'"),
+        QStringLiteral("1|1|'Oil'|'Corner Garage'|123.45|'2024-03-01'|24900|6|5000|0|0|1|0|1|'first\nsecond'"),
+        QStringLiteral("2|1|'Bare'|'Corner Garage'|123.45|'2024-02-01'|24500|0|0|0|0|0|0|1|'first\nsecond'"),
+        QStringLiteral("3|1|'Muffler and pipe'|'Corner Garage'|123.45|'2024-03-12'|24999|0|0|0|0|0|0|0|''"),
         QStringLiteral("5|1|'Tyres'|NULL|NULL|'2024-01-05'|24000|12|20000|0|NULL|4|NULL|NULL|NULL"),
     };
-    EXPECT_EQ(schedule, GetParam() ? miles : kilometres);
-    EXPECT_EQ(log, stored);
+    // clang-format on
+    const auto lines = [](const QStringList& rows) {
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(lines(schedule), lines(GetParam() ? miles : kilometres));
+    EXPECT_EQ(lines(log), lines(stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothUnits, StoredMaintenanceRows, ::testing::Bool(), [](const auto& info) {
