@@ -34,9 +34,7 @@ Folder& folderAt(int scale) {
                                     {source.filePath(QStringLiteral("schema.sql")),
                                      source.filePath(QStringLiteral("rows.sql"))});
         made->db = std::make_unique<Database>(made->dir.path() + QLatin1Char('/'));
-        if (scale != 0)
-            made->household =
-                test::GenerateHousehold(*made->db, householdSizeAt(scale), benchToday());
+        made->household = test::GenerateHousehold(*made->db, householdSizeAt(scale), benchToday());
     }
     return *made;
 }
