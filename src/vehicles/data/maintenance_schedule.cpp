@@ -244,13 +244,14 @@ Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicle
 Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filter, ListOrder order,
                                     int currentOdometer) {
     return guardDatabase(db, QStringLiteral("read maintenance log"), [&] {
-        const auto rows = openForVehicle(db, LogListSql(filter, order), vehicleKey);
+        // A long log is read straight from the statement, row by row.
+        QueryStream rows(db, LogListSql(filter, order));
+        rows.setInteger(VehicleParam, vehicleKey);
         const QDate today = Clock::today();
-        const ColumnReader<LogRecord> columns(*rows, logListColumns());
-        const Field key = rows->field(QStringLiteral("MNum"));
+        const ColumnReader<LogRecord, QueryStream> columns(rows, logListColumns());
+        const QueryStream::Cell key = rows.field(QStringLiteral("MNum"));
         MaintenanceLog log;
-        log.lines.reserve(rows->recordCount());
-        for (; !rows->eof(); rows->next()) {
+        while (rows.next()) {
             LogRecord row;
             columns.read(row);
             LogLine& line = log.lines.emplace_back(logLineOf(key.asInt(), std::move(row)));
