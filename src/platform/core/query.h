@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <vector>
 
+struct sqlite3_value;
+
 namespace mobrivex {
 
 class Query;
@@ -189,7 +191,7 @@ public:
         QStringList asLines() const;
 
     private:
-        int storage() const;
+        sqlite3_value* stored() const;
         QVariant value() const;
         const QueryStream* stream_;
         int column_;
