@@ -671,11 +671,8 @@ QueryStream::Cell QueryStream::field(const QString& name) const {
     throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-// The column's value as the statement holds it, taken once per read: the
-// value's own accessors, unlike the statement's, take no lock, and the
-// statement is read by this thread alone.
-sqlite3_value* QueryStream::Cell::stored() const {
-    return sqlite3_column_value(stream_->statement_, column_);
+int QueryStream::Cell::storage() const {
+    return sqlite3_column_type(stream_->statement_, column_);
 }
 
 QVariant QueryStream::Cell::value() const {
@@ -683,24 +680,20 @@ QVariant QueryStream::Cell::value() const {
 }
 
 bool QueryStream::Cell::isNull() const {
-    return sqlite3_value_type(stored()) == SQLITE_NULL;
+    return storage() == SQLITE_NULL;
 }
 
 QString QueryStream::Cell::asString() const {
     const FieldType type = stream_->types_.at(column_);
-    sqlite3_value* v = stored();
-    if (sqlite3_value_type(v) == SQLITE_TEXT && type != FieldType::Boolean &&
-        type != FieldType::Money)
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v));
+    if (storage() == SQLITE_TEXT && type != FieldType::Boolean && type != FieldType::Money)
+        return value().toString();
     return stringOf(value(), type);
 }
 
 qint64 QueryStream::Cell::asInteger() const {
-    sqlite3_value* v = stored();
-    switch (sqlite3_value_type(v)) {
+    switch (storage()) {
     case SQLITE_INTEGER:
-        return sqlite3_value_int64(v);
+        return sqlite3_column_int64(stream_->statement_, column_);
     case SQLITE_NULL:
         return 0;
     default:
@@ -709,11 +702,10 @@ qint64 QueryStream::Cell::asInteger() const {
 }
 
 double QueryStream::Cell::asFloat() const {
-    sqlite3_value* v = stored();
-    switch (sqlite3_value_type(v)) {
+    switch (storage()) {
     case SQLITE_FLOAT:
     case SQLITE_INTEGER:
-        return sqlite3_value_double(v);
+        return sqlite3_column_double(stream_->statement_, column_);
     case SQLITE_NULL:
         return 0.0;
     default:
@@ -726,10 +718,10 @@ bool QueryStream::Cell::asBoolean() const {
 }
 
 QDate QueryStream::Cell::asDate() const {
-    sqlite3_value* v = stored();
-    if (sqlite3_value_type(v) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        if (const std::optional<QDate> date = isoDateOf(text, sqlite3_value_bytes(v)))
+    sqlite3_stmt* s = stream_->statement_;
+    if (storage() == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column_));
+        if (const std::optional<QDate> date = isoDateOf(text, sqlite3_column_bytes(s, column_)))
             return *date;
     }
     return dateOf(value());

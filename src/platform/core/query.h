@@ -11,8 +11,6 @@
 #include <QVariant>
 #include <vector>
 
-struct sqlite3_value;
-
 namespace mobrivex {
 
 class Query;
@@ -191,7 +189,7 @@ public:
         QStringList asLines() const;
 
     private:
-        sqlite3_value* stored() const;
+        int storage() const;
         QVariant value() const;
         const QueryStream* stream_;
         int column_;
