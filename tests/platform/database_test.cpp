@@ -124,61 +124,6 @@ TEST_F(Scratch, MemoKeepsItsLines) {
     EXPECT_FALSE(check.field(QStringLiteral("Done")).asDate().isValid());
 }
 
-TEST_F(Scratch, AStreamReadsEveryValueAsAFieldDoes) {
-    // Every storage class, well-formed or not, under every declared type.
-    const QStringList stored{QStringLiteral("NULL"),
-                             QStringLiteral("42"),
-                             QStringLiteral("-7"),
-                             QStringLiteral("2.5"),
-                             QStringLiteral("3.4999"),
-                             QStringLiteral("'  17 '"),
-                             QStringLiteral("'abc'"),
-                             QStringLiteral("''"),
-                             QStringLiteral("'2024-02-29'"),
-                             QStringLiteral("'2024-02-29 13:45:07'"),
-                             QStringLiteral("'12:30:00'"),
-                             QStringLiteral("'2024-13-45'"),
-                             QStringLiteral("'True'"),
-                             QStringLiteral("'1'"),
-                             QStringLiteral("'one' || char(10) || 'two'"),
-                             QStringLiteral("x'4142'"),
-                             QStringLiteral("'é2024-01-01'")};
-    for (const QString& value : stored)
-        folder.runSql(QStringLiteral("INSERT INTO things (Name, Done, Cost, Flag, Note)"
-                                     " VALUES (%1, %1, %1, %1, %1)")
-                          .arg(value));
-    const QString sql = QStringLiteral("SELECT * FROM things WHERE Id > :From ORDER BY Id");
-    Query rows(*db, sql);
-    rows.setInteger(QStringLiteral("From"), 0);
-    rows.open();
-    QueryStream stream(*db, sql);
-    stream.setInteger(QStringLiteral("From"), 0);
-    const QStringList columns{QStringLiteral("Name"), QStringLiteral("Done"),
-                              QStringLiteral("Cost"), QStringLiteral("Flag"),
-                              QStringLiteral("Note")};
-    for (const QString& value : stored) {
-        ASSERT_TRUE(stream.next()) << value.toStdString();
-        for (const QString& column : columns) {
-            const Field field = rows.field(column);
-            const QueryStream::Cell cell = stream.field(column);
-            const std::string where = (value + QStringLiteral(" as ") + column).toStdString();
-            EXPECT_EQ(cell.isNull(), field.isNull()) << where;
-            EXPECT_EQ(cell.asString(), field.asString()) << where;
-            EXPECT_EQ(cell.asInteger(), field.asInteger()) << where;
-            EXPECT_EQ(cell.asFloat(), field.asFloat()) << where;
-            EXPECT_EQ(cell.asMoney(), field.asMoney()) << where;
-            EXPECT_EQ(cell.asBoolean(), field.asBoolean()) << where;
-            EXPECT_EQ(cell.asDate(), field.asDate()) << where;
-            EXPECT_EQ(cell.asDateTime(), field.asDateTime()) << where;
-            EXPECT_EQ(cell.asTime(), field.asTime()) << where;
-            EXPECT_EQ(cell.asLines(), field.asLines()) << where;
-        }
-        rows.next();
-    }
-    EXPECT_FALSE(stream.next());
-    EXPECT_THROW(stream.field(QStringLiteral("Missing")), EDatabaseError);
-}
-
 TEST_F(Scratch, DatesSortInOrderWithNoDateFirst) {
     add(QStringLiteral("late"), QDate(2025, 1, 2));
     add(QStringLiteral("none"));

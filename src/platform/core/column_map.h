@@ -33,9 +33,9 @@ template <typename Record> struct Column {
         member;
 };
 
-// One column's value (a Field, or a QueryStream's Cell) into the record's member.
-template <typename Record, typename Member, typename Value>
-void readMember(const Value& field, const Member& member, Record& record) {
+// One column's value into the record's member.
+template <typename Record, typename Member>
+void readMember(const Field& field, const Member& member, Record& record) {
     std::visit(
         [&](auto m) {
             using M = decltype(m);
@@ -74,11 +74,10 @@ void readColumns(Query& query, const Columns& columns, Record& record) {
         readMember(query.field(QLatin1String(column.name)), column.member, record);
 }
 
-// Reads row after row of one query (or QueryStream): its columns are found
-// once, not per row.
-template <typename Record, typename Source = Query> class ColumnReader {
+// Reads row after row of one query: its columns are found once, not per row.
+template <typename Record> class ColumnReader {
 public:
-    template <typename Columns> ColumnReader(Source& query, const Columns& columns) {
+    template <typename Columns> ColumnReader(Query& query, const Columns& columns) {
         for (const Column<Record>& column : columns)
             fields_.push_back({query.field(QLatin1String(column.name)), column.member});
     }
@@ -88,8 +87,7 @@ public:
     }
 
 private:
-    using Value = decltype(std::declval<Source&>().field(QString()));
-    std::vector<std::pair<Value, decltype(Column<Record>::member)>> fields_;
+    std::vector<std::pair<Field, decltype(Column<Record>::member)>> fields_;
 };
 
 inline void setLinesOrNull(const Field& field, const QStringList& lines) {

@@ -2,7 +2,6 @@
 
 #include "platform/core/rounding.h"
 
-#include <optional>
 #include <sqlite3.h>
 
 namespace mobrivex {
@@ -92,39 +91,28 @@ QVariant storedTime(const QTime& v) {
     return v.isValid() ? QVariant(v.toString(timeFormat)) : QVariant();
 }
 
-namespace {
-
-// The stored form "YYYY-MM-DD" read straight, a list's dates by the thousand:
-// parsing by the format costs more than reading the row. None when the text
-// is not of that form.
-template <typename Char> std::optional<QDate> isoDateOf(const Char* text, qsizetype size) {
-    if (size < 10 || text[4] != Char('-') || text[7] != Char('-'))
-        return std::nullopt;
-    const auto digits = [text](int from, int count) {
-        int value = 0;
-        for (int i = from; i < from + count; ++i) {
-            const auto c = text[i];
-            if (c < Char('0') || c > Char('9'))
-                return -1;
-            value = value * 10 + (c - Char('0'));
-        }
-        return value;
-    };
-    const int year = digits(0, 4);
-    const int month = digits(5, 2);
-    const int day = digits(8, 2);
-    if (year > 0 && month >= 0 && day >= 0)
-        return QDate(year, month, day);
-    return std::nullopt;
-}
-
-} // namespace
-
 QDate parseStoredDate(const QString& text) {
     if (text.size() < 10)
         return {};
-    if (const std::optional<QDate> date = isoDateOf(text.utf16(), text.size()))
-        return *date;
+    // The stored form read straight, a list's dates by the thousand: parsing
+    // by the format costs more than reading the row.
+    const auto digits = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
     return QDate::fromString(text.left(10), dateFormat);
 }
 
@@ -144,85 +132,6 @@ QDateTime parseStoredDateTime(const QString& text) {
     return QDateTime(d, QTime(0, 0));
 }
 
-// ---- Conversions of a stored value, shared by Field and QueryStream -------------
-
-namespace {
-
-bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
-qint64 integerOf(const QVariant& v) {
-    if (isNullValue(v))
-        return 0;
-    if (v.typeId() == QMetaType::Double)
-        return roundToInt64(v.toDouble());
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString().trimmed();
-        bool ok = false;
-        const qint64 n = t.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = t.toDouble(&ok);
-        return ok ? roundToInt64(d) : 0;
-    }
-    return v.toLongLong();
-}
-
-double floatOf(const QVariant& v) {
-    if (isNullValue(v))
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    return v.toDouble();
-}
-
-bool booleanOf(const QVariant& v) {
-    if (isNullValue(v))
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString().trimmed();
-        return t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
-               t == QStringLiteral("1");
-    }
-    return v.toLongLong() != 0;
-}
-
-QString stringOf(const QVariant& v, FieldType type) {
-    if (isNullValue(v))
-        return {};
-    switch (type) {
-    case FieldType::Boolean:
-        return booleanOf(v) ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Money:
-        return Money::fromDouble(floatOf(v)).toPlainString();
-    default:
-        break;
-    }
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
-
-QDate dateOf(const QVariant& v) {
-    return isNullValue(v) ? QDate() : parseStoredDate(v.toString());
-}
-
-QDateTime dateTimeOf(const QVariant& v) {
-    return isNullValue(v) ? QDateTime() : parseStoredDateTime(v.toString());
-}
-
-QTime timeOf(const QVariant& v) {
-    const QDateTime m = dateTimeOf(v);
-    return m.isValid() ? m.time() : QTime();
-}
-
-QStringList linesOf(const QVariant& v) {
-    return isNullValue(v) ? QStringList() : memoToLines(v.toString());
-}
-
-} // namespace
-
 // ---- Field -----------------------------------------------------------------
 
 QString Field::name() const {
@@ -238,19 +147,52 @@ QVariant Field::value() const {
 }
 
 bool Field::isNull() const {
-    return isNullValue(query_->cell(column_));
+    const QVariant& v = query_->cell(column_);
+    return !v.isValid() || v.isNull();
 }
 
 QString Field::asString() const {
-    return stringOf(query_->cell(column_), type());
+    const QVariant& v = query_->cell(column_);
+    if (isNull())
+        return {};
+    switch (type()) {
+    case FieldType::Boolean:
+        return asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Money:
+        return asMoney().toPlainString();
+    default:
+        break;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
 }
 
 qint64 Field::asInteger() const {
-    return integerOf(query_->cell(column_));
+    const QVariant& v = query_->cell(column_);
+    if (isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return roundToInt64(v.toDouble());
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = t.toDouble(&ok);
+        return ok ? roundToInt64(d) : 0;
+    }
+    return v.toLongLong();
 }
 
 double Field::asFloat() const {
-    return floatOf(query_->cell(column_));
+    const QVariant& v = query_->cell(column_);
+    if (isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    return v.toDouble();
 }
 
 Money Field::asMoney() const {
@@ -258,23 +200,32 @@ Money Field::asMoney() const {
 }
 
 bool Field::asBoolean() const {
-    return booleanOf(query_->cell(column_));
+    const QVariant& v = query_->cell(column_);
+    if (isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+               t == QStringLiteral("1");
+    }
+    return v.toLongLong() != 0;
 }
 
 QDate Field::asDate() const {
-    return dateOf(query_->cell(column_));
+    return isNull() ? QDate() : parseStoredDate(query_->cell(column_).toString());
 }
 
 QDateTime Field::asDateTime() const {
-    return dateTimeOf(query_->cell(column_));
+    return isNull() ? QDateTime() : parseStoredDateTime(query_->cell(column_).toString());
 }
 
 QTime Field::asTime() const {
-    return timeOf(query_->cell(column_));
+    const QDateTime m = asDateTime();
+    return m.isValid() ? m.time() : QTime();
 }
 
 QStringList Field::asLines() const {
-    return linesOf(query_->cell(column_));
+    return isNull() ? QStringList() : memoToLines(query_->cell(column_).toString());
 }
 
 void Field::assign(const QVariant& stored) const {
@@ -627,116 +578,6 @@ void LiveQuery::reloadRow(qint64 rowId, bool appendToRows) {
         rows_.pop_back();
     }
     eof_ = false;
-}
-
-// ---- QueryStream -----------------------------------------------------------------
-
-QueryStream::QueryStream(Database& db, const QString& sql)
-    : db_(db), sql_(sql), statement_(db.prepare(sql)) {
-    for (int i = 0, n = sqlite3_column_count(statement_); i < n; ++i) {
-        const char* decl = sqlite3_column_decltype(statement_, i);
-        types_.push_back(decl ? fieldTypeOfDeclared(QString::fromUtf8(decl)) : FieldType::String);
-    }
-}
-
-QueryStream::~QueryStream() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-}
-
-void QueryStream::setInteger(const QString& param, qint64 v) {
-    const QString key = param.startsWith(QLatin1Char(':')) ? param : QLatin1Char(':') + param;
-    const int index = sqlite3_bind_parameter_index(statement_, key.toUtf8().constData());
-    if (index == 0)
-        throw EDatabaseError(QStringLiteral("Parameter %1 not found in \"%2\"").arg(key, sql_));
-    if (sqlite3_bind_int64(statement_, index, v) != SQLITE_OK)
-        db_.raise(QStringLiteral("Cannot bind %1").arg(key));
-}
-
-bool QueryStream::next() {
-    const int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE)
-        db_.raise(QStringLiteral("Cannot run \"%1\"").arg(sql_));
-    return false;
-}
-
-QueryStream::Cell QueryStream::field(const QString& name) const {
-    for (int i = 0, n = sqlite3_column_count(statement_); i < n; ++i) {
-        if (name.compare(QString::fromUtf8(sqlite3_column_name(statement_, i)),
-                         Qt::CaseInsensitive) == 0)
-            return Cell(*this, i);
-    }
-    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
-}
-
-int QueryStream::Cell::storage() const {
-    return sqlite3_column_type(stream_->statement_, column_);
-}
-
-QVariant QueryStream::Cell::value() const {
-    return readColumn(stream_->statement_, column_);
-}
-
-bool QueryStream::Cell::isNull() const {
-    return storage() == SQLITE_NULL;
-}
-
-QString QueryStream::Cell::asString() const {
-    const FieldType type = stream_->types_.at(column_);
-    if (storage() == SQLITE_TEXT && type != FieldType::Boolean && type != FieldType::Money)
-        return value().toString();
-    return stringOf(value(), type);
-}
-
-qint64 QueryStream::Cell::asInteger() const {
-    switch (storage()) {
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(stream_->statement_, column_);
-    case SQLITE_NULL:
-        return 0;
-    default:
-        return integerOf(value());
-    }
-}
-
-double QueryStream::Cell::asFloat() const {
-    switch (storage()) {
-    case SQLITE_FLOAT:
-    case SQLITE_INTEGER:
-        return sqlite3_column_double(stream_->statement_, column_);
-    case SQLITE_NULL:
-        return 0.0;
-    default:
-        return floatOf(value());
-    }
-}
-
-bool QueryStream::Cell::asBoolean() const {
-    return booleanOf(value());
-}
-
-QDate QueryStream::Cell::asDate() const {
-    sqlite3_stmt* s = stream_->statement_;
-    if (storage() == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column_));
-        if (const std::optional<QDate> date = isoDateOf(text, sqlite3_column_bytes(s, column_)))
-            return *date;
-    }
-    return dateOf(value());
-}
-
-QDateTime QueryStream::Cell::asDateTime() const {
-    return dateTimeOf(value());
-}
-
-QTime QueryStream::Cell::asTime() const {
-    return timeOf(value());
-}
-
-QStringList QueryStream::Cell::asLines() const {
-    return linesOf(value());
 }
 
 } // namespace mobrivex

@@ -157,52 +157,6 @@ private:
     qint64 lastInsertKey_ = 0;
 };
 
-// A SELECT read row by row straight from its statement, for lists of many
-// rows: no copy of the rows is kept, and each value is converted as Field
-// converts it, the common storage classes without a detour. The statement is
-// the database's kept one: the same SQL may not run while the stream is read.
-class QueryStream {
-public:
-    QueryStream(Database& db, const QString& sql);
-    ~QueryStream();
-    QueryStream(const QueryStream&) = delete;
-    QueryStream& operator=(const QueryStream&) = delete;
-
-    void setInteger(const QString& param, qint64 v);
-    // The next row, the first at the first call; false after the last.
-    bool next();
-
-    // One column of the current row.
-    class Cell {
-    public:
-        Cell(const QueryStream& stream, int column) : stream_(&stream), column_(column) {}
-        bool isNull() const;
-        QString asString() const;
-        qint64 asInteger() const;
-        int asInt() const { return static_cast<int>(asInteger()); }
-        double asFloat() const;
-        Money asMoney() const { return Money::fromDouble(asFloat()); }
-        bool asBoolean() const;
-        QDate asDate() const;
-        QDateTime asDateTime() const;
-        QTime asTime() const;
-        QStringList asLines() const;
-
-    private:
-        int storage() const;
-        QVariant value() const;
-        const QueryStream* stream_;
-        int column_;
-    };
-    Cell field(const QString& name) const;
-
-private:
-    Database& db_;
-    QString sql_;
-    sqlite3_stmt* statement_;
-    std::vector<FieldType> types_;
-};
-
 // Memo columns hold their lines joined with "\n".
 QString linesToMemo(const QStringList& lines);
 QStringList memoToLines(const QString& memo);

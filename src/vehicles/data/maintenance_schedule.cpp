@@ -244,14 +244,13 @@ Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicle
 Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filter, ListOrder order,
                                     int currentOdometer) {
     return guardDatabase(db, QStringLiteral("read maintenance log"), [&] {
-        // A long log is read straight from the statement, row by row.
-        QueryStream rows(db, LogListSql(filter, order));
-        rows.setInteger(VehicleParam, vehicleKey);
+        const auto rows = openForVehicle(db, LogListSql(filter, order), vehicleKey);
         const QDate today = Clock::today();
-        const ColumnReader<LogRecord, QueryStream> columns(rows, logListColumns());
-        const QueryStream::Cell key = rows.field(QStringLiteral("MNum"));
+        const ColumnReader<LogRecord> columns(*rows, logListColumns());
+        const Field key = rows->field(QStringLiteral("MNum"));
         MaintenanceLog log;
-        while (rows.next()) {
+        log.lines.reserve(rows->recordCount());
+        for (; !rows->eof(); rows->next()) {
             LogRecord row;
             columns.read(row);
             LogLine& line = log.lines.emplace_back(logLineOf(key.asInt(), std::move(row)));
