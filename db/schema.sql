@@ -4,6 +4,9 @@
 -- DATETIME 'YYYY-MM-DD HH:MM:SS', MEMO lines joined with a newline); the
 -- second word of each keeps SQLite's storage affinity right. NULL is "none".
 -- Keys that reminders point at are AUTOINCREMENT, so a key is never reused.
+-- A record list's index is on its vehicle and the date the list opens sorted
+-- by. Start-up makes an index added since a database was made
+-- (src/shell/data/schema_upgrade.cpp): keep the two alike.
 
 -- ---- Vehicle records -------------------------------------------------------
 
@@ -125,7 +128,8 @@ CREATE TABLE vehmhist (
     MRType INTEGER,
     Note MEMO TEXT
 );
-CREATE INDEX vehmhist_vehicle ON vehmhist (VRecKey);
+-- The log opens newest first.
+CREATE INDEX vehmhist_vehicle_date ON vehmhist (VRecKey, DateDone DESC);
 
 CREATE TABLE vehrfee (
     FRecKey INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -136,7 +140,7 @@ CREATE TABLE vehrfee (
     LiceFee MONEY REAL,
     FNote MEMO TEXT
 );
-CREATE INDEX vehrfee_vehicle ON vehrfee (VRecKey);
+CREATE INDEX vehrfee_vehicle_date ON vehrfee (VRecKey, DatePaid);
 
 CREATE TABLE vbdislog (
     DistLogRecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -150,7 +154,7 @@ CREATE TABLE vbdislog (
     PersonalDistance INTEGER,
     Note MEMO TEXT
 );
-CREATE INDEX vbdislog_vehicle ON vbdislog (VRecKey);
+CREATE INDEX vbdislog_vehicle_date ON vbdislog (VRecKey, TripDate);
 
 CREATE TABLE vbexrec (
     ERRecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -162,7 +166,7 @@ CREATE TABLE vbexrec (
     ERNote MEMO TEXT,
     ERAmount MONEY REAL
 );
-CREATE INDEX vbexrec_vehicle ON vbexrec (VRecKey);
+CREATE INDEX vbexrec_vehicle_date ON vbexrec (VRecKey, ERDate);
 
 CREATE TABLE vbextype (
     ETRecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -178,7 +182,7 @@ CREATE TABLE vfuelcp (
     FuelAmount FLOAT REAL,
     Cost MONEY REAL
 );
-CREATE INDEX vfuelcp_vehicle ON vfuelcp (VRecKey);
+CREATE INDEX vfuelcp_vehicle_date ON vfuelcp (VRecKey, PurchaseDate);
 
 CREATE TABLE vfuelcal (
     FuelCalRecID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -239,3 +239,67 @@ TEST(DatabaseOpen, OnFirstUseOpensWithTheFirstStatementAndAgainAfterClose) {
     EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
     EXPECT_TRUE(later.isOpen());
 }
+
+// A stream gives, row by row, what a query's fields give for every kind of
+// stored value (whole numbers, reals, numbers and dates as text, odd text, a
+// blob, no value), with the declared type of a column counting as it does there.
+TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
+    db->executeScript(QStringLiteral(
+        "CREATE TABLE mixed (Id INTEGER PRIMARY KEY, V, Cost MONEY REAL, Flag BOOLEAN INTEGER)"));
+    const char* values[] = {"NULL",
+                            "0",
+                            "42",
+                            "-7",
+                            "2.5",
+                            "3.5",
+                            "-2.5",
+                            "1e3",
+                            "'17'",
+                            "' 12 '",
+                            "'2.5'",
+                            "'abc'",
+                            "''",
+                            "'True'",
+                            "'1'",
+                            "'2024-02-29'",
+                            "'2024-02-30'",
+                            "'2024-2-9'",
+                            "'03/01/2024'",
+                            "'2024-01-05 10:20:30'",
+                            "'10:20:30'",
+                            "'２０２４-01-05'",
+                            "'2024-01-05é'",
+                            "'a' || char(10) || 'b'",
+                            "X'00ff'"};
+    for (const char* v : values)
+        db->executeScript(QStringLiteral("INSERT INTO mixed (V, Cost, Flag) VALUES (%1, %1, %1)")
+                              .arg(QString::fromUtf8(v)));
+    Query q(*db, QStringLiteral("SELECT V, Cost, Flag FROM mixed ORDER BY Id"));
+    q.open();
+    RowStream stream(q);
+    int rows = 0;
+    for (q.first(); !q.eof(); q.next(), ++rows) {
+        ASSERT_TRUE(stream.next());
+        for (const QString& name :
+             {QStringLiteral("V"), QStringLiteral("Cost"), QStringLiteral("Flag")}) {
+            const Field f = q.field(name);
+            const StreamField g = stream.field(name);
+            const std::string what =
+                (name + QStringLiteral(" of ") + QString::fromUtf8(values[rows])).toStdString();
+            EXPECT_EQ(g.isNull(), f.isNull()) << what;
+            EXPECT_EQ(g.asString(), f.asString()) << what;
+            EXPECT_EQ(g.asInteger(), f.asInteger()) << what;
+            EXPECT_EQ(g.asInt(), f.asInt()) << what;
+            EXPECT_EQ(g.asFloat(), f.asFloat()) << what;
+            EXPECT_EQ(g.asMoney(), f.asMoney()) << what;
+            EXPECT_EQ(g.asBoolean(), f.asBoolean()) << what;
+            EXPECT_EQ(g.asDate(), f.asDate()) << what;
+            EXPECT_EQ(g.asDateTime(), f.asDateTime()) << what;
+            EXPECT_EQ(g.asTime(), f.asTime()) << what;
+            EXPECT_EQ(g.asLines(), f.asLines()) << what;
+        }
+    }
+    EXPECT_EQ(rows, static_cast<int>(std::size(values)));
+    EXPECT_FALSE(stream.next());
+    EXPECT_THROW(stream.field(QStringLiteral("Nope")), EDatabaseError);
+}

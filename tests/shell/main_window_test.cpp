@@ -1,3 +1,4 @@
+#include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
@@ -223,6 +224,67 @@ TEST_F(MainWindowTest, ADatabaseHeldByAnotherProgramEndsTheStartWritingNothing) 
     }
     other.executeScript(QStringLiteral("ROLLBACK"));
     EXPECT_FALSE(QFile::exists(settings)) << "no settings written on the way out";
+}
+
+// A database from before the record lists' indexes gets them at the start,
+// with nothing to tell; the next start finds nothing to do.
+TEST_F(MainWindowTest, AnOldDatabaseIsUpgradedAtTheStartAndLeftAsItIsAtTheNext) {
+    const QStringList shipped = test::IndexesOf(folder.database());
+    folder.runSql(test::OldRecordIndexesScript());
+    const auto schemaVersion = [this] {
+        Query q(folder.database(), QStringLiteral("PRAGMA schema_version"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    for (const char* start : {"first start", "next start"}) {
+        const qint64 version = schemaVersion();
+        TFormAutoMain main(folder.database());
+        ASSERT_TRUE(main.started());
+        main.show();
+        EXPECT_TRUE(main.page()) << start;
+        EXPECT_TRUE(messages.messages().isEmpty()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(test::IndexesOf(folder.database()), shipped) << start;
+        EXPECT_EQ(schemaVersion() == version, start == std::string("next start")) << start;
+        main.close();
+    }
+}
+
+// A database the upgrade cannot write to (opened read-only, a full disk)
+// still opens: the failure is told of as a warning naming its cause, the
+// program goes on and the database keeps the indexes it had.
+TEST_F(MainWindowTest, ADatabaseThatCannotBeUpgradedStillOpens) {
+    folder.runSql(test::OldRecordIndexesScript());
+    const QStringList old = test::IndexesOf(folder.database());
+    const QString path = folder.path();
+    const struct {
+        const char* what;
+        Database::Access access;
+        std::optional<test::Fault> fault;
+        FailureKind kind;
+    } cases[] = {
+        {"read-only", Database::Access::ReadOnly, std::nullopt, FailureKind::ReadOnly},
+        {"disk full", Database::Access::ReadWrite, test::Fault::DiskFull, FailureKind::DiskFull},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        test::FaultyDisk disk; // every database opened while it lives goes through it
+        Database db(path, c.access);
+        if (c.fault)
+            disk.arm(*c.fault, 1);
+        TFormAutoMain main(db);
+        ASSERT_TRUE(main.started()) << c.what;
+        main.show();
+        disk.disarm();
+        EXPECT_TRUE(main.page()) << c.what << ": the program goes on";
+        ASSERT_EQ(messages.messages().size(), 1) << c.what;
+        EXPECT_EQ(messages.messages().first().kind, MsgKind::Warning) << c.what;
+        const QString& text = messages.messages().first().text;
+        EXPECT_TRUE(text.startsWith(QLatin1String("Attempt to update the database failed.")) &&
+                    text.contains(causeText(c.kind, db.folder())))
+            << text.toStdString();
+        main.close();
+        EXPECT_EQ(test::IndexesOf(folder.database()), old) << c.what;
+    }
 }
 
 TEST_F(MainWindowTest, GoToListWithoutVehiclesHoldsTheFixedPages) {

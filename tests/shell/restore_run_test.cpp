@@ -7,8 +7,10 @@
 #include "shell/data/backup_run.h"
 #include "shell/data/restore_run.h"
 #include "shell/data/restore_swap.h"
+#include "shell/data/schema_upgrade.h"
 #include "shell/data/shared_stores.h"
 #include "shell/ui/main_window.h"
+#include "test_support.h"
 #include "transfer_fixture.h"
 
 #include <QDir>
@@ -85,6 +87,23 @@ TEST_F(RestoreRunTest, RoundTripGivesBackTheDataFolderByteForByte) {
     EXPECT_TRUE(program.tmpFolders().isEmpty());
     // The program's own connection reads the restored data.
     EXPECT_EQ(vehicleNames(program.db()), QStringList({QStringLiteral("Backed-up car")}));
+}
+
+// A backup of a database from before the record lists' indexes is brought
+// up to the present schema once restored, with nothing more to tell.
+TEST_F(RestoreRunTest, ABackupOfAnOlderDatabaseIsUpgradedOnceRestored) {
+    const QStringList shipped = test::IndexesOf(program.db());
+    program.db().executeScript(test::OldRecordIndexesScript());
+    QDir(source()).removeRecursively();
+    ASSERT_TRUE(backUp(BackupPasswordChoice::Current).ok());
+    ASSERT_TRUE(UpgradeDatabase(program.db()).ok());
+    dialogue.messages.clear();
+    const Result<> done = restore(source());
+    ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
+    EXPECT_EQ(dialogue.messages, QStringList({Question, Progress, Completed}));
+    EXPECT_EQ(test::IndexesOf(program.db()), shipped);
+    EXPECT_EQ(vehicleNames(program.db()),
+              QStringList({QStringLiteral("Backed-up car"), QStringLiteral("Later car")}));
 }
 
 TEST_F(RestoreRunTest, PasswordOfTheBackupIsAsked) {

@@ -209,7 +209,10 @@ QString makeSweepFixture(const QString& folder, const QString& rowsScript) {
 }
 
 QStringList dumpTables(Database& db) {
-    QStringList dump;
+    // The schema first, so that a write that makes or drops an index is on trial too.
+    QStringList dump = rowsOf(
+        db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"),
+        QStringLiteral("schema:"));
     const QStringList tables = firstColumn(
         db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     for (const QString& table : tables) {

@@ -40,8 +40,9 @@ template <typename T> Result<> answerOf(const Result<T>& result) {
 // and starting rows, then the rows of the script. Gives its path.
 QString makeSweepFixture(const QString& folder, const QString& rowsScript);
 
-// Every table of the database (the engine's key counters among them), row by
-// row in key order, as text: what "the tables are as they were" compares.
+// The schema (tables and indexes) and every table of the database (the
+// engine's key counters among them), row by row in key order, as text: what
+// "the tables are as they were" compares.
 QStringList dumpTables(Database& db);
 
 struct SweepOutcome {

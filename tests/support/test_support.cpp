@@ -115,6 +115,25 @@ void TempDataFolder::runSql(const QString& sql) {
     db_->executeScript(sql);
 }
 
+QString OldRecordIndexesScript() {
+    QString script;
+    for (const char* table : {"vfuelcp", "vehmhist", "vbexrec", "vbdislog", "vehrfee"})
+        script += QStringLiteral("DROP INDEX %1_vehicle_date; CREATE INDEX %1_vehicle ON %1 "
+                                 "(VRecKey);")
+                      .arg(QLatin1String(table));
+    return script;
+}
+
+QStringList IndexesOf(Database& db) {
+    Query q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                               "ORDER BY name"));
+    q.open();
+    QStringList indexes;
+    for (q.first(); !q.eof(); q.next())
+        indexes << q.field(0).asString() + QStringLiteral(": ") + q.field(1).asString();
+    return indexes;
+}
+
 qint64 TablePageOffset(Database& db, const QString& table) {
     Query size(db, QStringLiteral("PRAGMA page_size"));
     size.open();

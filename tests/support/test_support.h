@@ -58,6 +58,12 @@ private:
 // damages the table while the header and the schema stay sound.
 qint64 TablePageOffset(Database& db, const QString& table);
 
+// The script that puts a database made from the shipped schema back to the
+// indexes of one made before the record lists' indexes on vehicle and date.
+QString OldRecordIndexesScript();
+// The database's indexes, each as "name: definition", in name order.
+QStringList IndexesOf(Database& db);
+
 // Shows the window, saves what it shows as <folder>/<name>.png, names the
 // file on standard output and hides the window: for the programs that render
 // the forms to look at them (window kit only).

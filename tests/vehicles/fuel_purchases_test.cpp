@@ -14,6 +14,12 @@ namespace {
 
 const QDate Today(2024, 3, 15);
 
+// The fuel list's columns, first sorted by date, oldest first.
+ListSortOrder fuelOrder() {
+    return ListSortOrder({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
+                          QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+}
+
 class FuelPurchases : public ::testing::Test {
 protected:
     TempDataFolder folder;
@@ -31,9 +37,28 @@ protected:
                                  {QStringLiteral("FuelAmount"), fuel},
                                  {QStringLiteral("Cost"), cost}});
     }
-    std::optional<double> efficiency(const DateRange& range = {QDate(2024, 1, 1), Today}) {
-        return FuelEfficiency(db(), vehicle, range);
+    // The vehicle's purchases as the dialog's list holds them.
+    QList<FuelListRow> listed(const ListSortOrder& order = fuelOrder()) {
+        const auto rows = ListFuelPurchases(db(), vehicle, order);
+        EXPECT_TRUE(rows);
+        return rows.valueOr({});
     }
+    // The ranges as the dialog loads them, with the purchases its list holds
+    // (newest first, as after a click on the date).
+    Result<FuelRanges> loadRanges(const QDate& today) {
+        ListSortOrder newestFirst = fuelOrder();
+        newestFirst.clicked(0);
+        return LoadFuelRanges(db(), vehicle, listed(newestFirst), today);
+    }
+    // The figures as the dialog finds them, from the purchases its list holds.
+    FuelFigures figures(const std::optional<DateRange>& cost,
+                        const std::optional<DateRange>& efficiency) {
+        return FuelFiguresOf(listed(), cost, efficiency);
+    }
+    std::optional<double> efficiency(const DateRange& range = {QDate(2024, 1, 1), Today}) {
+        return figures(std::nullopt, range).efficiency;
+    }
+    std::optional<Money> cost(const DateRange& range) { return figures(range, std::nullopt).cost; }
 };
 
 RangeEntry range(const QDate& start, const QDate& end) {
@@ -90,16 +115,12 @@ TEST_F(FuelPurchases, RangeAndVehicleLimitTheFigures) {
     purchase(QDate(2024, 3, 16), 1600, 9, 50); // after the range
     purchase(QDate(2024, 1, 10), 5000, 10, 99, other);
     const DateRange january{QDate(2024, 1, 1), QDate(2024, 1, 31)};
-    EXPECT_NEAR(*FuelEfficiency(db(), vehicle, january), 300.0 / 10.0, 1e-12);
-    const auto cost = FuelCost(db(), vehicle, january);
-    ASSERT_TRUE(cost);
-    EXPECT_EQ(cost.value(), dollars(60));
-    const auto none = FuelCost(db(), vehicle, {QDate(2022, 1, 1), QDate(2022, 12, 31)});
-    ASSERT_TRUE(none);
-    EXPECT_FALSE(none.value());
+    EXPECT_NEAR(*efficiency(january), 300.0 / 10.0, 1e-12);
+    EXPECT_EQ(cost(january), dollars(60));
+    EXPECT_FALSE(cost({QDate(2022, 1, 1), QDate(2022, 12, 31)}));
 }
 
-// One read gives each range the figures it gets alone, whether the ranges
+// One pass gives each range the figures it gets alone, whether the ranges
 // are apart, overlap, nest or one is left out.
 TEST_F(FuelPurchases, BothFiguresFromOneReadMatchEachAlone) {
     purchase(QDate(2023, 12, 30), 500, 10, 40);
@@ -118,16 +139,13 @@ TEST_F(FuelPurchases, BothFiguresFromOneReadMatchEachAlone) {
     } cases[] = {{january, january}, {december, spring}, {spring, december}, {winter, january},
                  {january, winter},  {january, none},    {none, spring},     {none, none}};
     for (const auto& c : cases) {
-        const auto both = FuelCostAndEfficiency(db(), vehicle, c.cost, c.efficiency);
-        ASSERT_TRUE(both);
-        EXPECT_EQ(both.value().cost,
-                  c.cost ? FuelCost(db(), vehicle, *c.cost).value() : std::nullopt);
-        EXPECT_EQ(both.value().efficiency,
-                  c.efficiency ? FuelEfficiency(db(), vehicle, *c.efficiency) : std::nullopt);
+        const FuelFigures both = figures(c.cost, c.efficiency);
+        EXPECT_EQ(both.cost, c.cost ? cost(*c.cost) : std::nullopt);
+        EXPECT_EQ(both.efficiency, c.efficiency ? efficiency(*c.efficiency) : std::nullopt);
     }
-    const auto spread = FuelCostAndEfficiency(db(), vehicle, december, spring);
-    EXPECT_EQ(spread.value().cost, dollars(40));
-    EXPECT_NEAR(*spread.value().efficiency, 300.0 / 9.0, 1e-12);
+    const FuelFigures spread = figures(december, spring);
+    EXPECT_EQ(spread.cost, dollars(40));
+    EXPECT_NEAR(*spread.efficiency, 300.0 / 9.0, 1e-12);
 }
 
 // The figures from the rows a list holds do not depend on the list's order.
@@ -142,21 +160,17 @@ TEST_F(FuelPurchases, FiguresFromListRowsInAnyOrder) {
     purchase(QDate(2024, 1, 10), 5000, 10, 99, other);
     const DateRange all{QDate(2024, 1, 1), Today};
     const DateRange february{QDate(2024, 2, 1), QDate(2024, 2, 29)};
-    const auto expected = FuelCostAndEfficiency(db(), vehicle, all, february);
-    ASSERT_TRUE(expected);
-    ASSERT_TRUE(expected.value().cost && expected.value().efficiency);
-    ListSortOrder order({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
-                         QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+    const FuelFigures expected = figures(all, february);
+    ASSERT_TRUE(expected.cost && expected.efficiency);
+    ListSortOrder order = fuelOrder();
     for (int column = 0; column < 4; ++column) {
         for (int click = 0; click < 2; ++click) {
             order.clicked(column);
-            const auto rows = ListFuelPurchases(db(), vehicle, order);
-            ASSERT_TRUE(rows);
-            const FuelFigures figures = FuelFiguresOf(rows.value(), all, february);
-            EXPECT_EQ(figures.cost, expected.value().cost);
-            EXPECT_EQ(figures.efficiency, expected.value().efficiency);
-            EXPECT_EQ(FuelFiguresOf(rows.value(), february, all).efficiency,
-                      FuelEfficiency(db(), vehicle, all));
+            const QList<FuelListRow> rows = listed(order);
+            const FuelFigures inOrder = FuelFiguresOf(rows, all, february);
+            EXPECT_EQ(inOrder.cost, expected.cost);
+            EXPECT_EQ(inOrder.efficiency, expected.efficiency);
+            EXPECT_EQ(FuelFiguresOf(rows, february, all).efficiency, efficiency(all));
         }
     }
 }
@@ -165,8 +179,7 @@ TEST_F(FuelPurchases, ListRowsAndTheirOrder) {
     const int first = purchase(QDate(2024, 1, 5), 12345, 10.5, 1234.5);
     const int second = purchase(QDate(2024, 2, 5), 0, 0, 20);
     const int third = purchase(QDate(2024, 1, 20), 900, 0.75, 5);
-    ListSortOrder order({QStringLiteral("PurchaseDate"), QStringLiteral("OdomReading"),
-                         QStringLiteral("FuelAmount"), QStringLiteral("Cost")});
+    ListSortOrder order = fuelOrder();
     auto list = ListFuelPurchases(db(), vehicle, order);
     ASSERT_TRUE(list);
     ASSERT_EQ(list.value().size(), 3);
@@ -234,7 +247,7 @@ TEST(FuelPurchaseChecks, InOrder) {
 }
 
 TEST_F(FuelPurchases, RangesDefaultToTheFirstPurchaseAndToday) {
-    auto ranges = LoadFuelRanges(db(), vehicle, Today);
+    auto ranges = loadRanges(Today);
     ASSERT_TRUE(ranges);
     EXPECT_FALSE(ranges.value().cost.start.isValid());
     EXPECT_EQ(ranges.value().cost.end, Today);
@@ -243,7 +256,7 @@ TEST_F(FuelPurchases, RangesDefaultToTheFirstPurchaseAndToday) {
 
     purchase(QDate(2023, 6, 1), 100, 5);
     purchase(QDate(2023, 2, 1), 50, 5);
-    ranges = LoadFuelRanges(db(), vehicle, Today);
+    ranges = loadRanges(Today);
     EXPECT_EQ(ranges.value().cost.start, QDate(2023, 2, 1));
     EXPECT_EQ(ranges.value().efficiency.start, QDate(2023, 2, 1));
 }
@@ -268,7 +281,7 @@ TEST_F(FuelPurchases, ARangeEndingTodayComesBackAsToday) {
     EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcal")), 1);
 
     const QDate weekLater = Today.addDays(7);
-    const auto ranges = LoadFuelRanges(db(), vehicle, weekLater);
+    const auto ranges = loadRanges(weekLater);
     ASSERT_TRUE(ranges);
     EXPECT_EQ(ranges.value().cost.start, QDate(2024, 1, 1));
     EXPECT_EQ(ranges.value().cost.end, weekLater);
@@ -294,7 +307,7 @@ TEST_F(FuelPurchases, AClearedDateComesBackAsTheDefault) {
     changed.efficiency.end = {QDate(), false, true, QStringLiteral("13/01/2024")};
     ASSERT_TRUE(SaveFuelRanges(db(), vehicle, changed, Today));
 
-    const auto ranges = LoadFuelRanges(db(), vehicle, Today);
+    const auto ranges = loadRanges(Today);
     ASSERT_TRUE(ranges);
     EXPECT_EQ(ranges.value().cost.start, QDate(2023, 6, 1));
     EXPECT_EQ(ranges.value().cost.end, Today);

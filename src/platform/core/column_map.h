@@ -34,8 +34,8 @@ template <typename Record> struct Column {
 };
 
 // One column's value into the record's member.
-template <typename Record, typename Member>
-void readMember(const Field& field, const Member& member, Record& record) {
+template <typename Record, typename FieldT, typename Member>
+void readMember(const FieldT& field, const Member& member, Record& record) {
     std::visit(
         [&](auto m) {
             using M = decltype(m);
@@ -74,12 +74,13 @@ void readColumns(Query& query, const Columns& columns, Record& record) {
         readMember(query.field(QLatin1String(column.name)), column.member, record);
 }
 
-// Reads row after row of one query: its columns are found once, not per row.
-template <typename Record> class ColumnReader {
+// Reads row after row of one query, or of a RowStream: its columns are found
+// once, not per row.
+template <typename Record, typename Source = Query> class ColumnReader {
 public:
-    template <typename Columns> ColumnReader(Query& query, const Columns& columns) {
+    template <typename Columns> ColumnReader(Source& source, const Columns& columns) {
         for (const Column<Record>& column : columns)
-            fields_.push_back({query.field(QLatin1String(column.name)), column.member});
+            fields_.push_back({source.field(QLatin1String(column.name)), column.member});
     }
     void read(Record& record) const {
         for (const auto& [field, member] : fields_)
@@ -87,7 +88,8 @@ public:
     }
 
 private:
-    std::vector<std::pair<Field, decltype(Column<Record>::member)>> fields_;
+    using SourceField = decltype(std::declval<Source&>().field(QString()));
+    std::vector<std::pair<SourceField, decltype(Column<Record>::member)>> fields_;
 };
 
 inline void setLinesOrNull(const Field& field, const QStringList& lines) {

@@ -148,7 +148,10 @@ void Database::open() {
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(QStringLiteral("Database not found: %1").arg(path));
-    const int flags = access_ == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection is only ever used on the thread that opened it: the engine
+    // need not lock it around every call.
+    const int flags = (access_ == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
@@ -156,6 +159,12 @@ void Database::open() {
         db_ = nullptr;
         throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, error));
     }
+    // The engine's page cache holds a household's records (its default, 2 MB,
+    // is less than ten years of a household's purchases and log, which every
+    // vehicle's list reads through), so a list read again is read from memory. Setting it reads the schema: a database held
+    // or broken now keeps the default, without waiting, and the work that
+    // needs it reports why.
+    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
     sqlite3_extended_result_codes(db_, 1);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/rounding.h"
 
+#include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace mobrivex {
@@ -91,28 +93,40 @@ QVariant storedTime(const QTime& v) {
     return v.isValid() ? QVariant(v.toString(timeFormat)) : QVariant();
 }
 
-QDate parseStoredDate(const QString& text) {
-    if (text.size() < 10)
-        return {};
-    // The stored form read straight, a list's dates by the thousand: parsing
-    // by the format costs more than reading the row.
-    const auto digits = [&text](int from, int count) {
+namespace {
+
+// The stored form "yyyy-MM-dd" read straight from the first ten of at least
+// ten characters (at(i) gives each), a list's dates by the thousand: parsing
+// by the format costs more than reading the row. None when the text is not of
+// that form.
+template <typename At> std::optional<QDate> straightDate(At at) {
+    const auto digits = [&at](int from, int count) {
         int value = 0;
         for (int i = from; i < from + count; ++i) {
-            const char16_t c = text.at(i).unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9')
                 return -1;
             value = value * 10 + (c - u'0');
         }
         return value;
     };
-    if (text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
-        const int year = digits(0, 4);
-        const int month = digits(5, 2);
-        const int day = digits(8, 2);
-        if (year > 0 && month >= 0 && day >= 0)
-            return QDate(year, month, day);
-    }
+    if (at(4) != u'-' || at(7) != u'-')
+        return std::nullopt;
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    if (year > 0 && month >= 0 && day >= 0)
+        return QDate(year, month, day);
+    return std::nullopt;
+}
+
+} // namespace
+
+QDate parseStoredDate(const QString& text) {
+    if (text.size() < 10)
+        return {};
+    if (const auto date = straightDate([&text](int i) { return text.at(i).unicode(); }))
+        return *date;
     return QDate::fromString(text.left(10), dateFormat);
 }
 
@@ -132,45 +146,16 @@ QDateTime parseStoredDateTime(const QString& text) {
     return QDateTime(d, QTime(0, 0));
 }
 
-// ---- Field -----------------------------------------------------------------
+// ---- Reading a stored value ------------------------------------------------
 
-QString Field::name() const {
-    return query_->fieldNames().at(column_);
-}
+namespace {
 
-FieldType Field::type() const {
-    return query_->fieldType(column_);
-}
-
-QVariant Field::value() const {
-    return query_->cell(column_);
-}
-
-bool Field::isNull() const {
-    const QVariant& v = query_->cell(column_);
+bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-QString Field::asString() const {
-    const QVariant& v = query_->cell(column_);
-    if (isNull())
-        return {};
-    switch (type()) {
-    case FieldType::Boolean:
-        return asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Money:
-        return asMoney().toPlainString();
-    default:
-        break;
-    }
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
-
-qint64 Field::asInteger() const {
-    const QVariant& v = query_->cell(column_);
-    if (isNull())
+qint64 integerOf(const QVariant& v) {
+    if (isNullValue(v))
         return 0;
     if (v.typeId() == QMetaType::Double)
         return roundToInt64(v.toDouble());
@@ -186,22 +171,16 @@ qint64 Field::asInteger() const {
     return v.toLongLong();
 }
 
-double Field::asFloat() const {
-    const QVariant& v = query_->cell(column_);
-    if (isNull())
+double floatOf(const QVariant& v) {
+    if (isNullValue(v))
         return 0.0;
     if (v.typeId() == QMetaType::QString)
         return v.toString().trimmed().toDouble();
     return v.toDouble();
 }
 
-Money Field::asMoney() const {
-    return Money::fromDouble(asFloat());
-}
-
-bool Field::asBoolean() const {
-    const QVariant& v = query_->cell(column_);
-    if (isNull())
+bool booleanOf(const QVariant& v) {
+    if (isNullValue(v))
         return false;
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
@@ -211,21 +190,94 @@ bool Field::asBoolean() const {
     return v.toLongLong() != 0;
 }
 
-QDate Field::asDate() const {
-    return isNull() ? QDate() : parseStoredDate(query_->cell(column_).toString());
+QString stringOf(const QVariant& v, FieldType type) {
+    if (isNullValue(v))
+        return {};
+    switch (type) {
+    case FieldType::Boolean:
+        return booleanOf(v) ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Money:
+        return Money::fromDouble(floatOf(v)).toPlainString();
+    default:
+        break;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
 }
 
-QDateTime Field::asDateTime() const {
-    return isNull() ? QDateTime() : parseStoredDateTime(query_->cell(column_).toString());
+QDate dateOf(const QVariant& v) {
+    return isNullValue(v) ? QDate() : parseStoredDate(v.toString());
 }
 
-QTime Field::asTime() const {
-    const QDateTime m = asDateTime();
+QDateTime dateTimeOf(const QVariant& v) {
+    return isNullValue(v) ? QDateTime() : parseStoredDateTime(v.toString());
+}
+
+QTime timeOf(const QVariant& v) {
+    const QDateTime m = dateTimeOf(v);
     return m.isValid() ? m.time() : QTime();
 }
 
-QStringList Field::asLines() const {
-    return isNull() ? QStringList() : memoToLines(query_->cell(column_).toString());
+QStringList linesOf(const QVariant& v) {
+    return isNullValue(v) ? QStringList() : memoToLines(v.toString());
+}
+
+} // namespace
+
+// ---- Typed reads -------------------------------------------------------------
+
+template <typename Self> bool StoredReads<Self>::isNull() const {
+    return isNullValue(self().value());
+}
+
+template <typename Self> QString StoredReads<Self>::asString() const {
+    return stringOf(self().value(), self().type());
+}
+
+template <typename Self> qint64 StoredReads<Self>::asInteger() const {
+    return integerOf(self().value());
+}
+
+template <typename Self> double StoredReads<Self>::asFloat() const {
+    return floatOf(self().value());
+}
+
+template <typename Self> bool StoredReads<Self>::asBoolean() const {
+    return booleanOf(self().value());
+}
+
+template <typename Self> QDate StoredReads<Self>::asDate() const {
+    return dateOf(self().value());
+}
+
+template <typename Self> QDateTime StoredReads<Self>::asDateTime() const {
+    return dateTimeOf(self().value());
+}
+
+template <typename Self> QTime StoredReads<Self>::asTime() const {
+    return timeOf(self().value());
+}
+
+template <typename Self> QStringList StoredReads<Self>::asLines() const {
+    return linesOf(self().value());
+}
+
+template class StoredReads<Field>;
+template class StoredReads<StreamField>;
+
+// ---- Field -----------------------------------------------------------------
+
+QString Field::name() const {
+    return query_->fieldNames().at(column_);
+}
+
+FieldType Field::type() const {
+    return query_->fieldType(column_);
+}
+
+const QVariant& Field::value() const {
+    return query_->cell(column_);
 }
 
 void Field::assign(const QVariant& stored) const {
@@ -454,6 +506,89 @@ const QVariant& Query::cell(int column) const {
 
 void Query::assignPending(int, const QVariant&) {
     throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+// ---- RowStream -------------------------------------------------------------
+
+QVariant StreamField::value() const {
+    return readColumn(s_, column_);
+}
+
+bool StreamField::isNull() const {
+    return sqlite3_column_type(s_, column_) == SQLITE_NULL;
+}
+
+// Whole numbers and reals are read as they are stored; other values as a
+// Query's field reads them.
+qint64 StreamField::asInteger() const {
+    switch (sqlite3_column_type(s_, column_)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(s_, column_);
+    case SQLITE_FLOAT:
+        return roundToInt64(sqlite3_column_double(s_, column_));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return integerOf(value());
+    }
+}
+
+double StreamField::asFloat() const {
+    switch (sqlite3_column_type(s_, column_)) {
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_column_int64(s_, column_));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(s_, column_);
+    case SQLITE_NULL:
+        return 0.0;
+    default:
+        return floatOf(value());
+    }
+}
+
+// A stored date is read from the engine's own bytes, with no text made of it.
+QDate StreamField::asDate() const {
+    if (sqlite3_column_type(s_, column_) == SQLITE_TEXT) {
+        const auto* bytes = sqlite3_column_text(s_, column_);
+        const int size = sqlite3_column_bytes(s_, column_);
+        if (size >= 10 && std::all_of(bytes, bytes + 10, [](unsigned char c) { return c < 0x80; }))
+            if (const auto date = straightDate([bytes](int i) { return char16_t(bytes[i]); }))
+                return *date;
+    }
+    return dateOf(value());
+}
+
+RowStream::RowStream(Query& query)
+    : db_(query.database()), sql_(query.sql()),
+      s_(prepareBound(query.database(), query.sql(), query.params())),
+      hiddenColumns_(query.hiddenColumns_) {
+    for (int i = hiddenColumns_, n = sqlite3_column_count(s_); i < n; ++i) {
+        names_ << QString::fromUtf8(sqlite3_column_name(s_, i));
+        const char* decl = sqlite3_column_decltype(s_, i);
+        types_.push_back(decl ? fieldTypeOfDeclared(QString::fromUtf8(decl)) : FieldType::String);
+    }
+}
+
+RowStream::~RowStream() {
+    sqlite3_reset(s_);
+}
+
+bool RowStream::next() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW)
+        return true;
+    sqlite3_reset(s_);
+    if (rc != SQLITE_DONE)
+        db_.raise(QStringLiteral("Cannot run \"%1\"").arg(sql_));
+    return false;
+}
+
+StreamField RowStream::field(const QString& name) const {
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return StreamField(s_, i + hiddenColumns_, types_.at(i));
+    }
+    throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
 // ---- LiveQuery -------------------------------------------------------------

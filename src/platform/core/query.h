@@ -15,27 +15,36 @@ namespace mobrivex {
 
 class Query;
 
-// One column of the current row: typed reads and, on a live query in edit or
-// append state, typed writes. NULL reads as 0, "", false or a null date.
-class Field {
+// The typed reads of a column's stored value, the same for a Field of a
+// Query's row and a StreamField of a RowStream's (Self gives the value and
+// its column's type). NULL reads as 0, "", false or a null date.
+template <typename Self> class StoredReads {
 public:
-    Field(Query& query, int column) : query_(&query), column_(column) {}
-
-    QString name() const;
-    FieldType type() const;
-    QVariant value() const; // the stored value as it is
     bool isNull() const;
-
     QString asString() const;
     qint64 asInteger() const;
-    int asInt() const { return static_cast<int>(asInteger()); }
+    int asInt() const { return static_cast<int>(self().asInteger()); }
     double asFloat() const;
-    Money asMoney() const;
+    Money asMoney() const { return Money::fromDouble(self().asFloat()); }
     bool asBoolean() const;
     QDate asDate() const;
     QDateTime asDateTime() const;
     QTime asTime() const;
     QStringList asLines() const;
+
+private:
+    const Self& self() const { return static_cast<const Self&>(*this); }
+};
+
+// One column of the current row: typed reads and, on a live query in edit or
+// append state, typed writes.
+class Field : public StoredReads<Field> {
+public:
+    Field(Query& query, int column) : query_(&query), column_(column) {}
+
+    QString name() const;
+    FieldType type() const;
+    const QVariant& value() const; // the stored value as it is
 
     void setString(const QString& v) const;
     void setInteger(qint64 v) const;
@@ -105,6 +114,7 @@ public:
 
 protected:
     friend class Field;
+    friend class RowStream;
     virtual void assignPending(int column, const QVariant& stored);
     const QVariant& cell(int column) const;
     void runSelect(const QString& sql, const QList<QPair<QString, QVariant>>& params,
@@ -126,6 +136,52 @@ private:
     QStringList names_;
     std::vector<FieldType> types_;
     bool open_ = false;
+};
+
+// A column of the row a RowStream stands on: the typed reads of a Field, with
+// the same values for the same stored ones; numbers and dates are read
+// straight from the engine.
+class StreamField : public StoredReads<StreamField> {
+public:
+    StreamField(sqlite3_stmt* statement, int column, FieldType type)
+        : s_(statement), column_(column), type_(type) {}
+
+    FieldType type() const { return type_; }
+    QVariant value() const;
+    bool isNull() const;
+    qint64 asInteger() const;
+    double asFloat() const;
+    QDate asDate() const;
+
+private:
+    sqlite3_stmt* s_;
+    int column_;
+    FieldType type_;
+};
+
+// Walks the SELECT of a query (its SQL and parameters) row by row as the
+// engine steps it, keeping none: a long list read straight into its records,
+// for a fraction of what open() costs a row. Nothing else may run the same SQL
+// while it walks.
+class RowStream {
+public:
+    explicit RowStream(Query& query);
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    // To the next row; false after the last.
+    bool next();
+    // A column of the row it stands on, found by name once for every row.
+    StreamField field(const QString& name) const;
+
+private:
+    Database& db_;
+    QString sql_;
+    sqlite3_stmt* s_;
+    int hiddenColumns_;
+    QStringList names_;
+    std::vector<FieldType> types_;
 };
 
 // A query over one table whose rows can be changed: append or edit, assign
@@ -156,6 +212,9 @@ private:
     std::vector<std::pair<int, QVariant>> pending_;
     qint64 lastInsertKey_ = 0;
 };
+
+extern template class StoredReads<Field>;
+extern template class StoredReads<StreamField>;
 
 // Memo columns hold their lines joined with "\n".
 QString linesToMemo(const QStringList& lines);

@@ -6,6 +6,7 @@
 #include "shell/data/backup_log.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/restore_swap.h"
+#include "shell/data/schema_upgrade.h"
 #include "shell/data/shared_stores.h"
 
 #include <QDir>
@@ -314,6 +315,10 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
         return swapped;
     if (!reopened)
         return reopened;
+    // A backup of an older database is brought up to the present schema; one
+    // that cannot be is kept as restored, and reads as it did.
+    if (const Result<> upgraded = UpgradeDatabase(c.db); !upgraded)
+        c.dialogue.warn(upgraded.failure());
     c.dialogue.inform(QStringLiteral("Database restoration is completed."));
     return {};
 }

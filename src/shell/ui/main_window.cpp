@@ -9,6 +9,7 @@
 #include "shell/data/go_to_list.h"
 #include "shell/data/program_state.h"
 #include "shell/data/restore_swap.h"
+#include "shell/data/schema_upgrade.h"
 #include "shell/data/settings_keys.h"
 #include "shell/data/shared_stores.h"
 #include "shell/ui/about_dialog.h"
@@ -153,6 +154,7 @@ void TFormAutoMain::FormCreate() {
     setDistanceUnit(measurement.isEmpty() ? QStringLiteral("1") : measurement);
 
     warnOfDataFolder();
+    upgradeDatabase();
 
     AttachAppMessage();
     // Every window of the program, and the desktop's task list, show its icon.
@@ -203,6 +205,15 @@ void TFormAutoMain::warnOfDataFolder() {
                     VersionWarning +
                         QStringLiteral(" The database is %1 in the data folder %2.")
                             .arg(Database::fileName(), QDir::toNativeSeparators(db_.folder())));
+}
+
+// A sound database made before the present schema is brought up to it. One
+// that cannot be written has been told of already; a failure (a full disk) is
+// told of and the program goes on, its records read as before.
+void TFormAutoMain::upgradeDatabase() {
+    if (dataFolder_.problem != DataFolderProblem::None)
+        return;
+    showOutcome(UpgradeDatabase(db_));
 }
 
 void TFormAutoMain::buildToolbar() {

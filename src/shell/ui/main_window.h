@@ -117,6 +117,7 @@ private:
     void FormCreate();
     void recoverInterruptedRestore();
     void warnOfDataFolder();
+    void upgradeDatabase();
     void checkDatabaseOnceShown();
     void FormShow();
     bool FormCloseQuery();

@@ -29,12 +29,12 @@ QList<FuelListRow> readPurchases(Database& db, int vehicleKey, const QString& or
                                "FROM vfuelcp WHERE VRecKey = :VRecKey ") +
                     orderBy);
     q.setInteger(VehicleParam, vehicleKey);
-    q.open();
+    // A vehicle's purchases run to thousands: read straight into the rows.
+    RowStream stream(q);
+    const ColumnReader<FuelPurchase, RowStream> columns(stream, PurchaseColumns);
+    const StreamField key = stream.field(PurchaseParam);
     QList<FuelListRow> rows;
-    rows.reserve(q.recordCount());
-    const ColumnReader<FuelPurchase> columns(q, PurchaseColumns);
-    const Field key = q.field(PurchaseParam);
-    for (q.first(); !q.eof(); q.next()) {
+    while (stream.next()) {
         FuelListRow& row = rows.emplace_back();
         columns.read(row);
         row.key = key.asInt();
@@ -81,13 +81,13 @@ DateRange defaultRange(DateRange range, const std::optional<QDate>& firstPurchas
     return range;
 }
 
-std::optional<QDate> firstPurchaseDate(Database& db, int vehicleKey) {
-    Query q(db, QStringLiteral("SELECT MIN(PurchaseDate) AS First FROM vfuelcp "
-                               "WHERE VRecKey = :VRecKey"));
-    q.setInteger(VehicleParam, vehicleKey);
-    q.open();
-    const QDate first = q.field(QStringLiteral("First")).asDate();
-    return first.isValid() ? std::optional<QDate>(first) : std::nullopt;
+std::optional<QDate> firstPurchaseDate(const QList<FuelListRow>& purchases) {
+    std::optional<QDate> first;
+    for (const FuelListRow& p : purchases) {
+        if (p.date.isValid() && (!first || p.date < *first))
+            first = p.date;
+    }
+    return first;
 }
 
 bool dateIsSet(const RangeDateEntry& date) {
@@ -208,7 +208,8 @@ Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,
     });
 }
 
-Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QDate& today) {
+Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QList<FuelListRow>& purchases,
+                                  const QDate& today) {
     return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
         Query q(db, QStringLiteral("SELECT * FROM vfuelcal WHERE VRecKey = :VRecKey "
                                    "ORDER BY FuelCalRecID"));
@@ -221,7 +222,7 @@ Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QDate& tod
             stored.efficiency = {q.field(QStringLiteral("EffStartDate")).asDate(),
                                  q.field(QStringLiteral("EffEndDate")).asDate()};
         }
-        const auto first = firstPurchaseDate(db, vehicleKey);
+        const auto first = firstPurchaseDate(purchases);
         return FuelRanges{defaultRange(stored.cost, first, today),
                           defaultRange(stored.efficiency, first, today)};
     });
@@ -266,17 +267,6 @@ bool RangeIsComplete(const RangeEntry& range) {
     return dateIsSet(range.start) && dateIsSet(range.end) && range.start.date <= range.end.date;
 }
 
-Result<FuelFigures> FuelCostAndEfficiency(Database& db, int vehicleKey,
-                                          const std::optional<DateRange>& costRange,
-                                          const std::optional<DateRange>& efficiencyRange) {
-    if (!costRange && !efficiencyRange)
-        return FuelFigures{};
-    return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
-        return FuelFiguresOf(readPurchases(db, vehicleKey, QString()), costRange,
-                             efficiencyRange);
-    });
-}
-
 FuelFigures FuelFiguresOf(const QList<FuelListRow>& purchases,
                           const std::optional<DateRange>& costRange,
                           const std::optional<DateRange>& efficiencyRange) {
@@ -301,18 +291,6 @@ FuelFigures FuelFiguresOf(const QList<FuelListRow>& purchases,
     if (efficiencyRange)
         figures.efficiency = walk.result();
     return figures;
-}
-
-Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRange& range) {
-    const auto figures = FuelCostAndEfficiency(db, vehicleKey, range, std::nullopt);
-    if (!figures)
-        return figures.failure();
-    return figures.value().cost;
-}
-
-std::optional<double> FuelEfficiency(Database& db, int vehicleKey, const DateRange& range) {
-    const auto figures = FuelCostAndEfficiency(db, vehicleKey, std::nullopt, range);
-    return figures ? figures.value().efficiency : std::nullopt;
 }
 
 } // namespace mobrivex

@@ -63,13 +63,15 @@ struct DateRange {
 };
 
 // The two remembered ranges. A range the vehicle has none of ends today and
-// starts with its first purchase (or is left empty without purchases); a
-// range stored without an end ends today.
+// starts with the first of its purchases, given as a list holds them in any
+// order (or is left empty without purchases); a range stored without an end
+// ends today.
 struct FuelRanges {
     DateRange cost;
     DateRange efficiency;
 };
-Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QDate& today);
+Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QList<FuelListRow>& purchases,
+                                  const QDate& today);
 
 // A date field of a range as the dialog holds it.
 struct RangeDateEntry {
@@ -100,26 +102,19 @@ std::optional<RangeProblem> CheckFuelRange(const RangeEntry& range);
 // Both ends set and in order: the only ranges the figures are computed for.
 bool RangeIsComplete(const RangeEntry& range);
 
-// The sum of the purchases' costs in the range; none when it is 0 or less.
-Result<std::optional<Money>> FuelCost(Database& db, int vehicleKey, const DateRange& range);
-
-// Distance per unit of fuel over the range: walking the purchases in date
-// order (same-day ones by reading, then as added), the distance to each
-// purchase counts against the fuel bought at the one before, when both have
-// a reading and an amount and the reading went up. None when there is no
-// such pair or the purchases cannot be read.
-std::optional<double> FuelEfficiency(Database& db, int vehicleKey, const DateRange& range);
-
-// Both figures as the two above give them, from one read of the purchases;
-// a range left out gets no figure.
+// The figures of the vehicle's purchases, given as a list holds them in any
+// order; a range left out gets no figure.
+// - cost: the sum of the purchases' costs in the range; none when it is 0 or
+//   less.
+// - efficiency: distance per unit of fuel over the range. Walking the
+//   purchases in date order (same-day ones by reading, then as added), the
+//   distance to each purchase counts against the fuel bought at the one
+//   before, when both have a reading and an amount and the reading went up.
+//   None when there is no such pair.
 struct FuelFigures {
     std::optional<Money> cost;
     std::optional<double> efficiency;
 };
-Result<FuelFigures> FuelCostAndEfficiency(Database& db, int vehicleKey,
-                                          const std::optional<DateRange>& costRange,
-                                          const std::optional<DateRange>& efficiencyRange);
-// The same figures from the vehicle's purchases as a list holds them, in any order.
 FuelFigures FuelFiguresOf(const QList<FuelListRow>& purchases,
                           const std::optional<DateRange>& costRange,
                           const std::optional<DateRange>& efficiencyRange);

@@ -216,7 +216,8 @@ void TDlgVehFuel::done(int result) {
 }
 
 void TDlgVehFuel::LoadFuelRanges() {
-    const auto loaded = mobrivex::LoadFuelRanges(db_, vehicleKey_, Clock::today());
+    const auto loaded =
+        mobrivex::LoadFuelRanges(db_, vehicleKey_, fuelRows_->rows(), Clock::today());
     if (!loaded) {
         showFailure(loaded.failure());
         return;
@@ -350,8 +351,8 @@ void TDlgVehFuel::CalcFuelFigures(bool cost, bool efficiency) {
         return;
     const FuelFigures figures = FuelFiguresOf(fuelRows_->rows(), costRange, efficiencyRange);
     if (costRange)
-        showResult(cost_, figures.cost ? std::optional<double>(figures.cost->toDouble())
-                                       : std::nullopt);
+        showResult(cost_,
+                   figures.cost ? std::optional<double>(figures.cost->toDouble()) : std::nullopt);
     if (efficiencyRange)
         showResult(efficiency_, figures.efficiency);
 }
