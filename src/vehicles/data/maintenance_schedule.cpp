@@ -244,13 +244,15 @@ Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicle
 Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filter, ListOrder order,
                                     int currentOdometer) {
     return guardDatabase(db, QStringLiteral("read maintenance log"), [&] {
-        const auto rows = openForVehicle(db, LogListSql(filter, order), vehicleKey);
+        Query query(db, LogListSql(filter, order));
+        query.setInteger(VehicleParam, vehicleKey);
+        // A long log is read straight into its rows as the engine steps it.
+        RowStream rows(query);
         const QDate today = Clock::today();
-        const ColumnReader<LogRecord> columns(*rows, logListColumns());
-        const Field key = rows->field(QStringLiteral("MNum"));
+        const ColumnReader<LogRecord, RowStream> columns(rows, logListColumns());
+        const StreamField key = rows.field(QStringLiteral("MNum"));
         MaintenanceLog log;
-        log.lines.reserve(rows->recordCount());
-        for (; !rows->eof(); rows->next()) {
+        while (rows.next()) {
             LogRecord row;
             columns.read(row);
             LogLine& line = log.lines.emplace_back(logLineOf(key.asInt(), std::move(row)));
