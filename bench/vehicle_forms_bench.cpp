@@ -136,9 +136,8 @@ std::vector<RawQuery> maintenanceQueries(int scale) {
     std::vector<RawQuery> q;
     const QString key = QStringLiteral("VRecKey");
     for (int vehicle : householdAt(scale).vehicleKeys) {
-        q.push_back(withKey(QStringLiteral("SELECT VehName, Make, Model, COR, MilesDrivenPerYr"
-                                           " FROM vehicle WHERE VRecKey = :VRecKey"),
-                            key, vehicle));
+        q.push_back(withKey(QStringLiteral("SELECT * FROM vehicle WHERE VRecKey = :VRecKey"), key,
+                            vehicle));
         q.push_back(
             withKey(QStringLiteral("SELECT MID FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"), key,
                     vehicle));

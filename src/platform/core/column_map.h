@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTime>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -204,6 +205,34 @@ void writeChangedColumns(LiveQuery& query, const Columns& columns, const Record&
         if (!sameMember(column.member, stored, edited))
             writeMember(query.field(QLatin1String(column.name)), column.member, edited);
     }
+}
+
+// Whether the column holds the member.
+template <typename Record, typename Member>
+bool holdsMember(const Column<Record>& column, Member member) {
+    const auto* held = std::get_if<Member>(&column.member);
+    return held && *held == member;
+}
+
+// The columns of a map that hold the members named, in the map's order: a
+// read or write of part of a row, by the names the one map gives.
+template <typename Record, typename... Members>
+std::vector<Column<Record>> columnsHolding(std::span<const Column<Record>> columns,
+                                           Members... members) {
+    std::vector<Column<Record>> chosen;
+    for (const Column<Record>& column : columns) {
+        if ((holdsMember(column, members) || ...))
+            chosen.push_back(column);
+    }
+    return chosen;
+}
+
+// The columns' names for a SELECT, each after the prefix ("h.").
+template <typename Columns> QString columnList(const Columns& columns, const QString& prefix) {
+    QStringList names;
+    for (const auto& column : columns)
+        names << prefix + QLatin1String(column.name);
+    return names.join(QStringLiteral(", "));
 }
 
 } // namespace mobrivex

@@ -9,10 +9,12 @@
 #include "shell/data/todo_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/maintenance_store.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/write_steps.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace mobrivex {
 
@@ -164,51 +166,57 @@ int appendTemplate(Database& db, const QString& description, const ItemFrequency
 // The settings of the unit in use, the item in use, no calendar links.
 void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
                   const ItemSettings& settings, int todoId) {
-    const MaintUnitColumns c = maintUnitColumns();
     const long double daysAhead = DaysBetween(Clock::today(), settings.dueDate);
-    Query ensure(db, QStringLiteral("INSERT OR IGNORE INTO vehmsch (VRecKey, MID)"
-                                    " VALUES (:VRecKey, :MID)"));
-    ensure.setInteger(VehicleParam, vehicle.key);
-    ensure.setInteger(QStringLiteral("MID"), mid);
-    ensure.execute();
-    Query update(db, QStringLiteral("UPDATE vehmsch SET %1 = :Distance, %2 = :Months,"
-                                    " %3 = :NextDistance, %4 = :NextDate, %5 = :LastReading,"
-                                    " LastMPerfDate = :LastDate,"
-                                    " FreqIsUserEntered = :FreqIsUserEntered,"
-                                    " NMDIsUserEntered = :NMDIsUserEntered, Activated = 1,"
-                                    " AlarmID = 0, EventID = 0, TodoID = :TodoID"
-                                    " WHERE VRecKey = :VRecKey AND MID = :MID")
-                         .arg(c.distance, c.months, c.nextDistance, c.nextDate, c.lastPerformed));
-    update.setInteger(QStringLiteral("Distance"), settings.frequency.distance);
-    update.setInteger(QStringLiteral("Months"), settings.frequency.months);
-    update.setInteger(QStringLiteral("NextDistance"),
-                      vehicle.odometer + roundToInt(daysAhead * vehicle.milesPerYear / 365.0L));
-    update.setDate(QStringLiteral("NextDate"), settings.dueDate);
-    update.setInteger(QStringLiteral("LastReading"), std::max(settings.last.reading, 0));
-    update.setDate(QStringLiteral("LastDate"), settings.last.date);
-    update.setBoolean(QStringLiteral("FreqIsUserEntered"), settings.frequencyIsUserEntered);
-    update.setBoolean(QStringLiteral("NMDIsUserEntered"), settings.dueDateIsUserEntered);
-    update.setInteger(QStringLiteral("TodoID"), std::max(todoId, 0));
-    update.setInteger(VehicleParam, vehicle.key);
-    update.setInteger(QStringLiteral("MID"), mid);
-    update.execute();
+    ScheduleRecord row;
+    row.VRecKey = vehicle.key;
+    row.MID = mid;
+    row.distance = settings.frequency.distance;
+    row.months = settings.frequency.months;
+    row.nextDistance = vehicle.odometer + roundToInt(daysAhead * vehicle.milesPerYear / 365.0L);
+    row.nextDate = settings.dueDate;
+    row.lastReading = std::max(settings.last.reading, 0);
+    row.LastMPerfDate = settings.last.date;
+    row.FreqIsUserEntered = settings.frequencyIsUserEntered;
+    row.NMDIsUserEntered = settings.dueDateIsUserEntered;
+    row.Activated = true;
+    row.TodoID = std::max(todoId, 0);
+    using S = ScheduleRecord;
+    WriteScheduleRow(db, row,
+                     ScheduleColumns(&S::distance, &S::months, &S::nextDistance, &S::nextDate,
+                                     &S::lastReading, &S::LastMPerfDate, &S::FreqIsUserEntered,
+                                     &S::NMDIsUserEntered, &S::Activated, &S::AlarmID, &S::EventID,
+                                     &S::TodoID));
+}
+
+// The vehicle's schedule row of the item with its template's description and
+// intervals; open.
+std::unique_ptr<Query> openItemRow(Database& db, int vehicleKey, int mid) {
+    const MaintUnitColumns c = maintUnitColumns();
+    auto row = std::make_unique<Query>(
+        db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance, t.%2 AS TemplateMonths, %3"
+                           " FROM vehmsch s JOIN vehmtmpl t ON t.MID = s.MID"
+                           " WHERE s.VRecKey = :VRecKey AND s.MID = :MID")
+                .arg(c.distance, c.months, columnList(ScheduleColumnMap(), QStringLiteral("s."))));
+    row->setInteger(VehicleParam, vehicleKey);
+    row->setInteger(QStringLiteral("MID"), mid);
+    row->open();
+    return row;
 }
 
 std::optional<EditedItem> editedItemOf(Database& db, Notices& notices, Query& row,
                                        const MaintenanceVehicle& vehicle, int mid) {
-    const MaintUnitColumns c = maintUnitColumns();
+    ScheduleRecord stored;
+    readColumns(row, ScheduleColumnMap(), stored);
     EditedItem item;
     item.description = row.field(QStringLiteral("MDesc")).asString();
     item.recommended = {row.field(QStringLiteral("TemplateDistance")).asInt(),
                         row.field(QStringLiteral("TemplateMonths")).asInt()};
-    item.last = ClampLastPerformed(
-        {row.field(QStringLiteral("LastMPerfDate")).asDate(), row.field(c.lastPerformed).asInt()},
-        vehicle.odometer);
+    item.last = ClampLastPerformed({stored.LastMPerfDate, stored.lastReading}, vehicle.odometer);
     item.history = historyOf(db, notices, vehicle, mid);
-    if (row.field(QStringLiteral("FreqIsUserEntered")).asBoolean())
-        item.user = ItemFrequency{row.field(c.distance).asInt(), row.field(c.months).asInt()};
-    if (row.field(QStringLiteral("NMDIsUserEntered")).asBoolean())
-        item.dueDate = row.field(c.nextDate).asDate();
+    if (stored.FreqIsUserEntered)
+        item.user = ItemFrequency{stored.distance, stored.months};
+    if (stored.NMDIsUserEntered)
+        item.dueDate = stored.nextDate;
     return item;
 }
 
@@ -260,16 +268,20 @@ ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const QStr
 
 Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("read maintenance list"), [&] {
-        Query rows(db, QStringLiteral("SELECT s.MID, t.MDesc FROM vehmsch s"
+        Query rows(db, QStringLiteral("SELECT t.MDesc, %1 FROM vehmsch s"
                                       " JOIN vehmtmpl t ON t.MID = s.MID"
                                       " WHERE s.VRecKey = :VRecKey AND IFNULL(s.Activated, 0) = 0"
-                                      " ORDER BY s.MID"));
+                                      " ORDER BY s.MID")
+                           .arg(columnList(ScheduleColumnMap(), QStringLiteral("s."))));
         rows.setInteger(VehicleParam, vehicleKey);
         rows.open();
+        const ColumnReader<ScheduleRecord> columns(rows, ScheduleColumnMap());
         QList<InactiveItem> items;
-        for (; !rows.eof(); rows.next())
-            items << InactiveItem{rows.field(QStringLiteral("MID")).asInt(),
-                                  rows.field(QStringLiteral("MDesc")).asString()};
+        for (; !rows.eof(); rows.next()) {
+            ScheduleRecord row;
+            columns.read(row);
+            items << InactiveItem{row.MID, rows.field(QStringLiteral("MDesc")).asString()};
+        }
         return items;
     });
 }
@@ -311,16 +323,8 @@ Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const It
 Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const MaintenanceVehicle& vehicle,
                                                  int mid) {
     return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
-        const MaintUnitColumns c = maintUnitColumns();
-        Query row(db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance,"
-                                     " t.%2 AS TemplateMonths, s.* FROM vehmsch s"
-                                     " JOIN vehmtmpl t ON t.MID = s.MID"
-                                     " WHERE s.VRecKey = :VRecKey AND s.MID = :MID")
-                          .arg(c.distance, c.months));
-        row.setInteger(VehicleParam, vehicle.key);
-        row.setInteger(QStringLiteral("MID"), mid);
-        row.open();
-        return row.eof() ? std::nullopt : editedItemOf(db, notices, row, vehicle, mid);
+        const auto row = openItemRow(db, vehicle.key, mid);
+        return row->eof() ? std::nullopt : editedItemOf(db, notices, *row, vehicle, mid);
     });
 }
 
@@ -328,22 +332,19 @@ Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid
                         const ItemSettings& settings) {
     return writeSteps(db, QStringLiteral("edit maintenance"), [&](Notices& notices) {
         Transaction transaction(db);
-        Query row(db, QStringLiteral("SELECT s.TodoID, t.MDesc FROM vehmsch s"
-                                     " JOIN vehmtmpl t ON t.MID = s.MID"
-                                     " WHERE s.VRecKey = :VRecKey AND s.MID = :MID"));
-        row.setInteger(VehicleParam, vehicle.key);
-        row.setInteger(QStringLiteral("MID"), mid);
-        row.open();
-        if (row.eof())
+        const auto row = openItemRow(db, vehicle.key, mid);
+        if (row->eof())
             return;
-        const int stored = row.field(QStringLiteral("TodoID")).asInt();
+        ScheduleRecord stored;
+        readColumns(*row, ScheduleColumnMap(), stored);
         const QString text =
-            MaintDueTodoText(vehicle.caption, row.field(QStringLiteral("MDesc")).asString());
+            MaintDueTodoText(vehicle.caption, row->field(QStringLiteral("MDesc")).asString());
         // A to-do the user deleted is made again rather than left unlinked.
-        const bool rewritten = stored > 0 && stepOf(ToDoExists(db, stored), notices) &&
-                               stepOf(UpdateTodoItem(db, stored, text, settings.dueDate), notices);
+        const int held = stored.TodoID;
+        const bool rewritten = held > 0 && stepOf(ToDoExists(db, held), notices) &&
+                               stepOf(UpdateTodoItem(db, held, text, settings.dueDate), notices);
         const int todoId =
-            rewritten ? stored : stepOf(AddTodoItem(db, text, settings.dueDate), notices);
+            rewritten ? held : stepOf(AddTodoItem(db, text, settings.dueDate), notices);
         writeItemRow(db, vehicle, mid, settings, todoId);
         transaction.commit();
     });

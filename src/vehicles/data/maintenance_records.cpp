@@ -9,6 +9,7 @@
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/maintenance_store.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/write_steps.h"
 
@@ -17,9 +18,6 @@
 namespace mobrivex {
 
 namespace {
-
-constexpr int MaintenanceRow = 1;
-constexpr int RepairRow = 0;
 
 std::optional<LogRecordProblem> problem(LogRecordInput input, const QString& message) {
     return LogRecordProblem{input, message};
@@ -109,133 +107,91 @@ ReminderLinks addWarrantyEventOf(Database& db, Notices& notices, const Maintenan
                   notices);
 }
 
-// The columns the log dialogs write, bound for an INSERT or an UPDATE.
-const QString LogColumns =
-    QStringLiteral("RDesc, SProvider, RCost, DateDone, MileDone, WarrMon, WarrMile, AlarmID,"
-                   " AlarmDaySetting, EventID, Note");
-
-void bindLogRow(Query& query, const LogRecordEntry& entry, ReminderLinks links) {
-    query.setString(QStringLiteral("RDesc"), entry.description);
-    query.setString(QStringLiteral("SProvider"), entry.provider.trimmed());
-    query.setMoney(QStringLiteral("RCost"), entry.cost);
-    query.setDate(QStringLiteral("DateDone"), entry.date.date);
-    query.setInteger(QStringLiteral("MileDone"), entry.odometer.valueOrZero());
-    query.setInteger(QStringLiteral("WarrMon"), entry.warrantyMonths.valueOrZero());
-    query.setInteger(QStringLiteral("WarrMile"), entry.warrantyDistance.valueOrZero());
-    query.setInteger(QStringLiteral("AlarmID"), links.AlarmID);
-    query.setInteger(QStringLiteral("AlarmDaySetting"), 0);
-    query.setInteger(QStringLiteral("EventID"), links.EventID);
-    query.setString(QStringLiteral("Note"), linesToMemo(CopyListToMemo(entry.note)));
+// The row the log dialogs write of what the user typed, with its warranty event.
+LogRecord logRowOf(const LogRecordEntry& entry, ReminderLinks links) {
+    LogRecord row;
+    row.RDesc = entry.description;
+    row.SProvider = entry.provider.trimmed();
+    row.RCost = entry.cost;
+    row.DateDone = entry.date.date;
+    row.MileDone = entry.odometer.valueOrZero();
+    row.WarrMon = entry.warrantyMonths.valueOrZero();
+    row.WarrMile = entry.warrantyDistance.valueOrZero();
+    row.AlarmID = links.AlarmID;
+    row.EventID = links.EventID;
+    row.Note = CopyListToMemo(entry.note);
+    return row;
 }
 
 void appendLogRow(Database& db, int vehicleKey, int rowType, const LogRecordEntry& entry,
                   ReminderLinks links) {
-    QString params = LogColumns;
-    params.replace(QStringLiteral(", "), QStringLiteral(", :"));
-    Query insert(db, QStringLiteral("INSERT INTO vehmhist (VRecKey, TodoID, MRType, %1)"
-                                    " VALUES (:VRecKey, 0, :MRType, :%2)")
-                         .arg(LogColumns, params));
-    insert.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-    insert.setInteger(QStringLiteral("MRType"), rowType);
-    bindLogRow(insert, entry, links);
-    insert.execute();
+    LogRecord row = logRowOf(entry, links);
+    row.VRecKey = vehicleKey;
+    row.MRType = rowType;
+    AppendLogRow(db, row);
 }
 
+// A rewrite keeps the row's vehicle, kind and to-do.
 void rewriteLogRow(Database& db, int mnum, const LogRecordEntry& entry, ReminderLinks links) {
-    QStringList assignments;
-    for (const QString& column : LogColumns.split(QStringLiteral(", ")))
-        assignments << column + QStringLiteral(" = :") + column;
-    Query update(db, QStringLiteral("UPDATE vehmhist SET %1 WHERE MNum = :MNum")
-                         .arg(assignments.join(QStringLiteral(", "))));
-    update.setInteger(QStringLiteral("MNum"), mnum);
-    bindLogRow(update, entry, links);
-    update.execute();
+    using L = LogRecord;
+    WriteLogRow(db, mnum, logRowOf(entry, links),
+                LogColumns(&L::RDesc, &L::SProvider, &L::RCost, &L::DateDone, &L::MileDone,
+                           &L::WarrMon, &L::WarrMile, &L::AlarmID, &L::AlarmDaySetting, &L::EventID,
+                           &L::Note));
 }
 
 // ---- Advancing the schedule ----------------------------------------------------------
 
-struct ScheduleItem {
-    int distance = 0;
-    int months = 0;
-    int todoId = 0;
-};
-
-std::optional<ScheduleItem> readScheduleItem(Database& db, int vehicleKey, int mid) {
-    const MaintUnitColumns c = maintUnitColumns();
-    Query row(db, QStringLiteral("SELECT %1 AS Distance, %2 AS Months, TodoID FROM vehmsch"
-                                 " WHERE VRecKey = :VRecKey AND MID = :MID")
-                      .arg(c.distance, c.months));
-    row.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-    row.setInteger(QStringLiteral("MID"), mid);
-    row.open();
-    if (row.eof())
-        return std::nullopt;
-    return ScheduleItem{row.field(QStringLiteral("Distance")).asInt(),
-                        row.field(QStringLiteral("Months")).asInt(),
-                        row.field(QStringLiteral("TodoID")).asInt()};
-}
-
-void clearScheduleReminderLinks(Database& db, int vehicleKey, int mid) {
-    Query update(db, QStringLiteral("UPDATE vehmsch SET AlarmID = 0, EventID = 0"
-                                    " WHERE VRecKey = :VRecKey AND MID = :MID"));
-    update.setInteger(QStringLiteral("VRecKey"), vehicleKey);
-    update.setInteger(QStringLiteral("MID"), mid);
-    update.execute();
-}
-
 // The item is next due one interval after it was performed, with a new to-do.
-void advanceSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle, int mid,
-                     const ScheduleItem& item, const LogRecordEntry& entry) {
+void advanceSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle,
+                     ScheduleRecord& item, const LogRecordEntry& entry) {
     const int mileDone = entry.odometer.valueOrZero();
     const QDate nextDate = addRoundedDays(
         entry.date.date, MaintIntervalDays(vehicle.milesPerYear, item.months, item.distance));
     const int nextDistance =
         mileDone + MaintIntervalDistance(vehicle.milesPerYear, item.months, item.distance);
-    if (item.todoId > 0)
-        stepOf(SetTodoItemDone(db, item.todoId, true), notices);
+    if (item.TodoID > 0)
+        stepOf(SetTodoItemDone(db, item.TodoID, true), notices);
     const int todoId = stepOf(
         AddTodoItem(db, MaintDueTodoText(vehicle.caption, entry.description), nextDate), notices);
-
-    const MaintUnitColumns c = maintUnitColumns();
-    Query update(db, QStringLiteral("UPDATE vehmsch SET %1 = :NextDistance, %2 = :NextDate,"
-                                    " %3 = :MileDone, LastMPerfDate = :DateDone,"
-                                    " NMDIsUserEntered = 0, TodoID = :TodoID"
-                                    " WHERE VRecKey = :VRecKey AND MID = :MID")
-                         .arg(c.nextDistance, c.nextDate, c.lastPerformed));
-    update.setInteger(QStringLiteral("NextDistance"), nextDistance);
-    update.setDate(QStringLiteral("NextDate"), nextDate);
-    update.setInteger(QStringLiteral("MileDone"), mileDone);
-    update.setDate(QStringLiteral("DateDone"), entry.date.date);
-    update.setInteger(QStringLiteral("TodoID"), std::max(todoId, 0));
-    update.setInteger(QStringLiteral("VRecKey"), vehicle.key);
-    update.setInteger(QStringLiteral("MID"), mid);
-    update.execute();
+    item.nextDistance = nextDistance;
+    item.nextDate = nextDate;
+    item.lastReading = mileDone;
+    item.LastMPerfDate = entry.date.date;
+    item.NMDIsUserEntered = false;
+    item.TodoID = std::max(todoId, 0);
+    using S = ScheduleRecord;
+    WriteScheduleRow(db, item,
+                     ScheduleColumns(&S::nextDistance, &S::nextDate, &S::lastReading,
+                                     &S::LastMPerfDate, &S::NMDIsUserEntered, &S::TodoID));
 }
 
 void updateSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle, int mid,
                     const LogRecordEntry& entry) {
-    const std::optional<ScheduleItem> item = readScheduleItem(db, vehicle.key, mid);
+    std::optional<ScheduleRecord> item = ReadScheduleRow(db, vehicle.key, mid);
     if (!item)
         return;
-    clearScheduleReminderLinks(db, vehicle.key, mid);
+    item->AlarmID = item->EventID = 0;
+    WriteScheduleRow(db, *item,
+                     ScheduleColumns(&ScheduleRecord::AlarmID, &ScheduleRecord::EventID));
     // A maintenance recorded after the fact leaves the later one in charge;
     // the log row just added counts, so the same day advances again.
     const QDate latest = stepOf(LatestMaintDate(db, mid, vehicle.key), notices);
     if (latest.isValid() && entry.date.date < latest)
         return;
-    advanceSchedule(db, notices, vehicle, mid, *item, entry);
+    advanceSchedule(db, notices, vehicle, *item, entry);
 }
 
-LogRecordEntry logRecordOf(Query& row) {
+LogRecordEntry logRecordEntryOf(const LogRecord& row) {
     LogRecordEntry entry;
-    entry.description = row.field(QStringLiteral("RDesc")).asString();
-    entry.date = DateEntry::of(row.field(QStringLiteral("DateDone")).asDate());
-    entry.odometer = NumberEntry::of(row.field(QStringLiteral("MileDone")).asInt());
-    entry.provider = row.field(QStringLiteral("SProvider")).asString();
-    entry.cost = row.field(QStringLiteral("RCost")).asMoney();
-    entry.warrantyMonths = NumberEntry::of(row.field(QStringLiteral("WarrMon")).asInt());
-    entry.warrantyDistance = NumberEntry::of(row.field(QStringLiteral("WarrMile")).asInt());
-    entry.note = row.field(QStringLiteral("Note")).asLines();
+    entry.description = row.RDesc;
+    entry.date = DateEntry::of(row.DateDone);
+    entry.odometer = NumberEntry::of(row.MileDone);
+    entry.provider = row.SProvider;
+    entry.cost = row.RCost;
+    entry.warrantyMonths = NumberEntry::of(row.WarrMon);
+    entry.warrantyDistance = NumberEntry::of(row.WarrMile);
+    entry.note = row.Note;
     return entry;
 }
 
@@ -280,7 +236,7 @@ Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehi
     return writeSteps(db, QStringLiteral("update maintenance record"), [&](Notices& notices) {
         Transaction transaction(db);
         const ReminderLinks links = addWarrantyEventOf(db, notices, vehicle, entry);
-        appendLogRow(db, vehicle.key, MaintenanceRow, entry, links);
+        appendLogRow(db, vehicle.key, MaintenanceLogRow, entry, links);
         updateSchedule(db, notices, vehicle, mid, entry);
         stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
         transaction.commit();
@@ -289,10 +245,8 @@ Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehi
 
 Result<std::optional<LogRecordEntry>> ReadRepairRecord(Database& db, int mnum) {
     return guardDatabase(db, QStringLiteral("read repair record"), [&] {
-        Query row(db, QStringLiteral("SELECT * FROM vehmhist WHERE MNum = :MNum"));
-        row.setInteger(QStringLiteral("MNum"), mnum);
-        row.open();
-        return row.eof() ? std::nullopt : std::optional<LogRecordEntry>(logRecordOf(row));
+        const std::optional<LogRecord> row = ReadLogRow(db, mnum);
+        return row ? std::optional<LogRecordEntry>(logRecordEntryOf(*row)) : std::nullopt;
     });
 }
 
@@ -300,7 +254,7 @@ Result<> AddRepairRecord(Database& db, const MaintenanceVehicle& vehicle,
                          const LogRecordEntry& entry) {
     return writeSteps(db, QStringLiteral("add repair record"), [&](Notices& notices) {
         Transaction transaction(db);
-        appendLogRow(db, vehicle.key, RepairRow, entry,
+        appendLogRow(db, vehicle.key, RepairLogRow, entry,
                      addWarrantyEventOf(db, notices, vehicle, entry));
         stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
         transaction.commit();
@@ -311,13 +265,10 @@ Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int
                             const LogRecordEntry& entry) {
     return writeSteps(db, QStringLiteral("update repair record"), [&](Notices& notices) {
         Transaction transaction(db);
-        Query row(db, QStringLiteral("SELECT AlarmID, EventID FROM vehmhist WHERE MNum = :MNum"));
-        row.setInteger(QStringLiteral("MNum"), mnum);
-        row.open();
-        if (row.eof())
+        const std::optional<LogRecord> row = ReadLogRow(db, mnum);
+        if (!row)
             return;
-        ReminderLinks links{row.field(QStringLiteral("AlarmID")).asInt(),
-                            row.field(QStringLiteral("EventID")).asInt()};
+        ReminderLinks links{row->AlarmID, row->EventID};
         if (const std::optional<QDate> end = warrantyEndOf(vehicle, entry)) {
             links =
                 stepOf(SaveWarrantyEvent(

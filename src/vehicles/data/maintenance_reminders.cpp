@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "platform/core/rounding.h"
 #include "shell/data/calendar_store.h"
@@ -11,7 +12,9 @@
 #include "shell/data/todo_store.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
-#include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/maintenance_schedule.h"
+#include "vehicles/data/maintenance_store.h"
+#include "vehicles/data/vehicle_information.h"
 
 #include <algorithm>
 
@@ -100,73 +103,72 @@ MaintDue nextMaintDue(MaintHistory h, int milesPerYear, int currentReading) {
 }
 
 // The vehicle's schedule rows with their item descriptions, in one query.
-QString scheduleSql(const QString& columns, const QString& condition = QString()) {
-    return QStringLiteral("SELECT vehmsch.MID, vehmsch.TodoID, vehmtmpl.MDesc, %1"
-                          " FROM vehmsch LEFT JOIN vehmtmpl ON vehmtmpl.MID = vehmsch.MID"
-                          " WHERE vehmsch.VRecKey = :Key %2 ORDER BY vehmsch.MID")
-        .arg(columns, condition);
+std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey,
+                                        const QString& condition = QString()) {
+    auto rows = std::make_unique<Query>(
+        db, QStringLiteral("SELECT vehmtmpl.MDesc, %1 FROM vehmsch"
+                           " LEFT JOIN vehmtmpl ON vehmtmpl.MID = vehmsch.MID"
+                           " WHERE vehmsch.VRecKey = :Key %2 ORDER BY vehmsch.MID")
+                .arg(columnList(ScheduleColumnMap(), QStringLiteral("vehmsch.")), condition));
+    rows->setInteger(KeyParam, vehicleKey);
+    rows->open();
+    return rows;
+}
+
+// The vehicle as the walks read it; a vehicle that cannot be read has no
+// caption, reading and distance.
+MaintenanceVehicle walkedVehicle(Database& db, int vehicleKey) {
+    return FindMaintenanceVehicle(db, vehicleKey)
+        .valueOr(std::nullopt)
+        .value_or(MaintenanceVehicle{vehicleKey, QString(), 0, 0});
 }
 
 void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey,
                    Notices& notices) {
-    const MaintUnitColumns c = maintUnitColumns();
-    const QString caption = VehicleCaption(db, vehicleKey).valueOr(QString());
-    Query rows(db, scheduleSql(QStringLiteral("vehmsch.NMDIsUserEntered, vehmsch.LastMPerfDate,"
-                                              " vehmsch.%1 AS LastReading, vehmsch.%2 AS Distance,"
-                                              " vehmsch.%3 AS Months")
-                                   .arg(c.lastPerformed, c.distance, c.months)));
-    rows.setInteger(KeyParam, vehicleKey);
-    rows.open();
-    Query store(db, QStringLiteral("UPDATE vehmsch SET %1 = :NextDistance, %2 = :NextDate,"
-                                   " NMDIsUserEntered = 0, TodoID = :TodoID"
-                                   " WHERE VRecKey = :Key AND MID = :MID")
-                        .arg(c.nextDistance, c.nextDate));
+    const QString caption = walkedVehicle(db, vehicleKey).caption;
+    const auto rows = openScheduleRows(db, vehicleKey);
+    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+    using S = ScheduleRecord;
+    const auto written =
+        ScheduleColumns(&S::nextDistance, &S::nextDate, &S::NMDIsUserEntered, &S::TodoID);
     TodoRewriter todos(db);
-    for (; !rows.eof(); rows.next()) {
-        if (rows.field(QStringLiteral("NMDIsUserEntered")).asBoolean())
+    for (; !rows->eof(); rows->next()) {
+        ScheduleRecord row;
+        columns.read(row);
+        if (row.NMDIsUserEntered)
             continue;
-        const MaintHistory history{rows.field(QStringLiteral("LastReading")).asInt(),
-                                   rows.field(QStringLiteral("LastMPerfDate")).asDate(),
-                                   rows.field(QStringLiteral("Distance")).asInt(),
-                                   rows.field(QStringLiteral("Months")).asInt()};
-        const MaintDue due = nextMaintDue(history, milesPerYear, currentReading);
+        const MaintDue due =
+            nextMaintDue({row.lastReading, row.LastMPerfDate, row.distance, row.months},
+                         milesPerYear, currentReading);
         Transaction rowWrite(db);
         // A to-do that cannot be rewritten keeps its link as it was.
-        const int todoId = rows.field(QStringLiteral("TodoID")).asInt();
-        if (todoId > 0)
+        if (row.TodoID > 0)
             todos.rewriteInWalk(
-                todoId, MaintDueTodoText(caption, rows.field(QStringLiteral("MDesc")).asString()),
+                row.TodoID,
+                MaintDueTodoText(caption, rows->field(QStringLiteral("MDesc")).asString()),
                 due.date, notices);
-        store.setInteger(QStringLiteral("NextDistance"), due.distance);
-        store.setDate(QStringLiteral("NextDate"), due.date);
-        store.setInteger(QStringLiteral("TodoID"), todoId);
-        store.setInteger(KeyParam, vehicleKey);
-        store.setInteger(QStringLiteral("MID"), rows.field(QStringLiteral("MID")).asInt());
-        store.execute();
+        row.nextDistance = due.distance;
+        row.nextDate = due.date;
+        WriteScheduleRow(db, row, written);
         rowWrite.commit();
     }
 }
 
 void refreshRows(Database& db, const QString& caption, int vehicleKey, Notices& notices) {
-    const MaintUnitColumns c = maintUnitColumns();
-    Query rows(db, scheduleSql(QStringLiteral("vehmsch.%1 AS NextDate").arg(c.nextDate),
-                               QStringLiteral("AND vehmsch.TodoID > 0")));
-    rows.setInteger(KeyParam, vehicleKey);
-    rows.open();
-    Query unlink(db, QStringLiteral("UPDATE vehmsch SET TodoID = 0"
-                                    " WHERE VRecKey = :Key AND MID = :MID"));
+    const auto rows = openScheduleRows(db, vehicleKey, QStringLiteral("AND vehmsch.TodoID > 0"));
+    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
     TodoRewriter todos(db);
-    for (; !rows.eof(); rows.next()) {
+    for (; !rows->eof(); rows->next()) {
+        ScheduleRecord row;
+        columns.read(row);
         const TodoRewriter::Outcome outcome = todos.rewriteInWalk(
-            rows.field(QStringLiteral("TodoID")).asInt(),
-            MaintDueTodoText(caption, rows.field(QStringLiteral("MDesc")).asString()),
-            rows.field(QStringLiteral("NextDate")).asDate(), notices);
+            row.TodoID, MaintDueTodoText(caption, rows->field(QStringLiteral("MDesc")).asString()),
+            row.nextDate, notices);
         // Only a to-do that is gone unlinks its row; a failed write keeps the link.
         if (outcome != TodoRewriter::Outcome::Missing)
             continue;
-        unlink.setInteger(KeyParam, vehicleKey);
-        unlink.setInteger(QStringLiteral("MID"), rows.field(QStringLiteral("MID")).asInt());
-        unlink.execute();
+        row.TodoID = 0;
+        WriteScheduleRow(db, row, ScheduleColumns(&ScheduleRecord::TodoID));
     }
 }
 
@@ -223,38 +225,33 @@ void storeRegistrationLinks(LiveQuery& row, const ReminderLinks& links) {
 }
 
 // The day the warranty ends: by its months or by its distance, whichever comes first.
-QDate warrantyEnd(Query& row, int milesPerYear, int currentReading) {
-    const QDate byMonths = AddMonths(row.field(QStringLiteral("WarrMon")).asInt(),
-                                     row.field(QStringLiteral("DateDone")).asDate());
+QDate warrantyEnd(const LogRecord& row, int milesPerYear, int currentReading) {
+    const QDate byMonths = AddMonths(row.WarrMon, row.DateDone);
     const QDate byDistance =
-        EstimateDateForReading(row.field(QStringLiteral("MileDone")).asInt() +
-                                   row.field(QStringLiteral("WarrMile")).asInt(),
-                               currentReading, milesPerYear);
+        EstimateDateForReading(row.MileDone + row.WarrMile, currentReading, milesPerYear);
     return !byMonths.isValid() || byDistance < byMonths ? byDistance : byMonths;
 }
 
 void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
-    const QString caption = VehicleCaption(db, vehicleKey).valueOr(QString());
-    const int currentReading = VehicleOdometer(db, vehicleKey).valueOr(0);
-    const int milesPerYear = VehicleMilesPerYear(db, vehicleKey).valueOr(0);
-    Query rows(db, QStringLiteral("SELECT MNum, RDesc, DateDone, MileDone, WarrMon, WarrMile,"
-                                  " AlarmID, AlarmDaySetting, EventID FROM vehmhist"
-                                  " WHERE VRecKey = :Key AND EventID > 0 ORDER BY MNum"));
+    const MaintenanceVehicle vehicle = walkedVehicle(db, vehicleKey);
+    Query rows(db, QStringLiteral("SELECT MNum, %1 FROM vehmhist"
+                                  " WHERE VRecKey = :Key AND EventID > 0 ORDER BY MNum")
+                       .arg(columnList(LogColumnMap(), QString())));
     rows.setInteger(KeyParam, vehicleKey);
     rows.open();
-    Query store(db, QStringLiteral("UPDATE vehmhist SET AlarmID = :AlarmID, EventID = :EventID"
-                                   " WHERE MNum = :MNum"));
+    const ColumnReader<LogRecord> columns(rows, LogColumnMap());
+    const Field key = rows.field(QStringLiteral("MNum"));
     for (; !rows.eof(); rows.next()) {
-        const QDate end = warrantyEnd(rows, milesPerYear, currentReading);
-        const QString text = QStringLiteral("Service: ") +
-                             rows.field(QStringLiteral("RDesc")).asString() +
+        LogRecord row;
+        columns.read(row);
+        const QDate end = warrantyEnd(row, vehicle.milesPerYear, vehicle.odometer);
+        const QString text = QStringLiteral("Service: ") + row.RDesc +
                              QStringLiteral("; Warranty expires ") + ShortDateText(end) +
-                             QStringLiteral("; Car: ") + caption;
-        const int leadDays = rows.field(QStringLiteral("AlarmDaySetting")).asInt();
-        const QDate alarmDate = AddDays(-leadDays, end);
-        const ReminderLinks held{rows.field(QStringLiteral("AlarmID")).asInt(),
-                                 rows.field(QStringLiteral("EventID")).asInt()};
-        const bool alarmWanted = leadDays > 0 && held.AlarmID > 0 && alarmDate > Clock::today();
+                             QStringLiteral("; Car: ") + vehicle.caption;
+        const QDate alarmDate = AddDays(-row.AlarmDaySetting, end);
+        const ReminderLinks held{row.AlarmID, row.EventID};
+        const bool alarmWanted =
+            row.AlarmDaySetting > 0 && held.AlarmID > 0 && alarmDate > Clock::today();
         Transaction rowWrite(db);
         // An event that cannot be written leaves the row as it is.
         const Result<ReminderLinks> saved =
@@ -263,10 +260,9 @@ void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
             continue;
         notices += saved.notices();
         if (saved.value() != held) {
-            store.setInteger(QStringLiteral("AlarmID"), saved.value().AlarmID);
-            store.setInteger(QStringLiteral("EventID"), saved.value().EventID);
-            store.setInteger(QStringLiteral("MNum"), rows.field(QStringLiteral("MNum")).asInt());
-            store.execute();
+            row.AlarmID = saved.value().AlarmID;
+            row.EventID = saved.value().EventID;
+            WriteLogRow(db, key.asInt(), row, LogColumns(&LogRecord::AlarmID, &LogRecord::EventID));
         }
         rowWrite.commit();
     }
@@ -298,15 +294,16 @@ Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentRead
 }
 
 Result<> RefreshMaintTodos(Database& db, int vehicleKey) {
-    // A caption that cannot be read is a failure, not a vehicle that is gone.
-    const Result<QString> caption = VehicleCaption(db, vehicleKey);
-    if (!caption)
-        return caption.failure();
-    if (caption.value().isEmpty())
+    // A vehicle that cannot be read is a failure, not a vehicle that is gone.
+    const Result<std::optional<MaintenanceVehicle>> vehicle =
+        FindMaintenanceVehicle(db, vehicleKey);
+    if (!vehicle)
+        return vehicle.failure();
+    if (!vehicle.value())
         return {};
     return runRowWalk(
         db, QStringLiteral("update auto maintenance tasks in Tickler"),
-        [&](Notices& notices) { refreshRows(db, caption.value(), vehicleKey, notices); });
+        [&](Notices& notices) { refreshRows(db, vehicle.value()->caption, vehicleKey, notices); });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {
@@ -375,9 +372,9 @@ Result<> UpdateRegistrationReminder(Database& db, int vehicleKey) {
                                    row.field(QStringLiteral("EventID")).asInt()};
         const int months = row.field(QStringLiteral("LiRenewalFreq")).asInt() *
                            row.field(QStringLiteral("LiRenewalFreqUnit")).asInt();
-        const QString caption = VehicleCaptionText(row.field(QStringLiteral("VehName")).asString(),
-                                                   row.field(QStringLiteral("Make")).asString(),
-                                                   row.field(QStringLiteral("Model")).asString());
+        VehicleIdentification id;
+        readColumns(row, IdentificationColumnMap(), id);
+        const QString caption = VehicleCaptionText(id.VehName, id.Make, id.Model);
         const Result<std::optional<ReminderLinks>> written = SetRegistrationReminder(
             db, stored, months, caption, AlarmLeadDays(db, stored.AlarmID).valueOr(0),
             row.field(QStringLiteral("LiExpDate")).asDate());
@@ -421,13 +418,8 @@ Result<ReminderLinks> SaveWarrantyEvent(Database& db, ReminderLinks links, bool 
 
 Result<ReminderLinks> ReadLogReminderLinks(Database& db, int mnum) {
     return guardDatabase(db, QStringLiteral("read automobile database"), [&] {
-        Query row(db, QStringLiteral("SELECT AlarmID, EventID FROM vehmhist WHERE MNum = :MNum"));
-        row.setInteger(QStringLiteral("MNum"), mnum);
-        row.open();
-        if (row.eof())
-            return ReminderLinks{};
-        return ReminderLinks{row.field(QStringLiteral("AlarmID")).asInt(),
-                             row.field(QStringLiteral("EventID")).asInt()};
+        const std::optional<LogRecord> row = ReadLogRow(db, mnum);
+        return row ? ReminderLinks{row->AlarmID, row->EventID} : ReminderLinks{};
     });
 }
 

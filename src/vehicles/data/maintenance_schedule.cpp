@@ -9,7 +9,9 @@
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/maintenance_store.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_information.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/write_steps.h"
 
@@ -85,77 +87,83 @@ void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle&
                                        " %2 AS Months FROM vehmtmpl ORDER BY MID")
                             .arg(c.distance, c.months));
     templates.open();
-    Query insert(db, QStringLiteral("INSERT INTO vehmsch (VRecKey, MID, %1, %2, %3, %4,"
-                                    " FreqIsUserEntered, NMDIsUserEntered, Activated, AlarmID,"
-                                    " EventID, TodoID) VALUES (:VRecKey, :MID, :Distance,"
-                                    " :Months, :NextDistance, :NextDate, 0, 0, :Activated, 0, 0,"
-                                    " :TodoID)")
-                         .arg(c.distance, c.months, c.nextDistance, c.nextDate));
+    using S = ScheduleRecord;
+    // Nothing is recorded of when an item was last done.
+    const auto written = ScheduleColumns(&S::distance, &S::months, &S::FreqIsUserEntered,
+                                         &S::nextDistance, &S::nextDate, &S::NMDIsUserEntered,
+                                         &S::Activated, &S::AlarmID, &S::EventID, &S::TodoID);
     for (; !templates.eof(); templates.next()) {
-        const int distance = templates.field(QStringLiteral("Distance")).asInt();
-        const int months = templates.field(QStringLiteral("Months")).asInt();
+        ScheduleRecord row;
+        row.VRecKey = vehicle.key;
+        row.MID = templates.field(QStringLiteral("MID")).asInt();
+        row.distance = templates.field(QStringLiteral("Distance")).asInt();
+        row.months = templates.field(QStringLiteral("Months")).asInt();
         const InitialDue due =
-            InitialScheduleDue(distance, months, vehicle.odometer, vehicle.milesPerYear);
+            InitialScheduleDue(row.distance, row.months, vehicle.odometer, vehicle.milesPerYear);
+        row.nextDistance = due.nextDistance;
+        row.nextDate = due.nextDate;
         // An item a user added for some vehicle starts out of use here.
-        const bool inUse = !templates.field(QStringLiteral("UserEntered")).asBoolean();
+        row.Activated = !templates.field(QStringLiteral("UserEntered")).asBoolean();
         const QString text =
             MaintDueTodoText(vehicle.caption, templates.field(QStringLiteral("MDesc")).asString());
-        const int todoId = inUse ? stepOf(AddTodoItem(db, text, due.nextDate), notices) : 0;
-        insert.setInteger(VehicleParam, vehicle.key);
-        insert.setInteger(QStringLiteral("MID"), templates.field(QStringLiteral("MID")).asInt());
-        insert.setInteger(QStringLiteral("Distance"), distance);
-        insert.setInteger(QStringLiteral("Months"), months);
-        insert.setInteger(QStringLiteral("NextDistance"), due.nextDistance);
-        insert.setDate(QStringLiteral("NextDate"), due.nextDate);
-        insert.setBoolean(QStringLiteral("Activated"), inUse);
-        insert.setInteger(QStringLiteral("TodoID"), std::max(todoId, 0));
-        insert.execute();
+        row.TodoID =
+            std::max(row.Activated ? stepOf(AddTodoItem(db, text, due.nextDate), notices) : 0, 0);
+        WriteScheduleRow(db, row, written);
     }
 }
 
-ScheduleLine scheduleLineOf(Query& row, const MaintUnitColumns& c) {
-    return {row.field(QStringLiteral("MID")).asInt(),
-            row.field(QStringLiteral("MDesc")).asString(),
-            row.field(QStringLiteral("LastMPerfDate")).asDate(),
-            row.field(c.nextDate).asDate(),
-            row.field(c.distance).asInt(),
-            row.field(c.months).asInt()};
+// The vehicle through its identification's one map; none when it is not recorded.
+std::optional<MaintenanceVehicle> maintenanceVehicleRow(Database& db, int vehicleKey) {
+    const auto row = openForVehicle(
+        db, QStringLiteral("SELECT * FROM vehicle WHERE VRecKey = :VRecKey"), vehicleKey);
+    if (row->eof())
+        return std::nullopt;
+    VehicleIdentification id;
+    readColumns(*row, IdentificationColumnMap(), id);
+    return MaintenanceVehicle{vehicleKey, VehicleCaptionText(id.VehName, id.Make, id.Model), id.COR,
+                              id.MilesDrivenPerYr};
 }
 
-constexpr Column<LogLine> LogColumns[] = {
-    {"MNum", &LogLine::mnum},
-    {"RDesc", &LogLine::description},
-    {"DateDone", &LogLine::dateDone},
-    {"MileDone", &LogLine::mileDone},
-    {"RCost", &LogLine::cost},
-    {"WarrMile", &LogLine::warrantyDistance},
-    {"WarrMon", &LogLine::warrantyMonths},
-    {"SProvider", &LogLine::provider},
-};
+ScheduleLine scheduleLineOf(const QString& description, const ScheduleRecord& row) {
+    return {row.MID, description, row.LastMPerfDate, row.nextDate, row.distance, row.months};
+}
+
+// The log list's columns; the key is read apart.
+std::vector<Column<LogRecord>> logListColumns() {
+    using L = LogRecord;
+    return LogColumns(&L::RDesc, &L::DateDone, &L::MileDone, &L::RCost, &L::WarrMile, &L::WarrMon,
+                      &L::SProvider);
+}
+
+LogLine logLineOf(int mnum, LogRecord&& row) {
+    return {mnum,
+            std::move(row.RDesc),
+            row.DateDone,
+            row.MileDone,
+            row.RCost,
+            row.WarrMile,
+            row.WarrMon,
+            false,
+            std::move(row.SProvider)};
+}
 
 } // namespace
+
+Result<std::optional<MaintenanceVehicle>> FindMaintenanceVehicle(Database& db, int vehicleKey) {
+    return guardDatabase(db, QStringLiteral("read automobile database"),
+                         [&] { return maintenanceVehicleRow(db, vehicleKey); });
+}
 
 Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey) {
     return guardDatabase(
         db, QStringLiteral("read vehicle information"), [&]() -> Result<MaintenanceVehicle> {
-            const auto row = openForVehicle(db,
-                                            QStringLiteral("SELECT VehName, Make, Model, COR,"
-                                                           " MilesDrivenPerYr FROM vehicle"
-                                                           " WHERE VRecKey = :VRecKey"),
-                                            vehicleKey);
-            if (row->eof()) {
+            const std::optional<MaintenanceVehicle> vehicle = maintenanceVehicleRow(db, vehicleKey);
+            if (!vehicle) {
                 Failure removed{VehicleRemovedText, QString()};
                 removed.warning = true;
                 return removed;
             }
-            MaintenanceVehicle vehicle;
-            vehicle.key = vehicleKey;
-            vehicle.caption = VehicleCaptionText(row->field(QStringLiteral("VehName")).asString(),
-                                                 row->field(QStringLiteral("Make")).asString(),
-                                                 row->field(QStringLiteral("Model")).asString());
-            vehicle.odometer = row->field(QStringLiteral("COR")).asInt();
-            vehicle.milesPerYear = row->field(QStringLiteral("MilesDrivenPerYr")).asInt();
-            return vehicle;
+            return *vehicle;
         });
 }
 
@@ -212,11 +220,15 @@ int LogSortColumnOf(int clickedColumn) {
 
 Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order) {
     return guardDatabase(db, QStringLiteral("read maintenance schedule"), [&] {
-        const MaintUnitColumns c = maintUnitColumns();
         const auto rows = openForVehicle(db, ScheduleListSql(order), vehicleKey);
+        const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+        const Field description = rows->field(QStringLiteral("MDesc"));
         QList<ScheduleLine> lines;
-        for (; !rows->eof(); rows->next())
-            lines << scheduleLineOf(*rows, c);
+        for (; !rows->eof(); rows->next()) {
+            ScheduleRecord row;
+            columns.read(row);
+            lines << scheduleLineOf(description.asString(), row);
+        }
         return lines;
     });
 }
@@ -232,17 +244,21 @@ Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicle
 Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filter, ListOrder order,
                                     int currentOdometer) {
     return guardDatabase(db, QStringLiteral("read maintenance log"), [&] {
-        const auto rows = openForVehicle(db, LogListSql(filter, order), vehicleKey);
+        Query query(db, LogListSql(filter, order));
+        query.setInteger(VehicleParam, vehicleKey);
+        // A long log is read straight into its rows as the engine steps it.
+        RowStream rows(query);
         const QDate today = Clock::today();
-        const ColumnReader<LogLine> columns(*rows, LogColumns);
+        const ColumnReader<LogRecord, RowStream> columns(rows, logListColumns());
+        const StreamField key = rows.field(QStringLiteral("MNum"));
         MaintenanceLog log;
-        log.lines.reserve(rows->recordCount());
-        for (; !rows->eof(); rows->next()) {
-            LogLine& line = log.lines.emplace_back();
-            columns.read(line);
-            line.warrantyExpired = WarrantyExpired(line.warrantyMonths, line.warrantyDistance,
-                                                   line.dateDone, line.mileDone, currentOdometer,
-                                                   today);
+        while (rows.next()) {
+            LogRecord row;
+            columns.read(row);
+            LogLine& line = log.lines.emplace_back(logLineOf(key.asInt(), std::move(row)));
+            line.warrantyExpired =
+                WarrantyExpired(line.warrantyMonths, line.warrantyDistance, line.dateDone,
+                                line.mileDone, currentOdometer, today);
             log.total += line.cost;
         }
         return log;
@@ -260,20 +276,19 @@ Result<std::unique_ptr<Query>> OpenLogReportQuery(Database& db, int vehicleKey, 
     });
 }
 
-// The items in use with their descriptions; both units' columns, so that the
-// list and the report read the pair of the unit in use.
+// The items in use with their descriptions, the columns of the unit in use
+// as its map names them, for the list and the report alike.
 QString ScheduleListSql(ListOrder order) {
-    return QStringLiteral("SELECT t.MDesc, s.MID, s.LastMPerfDate, s.NextMDueDate,"
-                          " s.NextKMDueDate, s.FreqMiles, s.FreqMons, s.FreqKms, s.FreqKMons"
-                          " FROM vehmtmpl t JOIN vehmsch s ON t.MID = s.MID"
+    return QStringLiteral("SELECT t.MDesc, %1 FROM vehmtmpl t JOIN vehmsch s ON t.MID = s.MID"
                           " WHERE s.VRecKey = :VRecKey AND s.Activated = 1"
-                          " ORDER BY %1 %2, s.MID")
-        .arg(scheduleSortField(order.column), direction(order.ascending));
+                          " ORDER BY %2 %3, s.MID")
+        .arg(columnList(ScheduleColumnMap(), QStringLiteral("s.")), scheduleSortField(order.column),
+             direction(order.ascending));
 }
 
 QString LogListSql(LogFilter filter, ListOrder order) {
-    return QStringLiteral("SELECT h.MNum, h.RDesc, h.DateDone, h.MileDone, h.RCost, h.WarrMile,"
-                          " h.WarrMon, h.SProvider FROM vehmhist h") +
+    return QStringLiteral("SELECT h.MNum, %1 FROM vehmhist h")
+               .arg(columnList(logListColumns(), QStringLiteral("h."))) +
            logTail(filter, order);
 }
 
@@ -291,24 +306,20 @@ bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& date
 Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
     return writeSteps(db, QStringLiteral("delete maintenance"), [&](Notices& notices) {
         Transaction transaction(db);
-        Query row(db, QStringLiteral("SELECT AlarmID, EventID, TodoID FROM vehmsch"
-                                     " WHERE VRecKey = :VRecKey AND MID = :MID"));
-        row.setInteger(VehicleParam, vehicleKey);
-        row.setInteger(QStringLiteral("MID"), mid);
-        row.open();
-        if (row.eof())
+        std::optional<ScheduleRecord> row = ReadScheduleRow(db, vehicleKey, mid);
+        if (!row)
             return;
-        if (const int alarmId = row.field(QStringLiteral("AlarmID")).asInt(); alarmId > 0)
-            stepOf(RemoveAlarm(db, alarmId), notices);
-        if (const int eventId = row.field(QStringLiteral("EventID")).asInt(); eventId > 0)
-            stepOf(RemoveEvent(db, eventId), notices);
-        if (const int todoId = row.field(QStringLiteral("TodoID")).asInt(); todoId > 0)
-            stepOf(DeleteTodoItem(db, todoId), notices);
-        Query update(db, QStringLiteral("UPDATE vehmsch SET AlarmID = 0, EventID = 0, TodoID = 0,"
-                                        " Activated = 0 WHERE VRecKey = :VRecKey AND MID = :MID"));
-        update.setInteger(VehicleParam, vehicleKey);
-        update.setInteger(QStringLiteral("MID"), mid);
-        update.execute();
+        if (row->AlarmID > 0)
+            stepOf(RemoveAlarm(db, row->AlarmID), notices);
+        if (row->EventID > 0)
+            stepOf(RemoveEvent(db, row->EventID), notices);
+        if (row->TodoID > 0)
+            stepOf(DeleteTodoItem(db, row->TodoID), notices);
+        row->AlarmID = row->EventID = row->TodoID = 0;
+        row->Activated = false;
+        using S = ScheduleRecord;
+        WriteScheduleRow(db, *row,
+                         ScheduleColumns(&S::AlarmID, &S::EventID, &S::TodoID, &S::Activated));
         transaction.commit();
     });
 }
@@ -322,9 +333,7 @@ Result<> DeleteLogEntry(Database& db, int mnum) {
             stepOf(RemoveAlarm(db, links.AlarmID), notices);
         if (links.EventID != 0)
             stepOf(RemoveEvent(db, links.EventID), notices);
-        Query remove(db, QStringLiteral("DELETE FROM vehmhist WHERE MNum = :MNum"));
-        remove.setInteger(QStringLiteral("MNum"), mnum);
-        remove.execute();
+        DeleteLogRow(db, mnum);
         transaction.commit();
     });
 }

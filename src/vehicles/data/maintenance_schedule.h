@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace mobrivex {
 
@@ -21,8 +22,11 @@ struct MaintenanceVehicle {
     int odometer = 0;     // COR
     int milesPerYear = 0; // MilesDrivenPerYr, in the unit in use
 };
-// A vehicle that is no longer recorded is refused: nothing may be written for it.
+// Read through the vehicle identification's one column map. A vehicle that
+// is no longer recorded is refused: nothing may be written for it.
 Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey);
+// The same vehicle for a routine that goes on without it: none when it is not recorded.
+Result<std::optional<MaintenanceVehicle>> FindMaintenanceVehicle(Database& db, int vehicleKey);
 
 // ---- Initial schedule -------------------------------------------------------
 
