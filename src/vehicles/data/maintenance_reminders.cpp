@@ -8,7 +8,6 @@
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
-#include "shell/data/program_state.h"
 #include "shell/data/todo_store.h"
 #include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
@@ -103,13 +102,13 @@ MaintDue nextMaintDue(MaintHistory h, int milesPerYear, int currentReading) {
 }
 
 // The vehicle's schedule rows with their item descriptions, in one query.
-std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey,
+std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey, bool miles,
                                         const QString& condition = QString()) {
     auto rows = std::make_unique<Query>(
         db, QStringLiteral("SELECT vehmtmpl.MDesc, %1 FROM vehmsch"
                            " LEFT JOIN vehmtmpl ON vehmtmpl.MID = vehmsch.MID"
                            " WHERE vehmsch.VRecKey = :Key %2 ORDER BY vehmsch.MID")
-                .arg(columnList(ScheduleColumnMap(), QStringLiteral("vehmsch.")), condition));
+                .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("vehmsch.")), condition));
     rows->setInteger(KeyParam, vehicleKey);
     rows->open();
     return rows;
@@ -117,20 +116,20 @@ std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey,
 
 // The vehicle as the walks read it; a vehicle that cannot be read has no
 // caption, reading and distance.
-MaintenanceVehicle walkedVehicle(Database& db, int vehicleKey) {
-    return FindMaintenanceVehicle(db, vehicleKey)
+MaintenanceVehicle walkedVehicle(Database& db, int vehicleKey, bool miles) {
+    return FindMaintenanceVehicle(db, vehicleKey, miles)
         .valueOr(std::nullopt)
-        .value_or(MaintenanceVehicle{vehicleKey, QString(), 0, 0});
+        .value_or(MaintenanceVehicle{vehicleKey, QString(), 0, 0, miles});
 }
 
-void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey, bool miles,
                    Notices& notices) {
-    const QString caption = walkedVehicle(db, vehicleKey).caption;
-    const auto rows = openScheduleRows(db, vehicleKey);
-    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+    const QString caption = walkedVehicle(db, vehicleKey, miles).caption;
+    const auto rows = openScheduleRows(db, vehicleKey, miles);
+    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(miles));
     using S = ScheduleRecord;
     const auto written =
-        ScheduleColumns(&S::nextDistance, &S::nextDate, &S::NMDIsUserEntered, &S::TodoID);
+        ScheduleColumns(miles, &S::nextDistance, &S::nextDate, &S::NMDIsUserEntered, &S::TodoID);
     TodoRewriter todos(db);
     for (; !rows->eof(); rows->next()) {
         ScheduleRecord row;
@@ -154,21 +153,23 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
     }
 }
 
-void refreshRows(Database& db, const QString& caption, int vehicleKey, Notices& notices) {
-    const auto rows = openScheduleRows(db, vehicleKey, QStringLiteral("AND vehmsch.TodoID > 0"));
-    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+void refreshRows(Database& db, const MaintenanceVehicle& vehicle, Notices& notices) {
+    const auto rows =
+        openScheduleRows(db, vehicle.key, vehicle.miles, QStringLiteral("AND vehmsch.TodoID > 0"));
+    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(vehicle.miles));
     TodoRewriter todos(db);
     for (; !rows->eof(); rows->next()) {
         ScheduleRecord row;
         columns.read(row);
         const TodoRewriter::Outcome outcome = todos.rewriteInWalk(
-            row.TodoID, MaintDueTodoText(caption, rows->field(QStringLiteral("MDesc")).asString()),
+            row.TodoID,
+            MaintDueTodoText(vehicle.caption, rows->field(QStringLiteral("MDesc")).asString()),
             row.nextDate, notices);
         // Only a to-do that is gone unlinks its row; a failed write keeps the link.
         if (outcome != TodoRewriter::Outcome::Missing)
             continue;
         row.TodoID = 0;
-        WriteScheduleRow(db, row, ScheduleColumns(&ScheduleRecord::TodoID));
+        WriteScheduleRow(db, row, ScheduleColumns(vehicle.miles, &ScheduleRecord::TodoID));
     }
 }
 
@@ -233,7 +234,8 @@ QDate warrantyEnd(const LogRecord& row, int milesPerYear, int currentReading) {
 }
 
 void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
-    const MaintenanceVehicle vehicle = walkedVehicle(db, vehicleKey);
+    // The log has no columns of either unit of its own.
+    const MaintenanceVehicle vehicle = walkedVehicle(db, vehicleKey, true);
     Query rows(db, QStringLiteral("SELECT MNum, %1 FROM vehmhist"
                                   " WHERE VRecKey = :Key AND EventID > 0 ORDER BY MNum")
                        .arg(columnList(LogColumnMap(), QString())));
@@ -275,8 +277,8 @@ std::optional<SavedEvent> asWritten(const SavedEvent& saved) {
 
 } // namespace
 
-MaintUnitColumns maintUnitColumns() {
-    if (usesMiles())
+MaintUnitColumns maintUnitColumns(bool miles) {
+    if (miles)
         return {QStringLiteral("LastMPerfMiles"), QStringLiteral("FreqMiles"),
                 QStringLiteral("FreqMons"), QStringLiteral("NextMDueMiles"),
                 QStringLiteral("NextMDueDate")};
@@ -286,24 +288,23 @@ MaintUnitColumns maintUnitColumns() {
 
 // ---- Maintenance due ------------------------------------------------------------------
 
-Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading,
-                                 int vehicleKey) {
+Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+                                 bool miles) {
     return runRowWalk(db, QStringLiteral("update maintenance schedule"), [&](Notices& notices) {
-        recomputeRows(db, milesPerYear, currentReading, vehicleKey, notices);
+        recomputeRows(db, milesPerYear, currentReading, vehicleKey, miles, notices);
     });
 }
 
-Result<> RefreshMaintTodos(Database& db, int vehicleKey) {
+Result<> RefreshMaintTodos(Database& db, int vehicleKey, bool miles) {
     // A vehicle that cannot be read is a failure, not a vehicle that is gone.
     const Result<std::optional<MaintenanceVehicle>> vehicle =
-        FindMaintenanceVehicle(db, vehicleKey);
+        FindMaintenanceVehicle(db, vehicleKey, miles);
     if (!vehicle)
         return vehicle.failure();
     if (!vehicle.value())
         return {};
-    return runRowWalk(
-        db, QStringLiteral("update auto maintenance tasks in Tickler"),
-        [&](Notices& notices) { refreshRows(db, vehicle.value()->caption, vehicleKey, notices); });
+    return runRowWalk(db, QStringLiteral("update auto maintenance tasks in Tickler"),
+                      [&](Notices& notices) { refreshRows(db, *vehicle.value(), notices); });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {
