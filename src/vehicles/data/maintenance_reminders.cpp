@@ -9,11 +9,10 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
 #include "shell/data/todo_store.h"
-#include "shell/data/vehicle_caption.h"
+#include "shell/data/vehicle_store.h"
 #include "vehicles/data/distance_estimates.h"
-#include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/data/maintenance_store.h"
-#include "vehicles/data/vehicle_information.h"
+#include "vehicles/data/maintenance_vehicle.h"
 
 #include <algorithm>
 
@@ -218,13 +217,6 @@ int storedAlarmOf(Database& db, int eventId) {
     return stored.ok() && stored.value() ? stored.value()->AlarmID : 0;
 }
 
-void storeRegistrationLinks(LiveQuery& row, const ReminderLinks& links) {
-    row.edit();
-    row.field(QStringLiteral("AlarmID")).setInteger(std::max(links.AlarmID, 0));
-    row.field(QStringLiteral("EventID")).setInteger(std::max(links.EventID, 0));
-    row.post();
-}
-
 // The day the warranty ends: by its months or by its distance, whichever comes first.
 QDate warrantyEnd(const LogRecord& row, int milesPerYear, int currentReading) {
     const QDate byMonths = AddMonths(row.WarrMon, row.DateDone);
@@ -363,26 +355,23 @@ Result<std::optional<ReminderLinks>> SetRegistrationReminder(Database& db, Remin
 Result<> UpdateRegistrationReminder(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("update automobile registration info"), [&] {
         Transaction transaction(db);
-        LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"));
-        row.setInteger(KeyParam, vehicleKey);
-        row.open();
+        const std::optional<VehicleRow> vehicle = ReadVehicleRow(db, vehicleKey);
         Result<> renewal;
-        if (row.eof() || row.field(QStringLiteral("EventID")).asInt() <= 0)
+        if (!vehicle || vehicle->registrationEvent.EventID <= 0)
             return renewal;
-        const ReminderLinks stored{row.field(QStringLiteral("AlarmID")).asInt(),
-                                   row.field(QStringLiteral("EventID")).asInt()};
-        const int months = row.field(QStringLiteral("LiRenewalFreq")).asInt() *
-                           row.field(QStringLiteral("LiRenewalFreqUnit")).asInt();
-        VehicleIdentification id;
-        readColumns(row, IdentificationColumnMap(), id);
-        const QString caption = VehicleCaptionText(id.VehName, id.Make, id.Model);
-        const Result<std::optional<ReminderLinks>> written = SetRegistrationReminder(
-            db, stored, months, caption, AlarmLeadDays(db, stored.AlarmID).valueOr(0),
-            row.field(QStringLiteral("LiExpDate")).asDate());
+        const ReminderLinks stored{vehicle->registrationEvent.AlarmID,
+                                   vehicle->registrationEvent.EventID};
+        const RegistrationExpiry& expiry = vehicle->registration;
+        const Result<std::optional<ReminderLinks>> written =
+            SetRegistrationReminder(db, stored, expiry.LiRenewalFreq * expiry.LiRenewalFreqUnit,
+                                    VehicleCaptionText(vehicle->identification),
+                                    AlarmLeadDays(db, stored.AlarmID).valueOr(0), expiry.LiExpDate);
         // An event that could not be written leaves the links as they were.
         const ReminderLinks links = written.valueOr(std::nullopt).value_or(stored);
         if (links != stored)
-            storeRegistrationLinks(row, links);
+            EditVehicleRow(db, vehicleKey, [&](VehicleRow& row) {
+                row.registrationEvent = {std::max(links.AlarmID, 0), std::max(links.EventID, 0)};
+            });
         transaction.commit();
         renewal.addNotices(written.notices());
         return renewal;

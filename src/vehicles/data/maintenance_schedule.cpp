@@ -6,13 +6,10 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_store.h"
 #include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/vehicle_information.h"
-#include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/write_steps.h"
 
 #include <algorithm>
@@ -112,18 +109,6 @@ void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle&
     }
 }
 
-// The vehicle through its identification's one map; none when it is not recorded.
-std::optional<MaintenanceVehicle> maintenanceVehicleRow(Database& db, int vehicleKey, bool miles) {
-    const auto row = openForVehicle(
-        db, QStringLiteral("SELECT * FROM vehicle WHERE VRecKey = :VRecKey"), vehicleKey);
-    if (row->eof())
-        return std::nullopt;
-    VehicleIdentification id;
-    readColumns(*row, IdentificationColumnMap(), id);
-    return MaintenanceVehicle{vehicleKey, VehicleCaptionText(id.VehName, id.Make, id.Model), id.COR,
-                              id.MilesDrivenPerYr, miles};
-}
-
 ScheduleLine scheduleLineOf(const QString& description, const ScheduleRecord& row) {
     return {row.MID, description, row.LastMPerfDate, row.nextDate, row.distance, row.months};
 }
@@ -148,26 +133,6 @@ LogLine logLineOf(int mnum, LogRecord&& row) {
 }
 
 } // namespace
-
-Result<std::optional<MaintenanceVehicle>> FindMaintenanceVehicle(Database& db, int vehicleKey,
-                                                                 bool miles) {
-    return guardDatabase(db, QStringLiteral("read automobile database"),
-                         [&] { return maintenanceVehicleRow(db, vehicleKey, miles); });
-}
-
-Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey, bool miles) {
-    return guardDatabase(db, QStringLiteral("read vehicle information"),
-                         [&]() -> Result<MaintenanceVehicle> {
-                             const std::optional<MaintenanceVehicle> vehicle =
-                                 maintenanceVehicleRow(db, vehicleKey, miles);
-                             if (!vehicle) {
-                                 Failure removed{VehicleRemovedText, QString()};
-                                 removed.warning = true;
-                                 return removed;
-                             }
-                             return *vehicle;
-                         });
-}
 
 // ---- Initial schedule -----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "vehicles/data/maintenance_vehicle.h"
 
 #include <QDate>
 #include <QList>
@@ -14,22 +15,6 @@ namespace mobrivex {
 
 class Database;
 class Query;
-
-// What the maintenance dialog and its item dialogs read of one vehicle.
-struct MaintenanceVehicle {
-    int key = 0;
-    QString caption;      // its own name, or "Make, Model"
-    int odometer = 0;     // COR
-    int milesPerYear = 0; // MilesDrivenPerYr, in the unit in use
-    bool miles = true;    // the unit in use, whose schedule columns are read and written
-};
-// Read through the vehicle identification's one column map, with the unit
-// in use. A vehicle that is no longer recorded is refused: nothing may be
-// written for it.
-Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey, bool miles);
-// The same vehicle for a routine that goes on without it: none when it is not recorded.
-Result<std::optional<MaintenanceVehicle>> FindMaintenanceVehicle(Database& db, int vehicleKey,
-                                                                 bool miles);
 
 // ---- Initial schedule -------------------------------------------------------
 
