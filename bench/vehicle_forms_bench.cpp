@@ -141,7 +141,7 @@ std::vector<RawQuery> maintenanceQueries(int scale) {
         q.push_back(
             withKey(QStringLiteral("SELECT MID FROM vehmsch WHERE VRecKey = :VRecKey LIMIT 1"), key,
                     vehicle));
-        q.push_back(withKey(ScheduleListSql({ScheduleStartColumn, true}), key, vehicle));
+        q.push_back(withKey(ScheduleListSql({ScheduleStartColumn, true}, true), key, vehicle));
         q.push_back(withKey(LogListSql(LogFilter::All, {LogStartColumn, false}), key, vehicle));
     }
     return q;

@@ -522,7 +522,7 @@ TEST_F(ItemDialogs, AddingAnItemOfTheUsersOwnWithApply) {
     EXPECT_EQ(messages.messages().at(0).kind, MsgKind::Warning);
     EXPECT_EQ(messages.messages().at(0).buttons, MsgButtons::YesNo);
     EXPECT_TRUE(add.isVisible());
-    const auto inactive = ReadInactiveItems(db(), vehicleKey);
+    const auto inactive = ReadInactiveItems(db(), vehicleKey, miles);
     ASSERT_EQ(inactive.value().size(), 1);
     EXPECT_EQ(inactive.value().at(0).description, QStringLiteral("Wiper blades"));
 }

@@ -27,6 +27,7 @@ MaintenanceFixture::~MaintenanceFixture() {
 }
 
 void MaintenanceFixture::useKilometres() {
+    miles = false;
     setDistanceUnit(QStringLiteral("2"));
 }
 
@@ -109,7 +110,7 @@ QVariantMap MaintenanceFixture::scheduleRowOf(int vehicle, int mid) {
 }
 
 MaintenanceVehicle MaintenanceFixture::vehicle() {
-    const Result<MaintenanceVehicle> read = ReadMaintenanceVehicle(db(), vehicleKey);
+    const Result<MaintenanceVehicle> read = ReadMaintenanceVehicle(db(), vehicleKey, miles);
     EXPECT_TRUE(read.ok());
     return read ? read.value() : MaintenanceVehicle{};
 }

@@ -23,6 +23,7 @@ protected:
     ~MaintenanceFixture() override;
 
     Database& db() { return folder.database(); }
+    // Kilometres for the data calls (miles) and for the dialogs alike.
     void useKilometres();
 
     // A template with its intervals in miles and in kilometres.
@@ -67,6 +68,7 @@ protected:
     TempDataFolder folder;
     FixedClock clock{MaintenanceToday};
     int vehicleKey = 0;
+    bool miles = true; // the unit the data calls are given
 };
 
 QString isoDate(const QDate& date);

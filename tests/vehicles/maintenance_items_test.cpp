@@ -212,8 +212,8 @@ TEST_F(ItemSaves, ANewDescriptionBecomesAUserTemplateThatLaterVehiclesGetOutOfUs
         SaveAddedItem(db(), vehicle(), {0, QStringLiteral("Wash underbody")}, settings).ok());
 
     ASSERT_EQ(countRows(QStringLiteral("vehmtmpl")), 1);
-    const int mid = ReadInactiveItems(db(), vehicleKey).value().isEmpty()
-                        ? ReadScheduleLines(db(), vehicleKey, {0, true}).value().at(0).mid
+    const int mid = ReadInactiveItems(db(), vehicleKey, miles).value().isEmpty()
+                        ? ReadScheduleLines(db(), vehicleKey, {0, true}, miles).value().at(0).mid
                         : 0;
     const QVariantMap added = rowOf(QStringLiteral("vehmtmpl"), QStringLiteral("MID"), mid);
     EXPECT_EQ(added.value(QStringLiteral("MDesc")).toString(), QStringLiteral("Wash underbody"));
@@ -242,9 +242,9 @@ TEST_F(ItemSaves, ANewDescriptionBecomesAUserTemplateThatLaterVehiclesGetOutOfUs
                                               {QStringLiteral("Model"), QStringLiteral("Rio")},
                                               {QStringLiteral("COR"), 1000},
                                               {QStringLiteral("MilesDrivenPerYr"), 10000}});
-    const auto other = ReadMaintenanceVehicle(db(), second);
+    const auto other = ReadMaintenanceVehicle(db(), second, miles);
     ASSERT_TRUE(BuildInitialSchedule(db(), other.value()).value());
-    const auto inactive = ReadInactiveItems(db(), second);
+    const auto inactive = ReadInactiveItems(db(), second, miles);
     ASSERT_EQ(inactive.value().size(), 1);
     EXPECT_EQ(inactive.value().at(0).description, QStringLiteral("Wash underbody"));
 }
@@ -253,7 +253,7 @@ TEST_F(ItemSaves, AChosenItemIsPutBackIntoUse) {
     const int tires =
         addItem(QStringLiteral("Rotate tires"), 7500, 6, {{QStringLiteral("Activated"), false}});
     addItem(QStringLiteral("Oil change"), 3000, 3);
-    const auto inactive = ReadInactiveItems(db(), vehicleKey);
+    const auto inactive = ReadInactiveItems(db(), vehicleKey, miles);
     ASSERT_EQ(inactive.value().size(), 1);
     EXPECT_EQ(inactive.value().at(0).mid, tires);
 
@@ -273,7 +273,7 @@ TEST_F(ItemSaves, AChosenItemIsPutBackIntoUse) {
     EXPECT_EQ(row.value(QStringLiteral("LastMPerfDate")).toString(), QStringLiteral("2024-01-02"));
     EXPECT_GT(row.value(QStringLiteral("TodoID")).toInt(), 0);
     EXPECT_EQ(countRows(QStringLiteral("vehmtmpl")), 2);
-    EXPECT_TRUE(ReadInactiveItems(db(), vehicleKey).value().isEmpty());
+    EXPECT_TRUE(ReadInactiveItems(db(), vehicleKey, miles).value().isEmpty());
 }
 
 TEST_F(ItemSaves, AFailedScheduleRowLeavesNoTemplateBehind) {

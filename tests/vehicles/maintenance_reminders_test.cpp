@@ -1,7 +1,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "shell/data/calendar_store.h"
-#include "shell/data/program_state.h"
 #include "test_support.h"
 #include "vehicles/data/maintenance_reminders.h"
 
@@ -23,9 +22,6 @@ QString moment(const QDate& date) {
 // One vehicle (COR 12345, 12000 a year) with its schedule.
 class VehicleFixture : public ::testing::Test {
 protected:
-    void SetUp() override { setDistanceUnit(QStringLiteral("1")); }
-    void TearDown() override { setDistanceUnit(QStringLiteral("1")); }
-
     int addItem(const QString& description) {
         return folder.insertRow(QStringLiteral("vehmtmpl"),
                                 {{QStringLiteral("MDesc"), description}});
@@ -58,6 +54,7 @@ protected:
 
     TempDataFolder folder;
     Database& db = folder.database();
+    bool miles = true; // the unit the data calls are given
     FixedClock clock{Today};
     int vehicle = folder.insertRow(QStringLiteral("vehicle"),
                                    {{QStringLiteral("Make"), QStringLiteral("Ford")},
@@ -99,7 +96,7 @@ TEST_F(MaintenanceDue, RecomputesEveryRowFromItsHistory) {
                                 {QStringLiteral("LastMPerfDate"), row.lastDate},
                                 {QStringLiteral("NMDIsUserEntered"), false}});
 
-    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
+    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle, miles);
 
     for (int i = 0; i < mids.size(); ++i) {
         const QVariantMap stored = scheduleRow(mids[i]);
@@ -131,7 +128,7 @@ TEST_F(MaintenanceDue, RowsSetByTheUserAreLeftAlone) {
     const QVariantMap before = scheduleRow(mid);
     const QVariantMap todoBefore = todo(todoId);
 
-    EXPECT_TRUE(RecomputeMaintenanceDue(db, 12000, 12345, vehicle).ok());
+    EXPECT_TRUE(RecomputeMaintenanceDue(db, 12000, 12345, vehicle, miles).ok());
 
     EXPECT_EQ(scheduleRow(mid), before);
     EXPECT_EQ(todo(todoId), todoBefore);
@@ -148,7 +145,7 @@ TEST_F(MaintenanceDue, ToDosFollowTheRowsAndAGoneToDoIsUnlinkedOnlyByRefresh) {
                                                         {QStringLiteral("FreqMons"), 6},
                                                         {QStringLiteral("TodoID"), 777}});
 
-    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
+    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle, miles);
 
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
               QStringLiteral("Maint. due for Ford, Focus: Oil change"));
@@ -159,7 +156,7 @@ TEST_F(MaintenanceDue, ToDosFollowTheRowsAndAGoneToDoIsUnlinkedOnlyByRefresh) {
 
     // The vehicle is renamed: the to-do texts follow, the row of the gone to-do is unlinked.
     folder.runSql(QStringLiteral("UPDATE vehicle SET VehName = 'Blue car'"));
-    const Result<> refreshed = RefreshMaintTodos(db, vehicle);
+    const Result<> refreshed = RefreshMaintTodos(db, vehicle, miles);
 
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
               QStringLiteral("Maint. due for Blue car: Oil change"));
@@ -178,7 +175,7 @@ TEST_F(MaintenanceDue, RefreshKeepsTheLinkOfAToDoThatCouldNotBeRewritten) {
     folder.runSql(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE UPDATE ON TODO01 BEGIN SELECT RAISE(ABORT, 'no'); END"));
 
-    const Result<> refreshed = RefreshMaintTodos(db, vehicle);
+    const Result<> refreshed = RefreshMaintTodos(db, vehicle, miles);
 
     EXPECT_EQ(scheduleRow(oil).value(QStringLiteral("TodoID")).toInt(), todoId);
     // The to-do's failure is a notice of the walk, which went on to its end.
@@ -194,13 +191,13 @@ TEST_F(MaintenanceDue, RefreshOfAVehicleThatIsGoneDoesNothing) {
                      {{QStringLiteral("VRecKey"), 99},
                       {QStringLiteral("MID"), addItem(QStringLiteral("Oil change"))},
                       {QStringLiteral("TodoID"), todoId}});
-    EXPECT_TRUE(RefreshMaintTodos(db, 99).ok());
+    EXPECT_TRUE(RefreshMaintTodos(db, 99, miles).ok());
     EXPECT_EQ(todo(todoId).value(QStringLiteral("Description")).toString(),
               QStringLiteral("old text"));
 }
 
 TEST_F(MaintenanceDue, KilometresTouchOnlyTheKilometreColumns) {
-    setDistanceUnit(QStringLiteral("0"));
+    miles = false;
     const QVariantMap milesColumns{{QStringLiteral("FreqMiles"), 3000},
                                    {QStringLiteral("FreqMons"), 3},
                                    {QStringLiteral("LastMPerfMiles"), 0},
@@ -213,7 +210,7 @@ TEST_F(MaintenanceDue, KilometresTouchOnlyTheKilometreColumns) {
                    {QStringLiteral("LastMPerfDate"), QDate(2024, 1, 15)}});
     const int mid = addScheduleRow(QStringLiteral("Rotate tires"), values);
 
-    EXPECT_TRUE(RecomputeMaintenanceDue(db, 12000, 12345, vehicle).ok());
+    EXPECT_TRUE(RecomputeMaintenanceDue(db, 12000, 12345, vehicle, miles).ok());
 
     const QVariantMap stored = scheduleRow(mid);
     EXPECT_EQ(stored.value(QStringLiteral("NextMDueKms")).toInt(), 15370);
@@ -241,7 +238,7 @@ TEST_F(MaintenanceDue, AFailureEndsTheWalkAndUndoesTheRowsDoneBeforeIt) {
                       .arg(second));
     const QVariantMap before = scheduleRow(first);
 
-    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle);
+    const Result<> recomputed = RecomputeMaintenanceDue(db, 12000, 12345, vehicle, miles);
 
     EXPECT_EQ(scheduleRow(first), before) << "the walk is all or nothing";
     EXPECT_EQ(scheduleRow(second).value(QStringLiteral("NextMDueMiles")).toInt(), 1);

@@ -85,7 +85,7 @@ protected:
         PdfOutput output;
         TFormMaintSchedRpt form;
         form.Fill(QStringLiteral("Family Car"), miles,
-                  std::move(OpenScheduleReportQuery(db(), vehicleKey, order).value()));
+                  std::move(OpenScheduleReportQuery(db(), vehicleKey, order, miles).value()));
         form.Report().ShowProgress = false;
         form.Print();
         return printedLines(output.file);
@@ -145,7 +145,7 @@ TEST_F(MaintenanceReports, NothingIsPrintedForNoRows) {
     PdfOutput output;
     TFormMaintSchedRpt form;
     form.Fill(QStringLiteral("Family Car"), true,
-              std::move(OpenScheduleReportQuery(db(), vehicleKey, {2, true}).value()));
+              std::move(OpenScheduleReportQuery(db(), vehicleKey, {2, true}, miles).value()));
     form.Report().ShowProgress = false;
     form.Print();
     const QString text = QFile::exists(output.file) ? PdfText(output.file) : QString();

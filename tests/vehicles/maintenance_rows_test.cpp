@@ -103,10 +103,10 @@ protected:
                               " 20000, 99)")
                    .arg(vehicleKey));
 
-        ASSERT_TRUE(RecomputeMaintenanceDue(db(), 15000, 25100, vehicleKey).ok());
-        ASSERT_TRUE(RefreshMaintTodos(db(), vehicleKey).ok());
+        ASSERT_TRUE(RecomputeMaintenanceDue(db(), 15000, 25100, vehicleKey, miles).ok());
+        ASSERT_TRUE(RefreshMaintTodos(db(), vehicleKey, miles).ok());
         ASSERT_TRUE(UpdateWarrantyReminders(db(), vehicleKey).ok());
-        ASSERT_TRUE(DeactivateScheduleItem(db(), vehicleKey, own).ok());
+        ASSERT_TRUE(DeactivateScheduleItem(db(), vehicleKey, own, miles).ok());
         ASSERT_TRUE(DeleteLogEntry(db(), 4).ok());
     }
 };

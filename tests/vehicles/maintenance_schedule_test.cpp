@@ -3,7 +3,6 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "shell/data/calendar_store.h"
-#include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_schedule.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +92,7 @@ TEST_F(InitialSchedule, ShippedItemsInUseWithATodoUserItemsOutOfUse) {
     EXPECT_EQ(countRows(QStringLiteral("TODO01")), 1);
 
     // The user's item is not listed.
-    const auto lines = ReadScheduleLines(db(), vehicleKey, {2, true});
+    const auto lines = ReadScheduleLines(db(), vehicleKey, {2, true}, miles);
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(descriptions(lines.value()), QStringList{QStringLiteral("Oil change")});
 }
@@ -164,11 +163,12 @@ TEST_F(ScheduleList, ItemsInUseInTheOrderAsked) {
         {3, false, {"c Brake fluid", "b Rotate tires", "A oil change"}},
     };
     for (const auto& c : cases) {
-        const auto lines = ReadScheduleLines(db(), vehicleKey, {c.column, c.ascending});
+        const auto lines = ReadScheduleLines(db(), vehicleKey, {c.column, c.ascending}, miles);
         ASSERT_TRUE(lines.ok()) << lines.failure().detail.toStdString();
         EXPECT_EQ(descriptions(lines.value()), c.order) << c.column << c.ascending;
     }
-    const ScheduleLine rotate = ReadScheduleLines(db(), vehicleKey, {0, false}).value().at(1);
+    const ScheduleLine rotate =
+        ReadScheduleLines(db(), vehicleKey, {0, false}, miles).value().at(1);
     EXPECT_EQ(rotate.lastPerformed, QDate(2023, 9, 1));
     EXPECT_EQ(rotate.dueDate, QDate(2024, 9, 1));
     EXPECT_EQ(rotate.frequencyDistance, 7500);
@@ -182,7 +182,7 @@ TEST_F(ScheduleList, KilometresReadTheirOwnColumns) {
              {QStringLiteral("FreqKMons"), 4},
              {QStringLiteral("NextMDueDate"), QDate(2024, 5, 1)},
              {QStringLiteral("NextKMDueDate"), QDate(2024, 6, 1)}});
-    const auto lines = ReadScheduleLines(db(), vehicleKey, {3, true});
+    const auto lines = ReadScheduleLines(db(), vehicleKey, {3, true}, miles);
     ASSERT_TRUE(lines.ok());
     ASSERT_EQ(lines.value().size(), 1);
     EXPECT_EQ(lines.value().at(0).dueDate, QDate(2024, 6, 1));
@@ -208,12 +208,14 @@ TEST_F(ScheduleList, EverySortOfEveryQueryRunsInBothUnits) {
     addItem(QStringLiteral("Oil change"), 3000, 3);
     addLogRow(QStringLiteral("Oil change"), QDate(2024, 1, 1), 24000);
     for (const QString& unit : {QStringLiteral("1"), QStringLiteral("2")}) {
-        setDistanceUnit(unit);
+        miles = unit == QLatin1String("1");
         for (int column = 0; column < ScheduleColumnCount; ++column) {
             for (bool ascending : {true, false}) {
-                EXPECT_EQ(ReadScheduleLines(db(), vehicleKey, {column, ascending}).value().size(),
-                          1);
-                const auto report = OpenScheduleReportQuery(db(), vehicleKey, {column, ascending});
+                EXPECT_EQ(
+                    ReadScheduleLines(db(), vehicleKey, {column, ascending}, miles).value().size(),
+                    1);
+                const auto report =
+                    OpenScheduleReportQuery(db(), vehicleKey, {column, ascending}, miles);
                 ASSERT_TRUE(report.ok()) << report.failure().detail.toStdString();
                 EXPECT_EQ(report.value()->recordCount(), 1);
             }
@@ -314,7 +316,7 @@ TEST_F(ScheduleChanges, DeactivatingDeletesTheRemindersAndKeepsTheRow) {
                              {QStringLiteral("NextMDueDate"), QDate(2024, 6, 1)},
                              {QStringLiteral("LastMPerfDate"), QDate(2024, 3, 1)}});
 
-    ASSERT_TRUE(DeactivateScheduleItem(db(), vehicleKey, mid).ok());
+    ASSERT_TRUE(DeactivateScheduleItem(db(), vehicleKey, mid, miles).ok());
 
     const QVariantMap row = scheduleRow(mid);
     EXPECT_EQ(row.value(QStringLiteral("Activated")).toInt(), 0);
@@ -327,7 +329,7 @@ TEST_F(ScheduleChanges, DeactivatingDeletesTheRemindersAndKeepsTheRow) {
     EXPECT_FALSE(todo(keep).isEmpty());
     EXPECT_TRUE(event(eventId).isEmpty());
     EXPECT_EQ(countRows(QStringLiteral("ALARM")), 0);
-    EXPECT_TRUE(ReadScheduleLines(db(), vehicleKey, {2, true}).value().isEmpty());
+    EXPECT_TRUE(ReadScheduleLines(db(), vehicleKey, {2, true}, miles).value().isEmpty());
 }
 
 TEST_F(ScheduleChanges, AReminderThatCannotBeDeletedKeepsTheItemInUse) {
@@ -337,7 +339,7 @@ TEST_F(ScheduleChanges, AReminderThatCannotBeDeletedKeepsTheItemInUse) {
         addItem(QStringLiteral("Oil change"), 3000, 3, {{QStringLiteral("TodoID"), todoId}});
     runSql(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON TODO01"
                           " BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    const Result<> done = DeactivateScheduleItem(db(), vehicleKey, mid);
+    const Result<> done = DeactivateScheduleItem(db(), vehicleKey, mid, miles);
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("Activated")).toInt(), 1);
     EXPECT_EQ(scheduleRow(mid).value(QStringLiteral("TodoID")).toInt(), todoId);

@@ -50,9 +50,9 @@ MaintenanceVehicle fixtureVehicle(test::TempDataFolder& data) {
                                     {QStringLiteral("VehName"), QStringLiteral("Family Car")},
                                     {QStringLiteral("COR"), 25000},
                                     {QStringLiteral("MilesDrivenPerYr"), 12000}});
-    const MaintenanceVehicle vehicle = ReadMaintenanceVehicle(db, key).value();
+    const MaintenanceVehicle vehicle = ReadMaintenanceVehicle(db, key, usesMiles()).value();
     (void)BuildInitialSchedule(db, vehicle);
-    const QList<ScheduleLine> lines = ReadScheduleLines(db, key, {2, true}).value();
+    const QList<ScheduleLine> lines = ReadScheduleLines(db, key, {2, true}, usesMiles()).value();
     const QDate today = Clock::today();
     for (int i = 0; i < 3 && i < lines.size(); ++i) {
         LogRecordEntry done = record(lines[i].description, today.addDays(-40 * (i + 1)),
@@ -76,8 +76,9 @@ void printReports(Database& db, const MaintenanceVehicle& vehicle, const QString
         QString file = QDir(out).filePath(QStringLiteral("schedule_report_") + unit + ".pdf");
         RpPdfFileRequest() = [&file](const QString&) { return file; };
         TFormMaintSchedRpt schedule;
-        schedule.Fill(vehicle.caption, miles,
-                      std::move(OpenScheduleReportQuery(db, vehicle.key, {2, true}).value()));
+        schedule.Fill(
+            vehicle.caption, miles,
+            std::move(OpenScheduleReportQuery(db, vehicle.key, {2, true}, usesMiles()).value()));
         schedule.Report().ShowProgress = false;
         schedule.Print();
         QTextStream(stdout) << file << "\n";
@@ -115,11 +116,12 @@ int main(int argc, char** argv) {
     maintenance.findChild<QTabWidget*>(QStringLiteral("PageControlMaint"))->setCurrentIndex(1);
     test::SaveWindowImage(maintenance, out, QStringLiteral("maintenance_log"));
 
-    const ScheduleLine first = ReadScheduleLines(db, vehicle.key, {2, true}).value().first();
+    const ScheduleLine first =
+        ReadScheduleLines(db, vehicle.key, {2, true}, usesMiles()).value().first();
     TDlgVehUpdateMaint perform(db, vehicle, first.mid);
     test::SaveWindowImage(perform, out, QStringLiteral("perform_maintenance"));
 
-    (void)DeactivateScheduleItem(db, vehicle.key, first.mid);
+    (void)DeactivateScheduleItem(db, vehicle.key, first.mid, usesMiles());
     TDlgAddMaint add(db, vehicle, QStringLiteral("Add"));
     test::SaveWindowImage(add, out, QStringLiteral("add_maintenance"));
     auto* list = add.findChild<QComboBox*>(QStringLiteral("ComboBoxMaintList"));
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
     emit list->activated(0);
     test::SaveWindowImage(add, out, QStringLiteral("add_maintenance_chosen"));
 
-    const ScheduleLine second = ReadScheduleLines(db, vehicle.key, {2, true}).value().first();
+    const ScheduleLine second =
+        ReadScheduleLines(db, vehicle.key, {2, true}, usesMiles()).value().first();
     TDlgEditMaint edit(db, vehicle, QStringLiteral("Edit"), second.mid);
     test::SaveWindowImage(edit, out, QStringLiteral("edit_maintenance"));
 

@@ -67,7 +67,7 @@ protected:
     int nextDueFor(int cor, int milesPerYear) {
         const int twin = addVehicle(QStringLiteral("Twin"), cor, milesPerYear);
         addScheduleRow(twin);
-        EXPECT_TRUE(RecomputeMaintenanceDue(db(), milesPerYear, cor, twin).ok());
+        EXPECT_TRUE(RecomputeMaintenanceDue(db(), milesPerYear, cor, twin, true).ok());
         return nextDue(twin);
     }
     int addPolicy(const QString& number, const QString& company = QStringLiteral("Acme")) {

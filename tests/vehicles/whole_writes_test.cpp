@@ -288,8 +288,8 @@ const std::vector<SweptWrite>& SweptWrites() {
         write("DeleteInsurancePolicy",
               [](Database& db) { return DeleteInsurancePolicy(db, Policy); }),
         write("RecomputeMaintenanceDue",
-              [](Database& db) { return RecomputeMaintenanceDue(db, 12000, 42000, Car); }),
-        write("RefreshMaintTodos", [](Database& db) { return RefreshMaintTodos(db, Car); }),
+              [](Database& db) { return RecomputeMaintenanceDue(db, 12000, 42000, Car, true); }),
+        write("RefreshMaintTodos", [](Database& db) { return RefreshMaintTodos(db, Car, true); }),
         write("UpdateWarrantyReminders",
               [](Database& db) { return UpdateWarrantyReminders(db, Car); }),
         write("UpdateRegistrationReminder",
@@ -309,7 +309,7 @@ const std::vector<SweptWrite>& SweptWrites() {
                                                     doneToday(QStringLiteral("Oil change")));
               }),
         write("DeactivateScheduleItem",
-              [](Database& db) { return DeactivateScheduleItem(db, Car, RotateTires); }),
+              [](Database& db) { return DeactivateScheduleItem(db, Car, RotateTires, true); }),
         write("DeleteLogEntry", [](Database& db) { return DeleteLogEntry(db, BrakePads); }),
         write("SaveAddedItem",
               [](Database& db) {

@@ -131,8 +131,8 @@ bool frequencyIsUserEntered(const ItemEntry& entry) {
            entry.recommended != ItemFrequency{};
 }
 
-ItemFrequency templateFrequency(Database& db, int mid) {
-    const MaintUnitColumns c = maintUnitColumns();
+ItemFrequency templateFrequency(Database& db, int mid, bool miles) {
+    const MaintUnitColumns c = maintUnitColumns(miles);
     Query row(db, QStringLiteral("SELECT %1 AS Distance, %2 AS Months FROM vehmtmpl"
                                  " WHERE MID = :MID")
                       .arg(c.distance, c.months));
@@ -151,8 +151,9 @@ LastPerformed historyOf(Database& db, Notices& notices, const MaintenanceVehicle
                               vehicle.odometer);
 }
 
-int appendTemplate(Database& db, const QString& description, const ItemFrequency& frequency) {
-    const MaintUnitColumns c = maintUnitColumns();
+int appendTemplate(Database& db, const QString& description, const ItemFrequency& frequency,
+                   bool miles) {
+    const MaintUnitColumns c = maintUnitColumns(miles);
     Query insert(db, QStringLiteral("INSERT INTO vehmtmpl (MDesc, MType, UserEntered, %1, %2)"
                                     " VALUES (:MDesc, 0, 1, :Distance, :Months)")
                          .arg(c.distance, c.months));
@@ -182,22 +183,23 @@ void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
     row.TodoID = std::max(todoId, 0);
     using S = ScheduleRecord;
     WriteScheduleRow(db, row,
-                     ScheduleColumns(&S::distance, &S::months, &S::nextDistance, &S::nextDate,
-                                     &S::lastReading, &S::LastMPerfDate, &S::FreqIsUserEntered,
-                                     &S::NMDIsUserEntered, &S::Activated, &S::AlarmID, &S::EventID,
-                                     &S::TodoID));
+                     ScheduleColumns(vehicle.miles, &S::distance, &S::months, &S::nextDistance,
+                                     &S::nextDate, &S::lastReading, &S::LastMPerfDate,
+                                     &S::FreqIsUserEntered, &S::NMDIsUserEntered, &S::Activated,
+                                     &S::AlarmID, &S::EventID, &S::TodoID));
 }
 
 // The vehicle's schedule row of the item with its template's description and
 // intervals; open.
-std::unique_ptr<Query> openItemRow(Database& db, int vehicleKey, int mid) {
-    const MaintUnitColumns c = maintUnitColumns();
+std::unique_ptr<Query> openItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid) {
+    const MaintUnitColumns c = maintUnitColumns(vehicle.miles);
     auto row = std::make_unique<Query>(
         db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance, t.%2 AS TemplateMonths, %3"
                            " FROM vehmsch s JOIN vehmtmpl t ON t.MID = s.MID"
                            " WHERE s.VRecKey = :VRecKey AND s.MID = :MID")
-                .arg(c.distance, c.months, columnList(ScheduleColumnMap(), QStringLiteral("s."))));
-    row->setInteger(VehicleParam, vehicleKey);
+                .arg(c.distance, c.months,
+                     columnList(ScheduleColumnMap(vehicle.miles), QStringLiteral("s."))));
+    row->setInteger(VehicleParam, vehicle.key);
     row->setInteger(QStringLiteral("MID"), mid);
     row->open();
     return row;
@@ -206,7 +208,7 @@ std::unique_ptr<Query> openItemRow(Database& db, int vehicleKey, int mid) {
 std::optional<EditedItem> editedItemOf(Database& db, Notices& notices, Query& row,
                                        const MaintenanceVehicle& vehicle, int mid) {
     ScheduleRecord stored;
-    readColumns(row, ScheduleColumnMap(), stored);
+    readColumns(row, ScheduleColumnMap(vehicle.miles), stored);
     EditedItem item;
     item.description = row.field(QStringLiteral("MDesc")).asString();
     item.recommended = {row.field(QStringLiteral("TemplateDistance")).asInt(),
@@ -266,16 +268,16 @@ ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const QStr
 
 // ---- Adding -----------------------------------------------------------------------
 
-Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey) {
+Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey, bool miles) {
     return guardDatabase(db, QStringLiteral("read maintenance list"), [&] {
         Query rows(db, QStringLiteral("SELECT t.MDesc, %1 FROM vehmsch s"
                                       " JOIN vehmtmpl t ON t.MID = s.MID"
                                       " WHERE s.VRecKey = :VRecKey AND IFNULL(s.Activated, 0) = 0"
                                       " ORDER BY s.MID")
-                           .arg(columnList(ScheduleColumnMap(), QStringLiteral("s."))));
+                           .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("s."))));
         rows.setInteger(VehicleParam, vehicleKey);
         rows.open();
-        const ColumnReader<ScheduleRecord> columns(rows, ScheduleColumnMap());
+        const ColumnReader<ScheduleRecord> columns(rows, ScheduleColumnMap(miles));
         QList<InactiveItem> items;
         for (; !rows.eof(); rows.next()) {
             ScheduleRecord row;
@@ -288,7 +290,8 @@ Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey) {
 
 Result<ChosenItem> ReadChosenItem(Database& db, const MaintenanceVehicle& vehicle, int mid) {
     return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
-        return ChosenItem{templateFrequency(db, mid), historyOf(db, notices, vehicle, mid)};
+        return ChosenItem{templateFrequency(db, mid, vehicle.miles),
+                          historyOf(db, notices, vehicle, mid)};
     });
 }
 
@@ -302,7 +305,8 @@ Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const It
             int mid = choice.mid;
             if (mid <= 0) {
                 const Result<int> added = guardDatabase(db, QStringLiteral("add maintenance"), [&] {
-                    return appendTemplate(db, choice.description, settings.frequency);
+                    return appendTemplate(db, choice.description, settings.frequency,
+                                          vehicle.miles);
                 });
                 if (!added)
                     return added.failure();
@@ -323,7 +327,7 @@ Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const It
 Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const MaintenanceVehicle& vehicle,
                                                  int mid) {
     return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
-        const auto row = openItemRow(db, vehicle.key, mid);
+        const auto row = openItemRow(db, vehicle, mid);
         return row->eof() ? std::nullopt : editedItemOf(db, notices, *row, vehicle, mid);
     });
 }
@@ -332,11 +336,11 @@ Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid
                         const ItemSettings& settings) {
     return writeSteps(db, QStringLiteral("edit maintenance"), [&](Notices& notices) {
         Transaction transaction(db);
-        const auto row = openItemRow(db, vehicle.key, mid);
+        const auto row = openItemRow(db, vehicle, mid);
         if (row->eof())
             return;
         ScheduleRecord stored;
-        readColumns(*row, ScheduleColumnMap(), stored);
+        readColumns(*row, ScheduleColumnMap(vehicle.miles), stored);
         const QString text =
             MaintDueTodoText(vehicle.caption, row->field(QStringLiteral("MDesc")).asString());
         // A to-do the user deleted is made again rather than left unlinked.

@@ -105,7 +105,7 @@ struct InactiveItem {
     int mid = 0;
     QString description;
 };
-Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey);
+Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey, bool miles);
 
 // What choosing an item in the add dialog loads.
 struct ChosenItem {

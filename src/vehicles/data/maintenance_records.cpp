@@ -162,18 +162,19 @@ void advanceSchedule(Database& db, Notices& notices, const MaintenanceVehicle& v
     item.TodoID = std::max(todoId, 0);
     using S = ScheduleRecord;
     WriteScheduleRow(db, item,
-                     ScheduleColumns(&S::nextDistance, &S::nextDate, &S::lastReading,
+                     ScheduleColumns(vehicle.miles, &S::nextDistance, &S::nextDate, &S::lastReading,
                                      &S::LastMPerfDate, &S::NMDIsUserEntered, &S::TodoID));
 }
 
 void updateSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle, int mid,
                     const LogRecordEntry& entry) {
-    std::optional<ScheduleRecord> item = ReadScheduleRow(db, vehicle.key, mid);
+    std::optional<ScheduleRecord> item = ReadScheduleRow(db, vehicle.key, mid, vehicle.miles);
     if (!item)
         return;
     item->AlarmID = item->EventID = 0;
-    WriteScheduleRow(db, *item,
-                     ScheduleColumns(&ScheduleRecord::AlarmID, &ScheduleRecord::EventID));
+    WriteScheduleRow(
+        db, *item,
+        ScheduleColumns(vehicle.miles, &ScheduleRecord::AlarmID, &ScheduleRecord::EventID));
     // A maintenance recorded after the fact leaves the later one in charge;
     // the log row just added counts, so the same day advances again.
     const QDate latest = stepOf(LatestMaintDate(db, mid, vehicle.key), notices);

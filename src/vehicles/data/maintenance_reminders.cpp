@@ -8,13 +8,11 @@
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
-#include "shell/data/program_state.h"
 #include "shell/data/todo_store.h"
-#include "shell/data/vehicle_caption.h"
+#include "shell/data/vehicle_store.h"
 #include "vehicles/data/distance_estimates.h"
-#include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/data/maintenance_store.h"
-#include "vehicles/data/vehicle_information.h"
+#include "vehicles/data/maintenance_vehicle.h"
 
 #include <algorithm>
 
@@ -103,13 +101,13 @@ MaintDue nextMaintDue(MaintHistory h, int milesPerYear, int currentReading) {
 }
 
 // The vehicle's schedule rows with their item descriptions, in one query.
-std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey,
+std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey, bool miles,
                                         const QString& condition = QString()) {
     auto rows = std::make_unique<Query>(
         db, QStringLiteral("SELECT vehmtmpl.MDesc, %1 FROM vehmsch"
                            " LEFT JOIN vehmtmpl ON vehmtmpl.MID = vehmsch.MID"
                            " WHERE vehmsch.VRecKey = :Key %2 ORDER BY vehmsch.MID")
-                .arg(columnList(ScheduleColumnMap(), QStringLiteral("vehmsch.")), condition));
+                .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("vehmsch.")), condition));
     rows->setInteger(KeyParam, vehicleKey);
     rows->open();
     return rows;
@@ -117,20 +115,20 @@ std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey,
 
 // The vehicle as the walks read it; a vehicle that cannot be read has no
 // caption, reading and distance.
-MaintenanceVehicle walkedVehicle(Database& db, int vehicleKey) {
-    return FindMaintenanceVehicle(db, vehicleKey)
+MaintenanceVehicle walkedVehicle(Database& db, int vehicleKey, bool miles) {
+    return FindMaintenanceVehicle(db, vehicleKey, miles)
         .valueOr(std::nullopt)
-        .value_or(MaintenanceVehicle{vehicleKey, QString(), 0, 0});
+        .value_or(MaintenanceVehicle{vehicleKey, QString(), 0, 0, miles});
 }
 
-void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey, bool miles,
                    Notices& notices) {
-    const QString caption = walkedVehicle(db, vehicleKey).caption;
-    const auto rows = openScheduleRows(db, vehicleKey);
-    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+    const QString caption = walkedVehicle(db, vehicleKey, miles).caption;
+    const auto rows = openScheduleRows(db, vehicleKey, miles);
+    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(miles));
     using S = ScheduleRecord;
     const auto written =
-        ScheduleColumns(&S::nextDistance, &S::nextDate, &S::NMDIsUserEntered, &S::TodoID);
+        ScheduleColumns(miles, &S::nextDistance, &S::nextDate, &S::NMDIsUserEntered, &S::TodoID);
     TodoRewriter todos(db);
     for (; !rows->eof(); rows->next()) {
         ScheduleRecord row;
@@ -154,21 +152,23 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
     }
 }
 
-void refreshRows(Database& db, const QString& caption, int vehicleKey, Notices& notices) {
-    const auto rows = openScheduleRows(db, vehicleKey, QStringLiteral("AND vehmsch.TodoID > 0"));
-    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+void refreshRows(Database& db, const MaintenanceVehicle& vehicle, Notices& notices) {
+    const auto rows =
+        openScheduleRows(db, vehicle.key, vehicle.miles, QStringLiteral("AND vehmsch.TodoID > 0"));
+    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(vehicle.miles));
     TodoRewriter todos(db);
     for (; !rows->eof(); rows->next()) {
         ScheduleRecord row;
         columns.read(row);
         const TodoRewriter::Outcome outcome = todos.rewriteInWalk(
-            row.TodoID, MaintDueTodoText(caption, rows->field(QStringLiteral("MDesc")).asString()),
+            row.TodoID,
+            MaintDueTodoText(vehicle.caption, rows->field(QStringLiteral("MDesc")).asString()),
             row.nextDate, notices);
         // Only a to-do that is gone unlinks its row; a failed write keeps the link.
         if (outcome != TodoRewriter::Outcome::Missing)
             continue;
         row.TodoID = 0;
-        WriteScheduleRow(db, row, ScheduleColumns(&ScheduleRecord::TodoID));
+        WriteScheduleRow(db, row, ScheduleColumns(vehicle.miles, &ScheduleRecord::TodoID));
     }
 }
 
@@ -217,13 +217,6 @@ int storedAlarmOf(Database& db, int eventId) {
     return stored.ok() && stored.value() ? stored.value()->AlarmID : 0;
 }
 
-void storeRegistrationLinks(LiveQuery& row, const ReminderLinks& links) {
-    row.edit();
-    row.field(QStringLiteral("AlarmID")).setInteger(std::max(links.AlarmID, 0));
-    row.field(QStringLiteral("EventID")).setInteger(std::max(links.EventID, 0));
-    row.post();
-}
-
 // The day the warranty ends: by its months or by its distance, whichever comes first.
 QDate warrantyEnd(const LogRecord& row, int milesPerYear, int currentReading) {
     const QDate byMonths = AddMonths(row.WarrMon, row.DateDone);
@@ -233,7 +226,8 @@ QDate warrantyEnd(const LogRecord& row, int milesPerYear, int currentReading) {
 }
 
 void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
-    const MaintenanceVehicle vehicle = walkedVehicle(db, vehicleKey);
+    // The log has no columns of either unit of its own.
+    const MaintenanceVehicle vehicle = walkedVehicle(db, vehicleKey, true);
     Query rows(db, QStringLiteral("SELECT MNum, %1 FROM vehmhist"
                                   " WHERE VRecKey = :Key AND EventID > 0 ORDER BY MNum")
                        .arg(columnList(LogColumnMap(), QString())));
@@ -275,8 +269,8 @@ std::optional<SavedEvent> asWritten(const SavedEvent& saved) {
 
 } // namespace
 
-MaintUnitColumns maintUnitColumns() {
-    if (usesMiles())
+MaintUnitColumns maintUnitColumns(bool miles) {
+    if (miles)
         return {QStringLiteral("LastMPerfMiles"), QStringLiteral("FreqMiles"),
                 QStringLiteral("FreqMons"), QStringLiteral("NextMDueMiles"),
                 QStringLiteral("NextMDueDate")};
@@ -286,24 +280,23 @@ MaintUnitColumns maintUnitColumns() {
 
 // ---- Maintenance due ------------------------------------------------------------------
 
-Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading,
-                                 int vehicleKey) {
+Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+                                 bool miles) {
     return runRowWalk(db, QStringLiteral("update maintenance schedule"), [&](Notices& notices) {
-        recomputeRows(db, milesPerYear, currentReading, vehicleKey, notices);
+        recomputeRows(db, milesPerYear, currentReading, vehicleKey, miles, notices);
     });
 }
 
-Result<> RefreshMaintTodos(Database& db, int vehicleKey) {
+Result<> RefreshMaintTodos(Database& db, int vehicleKey, bool miles) {
     // A vehicle that cannot be read is a failure, not a vehicle that is gone.
     const Result<std::optional<MaintenanceVehicle>> vehicle =
-        FindMaintenanceVehicle(db, vehicleKey);
+        FindMaintenanceVehicle(db, vehicleKey, miles);
     if (!vehicle)
         return vehicle.failure();
     if (!vehicle.value())
         return {};
-    return runRowWalk(
-        db, QStringLiteral("update auto maintenance tasks in Tickler"),
-        [&](Notices& notices) { refreshRows(db, vehicle.value()->caption, vehicleKey, notices); });
+    return runRowWalk(db, QStringLiteral("update auto maintenance tasks in Tickler"),
+                      [&](Notices& notices) { refreshRows(db, *vehicle.value(), notices); });
 }
 
 QString MaintDueTodoText(const QString& caption, const QString& description) {
@@ -362,26 +355,23 @@ Result<std::optional<ReminderLinks>> SetRegistrationReminder(Database& db, Remin
 Result<> UpdateRegistrationReminder(Database& db, int vehicleKey) {
     return guardDatabase(db, QStringLiteral("update automobile registration info"), [&] {
         Transaction transaction(db);
-        LiveQuery row(db, QStringLiteral("vehicle"), QStringLiteral("WHERE VRecKey = :Key"));
-        row.setInteger(KeyParam, vehicleKey);
-        row.open();
+        const std::optional<VehicleRow> vehicle = ReadVehicleRow(db, vehicleKey);
         Result<> renewal;
-        if (row.eof() || row.field(QStringLiteral("EventID")).asInt() <= 0)
+        if (!vehicle || vehicle->registrationEvent.EventID <= 0)
             return renewal;
-        const ReminderLinks stored{row.field(QStringLiteral("AlarmID")).asInt(),
-                                   row.field(QStringLiteral("EventID")).asInt()};
-        const int months = row.field(QStringLiteral("LiRenewalFreq")).asInt() *
-                           row.field(QStringLiteral("LiRenewalFreqUnit")).asInt();
-        VehicleIdentification id;
-        readColumns(row, IdentificationColumnMap(), id);
-        const QString caption = VehicleCaptionText(id.VehName, id.Make, id.Model);
-        const Result<std::optional<ReminderLinks>> written = SetRegistrationReminder(
-            db, stored, months, caption, AlarmLeadDays(db, stored.AlarmID).valueOr(0),
-            row.field(QStringLiteral("LiExpDate")).asDate());
+        const ReminderLinks stored{vehicle->registrationEvent.AlarmID,
+                                   vehicle->registrationEvent.EventID};
+        const RegistrationExpiry& expiry = vehicle->registration;
+        const Result<std::optional<ReminderLinks>> written =
+            SetRegistrationReminder(db, stored, expiry.LiRenewalFreq * expiry.LiRenewalFreqUnit,
+                                    VehicleCaptionText(vehicle->identification),
+                                    AlarmLeadDays(db, stored.AlarmID).valueOr(0), expiry.LiExpDate);
         // An event that could not be written leaves the links as they were.
         const ReminderLinks links = written.valueOr(std::nullopt).value_or(stored);
         if (links != stored)
-            storeRegistrationLinks(row, links);
+            EditVehicleRow(db, vehicleKey, [&](VehicleRow& row) {
+                row.registrationEvent = {std::max(links.AlarmID, 0), std::max(links.EventID, 0)};
+            });
         transaction.commit();
         renewal.addNotices(written.notices());
         return renewal;

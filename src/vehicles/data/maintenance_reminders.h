@@ -17,8 +17,9 @@ class Database;
 // failure comes after them, with the text "Attempt to <action> failed. ..."
 // that the form shows.
 
-// The schedule columns (vehmsch) of the measurement system in use; the other
-// system's columns are neither read nor written. LastMPerfDate serves both.
+// The schedule columns (vehmsch) of the measurement system in use (miles or
+// kilometres); the other system's columns are neither read nor written.
+// LastMPerfDate serves both.
 struct MaintUnitColumns {
     QString lastPerformed; // LastMPerfMiles / LastMPerfKms
     QString distance;      // FreqMiles / FreqKms
@@ -26,19 +27,19 @@ struct MaintUnitColumns {
     QString nextDistance;  // NextMDueMiles / NextMDueKms
     QString nextDate;      // NextMDueDate / NextKMDueDate
 };
-MaintUnitColumns maintUnitColumns();
+MaintUnitColumns maintUnitColumns(bool miles);
 
 // ---- Maintenance due --------------------------------------------------------
 
 // Recomputes the next due distance and date of every schedule row of the
 // vehicle that the user has not set by hand, and rewrites their to-dos. A
 // failure ends the walk and undoes it whole. A to-do that cannot be rewritten
-// is a notice, and the walk goes on.
-Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading,
-                                 int vehicleKey);
+// is a notice, and the walk goes on. miles names the unit in use.
+Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+                                 bool miles);
 // Rewrites the text and due date of every schedule to-do of the vehicle; a
 // row whose to-do is gone loses its link.
-Result<> RefreshMaintTodos(Database& db, int vehicleKey);
+Result<> RefreshMaintTodos(Database& db, int vehicleKey, bool miles);
 
 // "Maint. due for " + caption + ": " + description
 QString MaintDueTodoText(const QString& caption, const QString& description);

@@ -6,13 +6,10 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/vehicle_caption.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_store.h"
 #include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/vehicle_information.h"
-#include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/write_steps.h"
 
 #include <algorithm>
@@ -30,8 +27,8 @@ QString direction(bool ascending) {
 }
 
 // Sort expressions come from these fixed lists only, never from outside text.
-QString scheduleSortField(int column) {
-    const MaintUnitColumns c = maintUnitColumns();
+QString scheduleSortField(int column, bool miles) {
+    const MaintUnitColumns c = maintUnitColumns(miles);
     switch (column) {
     case 0:
         return QStringLiteral("t.MDesc COLLATE NOCASE");
@@ -82,16 +79,16 @@ std::unique_ptr<Query> openForVehicle(Database& db, const QString& sql, int vehi
 }
 
 void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle& vehicle) {
-    const MaintUnitColumns c = maintUnitColumns();
+    const MaintUnitColumns c = maintUnitColumns(vehicle.miles);
     Query templates(db, QStringLiteral("SELECT MID, MDesc, UserEntered, %1 AS Distance,"
                                        " %2 AS Months FROM vehmtmpl ORDER BY MID")
                             .arg(c.distance, c.months));
     templates.open();
     using S = ScheduleRecord;
     // Nothing is recorded of when an item was last done.
-    const auto written = ScheduleColumns(&S::distance, &S::months, &S::FreqIsUserEntered,
-                                         &S::nextDistance, &S::nextDate, &S::NMDIsUserEntered,
-                                         &S::Activated, &S::AlarmID, &S::EventID, &S::TodoID);
+    const auto written = ScheduleColumns(
+        vehicle.miles, &S::distance, &S::months, &S::FreqIsUserEntered, &S::nextDistance,
+        &S::nextDate, &S::NMDIsUserEntered, &S::Activated, &S::AlarmID, &S::EventID, &S::TodoID);
     for (; !templates.eof(); templates.next()) {
         ScheduleRecord row;
         row.VRecKey = vehicle.key;
@@ -110,18 +107,6 @@ void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle&
             std::max(row.Activated ? stepOf(AddTodoItem(db, text, due.nextDate), notices) : 0, 0);
         WriteScheduleRow(db, row, written);
     }
-}
-
-// The vehicle through its identification's one map; none when it is not recorded.
-std::optional<MaintenanceVehicle> maintenanceVehicleRow(Database& db, int vehicleKey) {
-    const auto row = openForVehicle(
-        db, QStringLiteral("SELECT * FROM vehicle WHERE VRecKey = :VRecKey"), vehicleKey);
-    if (row->eof())
-        return std::nullopt;
-    VehicleIdentification id;
-    readColumns(*row, IdentificationColumnMap(), id);
-    return MaintenanceVehicle{vehicleKey, VehicleCaptionText(id.VehName, id.Make, id.Model), id.COR,
-                              id.MilesDrivenPerYr};
 }
 
 ScheduleLine scheduleLineOf(const QString& description, const ScheduleRecord& row) {
@@ -148,24 +133,6 @@ LogLine logLineOf(int mnum, LogRecord&& row) {
 }
 
 } // namespace
-
-Result<std::optional<MaintenanceVehicle>> FindMaintenanceVehicle(Database& db, int vehicleKey) {
-    return guardDatabase(db, QStringLiteral("read automobile database"),
-                         [&] { return maintenanceVehicleRow(db, vehicleKey); });
-}
-
-Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey) {
-    return guardDatabase(
-        db, QStringLiteral("read vehicle information"), [&]() -> Result<MaintenanceVehicle> {
-            const std::optional<MaintenanceVehicle> vehicle = maintenanceVehicleRow(db, vehicleKey);
-            if (!vehicle) {
-                Failure removed{VehicleRemovedText, QString()};
-                removed.warning = true;
-                return removed;
-            }
-            return *vehicle;
-        });
-}
 
 // ---- Initial schedule -----------------------------------------------------------
 
@@ -218,10 +185,11 @@ int LogSortColumnOf(int clickedColumn) {
 
 // ---- Schedule list ------------------------------------------------------------------
 
-Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order) {
+Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order,
+                                              bool miles) {
     return guardDatabase(db, QStringLiteral("read maintenance schedule"), [&] {
-        const auto rows = openForVehicle(db, ScheduleListSql(order), vehicleKey);
-        const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap());
+        const auto rows = openForVehicle(db, ScheduleListSql(order, miles), vehicleKey);
+        const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(miles));
         const Field description = rows->field(QStringLiteral("MDesc"));
         QList<ScheduleLine> lines;
         for (; !rows->eof(); rows->next()) {
@@ -234,9 +202,10 @@ Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, List
 }
 
 Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicleKey,
-                                                       ListOrder order) {
-    return guardDatabase(db, QStringLiteral("print maintenance schedule"),
-                         [&] { return openForVehicle(db, ScheduleListSql(order), vehicleKey); });
+                                                       ListOrder order, bool miles) {
+    return guardDatabase(db, QStringLiteral("print maintenance schedule"), [&] {
+        return openForVehicle(db, ScheduleListSql(order, miles), vehicleKey);
+    });
 }
 
 // ---- Log list -------------------------------------------------------------------------
@@ -278,12 +247,12 @@ Result<std::unique_ptr<Query>> OpenLogReportQuery(Database& db, int vehicleKey, 
 
 // The items in use with their descriptions, the columns of the unit in use
 // as its map names them, for the list and the report alike.
-QString ScheduleListSql(ListOrder order) {
+QString ScheduleListSql(ListOrder order, bool miles) {
     return QStringLiteral("SELECT t.MDesc, %1 FROM vehmtmpl t JOIN vehmsch s ON t.MID = s.MID"
                           " WHERE s.VRecKey = :VRecKey AND s.Activated = 1"
                           " ORDER BY %2 %3, s.MID")
-        .arg(columnList(ScheduleColumnMap(), QStringLiteral("s.")), scheduleSortField(order.column),
-             direction(order.ascending));
+        .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("s.")),
+             scheduleSortField(order.column, miles), direction(order.ascending));
 }
 
 QString LogListSql(LogFilter filter, ListOrder order) {
@@ -303,10 +272,10 @@ bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& date
 
 // ---- Taking items out of use and deleting log rows --------------------------------------
 
-Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
+Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid, bool miles) {
     return writeSteps(db, QStringLiteral("delete maintenance"), [&](Notices& notices) {
         Transaction transaction(db);
-        std::optional<ScheduleRecord> row = ReadScheduleRow(db, vehicleKey, mid);
+        std::optional<ScheduleRecord> row = ReadScheduleRow(db, vehicleKey, mid, miles);
         if (!row)
             return;
         if (row->AlarmID > 0)
@@ -318,8 +287,8 @@ Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid) {
         row->AlarmID = row->EventID = row->TodoID = 0;
         row->Activated = false;
         using S = ScheduleRecord;
-        WriteScheduleRow(db, *row,
-                         ScheduleColumns(&S::AlarmID, &S::EventID, &S::TodoID, &S::Activated));
+        WriteScheduleRow(
+            db, *row, ScheduleColumns(miles, &S::AlarmID, &S::EventID, &S::TodoID, &S::Activated));
         transaction.commit();
     });
 }

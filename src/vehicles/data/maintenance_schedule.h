@@ -2,6 +2,7 @@
 
 #include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "vehicles/data/maintenance_vehicle.h"
 
 #include <QDate>
 #include <QList>
@@ -14,19 +15,6 @@ namespace mobrivex {
 
 class Database;
 class Query;
-
-// What the maintenance dialog and its item dialogs read of one vehicle.
-struct MaintenanceVehicle {
-    int key = 0;
-    QString caption;      // its own name, or "Make, Model"
-    int odometer = 0;     // COR
-    int milesPerYear = 0; // MilesDrivenPerYr, in the unit in use
-};
-// Read through the vehicle identification's one column map. A vehicle that
-// is no longer recorded is refused: nothing may be written for it.
-Result<MaintenanceVehicle> ReadMaintenanceVehicle(Database& db, int vehicleKey);
-// The same vehicle for a routine that goes on without it: none when it is not recorded.
-Result<std::optional<MaintenanceVehicle>> FindMaintenanceVehicle(Database& db, int vehicleKey);
 
 // ---- Initial schedule -------------------------------------------------------
 
@@ -92,10 +80,11 @@ struct ScheduleLine {
     int frequencyDistance = 0;
     int frequencyMonths = 0;
 };
-Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order);
+Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order,
+                                              bool miles);
 // The same rows as a query for the schedule report; open.
 Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicleKey,
-                                                       ListOrder order);
+                                                       ListOrder order, bool miles);
 
 // ---- Log list -----------------------------------------------------------------
 
@@ -129,14 +118,14 @@ bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& date
                      int currentOdometer, const QDate& today);
 
 // The statements behind the two lists, with the parameter :VRecKey.
-QString ScheduleListSql(ListOrder order);
+QString ScheduleListSql(ListOrder order, bool miles);
 QString LogListSql(LogFilter filter, ListOrder order);
 
 // ---- Taking items out of use and deleting log rows ------------------------------
 
 // The item stays in the schedule with its dates and intervals, out of use;
 // its to-do, calendar event and alarm are deleted. All or nothing.
-Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid);
+Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid, bool miles);
 // Deletes the log row with its warranty event and alarm. All or nothing.
 Result<> DeleteLogEntry(Database& db, int mnum);
 

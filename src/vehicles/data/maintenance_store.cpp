@@ -2,7 +2,6 @@
 
 #include "platform/core/database.h"
 #include "platform/core/query.h"
-#include "shell/data/program_state.h"
 
 #include <memory>
 
@@ -50,6 +49,12 @@ constexpr Column<S> KilometreScheduleColumns[] = {
     {"LastMPerfDate", &S::LastMPerfDate},
 };
 
+// The row's key, the same in both units.
+constexpr Column<S> ScheduleKeyColumns[] = {
+    {"VRecKey", &S::VRecKey},
+    {"MID", &S::MID},
+};
+
 using L = LogRecord;
 
 constexpr Column<L> LogRecordColumns[] = {
@@ -82,18 +87,18 @@ std::unique_ptr<LiveQuery> openLogRow(Database& db, int mnum) {
 
 // ---- Schedule -----------------------------------------------------------------------
 
-std::span<const Column<ScheduleRecord>> ScheduleColumnMap() {
-    if (usesMiles())
+std::span<const Column<ScheduleRecord>> ScheduleColumnMap(bool miles) {
+    if (miles)
         return MilesScheduleColumns;
     return KilometreScheduleColumns;
 }
 
-std::optional<ScheduleRecord> ReadScheduleRow(Database& db, int vehicleKey, int mid) {
+std::optional<ScheduleRecord> ReadScheduleRow(Database& db, int vehicleKey, int mid, bool miles) {
     const auto row = openScheduleRow(db, vehicleKey, mid);
     if (row->eof())
         return std::nullopt;
     ScheduleRecord record;
-    readColumns(*row, ScheduleColumnMap(), record);
+    readColumns(*row, ScheduleColumnMap(miles), record);
     return record;
 }
 
@@ -102,7 +107,7 @@ void WriteScheduleRow(Database& db, const ScheduleRecord& record,
     const auto row = openScheduleRow(db, record.VRecKey, record.MID);
     if (row->eof()) {
         row->append();
-        writeColumns(*row, ScheduleColumns(&S::VRecKey, &S::MID), record);
+        writeColumns(*row, ScheduleKeyColumns, record);
     } else {
         row->edit();
     }

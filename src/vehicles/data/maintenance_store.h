@@ -38,15 +38,16 @@ struct ScheduleRecord {
     int lastReading = 0; // LastMPerfMiles / LastMPerfKms
     QDate LastMPerfDate;
 };
-// The map of the unit in use.
-std::span<const Column<ScheduleRecord>> ScheduleColumnMap();
+// The map of the unit in use: the miles columns when miles, else the kilometre ones.
+std::span<const Column<ScheduleRecord>> ScheduleColumnMap(bool miles);
 // The map's columns that hold the members named.
-template <typename... Members> std::vector<Column<ScheduleRecord>> ScheduleColumns(Members... m) {
-    return columnsHolding(ScheduleColumnMap(), m...);
+template <typename... Members>
+std::vector<Column<ScheduleRecord>> ScheduleColumns(bool miles, Members... m) {
+    return columnsHolding(ScheduleColumnMap(miles), m...);
 }
 
 // None when the vehicle has no row of the item.
-std::optional<ScheduleRecord> ReadScheduleRow(Database& db, int vehicleKey, int mid);
+std::optional<ScheduleRecord> ReadScheduleRow(Database& db, int vehicleKey, int mid, bool miles);
 // Writes the columns of the row of (VRecKey, MID), adding the row when there
 // is none; columns the write does not name keep what they hold.
 void WriteScheduleRow(Database& db, const ScheduleRecord& row,

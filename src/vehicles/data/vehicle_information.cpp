@@ -110,7 +110,8 @@ Result<VehicleInfoSaved> SaveVehicleInformation(Database& db, const VehicleInfoS
             if (save.recomputeSchedule) {
                 action = ScheduleAction;
                 stepOf(RecomputeMaintenanceDue(db, save.identification.MilesDrivenPerYr,
-                                               save.identification.COR, save.vehicleKey),
+                                               save.identification.COR, save.vehicleKey,
+                                               save.miles),
                        notices);
             }
             if (save.policy) {

@@ -41,6 +41,7 @@ struct VehicleInfoSave {
     bool odometerEdited = false; // the user typed in the field, whatever the value
     bool milesPerYearEdited = false;
     bool recomputeSchedule = false;
+    bool miles = true;                // the unit in use, whose schedule columns are recomputed
     std::optional<PolicySave> policy; // when the Insurance tab is in use
 };
 

@@ -80,7 +80,7 @@ QWidget* TDlgAddMaint::DescriptionInput() const {
 // The items out of use; with none, a plain edit takes the list's place.
 void TDlgAddMaint::FillMaintList() {
     ComboBoxMaintList->clear();
-    const Result<QList<InactiveItem>> items = ReadInactiveItems(db_, vehicle_.key);
+    const Result<QList<InactiveItem>> items = ReadInactiveItems(db_, vehicle_.key, vehicle_.miles);
     if (showOutcome(items))
         for (const InactiveItem& item : items.value())
             ComboBoxMaintList->addItem(item.description, item.mid);

@@ -232,11 +232,14 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     setWindowTitle(QStringLiteral("Vehicle Maintenance"));
     new TFldController(this);
 
-    const Result<MaintenanceVehicle> vehicle = ReadMaintenanceVehicle(db, vehicleKey);
+    // The unit is taken once: every schedule read and write of the dialog uses it.
+    const bool miles = usesMiles();
+    const Result<MaintenanceVehicle> vehicle = ReadMaintenanceVehicle(db, vehicleKey, miles);
     vehicleRead_ = showOutcome(vehicle);
     if (vehicleRead_)
         vehicle_ = vehicle.value();
     vehicle_.key = vehicleKey;
+    vehicle_.miles = miles;
 
     PageControlMaint = new QTabWidget(this);
     PageControlMaint->setObjectName(QStringLiteral("PageControlMaint"));
@@ -388,7 +391,8 @@ void TDlgMaintenance::FillScheduleList() {
     const ListOrder order{scheduleSortColumn_, ScheduleSortFlags().ascending(scheduleSortColumn_)};
     ListViewSched->header()->setSortIndicator(order.column, order.ascending ? Qt::AscendingOrder
                                                                             : Qt::DescendingOrder);
-    const Result<QList<ScheduleLine>> lines = ReadScheduleLines(db_, vehicle_.key, order);
+    const Result<QList<ScheduleLine>> lines =
+        ReadScheduleLines(db_, vehicle_.key, order, vehicle_.miles);
     scheduleRows_->setRows(showOutcome(lines) ? lines.value() : QList<ScheduleLine>());
     FitRecordColumns(ListViewSched);
     UpdateScheduleButtons();
@@ -488,7 +492,9 @@ void TDlgMaintenance::ButtonSDeleteClick() {
 }
 
 void TDlgMaintenance::DeactivateScheduleItem(int mid) {
-    refillAfter(showOutcome(mobrivex::DeactivateScheduleItem(db_, vehicle_.key, mid)), true, false);
+    refillAfter(
+        showOutcome(mobrivex::DeactivateScheduleItem(db_, vehicle_.key, mid, vehicle_.miles)), true,
+        false);
 }
 
 void TDlgMaintenance::ButtonPrintClick() {
@@ -500,8 +506,8 @@ void TDlgMaintenance::ButtonPrintClick() {
 
 void TDlgMaintenance::PrintSchedule() {
     const ListOrder order{scheduleSortColumn_, ScheduleSortFlags().ascending(scheduleSortColumn_)};
-    previewReport<TFormMaintSchedRpt>(this, vehicle_.caption,
-                                      OpenScheduleReportQuery(db_, vehicle_.key, order));
+    previewReport<TFormMaintSchedRpt>(
+        this, vehicle_.caption, OpenScheduleReportQuery(db_, vehicle_.key, order, vehicle_.miles));
 }
 
 void TDlgMaintenance::ListViewSchedColumnClick(int column) {

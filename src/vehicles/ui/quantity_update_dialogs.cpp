@@ -6,6 +6,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
+#include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/digit_field.h"
@@ -29,7 +30,7 @@ void recomputeSchedule(Database& db, int milesPerYear, int reading, int vehicleK
     Result<> recomputed;
     {
         WaitCursor wait;
-        recomputed = RecomputeMaintenanceDue(db, milesPerYear, reading, vehicleKey);
+        recomputed = RecomputeMaintenanceDue(db, milesPerYear, reading, vehicleKey, usesMiles());
     }
     showOutcome(recomputed);
 }

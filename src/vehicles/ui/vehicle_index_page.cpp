@@ -212,7 +212,7 @@ void TFormMaintIndex::LabelInformationClick() {
     const VehicleCommandOutcome outcome = runCommand(VehicleCommand::VehicleInformation);
     ShowVehicle();
     if (outcome.identityChanged) {
-        showOutcome(RefreshMaintTodos(db_, vehicleKey_));
+        showOutcome(RefreshMaintTodos(db_, vehicleKey_, usesMiles()));
         showOutcome(UpdateRegistrationReminder(db_, vehicleKey_));
         showOutcome(UpdateWarrantyReminders(db_, vehicleKey_));
     }

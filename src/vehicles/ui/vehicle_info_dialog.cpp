@@ -7,6 +7,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
+#include "shell/data/program_state.h"
 #include "shell/data/vehicle_caption.h"
 #include "shell/ui/main_window.h"
 #include "vehicles/data/distance_estimates.h"
@@ -268,6 +269,7 @@ void TDlgVInfoTab::ButtonOKClick() {
     save.odometerEdited = FldSimpleFieldOdometer->Model().modified();
     save.milesPerYearEdited = FldSimpleFieldMDPY->Model().modified();
     save.recomputeSchedule = RecomputeWanted(entry);
+    save.miles = usesMiles();
     if (policyInUse)
         save.policy = PolicyEditor->policySave();
     const Result<VehicleInfoSaved> saved = [&] {

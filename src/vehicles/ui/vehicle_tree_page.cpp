@@ -434,7 +434,7 @@ void TFormVehMainForm::openInformation(QTreeWidgetItem* item, int key) {
     QTreeWidgetItem* vehicle = item->parent();
     if (outcome.identityChanged) {
         vehicle->setText(0, VehicleCaption(db_, key).valueOr(vehicle->text(0)));
-        showOutcome(RefreshMaintTodos(db_, key));
+        showOutcome(RefreshMaintTodos(db_, key, usesMiles()));
         showOutcome(UpdateRegistrationReminder(db_, key));
         emit vehiclesChanged();
     }
