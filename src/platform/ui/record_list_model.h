@@ -5,9 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace mobrivex {
 
@@ -125,10 +126,21 @@ public:
     QStringList widthTexts(int column) const override {
         const ListColumn<Row>& c = columns_.at(column);
         QStringList texts;
-        std::unordered_set<quint64> shapes;
-        for (const Row& row : rows_) {
-            if (!c.shape || shapes.insert(c.shape(row)).second)
+        if (!c.shape) {
+            texts.reserve(rows_.size());
+            for (const Row& row : rows_)
                 texts << c.text(row);
+            return texts;
+        }
+        // A column has a handful of shapes: looking along them costs less
+        // than hashing each row's.
+        std::vector<quint64> shapes;
+        for (const Row& row : rows_) {
+            const quint64 shape = c.shape(row);
+            if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
+                shapes.push_back(shape);
+                texts << c.text(row);
+            }
         }
         return texts;
     }
