@@ -279,7 +279,8 @@ TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
     q.open();
     RowStream stream(q);
     std::map<QString, SharedTexts> shared;
-    for (const QString& name : {QStringLiteral("V"), QStringLiteral("Cost"), QStringLiteral("Flag")})
+    for (const QString& name :
+         {QStringLiteral("V"), QStringLiteral("Cost"), QStringLiteral("Flag")})
         shared.emplace(name, SharedTexts(stream.field(name)));
     int rows = 0;
     for (q.first(); !q.eof(); q.next(), ++rows) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace mobrivex {
 namespace {
@@ -201,6 +202,27 @@ TEST(RecordListWidths, ALeastWidthHoldsAndAStretchedColumnIsLeftAlone) {
     model->setRows(someRows());
     EXPECT_EQ(FitRecordColumns(view), 400);
     EXPECT_EQ(view->columnWidth(1), 400);
+    delete view;
+}
+
+// Rows sharing one text and amounts of many shapes: the widest text of any
+// shape still sets its column's width, wherever its row stands.
+TEST(RecordListWidths, TheWidestTextSetsTheWidthAmongSharedTextsAndManyShapes) {
+    const QString shop = QStringLiteral("Main St Garage");
+    QList<Purchase> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.append({i, QDate(2024, 1 + i % 12, 1 + i % 28), qint64(i % 7) * 1000 + i, shop});
+    rows[150].note = QStringLiteral("Main St Garage and Tyres");
+    rows[220].cents = -88888888;
+    PurchaseList list;
+    RecordList<Purchase>* model = std::exchange(list.model, nullptr); // the view's now
+    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), model, {});
+    model->setRows(rows);
+    FitRecordColumns(view);
+    const QFontMetrics font = view->fontMetrics();
+    EXPECT_GE(view->columnWidth(2), font.horizontalAdvance(rows[150].note));
+    EXPECT_GE(view->columnWidth(1), font.horizontalAdvance(QStringLiteral("-888888.88")));
+    EXPECT_GE(view->columnWidth(0), font.horizontalAdvance(QStringLiteral("12/28/2024")));
     delete view;
 }
 
