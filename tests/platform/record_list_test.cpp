@@ -117,6 +117,26 @@ TEST(RecordListModel, WidthsAreFoundFromOneTextPerShape) {
     EXPECT_EQ(list.model->widthTexts(2).size(), 4);
 }
 
+// A column whose widest shape is known stops at the first row showing it;
+// rows sharing one text give it once.
+TEST(RecordListModel, WidthsStopAtTheWidestShapeAndTakeASharedTextOnce) {
+    const QString shop = QStringLiteral("Main St Garage");
+    RecordList<Purchase> model(
+        {{QStringLiteral("Date"),
+          [](const Purchase& p) { return p.date.toString(QStringLiteral("M/d/yyyy")); },
+          Qt::AlignLeft | Qt::AlignVCenter, [](const Purchase& p) { return DateShape(p.date); }, 0,
+          WidestDateShape},
+         {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
+        [](const Purchase& p) { return p.key; });
+    model.setRows({{1, QDate(2024, 1, 5), 0, shop},
+                   {2, QDate(2024, 12, 25), 0, shop},
+                   {3, QDate(2024, 10, 7), 0, QStringLiteral("Tyres")},
+                   {4, QDate(2024, 3, 17), 0, shop}});
+    EXPECT_EQ(model.widthTexts(0),
+              QStringList({QStringLiteral("1/5/2024"), QStringLiteral("12/25/2024")}));
+    EXPECT_EQ(model.widthTexts(1), QStringList({shop, QStringLiteral("Tyres"), shop}));
+}
+
 class RecordListView : public ::testing::Test {
 protected:
     RecordListView() {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ template <typename Row> struct ListColumn {
     std::function<quint64(const Row&)> shape = {};
     // The least width, where a form keeps its old one.
     int minimumWidth = 0;
+    // A shape no other is wider than, where there is one: once a row shows
+    // it, the rows after it are not looked at.
+    std::optional<quint64> widestShape = std::nullopt;
 };
 
 // The shape of a number's text: its digits and its sign.
@@ -35,8 +39,12 @@ inline quint64 NumberShape(qint64 value) {
 }
 // The shape of a date's text: whether its month and its day take two digits.
 inline quint64 DateShape(const QDate& date) {
-    return date.isValid() ? 1 + (date.month() >= 10 ? 2 : 0) + (date.day() >= 10 ? 4 : 0) : 0;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one conversion for both
+    return date.isValid() ? 1 + (month >= 10 ? 2 : 0) + (day >= 10 ? 4 : 0) : 0;
 }
+// A date whose month and day both take two digits: no date's text is wider.
+inline constexpr quint64 WidestDateShape = 1 + 2 + 4;
 
 // The record lists' model: rows held as records, shown through a table of
 // columns. A cell's text is made when a view asks for it, so a long list
@@ -127,9 +135,15 @@ public:
         const ListColumn<Row>& c = columns_.at(column);
         QStringList texts;
         if (!c.shape) {
-            texts.reserve(rows_.size());
-            for (const Row& row : rows_)
-                texts << c.text(row);
+            // Rows that share one text (a log's one shop) give it once.
+            const QChar* previous = nullptr;
+            for (const Row& row : rows_) {
+                QString text = c.text(row);
+                if (text.constData() == previous)
+                    continue;
+                previous = text.constData();
+                texts << std::move(text);
+            }
             return texts;
         }
         // A column has a handful of shapes: looking along them costs less
@@ -140,6 +154,8 @@ public:
             if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
                 shapes.push_back(shape);
                 texts << c.text(row);
+                if (shape == c.widestShape)
+                    break;
             }
         }
         return texts;

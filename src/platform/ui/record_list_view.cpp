@@ -47,12 +47,7 @@ public:
         };
         std::vector<Candidate> candidates;
         std::unordered_set<quint64> shapes;
-        const QChar* previous = nullptr;
         for (const QString& text : texts) {
-            // Rows sharing one text (a log's one shop) are shaped once.
-            if (text.constData() == previous)
-                continue;
-            previous = text.constData();
             const auto [shape, estimate] = shapeOf(text);
             if (shapes.insert(shape).second)
                 candidates.push_back({estimate, &text});
