@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace mobrivex;
 
@@ -277,6 +278,10 @@ TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
     Query q(*db, QStringLiteral("SELECT V, Cost, Flag FROM mixed ORDER BY Id"));
     q.open();
     RowStream stream(q);
+    std::map<QString, SharedTexts> shared;
+    for (const QString& name :
+         {QStringLiteral("V"), QStringLiteral("Cost"), QStringLiteral("Flag")})
+        shared.emplace(name, SharedTexts(stream.field(name)));
     int rows = 0;
     for (q.first(); !q.eof(); q.next(), ++rows) {
         ASSERT_TRUE(stream.next());
@@ -288,6 +293,7 @@ TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
                 (name + QStringLiteral(" of ") + QString::fromUtf8(values[rows])).toStdString();
             EXPECT_EQ(g.isNull(), f.isNull()) << what;
             EXPECT_EQ(g.asString(), f.asString()) << what;
+            EXPECT_EQ(shared.at(name).read(), f.asString()) << what;
             EXPECT_EQ(g.asInteger(), f.asInteger()) << what;
             EXPECT_EQ(g.asInt(), f.asInt()) << what;
             EXPECT_EQ(g.asFloat(), f.asFloat()) << what;
@@ -302,4 +308,28 @@ TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
     EXPECT_EQ(rows, static_cast<int>(std::size(values)));
     EXPECT_FALSE(stream.next());
     EXPECT_THROW(stream.field(QStringLiteral("Nope")), EDatabaseError);
+}
+
+// Texts that repeat are made once and shared; past the bound of distinct
+// texts, and for texts that never repeat, each row still reads its own text.
+TEST_F(Scratch, SharedTextsGiveEachRowItsTextMadeOncePerText) {
+    db->executeScript(QStringLiteral("CREATE TABLE log (Id INTEGER PRIMARY KEY, Shop TEXT)"));
+    QStringList stored;
+    for (int i = 0; i < 700; ++i) {
+        const QString shop = i % 2 == 0 ? QStringLiteral("Garage é %1").arg(i % 6)
+                                        : QStringLiteral("Unique %1").arg(i);
+        stored << shop;
+        Query insert(*db, QStringLiteral("INSERT INTO log (Shop) VALUES (:Shop)"));
+        insert.setString(QStringLiteral("Shop"), shop);
+        insert.execute();
+    }
+    Query q(*db, QStringLiteral("SELECT Shop FROM log ORDER BY Id"));
+    RowStream stream(q);
+    SharedTexts shops(stream.field(QStringLiteral("Shop")));
+    QList<QString> read;
+    while (stream.next())
+        read << shops.read();
+    ASSERT_EQ(read, stored);
+    EXPECT_EQ(read.at(0).constData(), read.at(6).constData());
+    EXPECT_EQ(read.at(2).constData(), read.at(698).constData());
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace mobrivex {
 namespace {
@@ -116,6 +117,26 @@ TEST(RecordListModel, WidthsAreFoundFromOneTextPerShape) {
     EXPECT_EQ(list.model->widthTexts(2).size(), 4);
 }
 
+// A column whose widest shape is known stops at the first row showing it;
+// rows sharing one text give it once.
+TEST(RecordListModel, WidthsStopAtTheWidestShapeAndTakeASharedTextOnce) {
+    const QString shop = QStringLiteral("Main St Garage");
+    RecordList<Purchase> model(
+        {{QStringLiteral("Date"),
+          [](const Purchase& p) { return p.date.toString(QStringLiteral("M/d/yyyy")); },
+          Qt::AlignLeft | Qt::AlignVCenter, [](const Purchase& p) { return DateShape(p.date); }, 0,
+          WidestDateShape},
+         {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
+        [](const Purchase& p) { return p.key; });
+    model.setRows({{1, QDate(2024, 1, 5), 0, shop},
+                   {2, QDate(2024, 12, 25), 0, shop},
+                   {3, QDate(2024, 10, 7), 0, QStringLiteral("Tyres")},
+                   {4, QDate(2024, 3, 17), 0, shop}});
+    EXPECT_EQ(model.widthTexts(0),
+              QStringList({QStringLiteral("1/5/2024"), QStringLiteral("12/25/2024")}));
+    EXPECT_EQ(model.widthTexts(1), QStringList({shop, QStringLiteral("Tyres"), shop}));
+}
+
 class RecordListView : public ::testing::Test {
 protected:
     RecordListView() {
@@ -201,6 +222,27 @@ TEST(RecordListWidths, ALeastWidthHoldsAndAStretchedColumnIsLeftAlone) {
     model->setRows(someRows());
     EXPECT_EQ(FitRecordColumns(view), 400);
     EXPECT_EQ(view->columnWidth(1), 400);
+    delete view;
+}
+
+// Rows sharing one text and amounts of many shapes: the widest text of any
+// shape still sets its column's width, wherever its row stands.
+TEST(RecordListWidths, TheWidestTextSetsTheWidthAmongSharedTextsAndManyShapes) {
+    const QString shop = QStringLiteral("Main St Garage");
+    QList<Purchase> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.append({i, QDate(2024, 1 + i % 12, 1 + i % 28), qint64(i % 7) * 1000 + i, shop});
+    rows[150].note = QStringLiteral("Main St Garage and Tyres");
+    rows[220].cents = -88888888;
+    PurchaseList list;
+    RecordList<Purchase>* model = std::exchange(list.model, nullptr); // the view's now
+    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), model, {});
+    model->setRows(rows);
+    FitRecordColumns(view);
+    const QFontMetrics font = view->fontMetrics();
+    EXPECT_GE(view->columnWidth(2), font.horizontalAdvance(rows[150].note));
+    EXPECT_GE(view->columnWidth(1), font.horizontalAdvance(QStringLiteral("-888888.88")));
+    EXPECT_GE(view->columnWidth(0), font.horizontalAdvance(QStringLiteral("12/28/2024")));
     delete view;
 }
 

@@ -558,6 +558,29 @@ QDate StreamField::asDate() const {
     return dateOf(value());
 }
 
+std::optional<QByteArrayView> StreamField::storedText() const {
+    if (sqlite3_column_type(s_, column_) != SQLITE_TEXT)
+        return std::nullopt;
+    // The text first: asking its size first may convert it.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_, column_));
+    return QByteArrayView(text, sqlite3_column_bytes(s_, column_));
+}
+
+QString SharedTexts::read() {
+    constexpr qsizetype MostShared = 256;
+    const std::optional<QByteArrayView> stored = field_.storedText();
+    // Other types read as their type's text, which asString makes.
+    if (!stored || (field_.type() != FieldType::String && field_.type() != FieldType::Memo))
+        return field_.asString();
+    const QByteArray bytes = QByteArray::fromRawData(stored->data(), stored->size());
+    if (const auto found = texts_.constFind(bytes); found != texts_.cend())
+        return found.value();
+    QString text = QString::fromUtf8(*stored);
+    if (texts_.size() < MostShared)
+        texts_.insert(QByteArray(stored->data(), stored->size()), text);
+    return text;
+}
+
 RowStream::RowStream(Query& query)
     : db_(query.database()), sql_(query.sql()),
       s_(prepareBound(query.database(), query.sql(), query.params())),

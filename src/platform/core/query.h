@@ -5,10 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace mobrivex {
@@ -152,11 +154,28 @@ public:
     qint64 asInteger() const;
     double asFloat() const;
     QDate asDate() const;
+    // The stored text as the engine holds it (UTF-8), valid until the stream
+    // moves on; none when the value is not a text.
+    std::optional<QByteArrayView> storedText() const;
 
 private:
     sqlite3_stmt* s_;
     int column_;
     FieldType type_;
+};
+
+// A text column of a stream whose texts repeat (a log's few items and shops):
+// each distinct text is made once and shared by every row holding it, in
+// place of one made per row. Past a bound of distinct texts the others are
+// made per row, so a column of texts that never repeat costs little more.
+class SharedTexts {
+public:
+    explicit SharedTexts(StreamField field) : field_(field) {}
+    QString read();
+
+private:
+    StreamField field_;
+    QHash<QByteArray, QString> texts_;
 };
 
 // Walks the SELECT of a query (its SQL and parameters) row by row as the

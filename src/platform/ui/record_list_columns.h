@@ -16,8 +16,9 @@ constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 // A date in the short date format; empty for no date.
 template <typename Row, typename Get>
 ListColumn<Row> DateColumn(const QString& title, Get get, Qt::Alignment alignment = LeftAligned) {
-    return {title, [get](const Row& row) { return ShortDateText(get(row)); }, alignment,
-            [get](const Row& row) { return DateShape(get(row)); }};
+    return {title,     [get](const Row& row) { return ShortDateText(get(row)); },
+            alignment, [get](const Row& row) { return DateShape(get(row)); },
+            0,         WidestDateShape};
 }
 
 // An amount in the currency format with two decimals.

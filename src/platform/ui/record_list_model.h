@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
-#include <unordered_set>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace mobrivex {
 
@@ -23,6 +25,9 @@ template <typename Row> struct ListColumn {
     std::function<quint64(const Row&)> shape = {};
     // The least width, where a form keeps its old one.
     int minimumWidth = 0;
+    // A shape no other is wider than, where there is one: once a row shows
+    // it, the rows after it are not looked at.
+    std::optional<quint64> widestShape = std::nullopt;
 };
 
 // The shape of a number's text: its digits and its sign.
@@ -34,8 +39,12 @@ inline quint64 NumberShape(qint64 value) {
 }
 // The shape of a date's text: whether its month and its day take two digits.
 inline quint64 DateShape(const QDate& date) {
-    return date.isValid() ? 1 + (date.month() >= 10 ? 2 : 0) + (date.day() >= 10 ? 4 : 0) : 0;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // one conversion for both
+    return date.isValid() ? 1 + (month >= 10 ? 2 : 0) + (day >= 10 ? 4 : 0) : 0;
 }
+// A date whose month and day both take two digits: no date's text is wider.
+inline constexpr quint64 WidestDateShape = 1 + 2 + 4;
 
 // The record lists' model: rows held as records, shown through a table of
 // columns. A cell's text is made when a view asks for it, so a long list
@@ -125,10 +134,29 @@ public:
     QStringList widthTexts(int column) const override {
         const ListColumn<Row>& c = columns_.at(column);
         QStringList texts;
-        std::unordered_set<quint64> shapes;
+        if (!c.shape) {
+            // Rows that share one text (a log's one shop) give it once.
+            const QChar* previous = nullptr;
+            for (const Row& row : rows_) {
+                QString text = c.text(row);
+                if (text.constData() == previous)
+                    continue;
+                previous = text.constData();
+                texts << std::move(text);
+            }
+            return texts;
+        }
+        // A column has a handful of shapes: looking along them costs less
+        // than hashing each row's.
+        std::vector<quint64> shapes;
         for (const Row& row : rows_) {
-            if (!c.shape || shapes.insert(c.shape(row)).second)
+            const quint64 shape = c.shape(row);
+            if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
+                shapes.push_back(shape);
                 texts << c.text(row);
+                if (shape == c.widestShape)
+                    break;
+            }
         }
         return texts;
     }

@@ -120,6 +120,21 @@ std::vector<Column<LogRecord>> logListColumns() {
                       &L::SProvider);
 }
 
+// The same without its texts, which are read shared.
+std::vector<Column<LogRecord>> logListValueColumns() {
+    std::vector<Column<LogRecord>> columns = logListColumns();
+    std::erase_if(columns, [](const Column<LogRecord>& column) {
+        return std::holds_alternative<QString LogRecord::*>(column.member);
+    });
+    return columns;
+}
+
+// A text column of the log as the map names it, its few items and shops
+// made once each however many rows hold them.
+SharedTexts sharedLogTexts(const RowStream& rows, QString LogRecord::*member) {
+    return SharedTexts(rows.field(QLatin1String(LogColumns(member).front().name)));
+}
+
 LogLine logLineOf(int mnum, LogRecord&& row) {
     return {mnum,
             std::move(row.RDesc),
@@ -218,12 +233,16 @@ Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filt
         // A long log is read straight into its rows as the engine steps it.
         RowStream rows(query);
         const QDate today = Clock::today();
-        const ColumnReader<LogRecord, RowStream> columns(rows, logListColumns());
+        const ColumnReader<LogRecord, RowStream> columns(rows, logListValueColumns());
         const StreamField key = rows.field(QStringLiteral("MNum"));
+        SharedTexts descriptions = sharedLogTexts(rows, &LogRecord::RDesc);
+        SharedTexts providers = sharedLogTexts(rows, &LogRecord::SProvider);
         MaintenanceLog log;
         while (rows.next()) {
             LogRecord row;
             columns.read(row);
+            row.RDesc = descriptions.read();
+            row.SProvider = providers.read();
             LogLine& line = log.lines.emplace_back(logLineOf(key.asInt(), std::move(row)));
             line.warrantyExpired =
                 WarrantyExpired(line.warrantyMonths, line.warrantyDistance, line.dateDone,
