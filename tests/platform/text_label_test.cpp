@@ -65,6 +65,28 @@ TEST(TextLabel, MeasuresAsAQLabel) {
     }
 }
 
+// A wrapping text measures at every width as a QLabel does, the second time
+// from what the first measured.
+TEST(TextLabel, AWrappingTextHasAQLabelsHeightAtEachWidth) {
+    QWidget window;
+    const QString help = QStringLiteral(
+        "This page contains the maintenance schedule for your vehicle.  After you have performed "
+        "a maintenance, select its description and then click the Perf. Maint. button.");
+    for (int round = 0; round < 2; ++round) {
+        QLabel plain(help, &window);
+        plain.setWordWrap(true);
+        TextLabel measured(help, &window);
+        measured.setWordWrap(true);
+        for (const int width : {0, 40, 200, 480, 900}) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(measured.heightForWidth(width), plain.heightForWidth(width));
+        }
+        measured.setWordWrap(false);
+        plain.setWordWrap(false);
+        EXPECT_EQ(measured.heightForWidth(300), plain.heightForWidth(300));
+    }
+}
+
 // A text set later, or changed, is measured as it now is.
 TEST(TextLabel, MeasuresTheTextItHoldsNow) {
     QWidget window;

@@ -16,6 +16,7 @@ QString measureKey(const QLabel& label) {
     const QSize min = label.minimumSize();
     const QSize max = label.maximumSize();
     const QList<int> numbers = {label.buddy() ? 1 : 0,
+                                label.wordWrap() ? 1 : 0,
                                 int(label.alignment()),
                                 label.margin(),
                                 label.indent(),
@@ -35,9 +36,8 @@ QString measureKey(const QLabel& label) {
     return key;
 }
 
-bool plainLine(const QLabel& label) {
-    if (label.wordWrap() || label.textFormat() == Qt::RichText ||
-        label.textFormat() == Qt::MarkdownText)
+bool plainText(const QLabel& label) {
+    if (label.textFormat() == Qt::RichText || label.textFormat() == Qt::MarkdownText)
         return false;
     return label.textFormat() == Qt::PlainText || !Qt::mightBeRichText(label.text());
 }
@@ -47,11 +47,25 @@ bool plainLine(const QLabel& label) {
 TextLabel::TextLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 QSize TextLabel::sizeHint() const {
-    return plainLine(*this) ? hints().first : QLabel::sizeHint();
+    return plainText(*this) ? hints().first : QLabel::sizeHint();
 }
 
 QSize TextLabel::minimumSizeHint() const {
-    return plainLine(*this) ? hints().second : QLabel::minimumSizeHint();
+    return plainText(*this) ? hints().second : QLabel::minimumSizeHint();
+}
+
+int TextLabel::heightForWidth(int width) const {
+    if (!wordWrap() || !plainText(*this))
+        return QLabel::heightForWidth(width);
+    static QHash<QString, int> measured;
+    ensurePolished();
+    const QString key = measureKey(*this) + QChar(0x1f) + QString::number(width);
+    const auto found = measured.constFind(key);
+    if (found != measured.cend())
+        return *found;
+    const int height = QLabel::heightForWidth(width);
+    measured.insert(key, height);
+    return height;
 }
 
 std::pair<QSize, QSize> TextLabel::hints() const {

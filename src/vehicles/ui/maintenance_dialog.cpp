@@ -9,6 +9,7 @@
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "vehicles/printouts/maintenance_log_report.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,33 +153,11 @@ QLabel* titleLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
-// A word-wrapped help text whose height is kept per width: while the dialog
-// is sized and shown its layouts ask the same few widths many times, and
-// each answer lays the whole text out again. The text is set once; a change
-// of font or style forgets the heights.
-class HelpLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int width) const override {
-        auto known = heights_.constFind(width);
-        if (known == heights_.cend())
-            known = heights_.insert(width, QLabel::heightForWidth(width));
-        return *known;
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        heights_.clear();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    mutable QHash<int, int> heights_;
-};
-
+// A word-wrapped help text, measured once for the run: while the dialog is
+// sized and shown its layouts ask the same few widths many times, and each
+// answer lays the whole text out again.
 QLabel* helpText(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new HelpLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;
