@@ -248,7 +248,7 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     FillScheduleList();
     ComboBoxShow->setCurrentIndex(0);
     FillLogList();
-    resize(std::max(sizeHint().width(), 900), std::max(sizeHint().height(), 560));
+    resize(sizeHint().expandedTo(QSize(900, 560)));
 }
 
 void TDlgMaintenance::buildSchedulePage(QWidget* page) {
