@@ -514,18 +514,26 @@ QVariant StreamField::value() const {
     return readColumn(s_, column_);
 }
 
+// The column's value as the engine holds it: one call into the engine in
+// place of one per question asked of it. Such a value may be read only while
+// no other thread uses the connection, as none does.
+sqlite3_value* StreamField::stored() const {
+    return sqlite3_column_value(s_, column_);
+}
+
 bool StreamField::isNull() const {
-    return sqlite3_column_type(s_, column_) == SQLITE_NULL;
+    return sqlite3_value_type(stored()) == SQLITE_NULL;
 }
 
 // Whole numbers and reals are read as they are stored; other values as a
 // Query's field reads them.
 qint64 StreamField::asInteger() const {
-    switch (sqlite3_column_type(s_, column_)) {
+    sqlite3_value* v = stored();
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return sqlite3_column_int64(s_, column_);
+        return sqlite3_value_int64(v);
     case SQLITE_FLOAT:
-        return roundToInt64(sqlite3_column_double(s_, column_));
+        return roundToInt64(sqlite3_value_double(v));
     case SQLITE_NULL:
         return 0;
     default:
@@ -534,11 +542,12 @@ qint64 StreamField::asInteger() const {
 }
 
 double StreamField::asFloat() const {
-    switch (sqlite3_column_type(s_, column_)) {
+    sqlite3_value* v = stored();
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return static_cast<double>(sqlite3_column_int64(s_, column_));
+        return static_cast<double>(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(s_, column_);
+        return sqlite3_value_double(v);
     case SQLITE_NULL:
         return 0.0;
     default:
@@ -548,10 +557,9 @@ double StreamField::asFloat() const {
 
 // A stored date is read from the engine's own bytes, with no text made of it.
 QDate StreamField::asDate() const {
-    if (sqlite3_column_type(s_, column_) == SQLITE_TEXT) {
-        const auto* bytes = sqlite3_column_text(s_, column_);
-        const int size = sqlite3_column_bytes(s_, column_);
-        if (size >= 10 && std::all_of(bytes, bytes + 10, [](unsigned char c) { return c < 0x80; }))
+    if (const std::optional<QByteArrayView> text = storedText(); text && text->size() >= 10) {
+        const char* bytes = text->data();
+        if (std::all_of(bytes, bytes + 10, [](char c) { return uchar(c) < 0x80; }))
             if (const auto date = straightDate([bytes](int i) { return char16_t(bytes[i]); }))
                 return *date;
     }
@@ -559,11 +567,12 @@ QDate StreamField::asDate() const {
 }
 
 std::optional<QByteArrayView> StreamField::storedText() const {
-    if (sqlite3_column_type(s_, column_) != SQLITE_TEXT)
+    sqlite3_value* v = stored();
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
         return std::nullopt;
     // The text first: asking its size first may convert it.
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_, column_));
-    return QByteArrayView(text, sqlite3_column_bytes(s_, column_));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
 }
 
 QString SharedTexts::read() {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3_value;
+
 namespace mobrivex {
 
 class Query;
@@ -159,6 +161,8 @@ public:
     std::optional<QByteArrayView> storedText() const;
 
 private:
+    sqlite3_value* stored() const;
+
     sqlite3_stmt* s_;
     int column_;
     FieldType type_;

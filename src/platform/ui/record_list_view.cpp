@@ -3,16 +3,19 @@
 #include "platform/ui/record_list_model.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +23,49 @@
 namespace mobrivex {
 
 namespace {
+
+// The advances of a font's digits and Latin letters and signs, each measured
+// when first met and kept for the run: every list of every dialog shares
+// its font, and measuring a character costs more than a row.
+class CharacterAdvances {
+public:
+    explicit CharacterAdvances(const QFontMetricsF& font) {
+        advances_.fill(-1);
+        for (char d = '0'; d <= '9'; ++d) {
+            const qreal advance = advanceOf(font, QLatin1Char(d).unicode());
+            if (advance > digitAdvance_) {
+                digitAdvance_ = advance;
+                widestDigit_ = QLatin1Char(d);
+            }
+        }
+    }
+
+    // The table of the font as the device shows it.
+    static CharacterAdvances& of(const QFont& font, const QPaintDevice* device) {
+        static std::map<QString, CharacterAdvances> tables; // a table stays where it is
+        const QString key = font.key() + QChar(0x1f) + QString::number(device->logicalDpiY());
+        auto found = tables.find(key);
+        if (found == tables.end())
+            found = tables.emplace(key, CharacterAdvances(QFontMetricsF(font, device))).first;
+        return found->second;
+    }
+
+    static bool cached(char16_t unit) { return unit < TableSize; }
+    qreal advanceOf(const QFontMetricsF& font, char16_t unit) {
+        qreal& advance = advances_[unit];
+        if (advance < 0)
+            advance = font.horizontalAdvance(QChar(unit));
+        return advance;
+    }
+    qreal digitAdvance() const { return digitAdvance_; }
+    QChar widestDigit() const { return widestDigit_; }
+
+private:
+    static constexpr std::size_t TableSize = 0x250; // Latin letters and signs
+    std::array<qreal, TableSize> advances_;
+    qreal digitAdvance_ = 0;
+    QChar widestDigit_ = QLatin1Char('0');
+};
 
 // The widths of a column's texts without measuring each of them: measuring
 // costs more than reading the row. A text is first estimated from the
@@ -29,15 +75,8 @@ namespace {
 // wider than the widest measured.
 class ColumnTexts {
 public:
-    explicit ColumnTexts(const QWidget* list) : font_(list->font(), list) {
-        for (char d = '0'; d <= '9'; ++d) {
-            const qreal advance = font_.horizontalAdvance(QLatin1Char(d));
-            if (advance > digitAdvance_) {
-                digitAdvance_ = advance;
-                widestDigit_ = QLatin1Char(d);
-            }
-        }
-    }
+    explicit ColumnTexts(const QWidget* list)
+        : font_(list->font(), list), advances_(CharacterAdvances::of(list->font(), list)) {}
 
     // The width of the widest of the texts.
     int widest(const QStringList& texts) {
@@ -76,38 +115,57 @@ private:
             const char16_t unit = digit ? u'0' : c.unicode();
             key = (key ^ unit) * 1099511628211ULL;
             if (digit)
-                estimate += digitAdvance_;
-            else if (unit < advances_.size())
-                estimate += advanceOf(unit);
+                estimate += advances_.digitAdvance();
+            else if (CharacterAdvances::cached(unit))
+                estimate += advances_.advanceOf(font_, unit);
             else
                 estimate = std::numeric_limits<qreal>::infinity();
         }
         return {key, estimate};
     }
 
-    qreal advanceOf(char16_t unit) {
-        qreal& advance = advances_[unit];
-        if (advance < 0)
-            advance = font_.horizontalAdvance(QChar(unit));
-        return advance;
-    }
-
     QString withWidestDigits(QString text) const {
         for (QChar& c : text) {
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                c = widestDigit_;
+                c = advances_.widestDigit();
         }
         return text;
     }
 
     QFontMetricsF font_;
-    qreal digitAdvance_ = 0;
-    QChar widestDigit_ = QLatin1Char('0');
-    std::array<qreal, 0x250> advances_ = filledWith(-1); // Latin letters and signs
-    static std::array<qreal, 0x250> filledWith(qreal value) {
-        std::array<qreal, 0x250> a;
-        a.fill(value);
-        return a;
+    CharacterAdvances& advances_;
+};
+
+// A cell's size as the list's delegate gives it, kept for the run by all it
+// depends on: the list lays its rows out from its first row's cells each time
+// it is filled, polished or shown, and each answer lays the text out again.
+// A cell that wraps or shows an icon or a check is measured each time.
+class RecordCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        constexpr auto measuredEachTime = QStyleOptionViewItem::WrapText |
+                                          QStyleOptionViewItem::HasDecoration |
+                                          QStyleOptionViewItem::HasCheckIndicator;
+        if (cell.features & measuredEachTime)
+            return QStyledItemDelegate::sizeHint(option, index);
+        constexpr qsizetype MostKept = 1024;
+        static QHash<QString, QSize> measured;
+        const QWidget* widget = cell.widget;
+        const QString key =
+            cell.text + QChar(0x1f) + cell.font.key() + QChar(0x1f) +
+            QString::number(int(cell.features)) + QChar(0x1f) +
+            QString::number(reinterpret_cast<quintptr>(widget ? widget->style() : nullptr), 16) +
+            QChar(0x1f) + QString::number(widget ? widget->logicalDpiY() : 0);
+        if (const auto found = measured.constFind(key); found != measured.cend())
+            return *found;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (measured.size() < MostKept)
+            measured.insert(key, size);
+        return size;
     }
 };
 
@@ -126,6 +184,7 @@ QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListMod
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setItemDelegate(new RecordCellDelegate(list));
     list->header()->setSectionsClickable(true);
     list->header()->setSectionsMovable(false);
     QObject::connect(list->header(), &QHeaderView::sectionClicked, list,

@@ -126,7 +126,8 @@ RecordList<LogLine>* newLogRows() {
 }
 
 // A list of the maintenance dialog: its sort shown on its heading, the
-// description stretching over what the other columns leave.
+// description stretching over what the other columns leave. Its columns are
+// fitted when it is filled.
 template <typename Row>
 QTreeView* newList(QWidget* parent, const QString& name, RecordList<Row>* rows,
                    std::function<void(int)> onHeaderClick) {
@@ -135,7 +136,6 @@ QTreeView* newList(QWidget* parent, const QString& name, RecordList<Row>* rows,
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    FitRecordColumns(list);
     return list;
 }
 
