@@ -246,6 +246,29 @@ TEST(RecordListWidths, TheWidestTextSetsTheWidthAmongSharedTextsAndManyShapes) {
     delete view;
 }
 
+// Sizes are kept for the run by font: a list whose font changes is measured
+// in its new font, its rows as high as Qt's own delegate makes them and its
+// columns as wide as its texts.
+TEST_F(RecordListView, RowsAndColumnsFollowTheFont) {
+    QList<Purchase> rows = someRows();
+    rows[0].note = QStringLiteral("two\nlines");
+    model().setRows(rows);
+    QTreeView plain; // Qt's own delegate over the same rows
+    plain.setModel(view->model());
+    for (const int pixels : {12, 20, 12}) {
+        QFont font = view->font();
+        font.setPixelSize(pixels);
+        view->setFont(font);
+        plain.setFont(font);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(view->sizeHintForRow(row), plain.sizeHintForRow(row)) << pixels << row;
+        FitRecordColumns(view);
+        EXPECT_GE(view->columnWidth(1), QFontMetrics(font).horizontalAdvance(
+                                            QStringLiteral("123456.78")))
+            << pixels;
+    }
+}
+
 TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {
     const struct {
         int key;
