@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <utility>
@@ -113,12 +114,14 @@ TEST(RecordListModel, WidthsAreFoundFromOneTextPerShape) {
     EXPECT_EQ(
         list.model->widthTexts(1),
         QStringList({QStringLiteral("1.00"), QStringLiteral("100.00"), QStringLiteral("-1.00")}));
-    // Free text has no shape: every row's text counts.
-    EXPECT_EQ(list.model->widthTexts(2).size(), 4);
+    // Free text has no shape: every row's text counts, once each.
+    const QStringList notes = list.model->widthTexts(2);
+    EXPECT_EQ(QSet<QString>(notes.begin(), notes.end()),
+              QSet<QString>({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 // A column whose widest shape is known stops at the first row showing it;
-// rows sharing one text give it once.
+// rows sharing one text give it once, wherever they stand.
 TEST(RecordListModel, WidthsStopAtTheWidestShapeAndTakeASharedTextOnce) {
     const QString shop = QStringLiteral("Main St Garage");
     RecordList<Purchase> model(
@@ -134,7 +137,7 @@ TEST(RecordListModel, WidthsStopAtTheWidestShapeAndTakeASharedTextOnce) {
                    {4, QDate(2024, 3, 17), 0, shop}});
     EXPECT_EQ(model.widthTexts(0),
               QStringList({QStringLiteral("1/5/2024"), QStringLiteral("12/25/2024")}));
-    EXPECT_EQ(model.widthTexts(1), QStringList({shop, QStringLiteral("Tyres"), shop}));
+    EXPECT_EQ(model.widthTexts(1), QStringList({shop, QStringLiteral("Tyres")}));
 }
 
 class RecordListView : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -135,14 +136,13 @@ public:
         const ListColumn<Row>& c = columns_.at(column);
         QStringList texts;
         if (!c.shape) {
-            // Rows that share one text (a log's one shop) give it once.
-            const QChar* previous = nullptr;
+            // Rows that share one text (a log's few shops) give it once. A
+            // text kept stays alive in the list, so no other takes its place.
+            std::unordered_set<const QChar*> given;
             for (const Row& row : rows_) {
                 QString text = c.text(row);
-                if (text.constData() == previous)
-                    continue;
-                previous = text.constData();
-                texts << std::move(text);
+                if (given.insert(text.constData()).second)
+                    texts << std::move(text);
             }
             return texts;
         }
