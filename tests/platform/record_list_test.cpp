@@ -250,8 +250,8 @@ TEST(RecordListWidths, TheWidestTextSetsTheWidthAmongSharedTextsAndManyShapes) {
 }
 
 // Sizes are kept for the run by font: a list whose font changes is measured
-// in its new font, its rows as high as Qt's own delegate makes them and its
-// columns as wide as its texts.
+// in its new font, its rows and headings as Qt's own delegate and heading row
+// measure them and its columns as wide as its texts.
 TEST_F(RecordListView, RowsAndColumnsFollowTheFont) {
     QList<Purchase> rows = someRows();
     rows[0].note = QStringLiteral("two\nlines");
@@ -265,6 +265,11 @@ TEST_F(RecordListView, RowsAndColumnsFollowTheFont) {
         plain.setFont(font);
         for (int row = 0; row < 3; ++row)
             EXPECT_EQ(view->sizeHintForRow(row), plain.sizeHintForRow(row)) << pixels << row;
+        for (const bool sorted : {false, true}) {
+            view->header()->setSortIndicatorShown(sorted);
+            plain.header()->setSortIndicatorShown(sorted);
+            EXPECT_EQ(view->header()->sizeHint(), plain.header()->sizeHint()) << pixels << sorted;
+        }
         FitRecordColumns(view);
         EXPECT_GE(view->columnWidth(1), QFontMetrics(font).horizontalAdvance(
                                             QStringLiteral("123456.78")))

@@ -169,12 +169,64 @@ public:
     }
 };
 
+// The lists' heading row, as a tree view's own. A section's size from its
+// heading is kept for the run by all it depends on: the list asks it again
+// each time it is filled, sorted or shown, and each answer lays the heading
+// out again. A heading with its own size, font or icon is measured each time.
+class RecordListHeader : public QHeaderView {
+public:
+    explicit RecordListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setStretchLastSection(true);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const QAbstractItemModel* headings = model();
+        const auto given = [&](Qt::ItemDataRole role) {
+            return headings->headerData(logicalIndex, orientation(), role).isValid();
+        };
+        if (!headings || given(Qt::SizeHintRole) || given(Qt::FontRole) ||
+            given(Qt::DecorationRole))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        constexpr qsizetype MostKept = 1024;
+        static QHash<QString, QSize> measured;
+        ensurePolished();
+        const QString key =
+            headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() +
+            QChar(0x1f) + font().key() + QChar(0x1f) + QString::number(int(orientation())) +
+            QChar(0x1f) + QString::number(isSortIndicatorShown() ? 1 : 0) + QChar(0x1f) +
+            QString::number(reinterpret_cast<quintptr>(style()), 16) + QChar(0x1f) +
+            QString::number(logicalDpiY());
+        if (const auto found = measured.constFind(key); found != measured.cend())
+            return *found;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (measured.size() < MostKept)
+            measured.insert(key, size);
+        return size;
+    }
+};
+
+// A heading's width in its row's font, kept for the run: a list's few
+// headings are measured each time it is filled.
+int headingWidth(const QHeaderView* header, const QString& heading) {
+    static QHash<QString, int> widths;
+    const QString key = heading + QChar(0x1f) + header->font().key() + QChar(0x1f) +
+                        QString::number(header->logicalDpiY());
+    if (const auto found = widths.constFind(key); found != widths.cend())
+        return *found;
+    const int width = header->fontMetrics().horizontalAdvance(heading);
+    widths.insert(key, width);
+    return width;
+}
+
 } // namespace
 
 QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
                              std::function<void(int column)> onHeaderClick) {
     auto* list = new QTreeView(parent);
     list->setObjectName(name);
+    list->setHeader(new RecordListHeader(list));
     model->setParent(list);
     list->setModel(model);
     list->setRootIsDecorated(false);
@@ -197,7 +249,6 @@ QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListMod
 
 int FitRecordColumns(QTreeView* list) {
     const auto* model = static_cast<const RecordListModel*>(list->model());
-    const QFontMetrics headerFont = list->header()->fontMetrics();
     const int itemMargin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     const int headerMargin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
     int total = 0;
@@ -210,8 +261,8 @@ int FitRecordColumns(QTreeView* list) {
             list->header()->sectionResizeMode(column) == QHeaderView::Stretch)
             continue;
         const int heading =
-            headerFont.horizontalAdvance(
-                model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
+            headingWidth(list->header(),
+                         model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
             headerMargin;
         const int widest = texts ? texts->widest(model->widthTexts(column)) + itemMargin : 0;
         const int width = std::max({heading, widest, model->minimumWidth(column)});
