@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <limits>
-#include <map>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -24,30 +24,46 @@ namespace mobrivex {
 
 namespace {
 
+// What is kept for the run per font, as a device shows it in a style: a
+// program's lists use a few fonts, so finding one's table compares fonts, not
+// their keys, which cost more to make than most measures.
+template <typename Table> Table& KeptFor(const QFont& font, const QWidget* widget) {
+    struct Kept {
+        QFont font;
+        int dpi;
+        const QStyle* style;
+        Table table;
+    };
+    static std::deque<Kept> kept; // a table stays where it is
+    const int dpi = widget->logicalDpiY();
+    const QStyle* style = widget->style();
+    for (Kept& k : kept) {
+        if (k.dpi == dpi && k.style == style && k.font == font)
+            return k.table;
+    }
+    return kept.emplace_back(Kept{font, dpi, style, Table{}}).table;
+}
+
 // The advances of a font's digits and Latin letters and signs, each measured
 // when first met and kept for the run: every list of every dialog shares
 // its font, and measuring a character costs more than a row.
 class CharacterAdvances {
 public:
-    explicit CharacterAdvances(const QFontMetricsF& font) {
-        advances_.fill(-1);
-        for (char d = '0'; d <= '9'; ++d) {
-            const qreal advance = advanceOf(font, QLatin1Char(d).unicode());
-            if (advance > digitAdvance_) {
-                digitAdvance_ = advance;
-                widestDigit_ = QLatin1Char(d);
+    CharacterAdvances() { advances_.fill(-1); }
+
+    // The table of the list's font, its digits measured when it is made.
+    static CharacterAdvances& of(const QFontMetricsF& font, const QWidget* list) {
+        CharacterAdvances& table = KeptFor<CharacterAdvances>(list->font(), list);
+        if (table.digitAdvance_ == 0) {
+            for (char d = '0'; d <= '9'; ++d) {
+                const qreal advance = table.advanceOf(font, QLatin1Char(d).unicode());
+                if (advance > table.digitAdvance_) {
+                    table.digitAdvance_ = advance;
+                    table.widestDigit_ = QLatin1Char(d);
+                }
             }
         }
-    }
-
-    // The table of the font as the device shows it.
-    static CharacterAdvances& of(const QFont& font, const QPaintDevice* device) {
-        static std::map<QString, CharacterAdvances> tables; // a table stays where it is
-        const QString key = font.key() + QChar(0x1f) + QString::number(device->logicalDpiY());
-        auto found = tables.find(key);
-        if (found == tables.end())
-            found = tables.emplace(key, CharacterAdvances(QFontMetricsF(font, device))).first;
-        return found->second;
+        return table;
     }
 
     static bool cached(char16_t unit) { return unit < TableSize; }
@@ -76,7 +92,7 @@ private:
 class ColumnTexts {
 public:
     explicit ColumnTexts(const QWidget* list)
-        : font_(list->font(), list), advances_(CharacterAdvances::of(list->font(), list)) {}
+        : font_(list->font(), list), advances_(CharacterAdvances::of(font_, list)) {}
 
     // The width of the widest of the texts.
     int widest(const QStringList& texts) {
@@ -152,14 +168,11 @@ public:
                                           QStyleOptionViewItem::HasCheckIndicator;
         if (cell.features & measuredEachTime)
             return QStyledItemDelegate::sizeHint(option, index);
+        if (!cell.widget)
+            return QStyledItemDelegate::sizeHint(option, index);
         constexpr qsizetype MostKept = 1024;
-        static QHash<QString, QSize> measured;
-        const QWidget* widget = cell.widget;
-        const QString key =
-            cell.text + QChar(0x1f) + cell.font.key() + QChar(0x1f) +
-            QString::number(int(cell.features)) + QChar(0x1f) +
-            QString::number(reinterpret_cast<quintptr>(widget ? widget->style() : nullptr), 16) +
-            QChar(0x1f) + QString::number(widget ? widget->logicalDpiY() : 0);
+        auto& measured = KeptFor<QHash<QString, QSize>>(cell.font, cell.widget);
+        const QString key = cell.text + QChar(0x1f) + QString::number(int(cell.features));
         if (const auto found = measured.constFind(key); found != measured.cend())
             return *found;
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -190,14 +203,12 @@ protected:
             given(Qt::DecorationRole))
             return QHeaderView::sectionSizeFromContents(logicalIndex);
         constexpr qsizetype MostKept = 1024;
-        static QHash<QString, QSize> measured;
         ensurePolished();
+        auto& measured = KeptFor<QHash<QString, QSize>>(font(), this);
         const QString key =
             headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() +
-            QChar(0x1f) + font().key() + QChar(0x1f) + QString::number(int(orientation())) +
-            QChar(0x1f) + QString::number(isSortIndicatorShown() ? 1 : 0) + QChar(0x1f) +
-            QString::number(reinterpret_cast<quintptr>(style()), 16) + QChar(0x1f) +
-            QString::number(logicalDpiY());
+            QChar(0x1f) + QString::number(int(orientation())) + QChar(0x1f) +
+            QString::number(isSortIndicatorShown() ? 1 : 0);
         if (const auto found = measured.constFind(key); found != measured.cend())
             return *found;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
@@ -210,13 +221,11 @@ protected:
 // A heading's width in its row's font, kept for the run: a list's few
 // headings are measured each time it is filled.
 int headingWidth(const QHeaderView* header, const QString& heading) {
-    static QHash<QString, int> widths;
-    const QString key = heading + QChar(0x1f) + header->font().key() + QChar(0x1f) +
-                        QString::number(header->logicalDpiY());
-    if (const auto found = widths.constFind(key); found != widths.cend())
+    auto& widths = KeptFor<QHash<QString, int>>(header->font(), header);
+    if (const auto found = widths.constFind(heading); found != widths.cend())
         return *found;
     const int width = header->fontMetrics().horizontalAdvance(heading);
-    widths.insert(key, width);
+    widths.insert(heading, width);
     return width;
 }
 
