@@ -152,6 +152,25 @@ private:
     CharacterAdvances& advances_;
 };
 
+// A measure kept for the run in its kind's table for the font, taken when
+// first asked. Past a bound the others are taken each time, so a run of
+// distinct texts cannot grow a table without end.
+template <typename Table, typename Measure>
+auto KeptMeasure(const QFont& font, const QWidget* widget, const QString& key, Measure measure) {
+    constexpr qsizetype MostKept = 1024;
+    Table& kept = KeptFor<Table>(font, widget);
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    const auto value = measure();
+    if (kept.size() < MostKept)
+        kept.insert(key, value);
+    return value;
+}
+
+struct CellSizes : QHash<QString, QSize> {};
+struct HeadingSizes : QHash<QString, QSize> {};
+struct HeadingWidths : QHash<QString, int> {};
+
 // A cell's size as the list's delegate gives it, kept for the run by all it
 // depends on: the list lays its rows out from its first row's cells each time
 // it is filled, polished or shown, and each answer lays the text out again.
@@ -166,19 +185,12 @@ public:
         constexpr auto measuredEachTime = QStyleOptionViewItem::WrapText |
                                           QStyleOptionViewItem::HasDecoration |
                                           QStyleOptionViewItem::HasCheckIndicator;
-        if (cell.features & measuredEachTime)
+        if ((cell.features & measuredEachTime) || !cell.widget)
             return QStyledItemDelegate::sizeHint(option, index);
-        if (!cell.widget)
-            return QStyledItemDelegate::sizeHint(option, index);
-        constexpr qsizetype MostKept = 1024;
-        auto& measured = KeptFor<QHash<QString, QSize>>(cell.font, cell.widget);
         const QString key = cell.text + QChar(0x1f) + QString::number(int(cell.features));
-        if (const auto found = measured.constFind(key); found != measured.cend())
-            return *found;
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (measured.size() < MostKept)
-            measured.insert(key, size);
-        return size;
+        return KeptMeasure<CellSizes>(cell.font, cell.widget, key, [&] {
+            return QStyledItemDelegate::sizeHint(option, index);
+        });
     }
 };
 
@@ -202,31 +214,23 @@ protected:
         if (!headings || given(Qt::SizeHintRole) || given(Qt::FontRole) ||
             given(Qt::DecorationRole))
             return QHeaderView::sectionSizeFromContents(logicalIndex);
-        constexpr qsizetype MostKept = 1024;
         ensurePolished();
-        auto& measured = KeptFor<QHash<QString, QSize>>(font(), this);
         const QString key =
             headings->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() +
             QChar(0x1f) + QString::number(int(orientation())) + QChar(0x1f) +
             QString::number(isSortIndicatorShown() ? 1 : 0);
-        if (const auto found = measured.constFind(key); found != measured.cend())
-            return *found;
-        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (measured.size() < MostKept)
-            measured.insert(key, size);
-        return size;
+        return KeptMeasure<HeadingSizes>(font(), this, key, [&] {
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        });
     }
 };
 
 // A heading's width in its row's font, kept for the run: a list's few
 // headings are measured each time it is filled.
 int headingWidth(const QHeaderView* header, const QString& heading) {
-    auto& widths = KeptFor<QHash<QString, int>>(header->font(), header);
-    if (const auto found = widths.constFind(heading); found != widths.cend())
-        return *found;
-    const int width = header->fontMetrics().horizontalAdvance(heading);
-    widths.insert(heading, width);
-    return width;
+    return KeptMeasure<HeadingWidths>(header->font(), header, heading, [&] {
+        return header->fontMetrics().horizontalAdvance(heading);
+    });
 }
 
 } // namespace
