@@ -372,7 +372,7 @@ void TDlgMaintenance::FillScheduleList() {
     const Result<QList<ScheduleLine>> lines =
         ReadScheduleLines(db_, vehicle_.key, order, vehicle_.miles);
     scheduleRows_->setRows(showOutcome(lines) ? lines.value() : QList<ScheduleLine>());
-    FitRecordColumns(ListViewSched);
+    FitRecordColumnsWhenShown(ListViewSched);
     UpdateScheduleButtons();
 }
 
@@ -384,7 +384,7 @@ void TDlgMaintenance::FillLogList() {
         ReadLogLines(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order,
                      vehicle_.odometer);
     logRows_->setRows(showOutcome(log) ? log.value().lines : QList<LogLine>());
-    FitRecordColumns(ListViewLog);
+    FitRecordColumnsWhenShown(ListViewLog);
     FldNumericFieldTotalCosts->SetAsFloat(log ? log.value().total.toDouble() : 0.0);
     UpdateLogButtons();
 }
