@@ -333,3 +333,26 @@ TEST_F(Scratch, SharedTextsGiveEachRowItsTextMadeOncePerText) {
     EXPECT_EQ(read.at(0).constData(), read.at(6).constData());
     EXPECT_EQ(read.at(2).constData(), read.at(698).constData());
 }
+
+// Rows in a row holding one text, and texts that differ only after their
+// first bytes, each read as stored.
+TEST_F(Scratch, SharedTextsReadRunsOfOneTextAndTextsAlike) {
+    db->executeScript(QStringLiteral("CREATE TABLE log (Id INTEGER PRIMARY KEY, Shop TEXT)"));
+    const QStringList stored = {QStringLiteral("Corner Garage"), QStringLiteral("Corner Garage"),
+                                QStringLiteral("Corner Garages"), QStringLiteral("Corner"),
+                                QString(), QStringLiteral("Corner"), QStringLiteral("Corner"),
+                                QStringLiteral("Corner Garage")};
+    for (const QString& shop : stored) {
+        Query insert(*db, QStringLiteral("INSERT INTO log (Shop) VALUES (:Shop)"));
+        insert.setString(QStringLiteral("Shop"), shop);
+        insert.execute();
+    }
+    Query q(*db, QStringLiteral("SELECT Shop FROM log ORDER BY Id"));
+    RowStream stream(q);
+    SharedTexts shops(stream.field(QStringLiteral("Shop")));
+    QStringList read;
+    while (stream.next())
+        read << shops.read();
+    EXPECT_EQ(read, stored);
+    EXPECT_EQ(read.at(0).constData(), read.at(7).constData());
+}

@@ -581,13 +581,19 @@ QString SharedTexts::read() {
     // Other types read as their type's text, which asString makes.
     if (!stored || (field_.type() != FieldType::String && field_.type() != FieldType::Memo))
         return field_.asString();
+    if (!lastStored_.isNull() && *stored == QByteArrayView(lastStored_))
+        return last_;
     const QByteArray bytes = QByteArray::fromRawData(stored->data(), stored->size());
-    if (const auto found = texts_.constFind(bytes); found != texts_.cend())
-        return found.value();
-    QString text = QString::fromUtf8(*stored);
-    if (texts_.size() < MostShared)
-        texts_.insert(QByteArray(stored->data(), stored->size()), text);
-    return text;
+    auto found = texts_.constFind(bytes);
+    if (found == texts_.cend()) {
+        QString text = QString::fromUtf8(*stored);
+        if (texts_.size() >= MostShared)
+            return text;
+        found = texts_.insert(QByteArray(stored->data(), stored->size()), text);
+    }
+    lastStored_ = found.key(); // shared with the kept key, not copied
+    last_ = found.value();
+    return last_;
 }
 
 RowStream::RowStream(Query& query)

@@ -180,6 +180,10 @@ public:
 private:
     StreamField field_;
     QHash<QByteArray, QString> texts_;
+    // The text last read from the kept ones: rows in a row often hold one
+    // text (one shop for many visits), found without hashing it.
+    QByteArray lastStored_;
+    QString last_;
 };
 
 // Walks the SELECT of a query (its SQL and parameters) row by row as the
