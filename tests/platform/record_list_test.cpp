@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -307,6 +308,43 @@ TEST(RecordListWidths, AListOnAHiddenPageIsFittedWhenItsPageIsShown) {
     model->setRows(wider);
     FitRecordColumnsWhenShown(view);
     EXPECT_GT(view->columnWidth(1), shown);
+}
+
+// Cells drawn from kept layouts look exactly as the style draws them: in each
+// alignment, selected or not, too long for their column, on two lines, in a
+// list enabled or not.
+TEST(RecordListPainting, CellsLookAsTheStyleDrawsThem) {
+    auto* model = new RecordList<Purchase>(
+        {{QStringLiteral("Date"),
+          [](const Purchase& p) { return p.date.toString(QStringLiteral("M/d/yyyy")); },
+          Qt::AlignHCenter | Qt::AlignVCenter},
+         {QStringLiteral("Cost"), [](const Purchase& p) { return QString::number(p.cents); },
+          Right},
+         {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
+        [](const Purchase& p) { return p.key; });
+    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), model, {});
+    QList<Purchase> rows = someRows();
+    rows << Purchase{4, QDate(2024, 7, 4), 5, QStringLiteral("a note far too long to fit")}
+         << Purchase{5, QDate(), -7, QStringLiteral("two\nlines")};
+    model->setRows(rows);
+    view->resize(320, 200);
+    view->setColumnWidth(0, 90);
+    view->setColumnWidth(1, 80);
+    view->show();
+    view->setCurrentIndex(model->index(1, 0));
+    for (const bool enabled : {true, false}) {
+        view->setEnabled(enabled);
+        for (int pass = 0; pass < 2; ++pass) { // the second from kept layouts
+            const QImage ours = view->grab().toImage();
+            QAbstractItemDelegate* kept = view->itemDelegate();
+            QStyledItemDelegate plain;
+            view->setItemDelegate(&plain);
+            const QImage styles = view->grab().toImage();
+            view->setItemDelegate(kept);
+            EXPECT_EQ(ours, styles) << enabled << pass;
+        }
+    }
+    delete view;
 }
 
 TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {

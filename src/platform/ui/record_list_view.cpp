@@ -10,14 +10,18 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeView>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -192,6 +196,83 @@ public:
         return KeptMeasure<CellSizes>(cell.font, cell.widget, key, [&] {
             return QStyledItemDelegate::sizeHint(option, index);
         });
+    }
+
+    // A one-line text that fits its cell is drawn as the style draws it, from
+    // a layout kept for the run: laying a text out costs more than drawing it,
+    // and a list draws the same texts each time it is painted. The cell's
+    // background and frame are the style's own.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget* widget = cell.widget;
+        constexpr auto drawnByStyle = QStyleOptionViewItem::WrapText |
+                                      QStyleOptionViewItem::HasDecoration |
+                                      QStyleOptionViewItem::HasCheckIndicator;
+        if ((cell.features & drawnByStyle) || !widget || cell.text.isEmpty() ||
+            (cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QString text = std::exchange(cell.text, QString());
+        const QStyle* style = widget->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+                                   .adjusted(margin, 0, -margin, 0);
+        const QTextLayout* laidOut = oneLineLayout(text, cell, textRect.width());
+        if (!laidOut)
+            return QStyledItemDelegate::paint(painter, option, index);
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setPen(textColour(cell));
+        const QRect lines = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
+                                                laidOut->boundingRect().size().toSize(), textRect);
+        laidOut->draw(painter, QPointF(textRect.x(), lines.top()));
+        painter->restore();
+    }
+
+private:
+    struct LaidOutTexts : std::unordered_map<QString, std::unique_ptr<QTextLayout>> {};
+
+    // The text laid out in one line of the width as the style lays it out;
+    // none when it takes more lines or does not fit (the style elides it).
+    static const QTextLayout* oneLineLayout(const QString& text, const QStyleOptionViewItem& cell,
+                                            int width) {
+        constexpr std::size_t MostKept = 2048;
+        LaidOutTexts& kept = KeptFor<LaidOutTexts>(cell.font, cell.widget);
+        const QString key = text + QChar(0x1f) + QString::number(width) + QChar(0x1f) +
+                            QString::number(int(cell.displayAlignment)) + QChar(0x1f) +
+                            QString::number(int(cell.direction));
+        if (const auto found = kept.find(key); found != kept.end())
+            return found->second.get();
+        if (kept.size() >= MostKept)
+            return nullptr; // past the bound, the style lays each text out
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::ManualWrap);
+        wrapping.setTextDirection(cell.direction);
+        wrapping.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        auto layout = std::make_unique<QTextLayout>(text, cell.font);
+        layout->setTextOption(wrapping);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout->endLayout();
+        if (layout->lineCount() != 1 || layout->lineAt(0).naturalTextWidth() > width)
+            layout.reset();
+        return kept.emplace(key, std::move(layout)).first->second.get();
+    }
+
+    // The pen the style draws a cell's text with.
+    static QColor textColour(const QStyleOptionViewItem& cell) {
+        QPalette::ColorGroup group =
+            cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        return cell.palette.color(group, cell.state & QStyle::State_Selected
+                                             ? QPalette::HighlightedText
+                                             : QPalette::Text);
     }
 };
 
