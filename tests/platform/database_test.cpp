@@ -310,25 +310,31 @@ TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
     EXPECT_THROW(stream.field(QStringLiteral("Nope")), EDatabaseError);
 }
 
-// Texts that repeat are made once and shared; past the bound of distinct
-// texts, and for texts that never repeat, each row still reads its own text.
-TEST_F(Scratch, SharedTextsGiveEachRowItsTextMadeOncePerText) {
-    db->executeScript(QStringLiteral("CREATE TABLE log (Id INTEGER PRIMARY KEY, Shop TEXT)"));
-    QStringList stored;
-    for (int i = 0; i < 700; ++i) {
-        const QString shop = i % 2 == 0 ? QStringLiteral("Garage é %1").arg(i % 6)
-                                        : QStringLiteral("Unique %1").arg(i);
-        stored << shop;
-        Query insert(*db, QStringLiteral("INSERT INTO log (Shop) VALUES (:Shop)"));
+// The shops stored in a log table in turn, then read back through shared texts.
+QList<QString> readShopsShared(Database& db, const QStringList& shops) {
+    db.executeScript(QStringLiteral("CREATE TABLE log (Id INTEGER PRIMARY KEY, Shop TEXT)"));
+    for (const QString& shop : shops) {
+        Query insert(db, QStringLiteral("INSERT INTO log (Shop) VALUES (:Shop)"));
         insert.setString(QStringLiteral("Shop"), shop);
         insert.execute();
     }
-    Query q(*db, QStringLiteral("SELECT Shop FROM log ORDER BY Id"));
+    Query q(db, QStringLiteral("SELECT Shop FROM log ORDER BY Id"));
     RowStream stream(q);
-    SharedTexts shops(stream.field(QStringLiteral("Shop")));
+    SharedTexts shared(stream.field(QStringLiteral("Shop")));
     QList<QString> read;
     while (stream.next())
-        read << shops.read();
+        read << shared.read();
+    return read;
+}
+
+// Texts that repeat are made once and shared; past the bound of distinct
+// texts, and for texts that never repeat, each row still reads its own text.
+TEST_F(Scratch, SharedTextsGiveEachRowItsTextMadeOncePerText) {
+    QStringList stored;
+    for (int i = 0; i < 700; ++i)
+        stored << (i % 2 == 0 ? QStringLiteral("Garage é %1").arg(i % 6)
+                              : QStringLiteral("Unique %1").arg(i));
+    const QList<QString> read = readShopsShared(*db, stored);
     ASSERT_EQ(read, stored);
     EXPECT_EQ(read.at(0).constData(), read.at(6).constData());
     EXPECT_EQ(read.at(2).constData(), read.at(698).constData());
@@ -337,22 +343,11 @@ TEST_F(Scratch, SharedTextsGiveEachRowItsTextMadeOncePerText) {
 // Rows in a row holding one text, and texts that differ only after their
 // first bytes, each read as stored.
 TEST_F(Scratch, SharedTextsReadRunsOfOneTextAndTextsAlike) {
-    db->executeScript(QStringLiteral("CREATE TABLE log (Id INTEGER PRIMARY KEY, Shop TEXT)"));
     const QStringList stored = {QStringLiteral("Corner Garage"), QStringLiteral("Corner Garage"),
                                 QStringLiteral("Corner Garages"), QStringLiteral("Corner"),
                                 QString(), QStringLiteral("Corner"), QStringLiteral("Corner"),
                                 QStringLiteral("Corner Garage")};
-    for (const QString& shop : stored) {
-        Query insert(*db, QStringLiteral("INSERT INTO log (Shop) VALUES (:Shop)"));
-        insert.setString(QStringLiteral("Shop"), shop);
-        insert.execute();
-    }
-    Query q(*db, QStringLiteral("SELECT Shop FROM log ORDER BY Id"));
-    RowStream stream(q);
-    SharedTexts shops(stream.field(QStringLiteral("Shop")));
-    QStringList read;
-    while (stream.next())
-        read << shops.read();
+    const QList<QString> read = readShopsShared(*db, stored);
     EXPECT_EQ(read, stored);
     EXPECT_EQ(read.at(0).constData(), read.at(7).constData());
 }
