@@ -310,6 +310,8 @@ TEST_F(Scratch, AStreamReadsEveryValueAsAQueryDoes) {
     EXPECT_THROW(stream.field(QStringLiteral("Nope")), EDatabaseError);
 }
 
+namespace {
+
 // The shops stored in a log table in turn, then read back through shared texts.
 QList<QString> readShopsShared(Database& db, const QStringList& shops) {
     db.executeScript(QStringLiteral("CREATE TABLE log (Id INTEGER PRIMARY KEY, Shop TEXT)"));
@@ -326,6 +328,8 @@ QList<QString> readShopsShared(Database& db, const QStringList& shops) {
         read << shared.read();
     return read;
 }
+
+} // namespace
 
 // Texts that repeat are made once and shared; past the bound of distinct
 // texts, and for texts that never repeat, each row still reads its own text.
