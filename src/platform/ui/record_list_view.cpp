@@ -187,10 +187,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        constexpr auto measuredEachTime = QStyleOptionViewItem::WrapText |
-                                          QStyleOptionViewItem::HasDecoration |
-                                          QStyleOptionViewItem::HasCheckIndicator;
-        if ((cell.features & measuredEachTime) || !cell.widget)
+        if (!plainText(cell))
             return QStyledItemDelegate::sizeHint(option, index);
         const QString key = cell.text + QChar(0x1f) + QString::number(int(cell.features));
         return KeptMeasure<CellSizes>(cell.font, cell.widget, key, [&] {
@@ -207,10 +204,7 @@ public:
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         const QWidget* widget = cell.widget;
-        constexpr auto drawnByStyle = QStyleOptionViewItem::WrapText |
-                                      QStyleOptionViewItem::HasDecoration |
-                                      QStyleOptionViewItem::HasCheckIndicator;
-        if ((cell.features & drawnByStyle) || !widget || cell.text.isEmpty() ||
+        if (!plainText(cell) || cell.text.isEmpty() ||
             (cell.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
             return QStyledItemDelegate::paint(painter, option, index);
         const QString text = std::exchange(cell.text, QString());
@@ -232,6 +226,15 @@ public:
     }
 
 private:
+    // A cell of text alone, in a list: one whose measure and drawing are
+    // kept. One that wraps or shows an icon or a check is left to the style.
+    static bool plainText(const QStyleOptionViewItem& cell) {
+        constexpr auto styleOnly = QStyleOptionViewItem::WrapText |
+                                   QStyleOptionViewItem::HasDecoration |
+                                   QStyleOptionViewItem::HasCheckIndicator;
+        return cell.widget && !(cell.features & styleOnly);
+    }
+
     struct LaidOutTexts : std::unordered_map<QString, std::unique_ptr<QTextLayout>> {};
 
     // The text laid out in one line of the width as the style lays it out;

@@ -43,20 +43,14 @@ constexpr Column<RegistrationEvent> RegistrationEventColumns[] = {
     {"EventID", &RegistrationEvent::EventID},
 };
 
-template <typename Columns> void appendNames(QStringList& names, const Columns& columns) {
-    for (const auto& column : columns)
-        names << QLatin1String(column.name);
-}
-
 // "SELECT <the key and every mapped column> FROM vehicle ": the row's other
 // columns are not read.
 const QString& selectMapped() {
     static const QString select = [] {
-        QStringList names{KeyColumn};
-        appendNames(names, IdentificationColumns);
-        appendNames(names, ReadingDateColumns);
-        appendNames(names, RegistrationColumns);
-        appendNames(names, RegistrationEventColumns);
+        const QStringList names{KeyColumn, columnList(IdentificationColumns, {}),
+                                columnList(ReadingDateColumns, {}),
+                                columnList(RegistrationColumns, {}),
+                                columnList(RegistrationEventColumns, {})};
         return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM vehicle ");
     }();
