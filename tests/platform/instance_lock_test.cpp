@@ -1,13 +1,26 @@
-// The single-instance lock: the first copy holds it and listens in the
-// user's runtime folder; a later copy's one fixed message asks it forward,
-// and nothing else does.
+// The single-instance lock: the first copy holds it and listens in a folder
+// of the user's own; a later copy's one fixed message asks it forward, and
+// nothing else does. Nothing another user leaves in its place stops a start,
+// and nothing a peer does on the socket ends the listening.
 #include "platform/core/instance_lock.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace mobrivex;
 
@@ -23,25 +36,63 @@ void sendRaw(const QString& path, const QByteArray& bytes) {
     socket.disconnectFromServer();
 }
 
+QFileDevice::Permissions othersAccess(const QString& path) {
+    return QFileInfo(path).permissions() &
+           (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+// Places in a scratch folder of the test's own; files named in foreign are
+// taken for another user's.
+struct ScratchPlaces {
+    QTemporaryDir scratch;
+    QStringList foreign;
+
+    QString path(const QString& name) const { return QDir(scratch.path()).filePath(name); }
+    InstancePlaces places(int requestTimeoutMs = 2000) {
+        QDir().mkpath(path(QStringLiteral("runtime")));
+        QFile::setPermissions(path(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                   QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
+        InstancePlaces p = InstancePlaces::standard();
+        p.runtimeFolder = path(QStringLiteral("runtime"));
+        p.ownFolder = path(QStringLiteral("cache/mobrivex/instance"));
+        const InstancePlaces real = InstancePlaces::standard();
+        p.ownedByUser = [this, real](const QString& file) {
+            return !foreign.contains(file) && real.ownedByUser(file);
+        };
+        p.requestTimeoutMs = requestTimeoutMs;
+        return p;
+    }
+};
+
+const QString Name = QStringLiteral("TSingleInstance in application lock test");
+
+// A later copy asks the first forward, and the first hears it.
+void expectHeard(InstanceLock& first, const InstancePlaces& places) {
+    QSignalSpy asked(&first, &InstanceLock::activationRequested);
+    InstanceLock later(Name, places);
+    EXPECT_FALSE(later.obtained());
+    EXPECT_TRUE(later.activateHolder());
+    EXPECT_TRUE(asked.count() > 0 || asked.wait(5000));
+}
+
 } // namespace
 
 TEST(InstanceLock, OnlyALaterCopysFixedMessageAsksTheFirstForward) {
-    const QString name = QStringLiteral("TSingleInstance in application lock test");
-    InstanceLock first(name);
+    InstanceLock first(Name);
     ASSERT_TRUE(first.obtained());
     const QFileInfo socket(first.serverPath());
     EXPECT_EQ(socket.absolutePath(),
               QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    EXPECT_EQ(socket.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                      QFileDevice::ReadOther | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(othersAccess(first.serverPath()), QFileDevice::Permissions());
 
     QSignalSpy asked(&first, &InstanceLock::activationRequested);
     for (const QByteArray& other : {QByteArray("hello\n"), QByteArray("ACTIVATE\n"),
                                     QByteArray("activate\nactivate\n"), QByteArray(4096, 'a')})
         sendRaw(first.serverPath(), other);
 
-    InstanceLock second(name);
+    InstanceLock second(Name);
     EXPECT_FALSE(second.obtained());
     EXPECT_TRUE(second.activateHolder());
     ASSERT_TRUE(asked.wait());
@@ -58,4 +109,177 @@ TEST(InstanceLock, TheNextCopyTakesTheLockOnceTheFirstHasEnded) {
     InstanceLock later(name);
     EXPECT_TRUE(later.activateHolder());
     EXPECT_TRUE(asked.wait());
+}
+
+TEST(InstanceLock, WithoutARuntimeFolderOfTheUsersOwnAFolderOfItsOwnIsMade) {
+    struct Case {
+        const char* name;
+        std::function<void(ScratchPlaces&, const QString& runtime)> spoil;
+    };
+    const QList<Case> cases = {
+        {"none given",
+         [](ScratchPlaces&, const QString& runtime) { QDir(runtime).removeRecursively(); }},
+        {"one others may write to",
+         [](ScratchPlaces&, const QString& runtime) {
+             QFile::setPermissions(runtime, QFileDevice::Permissions(0x7777));
+         }},
+        {"another user's", [](ScratchPlaces& s, const QString& runtime) { s.foreign << runtime; }},
+        {"a link to a folder of the user's",
+         [](ScratchPlaces& s, const QString& runtime) {
+             QDir(runtime).removeRecursively();
+             QDir().mkpath(s.path(QStringLiteral("elsewhere")));
+             QFile::link(s.path(QStringLiteral("elsewhere")), runtime);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchPlaces scratch;
+        InstancePlaces places = scratch.places();
+        c.spoil(scratch, places.runtimeFolder);
+        InstanceLock first(Name, places);
+        ASSERT_TRUE(first.obtained());
+        EXPECT_EQ(QFileInfo(first.serverPath()).absolutePath(), places.ownFolder);
+        EXPECT_EQ(QFileInfo(places.ownFolder).permissions() & 0x0077, QFileDevice::Permissions());
+        EXPECT_EQ(othersAccess(places.ownFolder), QFileDevice::Permissions());
+        expectHeard(first, places);
+    }
+}
+
+TEST(InstanceLock, WhatAnotherUserLeavesInTheLocksPlaceDoesNotStopTheStart) {
+    const QString lock = InstanceLock::keyFor(Name) + QStringLiteral(".lock");
+    const QString socket = InstanceLock::keyFor(Name) + QStringLiteral(".socket");
+    struct Case {
+        const char* name;
+        // Leaves the files in the runtime folder and gives what must outlive the start.
+        std::function<std::shared_ptr<void>(ScratchPlaces&, const QString& folder)> leave;
+    };
+    const QList<Case> cases = {
+        {"an empty lock file",
+         [&](ScratchPlaces& s, const QString& folder) -> std::shared_ptr<void> {
+             QFile file(QDir(folder).filePath(lock));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             s.foreign << file.fileName();
+             return {};
+         }},
+        {"a lock held by a live process",
+         [&](ScratchPlaces& s, const QString& folder) -> std::shared_ptr<void> {
+             auto held = std::make_shared<QLockFile>(QDir(folder).filePath(lock));
+             EXPECT_TRUE(held->tryLock(0));
+             s.foreign << QDir(folder).filePath(lock);
+             return held;
+         }},
+        {"a link in the lock's place",
+         [&](ScratchPlaces& s, const QString& folder) -> std::shared_ptr<void> {
+             QFile target(s.path(QStringLiteral("target")));
+             EXPECT_TRUE(target.open(QIODevice::WriteOnly));
+             target.write("kept");
+             target.close();
+             QFile::link(target.fileName(), QDir(folder).filePath(lock));
+             return {};
+         }},
+        {"a file in the socket's place",
+         [&](ScratchPlaces& s, const QString& folder) -> std::shared_ptr<void> {
+             QFile file(QDir(folder).filePath(socket));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             s.foreign << file.fileName();
+             return {};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchPlaces scratch;
+        const InstancePlaces places = scratch.places();
+        const std::shared_ptr<void> kept = c.leave(scratch, places.runtimeFolder);
+        InstanceLock first(Name, places);
+        EXPECT_TRUE(first.obtained());
+        scratch.foreign.clear(); // what the first copy put in their place is the user's
+        expectHeard(first, places);
+        QFile target(scratch.path(QStringLiteral("target")));
+        if (target.exists()) {
+            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+            EXPECT_EQ(target.readAll(), QByteArray("kept")) << "a link's target is not touched";
+        }
+    }
+}
+
+TEST(InstanceLock, APartialMessageIsDroppedOnceItsTimeIsUp) {
+    ScratchPlaces scratch;
+    const InstancePlaces places = scratch.places(100);
+    InstanceLock first(Name, places);
+    ASSERT_TRUE(first.obtained());
+    QSignalSpy asked(&first, &InstanceLock::activationRequested);
+    QLocalSocket slow;
+    QSignalSpy dropped(&slow, &QLocalSocket::disconnected);
+    slow.connectToServer(first.serverPath());
+    ASSERT_TRUE(slow.waitForConnected(5000));
+    slow.write("activ");
+    ASSERT_TRUE(slow.waitForBytesWritten(5000));
+    EXPECT_TRUE(dropped.wait(5000));
+    EXPECT_EQ(asked.count(), 0);
+    expectHeard(first, places);
+}
+
+TEST(InstanceLock, IdleConnectionsAreHeldAFewAtATimeAndTheServerListensOn) {
+    ScratchPlaces scratch;
+    const InstancePlaces places = scratch.places(60000);
+    InstanceLock first(Name, places);
+    ASSERT_TRUE(first.obtained());
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(first.serverPath());
+        ASSERT_TRUE(idle.back()->waitForConnected(5000)) << i;
+        // The server, in this process, takes it off the queue.
+        QCoreApplication::processEvents();
+    }
+    auto stillOpen = [&idle] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto& s) {
+            return s->state() == QLocalSocket::ConnectedState;
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& s : idle)
+                s->waitForReadyRead(0); // notices a close by the server
+            return stillOpen() <= InstanceLock::MaxOpenRequests;
+        },
+        5000))
+        << stillOpen() << " idle connections held";
+    expectHeard(first, places);
+}
+
+TEST(InstanceLock, AnAcceptThatFailsForWantOfDescriptorsDoesNotEndTheListening) {
+    ScratchPlaces scratch;
+    const InstancePlaces places = scratch.places();
+    InstanceLock first(Name, places);
+    ASSERT_TRUE(first.obtained());
+    QSignalSpy asked(&first, &InstanceLock::activationRequested);
+
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &kept), 0);
+    const int highest = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(highest, 0);
+    ::close(highest);
+    rlimit low = kept;
+    low.rlim_cur = static_cast<rlim_t>(highest) + 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        filler.push_back(fd);
+    ::close(filler.back()); // room for the client's socket alone
+    filler.pop_back();
+    QLocalSocket client;
+    client.connectToServer(first.serverPath());
+    const bool connected = client.waitForConnected(5000);
+    client.write(InstanceLock::activateMessage());
+    client.flush();
+    QTest::qWait(50); // the server's accept meets the full table
+    for (int fd : filler)
+        ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &kept), 0);
+
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(asked.wait(5000)) << "the queued request is heard once descriptors are free";
+    EXPECT_TRUE(QFileInfo::exists(first.serverPath()));
+    expectHeard(first, places);
 }

@@ -2,12 +2,20 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
-#include <QLocalServer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mobrivex {
 
@@ -15,15 +23,56 @@ namespace {
 
 // Waits of the copy that asks, which ends at once anyway.
 constexpr int AskTimeoutMs = 1000;
+// After an accept that failed for want of descriptors or memory: the pending
+// connection stays queued and is taken once the pause is over.
+constexpr int AcceptRetryMs = 100;
 
-// The user's runtime folder is the user's own (mode 0700); the temporary
-// folder stands in only where there is none.
-QString lockFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+// The file itself, not what a link points to.
+std::optional<struct stat> fileFacts(const QString& path) {
+    struct stat facts {};
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
+        return std::nullopt;
+    return facts;
+}
+
+bool ownedByThisUser(const QString& path) {
+    const std::optional<struct stat> facts = fileFacts(path);
+    return facts && facts->st_uid == ::getuid();
+}
+
+bool isFolder(unsigned mode) {
+    return S_ISDIR(mode);
+}
+bool isPlainFile(unsigned mode) {
+    return S_ISREG(mode);
+}
+bool isSocket(unsigned mode) {
+    return S_ISSOCK(mode);
+}
+
+// A real folder of the user's that no one else may write to.
+bool isPrivateFolder(const QString& path, const InstancePlaces& places) {
+    const std::optional<struct stat> facts = fileFacts(path);
+    return facts && isFolder(facts->st_mode) && (facts->st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+           places.ownedByUser(path);
+}
+
+// The peer runs as this user.
+bool peerIsThisUser(int descriptor) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
 }
 
 } // namespace
+
+InstancePlaces InstancePlaces::standard() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
+            cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("instance")),
+            ownedByThisUser, 2000};
+}
 
 QString InstanceLock::keyFor(const QString& name) {
     const QByteArray hash =
@@ -36,42 +85,129 @@ QByteArray InstanceLock::activateMessage() {
 }
 
 InstanceLock::InstanceLock(const QString& name, QObject* parent)
-    : QObject(parent), key_(keyFor(name)),
-      lock_(std::make_unique<QLockFile>(
-          QDir(lockFolder()).filePath(key_ + QStringLiteral(".lock")))) {
+    : InstanceLock(name, InstancePlaces::standard(), parent) {}
+
+InstanceLock::InstanceLock(const QString& name, InstancePlaces places, QObject* parent)
+    : QObject(parent), key_(keyFor(name)), places_(std::move(places)) {
+    if (!places_.ownedByUser)
+        places_.ownedByUser = ownedByThisUser;
+    folder_ = chooseFolder();
+    if (folder_.isEmpty()) {
+        // Nowhere to keep a lock that only this user can touch: running
+        // unguarded beats not running.
+        obtained_ = true;
+        return;
+    }
+    const QString lockPath = QDir(folder_).filePath(key_ + QStringLiteral(".lock"));
+    removeForeign(lockPath, isPlainFile);
+    lock_ = std::make_unique<QLockFile>(lockPath);
     lock_->setStaleLockTime(0);
-    obtained_ = lock_->tryLock(0);
-    if (obtained_)
+    held_ = lock_->tryLock(0);
+    obtained_ = held_ || lock_->error() != QLockFile::LockFailedError;
+    if (held_)
         listen();
 }
 
 InstanceLock::~InstanceLock() {
-    if (server_)
-        server_->close();
-    if (obtained_)
+    for (QLocalSocket* socket : std::exchange(open_, {})) {
+        socket->disconnect(this);
+        socket->abort();
+    }
+    if (listener_ >= 0) {
+        delete notifier_;
+        ::close(listener_);
+        QFile::remove(serverPath());
+    }
+    if (held_)
         lock_->unlock();
 }
 
 QString InstanceLock::serverPath() const {
-    return QDir(lockFolder()).filePath(key_ + QStringLiteral(".socket"));
+    return folder_.isEmpty() ? QString() : QDir(folder_).filePath(key_ + QStringLiteral(".socket"));
 }
 
-void InstanceLock::listen() {
-    server_ = std::make_unique<QLocalServer>();
-    // Only the user's own processes may connect, even where the folder is shared.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket left by a copy that ended without closing it; we hold the lock.
-    QLocalServer::removeServer(serverPath());
-    if (!server_->listen(serverPath()))
-        return;
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this,
-                    [this, socket] { readRequest(socket); });
-            readRequest(socket);
+QString InstanceLock::chooseFolder() {
+    if (!places_.runtimeFolder.isEmpty() && isPrivateFolder(places_.runtimeFolder, places_))
+        return places_.runtimeFolder;
+    const QString own = places_.ownFolder;
+    if (own.isEmpty())
+        return {};
+    if (!fileFacts(own))
+        QDir().mkpath(own);
+    const std::optional<struct stat> facts = fileFacts(own);
+    if (facts && isFolder(facts->st_mode) && places_.ownedByUser(own))
+        ::chmod(QFile::encodeName(own).constData(), S_IRWXU);
+    return isPrivateFolder(own, places_) ? own : QString();
+}
+
+// Another user's file, or a link, in the lock's place is not obeyed: it goes.
+void InstanceLock::removeForeign(const QString& path, bool (*isKind)(unsigned mode)) {
+    const std::optional<struct stat> facts = fileFacts(path);
+    if (facts && (!isKind(facts->st_mode) || !places_.ownedByUser(path)))
+        ::unlink(QFile::encodeName(path).constData());
+}
+
+bool InstanceLock::listen() {
+    const QByteArray path = QFile::encodeName(serverPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    // Whatever is in the socket's place is a leftover: this copy holds the lock.
+    ::unlink(path.constData());
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener_ < 0)
+        return false;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener_, 16) != 0) {
+        ::close(listener_);
+        listener_ = -1;
+        return false;
+    }
+    notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &InstanceLock::acceptPending);
+    return true;
+}
+
+// Unlike QLocalServer, which closes itself and deletes its socket when an
+// accept fails, this keeps listening whatever the accept answers.
+void InstanceLock::acceptPending() {
+    for (;;) {
+        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor >= 0) {
+            if (peerIsThisUser(descriptor))
+                admit(descriptor);
+            else
+                ::close(descriptor);
+            continue;
         }
-    });
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            notifier_->setEnabled(false);
+            QTimer::singleShot(AcceptRetryMs, this, [this] { notifier_->setEnabled(true); });
+        }
+        return;
+    }
+}
+
+void InstanceLock::admit(int descriptor) {
+    if (open_.size() >= MaxOpenRequests)
+        drop(open_.first());
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete socket;
+        return;
+    }
+    open_.append(socket);
+    // No more than the message is read, whatever the peer writes.
+    socket->setReadBufferSize(activateMessage().size() + 1);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+    QTimer::singleShot(places_.requestTimeoutMs, socket, [this, socket] { drop(socket); });
+    readRequest(socket);
 }
 
 // The request is the one fixed message; a longer or other one closes the
@@ -81,18 +217,27 @@ void InstanceLock::readRequest(QLocalSocket* socket) {
     if (socket->bytesAvailable() < expected.size())
         return;
     const QByteArray got = socket->read(expected.size() + 1);
-    socket->disconnectFromServer();
+    drop(socket);
     if (got == expected)
         emit activationRequested();
 }
 
+void InstanceLock::drop(QLocalSocket* socket) {
+    if (!open_.removeOne(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 bool InstanceLock::activateHolder() const {
-    // The socket must be the user's own file: no one else's program is told anything.
-    const QFileInfo socketFile(serverPath());
-    if (!socketFile.exists() || socketFile.ownerId() != ::getuid())
+    // The socket must be the user's own: no one else's program is told anything.
+    const QString path = serverPath();
+    const std::optional<struct stat> facts = path.isEmpty() ? std::nullopt : fileFacts(path);
+    if (!facts || !isSocket(facts->st_mode) || !places_.ownedByUser(path))
         return false;
     QLocalSocket socket;
-    socket.connectToServer(serverPath());
+    socket.connectToServer(path);
     if (!socket.waitForConnected(AskTimeoutMs))
         return false;
     socket.write(activateMessage());
