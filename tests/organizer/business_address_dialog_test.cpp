@@ -4,6 +4,7 @@
 #include "organizer/ui/business_address_dialog.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/database.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/message_dialogs.h"
 #include "qt_print.h"
 #include "shell/data/shared_stores.h"
@@ -84,8 +85,8 @@ TEST_F(BusinessAddrDialog, ShowsItsTextsAndLimitsAsWritten) {
         {"EditThree", 50},   {"EditFour", 50},    {"EditAddr", 50}, {"EditAddr2", 50},
         {"EditCity", 30},    {"EditState", 30},   {"EditZip", 20},  {"EditCountry", 30}};
     for (const auto& [name, limit] : limits)
-        EXPECT_EQ(edit(dialog, QLatin1String(name))->maxLength(), limit) << name;
-    EXPECT_EQ(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()->maxLength(), 100);
+        EXPECT_EQ(FieldLength(edit(dialog, QLatin1String(name))), limit) << name;
+    EXPECT_EQ(FieldLength(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()), 100);
 }
 
 // Every label of a field, every tab and every button has an access key, and
@@ -192,10 +193,10 @@ TEST_F(BusinessAddrDialog, SlotsOfTheSameKindShowTheSameTextAndEmailTakesFifty) 
 
         QComboBox* three = combo(d, QStringLiteral("CBThree"));
         QLineEdit* threeEdit = edit(d, QStringLiteral("EditThree"));
-        EXPECT_EQ(threeEdit->maxLength(), 50);
+        EXPECT_EQ(FieldLength(threeEdit), 50);
         typeInto(d, QStringLiteral("EditThree"), QString(45, QLatin1Char('e')));
         three->setCurrentIndex(2); // Fax
-        EXPECT_EQ(threeEdit->maxLength(), 30);
+        EXPECT_EQ(FieldLength(threeEdit), 30);
         EXPECT_EQ(threeEdit->text(), QString());
         three->setCurrentIndex(5); // Email again: the address was kept
         EXPECT_EQ(threeEdit->text(), QString(45, QLatin1Char('e')));

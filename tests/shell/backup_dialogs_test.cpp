@@ -1,5 +1,6 @@
 // The backup, restore, folder and progress windows as a person uses them.
 #include "modal_driver.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_media.h"
 #include "shell/data/backup_password.h"
@@ -163,7 +164,7 @@ TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnl
     EXPECT_EQ(first->echoMode(), QLineEdit::Password);
     EXPECT_EQ(first->displayText(), QStringLiteral("**********"));
     TDlgNPRestore restore(data.database(), system);
-    EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->maxLength(), 10);
+    EXPECT_EQ(FieldLength(child<QLineEdit>(restore, "EditPassword2")), 10);
     type(restore, "EditPassword2", QStringLiteral("Van7"));
     EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->displayText(), QStringLiteral("****"));
     EXPECT_TRUE(child<QPushButton>(restore, "OKBtn")->isDefault());

@@ -18,7 +18,9 @@
 #include "vehicles/ui/update_reminders.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -233,8 +235,11 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
         // The year refused takes the focus with its text selected: typing replaces it.
         TFldSimpleField* year = field(d, QStringLiteral("EditYear"));
         EXPECT_TRUE(year->hasFocus());
-        QTest::keyClicks(year, QStringLiteral("1000"));
-        clickButton(d, QStringLiteral("ButtonNext"));
+        // Pasted digits that make no model year.
+        for (const char* digits : {"1220", "2026", "2025"}) {
+            QTest::keyClicks(year, QLatin1String(digits));
+            clickButton(d, QStringLiteral("ButtonNext"));
+        }
         EXPECT_EQ(pageOf(d), 1);
         EXPECT_TRUE(back->isEnabled());
         EXPECT_EQ(field(d, QStringLiteral("EditMilesPerYear"))->GetAsInteger(), 15000);
@@ -245,6 +250,9 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
         typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("12345"));
         clearField(d, QStringLiteral("EditMilesPerYear"));
         clickButton(d, QStringLiteral("ButtonNext"));
+        QTest::keyClicks(field(d, QStringLiteral("EditMilesPerYear")), QStringLiteral("24000122"));
+        clickButton(d, QStringLiteral("ButtonNext"));
+        EXPECT_EQ(pageOf(d), 1);
         QTest::keyClicks(field(d, QStringLiteral("EditMilesPerYear")), QStringLiteral("9000"));
         clickButton(d, QStringLiteral("ButtonNext"));
         EXPECT_EQ(pageOf(d), 2);
@@ -273,8 +281,12 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
             (QStringList{QStringLiteral("Please enter make of vehicle."),
                          QStringLiteral("Please enter the vehicle model."),
                          QStringLiteral("Please enter the year of vehicle as a 4-digit number."),
+                         QStringLiteral("Please enter the year of vehicle from 1900 to 2025."),
+                         QStringLiteral("Please enter the year of vehicle from 1900 to 2025."),
                          QStringLiteral("Please enter current odometer reading."),
                          QStringLiteral("Please enter estimated miles driven per year."),
+                         QStringLiteral("Please enter an estimated distance driven per year of "
+                                        "at most 500,000 miles."),
                          QStringLiteral("Please select a vehicle type."),
                          QStringLiteral("Please enter a custom name to identify your vehicle.")}));
         clickButton(d, QStringLiteral("ButtonNext")); // Finish
@@ -285,7 +297,7 @@ TEST_F(VehicleDialogs, TheWizardChecksEachPageAndAddsTheVehicleWithNoName) {
     EXPECT_EQ(globals().currentVehicleKey, -1); // the caller chooses what to show
     const QVariantMap row = vehicle(*key);
     EXPECT_EQ(row.value(QStringLiteral("Make")), QStringLiteral("Ford"));
-    EXPECT_EQ(row.value(QStringLiteral("VYear")).toInt(), 1000);
+    EXPECT_EQ(row.value(QStringLiteral("VYear")).toInt(), 2025);
     EXPECT_EQ(row.value(QStringLiteral("COR")).toInt(), 12345);
     EXPECT_EQ(row.value(QStringLiteral("MilesDrivenPerYr")).toInt(), 9000);
     EXPECT_EQ(row.value(QStringLiteral("Type")), QStringLiteral("Sedan"));
@@ -365,6 +377,28 @@ TEST_F(VehicleDialogs, TheWizardShowsALongDefaultNameWhole) {
     const auto* name = d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"));
     EXPECT_EQ(name->text(), QStringLiteral("Land Rover, Discovery Sport"));
     EXPECT_LT(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+}
+
+// A make pasted past its length inside a right-to-left override keeps the
+// override to itself: the model after it reads as typed.
+TEST_F(VehicleDialogs, AMakeCutInsideAnOverrideDoesNotReverseTheModel) {
+    const QString rlo = QStringLiteral("\u202E");
+    const QString pdf = QStringLiteral("\u202C");
+    TDlgAddCar d(db());
+    showActive(d);
+    QLineEdit* make = d.findChild<QComboBox*>(QStringLiteral("CBMake"))->lineEdit();
+    make->setFocus();
+    QApplication::clipboard()->setText(rlo + QStringLiteral("Mercedes-Benz AMG") + pdf);
+    QTest::keySequence(make, QKeySequence::Paste);
+    EXPECT_EQ(make->text(), rlo + QStringLiteral("Mercedes-Benz") + pdf);
+    typeInto(d, QStringLiteral("EditModel"), QStringLiteral("Focus"));
+    typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2021"));
+    clickButton(d, QStringLiteral("ButtonNext"));
+    typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("38250"));
+    clickButton(d, QStringLiteral("ButtonNext"));
+    ASSERT_EQ(pageOf(d), 2);
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"))->text(),
+              rlo + QStringLiteral("Mercedes-Benz") + pdf + QStringLiteral(", Focus"));
 }
 
 // ---- Removing ------------------------------------------------------------------------

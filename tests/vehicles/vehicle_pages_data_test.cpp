@@ -66,7 +66,8 @@ const QString Blanks(8, QLatin1Char(' '));
 
 // ---- The wizard ---------------------------------------------------------------------
 
-TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingInput) {
+TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingOrUnlikelyInput) {
+    const FixedClock clock{Today};
     struct Case {
         std::optional<InputProblem> problem;
         std::optional<VehicleInput> input;
@@ -81,12 +82,23 @@ TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingInput) {
          QStringLiteral("Please enter the vehicle model.")},
         {CheckMakePage(ford, focus, 999), VehicleInput::Year,
          QStringLiteral("Please enter the year of vehicle as a 4-digit number.")},
-        {CheckMakePage(ford, focus, 1000), std::nullopt, {}},
+        {CheckMakePage(ford, focus, 1000), VehicleInput::Year,
+         QStringLiteral("Please enter the year of vehicle from 1900 to 2025.")},
+        {CheckMakePage(ford, focus, 1899), VehicleInput::Year,
+         QStringLiteral("Please enter the year of vehicle from 1900 to 2025.")},
+        {CheckMakePage(ford, focus, 1900), std::nullopt, {}},
+        {CheckMakePage(ford, focus, 2025), std::nullopt, {}},
+        {CheckMakePage(ford, focus, 2026), VehicleInput::Year,
+         QStringLiteral("Please enter the year of vehicle from 1900 to 2025.")},
         {CheckReadingsPage(0, 12000), VehicleInput::Odometer,
          QStringLiteral("Please enter current odometer reading.")},
         {CheckReadingsPage(1, 0), VehicleInput::MilesPerYear,
          QStringLiteral("Please enter estimated miles driven per year.")},
         {CheckReadingsPage(1, 1), std::nullopt, {}},
+        {CheckReadingsPage(1, 500000), std::nullopt, {}},
+        {CheckReadingsPage(1, 500001), VehicleInput::MilesPerYear,
+         QStringLiteral("Please enter an estimated distance driven per year of at most 500,000 "
+                        "miles.")},
         {CheckNamePage(true, {}, 0), VehicleInput::CustomName,
          QStringLiteral("Please enter a custom name to identify your vehicle.")},
         {CheckNamePage(false, {}, -1), VehicleInput::Type,
@@ -102,6 +114,9 @@ TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingInput) {
         }
     }
     EXPECT_EQ(DefaultVehicleName(ford, focus), QStringLiteral("Ford, Focus"));
+    // A make that leaves a right-to-left override open does not reverse the model.
+    EXPECT_EQ(DefaultVehicleName(QStringLiteral("\u202EFord"), focus),
+              QStringLiteral("\u202EFord\u202C, Focus"));
     EXPECT_EQ(DefaultMilesPerYear(true), 15000);
     EXPECT_EQ(DefaultMilesPerYear(false), 24000);
 }

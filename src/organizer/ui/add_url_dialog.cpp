@@ -2,6 +2,7 @@
 
 #include "organizer/ui/resource_dialog_parts.h"
 #include "platform/core/scope_guard.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
@@ -50,7 +51,7 @@ void TDlgAddURL::buildForm() {
 
     EditDesc = new QLineEdit;
     EditDesc->setObjectName(QStringLiteral("EditDesc"));
-    EditDesc->setMaxLength(MaxResourceTextLength);
+    SetFieldLength(EditDesc, MaxResourceTextLength);
     EditURL = new QLineEdit(QStringLiteral("http://www."));
     EditURL->setObjectName(QStringLiteral("EditURL"));
     EditURL->setMaxLength(MaxResourceTextLength);

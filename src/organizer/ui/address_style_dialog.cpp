@@ -6,6 +6,7 @@
 #include "organizer/printouts/print_address_form.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -123,7 +124,7 @@ QGroupBox* TAddrStyleDlg::rangeGroup(const QString& fromLabel, const QString& to
     EditTo = new QLineEdit;
     EditTo->setObjectName(QStringLiteral("EditTo"));
     for (QLineEdit* edit : {EditFrom, EditTo}) {
-        edit->setMaxLength(IndexLetterLength);
+        SetFieldLength(edit, IndexLetterLength);
         edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 8);
     }
     grid->addWidget(LabelFrom, 4, 1);

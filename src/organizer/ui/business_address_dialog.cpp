@@ -3,6 +3,7 @@
 #include "organizer/ui/choice_combos.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -30,7 +31,7 @@ const std::array<const char*, ContactSlots::SlotCount> SlotNames{"One", "Two", "
 QLineEdit* lineEdit(const QString& name, int maxLength, int widthInChars = 30) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    SetFieldLength(edit, maxLength);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * widthInChars);
     return edit;
 }
@@ -92,7 +93,7 @@ void TDlgBusinessAddr::buildForm() {
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     makeEditable(CBCategory);
     CBCategory->setInsertPolicy(QComboBox::NoInsert);
-    CBCategory->lineEdit()->setMaxLength(100);
+    SetFieldLength(CBCategory->lineEdit(), 100);
     CBCategory->setMinimumContentsLength(28);
 
     auto* top = new QFormLayout;
@@ -232,7 +233,7 @@ void TDlgBusinessAddr::showNewEntry(const QString& name) {
 
 void TDlgBusinessAddr::refreshSlotEdits() {
     for (int slot = 0; slot < ContactSlots::SlotCount; ++slot) {
-        slotEdits_[slot]->setMaxLength(slots_.slotMaxLength(slot));
+        SetFieldLength(slotEdits_[slot], slots_.slotMaxLength(slot));
         slotEdits_[slot]->setText(slots_.slotText(slot));
     }
 }
@@ -257,7 +258,7 @@ BusinessRecord TDlgBusinessAddr::businessOfForm() const {
 void TDlgBusinessAddr::CBOneChange(int slot, int index) {
     // The edit's text goes to the kind it showed before its limit changes.
     slots_.changeKind(slot, index, slotEdits_[slot]->text());
-    slotEdits_[slot]->setMaxLength(slots_.slotMaxLength(slot));
+    SetFieldLength(slotEdits_[slot], slots_.slotMaxLength(slot));
     slotEdits_[slot]->setText(slots_.slotText(slot));
 }
 

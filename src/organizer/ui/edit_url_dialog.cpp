@@ -1,6 +1,7 @@
 #include "organizer/ui/edit_url_dialog.h"
 
 #include "organizer/ui/resource_dialog_parts.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "shell/data/date_helpers.h"
 
@@ -21,7 +22,7 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
 
     EditDesc = new QLineEdit(description);
     EditDesc->setObjectName(QStringLiteral("EditDesc"));
-    EditDesc->setMaxLength(MaxResourceTextLength);
+    SetFieldLength(EditDesc, MaxResourceTextLength);
     EditURL = new QLineEdit(isWebSite ? address : QString());
     EditURL->setObjectName(QStringLiteral("EditURL"));
     EditURL->setMaxLength(MaxResourceTextLength);

@@ -9,6 +9,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -55,7 +56,7 @@ void TDlgATodoForm::buildForm() {
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     makeEditable(CBCategory);
     CBCategory->setInsertPolicy(QComboBox::NoInsert);
-    CBCategory->lineEdit()->setMaxLength(100);
+    SetFieldLength(CBCategory->lineEdit(), 100);
     CBCategory->setMinimumContentsLength(24);
 
     MemoDescription = new QPlainTextEdit;

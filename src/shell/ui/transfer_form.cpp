@@ -1,6 +1,7 @@
 #include "shell/ui/transfer_form.h"
 
 #include "platform/ui/default_button.h"
+#include "platform/ui/field_length.h"
 #include "shell/data/backup_media.h"
 #include "shell/ui/directory_dialog.h"
 
@@ -20,7 +21,7 @@ namespace {
 QLineEdit* passwordEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setMaxLength(10);
+    SetFieldLength(edit, 10);
     edit->setEchoMode(QLineEdit::Password);
     // The style's own mask is a dot; the form shows each character as "*".
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

@@ -2,7 +2,9 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
 #include "shell/data/date_helpers.h"
+#include "shell/data/program_state.h"
 #include "vehicles/data/vehicle_data.h"
 
 #include <cstdlib>
@@ -11,7 +13,12 @@ namespace mobrivex {
 
 namespace {
 
+// A year below this is no 4-digit year at all; one outside the range after
+// it is mistyped or pasted digits.
 constexpr int EarliestModelYear = 1000;
+constexpr int FirstModelYear = 1900;
+// More than a car is driven in a year in any unit: a typing slip.
+constexpr int MostDistancePerYear = 500000;
 constexpr int DefaultMilesPerYearInMiles = 15000;
 constexpr int DefaultMilesPerYearInKilometres = 24000;
 
@@ -77,6 +84,12 @@ std::optional<InputProblem> CheckMakePage(const QString& make, const QString& mo
         return problem(VehicleInput::Model, "Please enter the vehicle model.");
     if (year < EarliestModelYear)
         return problem(VehicleInput::Year, "Please enter the year of vehicle as a 4-digit number.");
+    const int lastModelYear = Clock::today().year() + 1;
+    if (year < FirstModelYear || year > lastModelYear)
+        return InputProblem{VehicleInput::Year,
+                            QStringLiteral("Please enter the year of vehicle from %1 to %2.")
+                                .arg(FirstModelYear)
+                                .arg(lastModelYear)};
     return std::nullopt;
 }
 
@@ -85,6 +98,12 @@ std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear) {
         return problem(VehicleInput::Odometer, "Please enter current odometer reading.");
     if (milesPerYear < 1)
         return problem(VehicleInput::MilesPerYear, "Please enter estimated miles driven per year.");
+    if (milesPerYear > MostDistancePerYear)
+        return InputProblem{VehicleInput::MilesPerYear,
+                            QStringLiteral("Please enter an estimated distance driven per year of "
+                                           "at most %1 %2.")
+                                .arg(GroupedNumberText(MostDistancePerYear),
+                                     globals().distanceUnitPlural.toLower())};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/default_button.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/dialog_fields.h"
@@ -32,7 +33,7 @@ TDlgAddMaint::TDlgAddMaint(Database& db, const MaintenanceVehicle& vehicle, cons
     makeEditable(ComboBoxMaintList);
     ComboBoxMaintList->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxMaintList->setMaxVisibleItems(10);
-    ComboBoxMaintList->lineEdit()->setMaxLength(DescriptionLimit);
+    SetFieldLength(ComboBoxMaintList->lineEdit(), DescriptionLimit);
     ComboBoxMaintList->setMinimumContentsLength(40);
     EditMaintDesc = NewTextEdit(this, QStringLiteral("EditMaintDesc"), DescriptionLimit);
     LabelHint = new QLabel(Hint, this);

@@ -3,6 +3,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -78,7 +79,7 @@ constexpr int NameFieldLength = 15;
 QLineEdit* lineEdit(const QString& name, int maxLength) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    SetFieldLength(edit, maxLength);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (maxLength + 4));
     return edit;
 }
@@ -148,7 +149,7 @@ QWidget* TDlgAddCar::buildMakePage() {
     CBMake->setInsertPolicy(QComboBox::NoInsert);
     CBMake->addItems(Makes);
     CBMake->setCurrentIndex(-1);
-    CBMake->lineEdit()->setMaxLength(NameFieldLength);
+    SetFieldLength(CBMake->lineEdit(), NameFieldLength);
     CBMake->setMinimumContentsLength(16);
     EditModel = lineEdit(QStringLiteral("EditModel"), NameFieldLength);
     EditYear = newDigitField(controller_, QStringLiteral("EditYear"), 5);

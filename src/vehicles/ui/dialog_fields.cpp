@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "platform/ui/field_length.h"
 #include "shell/data/program_state.h"
 #include "vehicles/ui/date_field.h"
 #include "vehicles/ui/digit_field.h"
@@ -90,7 +91,7 @@ QToolButton* NewAddressButton(QWidget* parent, const QString& name) {
 QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    SetFieldLength(edit, maxLength);
     return edit;
 }
 

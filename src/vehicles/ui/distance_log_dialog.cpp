@@ -4,6 +4,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/clock.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -55,7 +56,7 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
     ComboBoxBussPurpose->setObjectName(QStringLiteral("ComboBoxBussPurpose"));
     makeEditable(ComboBoxBussPurpose);
     ComboBoxBussPurpose->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxBussPurpose->lineEdit()->setMaxLength(255);
+    SetFieldLength(ComboBoxBussPurpose->lineEdit(), 255);
     ComboBoxBussPurpose->setMinimumContentsLength(30);
 
     auto* readings = new QGroupBox(QStringLiteral(" Odometer Readings "), this);

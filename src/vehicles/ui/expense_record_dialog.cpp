@@ -4,6 +4,7 @@
 #include "entryfields/widgets/picture_field.h"
 #include "platform/core/clock.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/wait_cursor.h"
@@ -27,7 +28,7 @@ QComboBox* newEditableCombo(QWidget* parent, const QString& name, int maxLength)
     combo->setObjectName(name);
     makeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
+    SetFieldLength(combo->lineEdit(), maxLength);
     combo->setMinimumContentsLength(30);
     return combo;
 }

@@ -7,6 +7,7 @@
 #include "organizer/ui/business_address_dialog.h"
 #include "organizer/ui/choice_combos.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -56,7 +57,7 @@ TLogRecordDialog::TLogRecordDialog(Database& db, const MaintenanceVehicle& vehic
     ComboBoxProvider->setObjectName(QStringLiteral("ComboBoxProvider"));
     makeEditable(ComboBoxProvider);
     ComboBoxProvider->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxProvider->lineEdit()->setMaxLength(ProviderLimit);
+    SetFieldLength(ComboBoxProvider->lineEdit(), ProviderLimit);
     ComboBoxProvider->setMinimumContentsLength(24);
     ButtonAddress = NewAddressButton(this, QStringLiteral("ButtonAddress"));
     MoneyEditCost = new TMoneyEdit(this);

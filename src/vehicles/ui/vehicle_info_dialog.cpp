@@ -3,6 +3,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -47,7 +48,7 @@ void showNumber(TFldSimpleField* field, int value) {
 QLineEdit* textEdit(const QString& name, int maxLength) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    SetFieldLength(edit, maxLength);
     return edit;
 }
 

@@ -1,0 +1,143 @@
+#include "platform/core/text_cuts.h"
+
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <vector>
+
+namespace mobrivex {
+
+namespace {
+
+constexpr char16_t LRE = 0x202A, RLE = 0x202B, PDF = 0x202C, LRO = 0x202D, RLO = 0x202E;
+constexpr char16_t LRI = 0x2066, RLI = 0x2067, FSI = 0x2068, PDI = 0x2069;
+
+// What a paragraph separator ends: every embedding and isolate open before it.
+bool endsParagraph(char16_t c) {
+    return c == u'\n' || c == u'\r' || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
+}
+
+// The embeddings (PDF) and isolates (PDI) open at each point of a text, as
+// the bidirectional algorithm pairs them: a PDF closes only an embedding
+// opened inside the current isolate, a PDI closes its isolate with every
+// embedding opened inside it, and a stray closer closes nothing.
+class OpenDirections {
+public:
+    void take(char16_t c) {
+        if (c == LRE || c == RLE || c == LRO || c == RLO) {
+            open_.push_back(PDF);
+        } else if (c == LRI || c == RLI || c == FSI) {
+            open_.push_back(PDI);
+        } else if (c == PDF) {
+            if (!open_.empty() && open_.back() == PDF)
+                open_.pop_back();
+        } else if (c == PDI) {
+            while (isolates() > 0) {
+                const char16_t closer = open_.back();
+                open_.pop_back();
+                if (closer == PDI)
+                    break;
+            }
+        } else if (endsParagraph(c)) {
+            open_.clear();
+        }
+    }
+    qsizetype depth() const { return static_cast<qsizetype>(open_.size()); }
+    QString closers() const {
+        QString text;
+        for (auto c = open_.rbegin(); c != open_.rend(); ++c)
+            text += QChar(*c);
+        return text;
+    }
+
+private:
+    qsizetype isolates() const { return std::count(open_.begin(), open_.end(), PDI); }
+    std::vector<char16_t> open_;
+};
+
+// The last boundary between characters at or before position, read from the
+// text around it only (a boundary depends on what comes before it and on the
+// one character after it), so a long text costs no more than a short one.
+qsizetype boundaryAtOrBefore(const QString& text, qsizetype position) {
+    if (position <= 0)
+        return 0;
+    if (position >= text.size())
+        return text.size();
+    const QString around = text.left(position + 2);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
+    finder.setPosition(position);
+    if (finder.isAtBoundary())
+        return position;
+    return std::max<qsizetype>(finder.toPreviousBoundary(), 0);
+}
+
+} // namespace
+
+qsizetype CutPosition(const QString& text, qsizetype length) {
+    return boundaryAtOrBefore(text, length);
+}
+
+QString DirectionClosers(const QString& text) {
+    OpenDirections open;
+    for (const QChar c : text)
+        open.take(c.unicode());
+    return open.closers();
+}
+
+QString ClosedDirections(const QString& text) {
+    return text + DirectionClosers(text);
+}
+
+QString CutText(const QString& text, qsizetype length) {
+    if (text.size() <= length)
+        return text;
+    if (length <= 0)
+        return {};
+    // How many closers a cut at each point needs, in one pass.
+    qsizetype cut = CutPosition(text, length);
+    std::vector<qsizetype> depth(cut + 1, 0);
+    OpenDirections open;
+    for (qsizetype i = 0; i < cut; ++i) {
+        open.take(text.at(i).unicode());
+        depth[i + 1] = open.depth();
+    }
+    while (cut > 0 && cut + depth[cut] > length)
+        cut = CutPosition(text, cut - 1);
+    const QString kept = text.left(cut);
+    return kept + DirectionClosers(kept);
+}
+
+QString ShortenedText(const QString& text, qsizetype length) {
+    const QString mark = QStringLiteral(" ...");
+    if (text.size() <= length)
+        return text;
+    return CutText(text, length - mark.size()) + mark;
+}
+
+std::optional<FittedEdit> FitEdit(const QString& before, const QString& after, qsizetype cursor,
+                                  qsizetype length) {
+    if (after.size() <= length)
+        return FittedEdit{after, cursor};
+    // What the edit inserted ends at the caret, and what follows the caret
+    // was there before; failing that, the inserted part is what lies between
+    // the longest common start and end of the two texts.
+    qsizetype end = cursor;
+    if (end < 0 || end > after.size() || !before.endsWith(QStringView(after).mid(end))) {
+        qsizetype same = 0;
+        while (same < before.size() && same < after.size() &&
+               before.at(before.size() - 1 - same) == after.at(after.size() - 1 - same))
+            ++same;
+        end = after.size() - same;
+    }
+    const qsizetype tail = after.size() - end;
+    const qsizetype most = std::min(end, before.size() - tail);
+    qsizetype start = 0;
+    while (start < most && before.at(start) == after.at(start))
+        ++start;
+    const qsizetype room = length - (after.size() - (end - start));
+    const QString inserted = CutText(after.mid(start, end - start), room);
+    if (inserted.isEmpty())
+        return std::nullopt;
+    return FittedEdit{after.left(start) + inserted + after.mid(end), start + inserted.size()};
+}
+
+} // namespace mobrivex
