@@ -227,6 +227,9 @@ TEST(TextHelpers, SummaryOfLines) {
         {"too little room for a piece of the line",
          {repeated('a', 245), repeated('b', 10)},
          repeated('a', 245) + QStringLiteral(" ...")},
+        {"a cut that would part a surrogate pair",
+         {repeated('a', 200), repeated('b', 43) + QStringLiteral("\U0001F697 car")},
+         repeated('a', 200) + QLatin1Char(' ') + repeated('b', 43) + QStringLiteral(" ...")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListToSummary(c.lines), c.expected) << c.what;

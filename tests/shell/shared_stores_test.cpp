@@ -163,6 +163,12 @@ TEST(ToDoStore, DescriptionInTwoPrintedLines) {
          10,
          QStringLiteral("abc"),
          QString(10, QLatin1Char('y'))},
+        {"a hard cut between whole characters",
+         {QString(9, QLatin1Char('x')) + QStringLiteral("\U0001F697") +
+          QString(9, QLatin1Char('x'))},
+         10,
+         QString(9, QLatin1Char('x')),
+         QStringLiteral("\U0001F697") + QString(8, QLatin1Char('x'))},
     };
     for (const Case& c : cases) {
         const TextLines t = ListToText(c.lines, c.width);

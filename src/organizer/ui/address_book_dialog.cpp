@@ -8,6 +8,7 @@
 #include "organizer/ui/choice_combos.h"
 #include "organizer/ui/report_style_dialog.h"
 #include "organizer/ui/select_fields_dialog.h"
+#include "platform/core/text_cuts.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -357,7 +358,7 @@ void TDlgBizAddrBook::BtnEditClick() {
     }
     const bool saved =
         business.value() &&
-        ExecuteBusinessAddrDialog(db_, business.value()->BusinessName.left(BusinessNameLength),
+        ExecuteBusinessAddrDialog(db_, CutText(business.value()->BusinessName, BusinessNameLength),
                                   business.value()->CategoryNo, bizId, this);
     refreshAll();
     if (saved)

@@ -5,6 +5,7 @@
 #include "platform/core/database.h"
 #include "platform/core/day_count.h"
 #include "platform/core/query.h"
+#include "platform/core/text_cuts.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/event_recurrence.h"
 
@@ -67,7 +68,7 @@ constexpr Column<AlarmRecord> AlarmColumns[] = {
 // column's width.
 AlarmRecord storedForm(AlarmRecord alarm) {
     alarm.Status = QStringLiteral("N");
-    alarm.MessageText = alarm.MessageText.left(MessageTextWidth);
+    alarm.MessageText = CutText(alarm.MessageText, MessageTextWidth);
     return alarm;
 }
 

@@ -3,6 +3,7 @@
 #include "entryfields/core/day_numbers.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/core/text_cuts.h"
 
 #include <cmath>
 
@@ -217,7 +218,7 @@ QString ListToSummary(const QStringList& list) {
             break;
         if (line.size() > room) {
             // With too little room for a piece of the line, only the mark of the cut is left.
-            s += room >= 5 ? QLatin1Char(' ') + line.left(room - 4) + QStringLiteral(" ...")
+            s += room >= 5 ? QLatin1Char(' ') + CutText(line, room - 4) + QStringLiteral(" ...")
                            : QStringLiteral(" ...");
             break;
         }

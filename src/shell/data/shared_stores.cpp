@@ -4,6 +4,7 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "platform/core/text_cuts.h"
 #include "shell/data/date_helpers.h"
 
 #include <memory>
@@ -206,9 +207,11 @@ TextLines ListToText(const QStringList& lines, int width) {
     // The cut is the last blank at or before position width + 1; with none,
     // the text is cut hard after width characters.
     const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), width);
-    if (blank < 0)
-        return {text.left(width), text.mid(width, width)};
-    return {text.left(blank), text.mid(blank + 1).left(width)};
+    if (blank < 0) {
+        const qsizetype cut = CutPosition(text, width);
+        return {text.left(cut), CutText(text.mid(cut), width)};
+    }
+    return {text.left(blank), CutText(text.mid(blank + 1), width)};
 }
 
 QString DateEntryErrorText() {
