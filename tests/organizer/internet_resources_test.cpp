@@ -249,6 +249,17 @@ TEST(ResourcesTree, OnlyWebAddressesGoToTheBrowser) {
         EXPECT_EQ(BrowsableAddress(QString::fromLatin1(c.typed)).toString(),
                   QString::fromLatin1(c.opened));
     }
+
+    // No longer than a browser takes, counted as typed and once encoded.
+    const QString site = QStringLiteral("http://example.com/");
+    const QString longest = site + QString(MaxLinkLength - site.size(), QLatin1Char('a'));
+    EXPECT_FALSE(LinkTooLong(longest));
+    EXPECT_EQ(BrowsableAddress(longest).toString(), longest);
+    for (const QString& tooLong : {longest + QLatin1Char('a'), site + QString(400, QChar(0x0416)),
+                                   site + QString(200'000, QLatin1Char('a'))}) {
+        EXPECT_TRUE(LinkTooLong(tooLong));
+        EXPECT_TRUE(BrowsableAddress(tooLong).isEmpty());
+    }
 }
 
 TEST(ResourcesTree, CaptionsSortAlphabeticallyWhateverTheirCase) {

@@ -169,18 +169,32 @@ bool CaptionLess(const QString& a, const QString& b) {
     return folded != 0 ? folded < 0 : a < b;
 }
 
+namespace {
+
+// The address read as typed; a text with no scheme of its own (a port may
+// follow a host) is a web site's address.
+QUrl addressAsTyped(const QString& typed) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    return QUrl(scheme.match(typed).hasMatch() ? typed : QStringLiteral("http://") + typed,
+                QUrl::TolerantMode);
+}
+
+} // namespace
+
+bool LinkTooLong(const QString& address) {
+    const QString typed = address.trimmed();
+    // Beyond the limit as typed, or once its letters beyond ASCII are encoded.
+    return typed.size() > MaxLinkLength || addressAsTyped(typed).toEncoded().size() > MaxLinkLength;
+}
+
 QUrl BrowsableAddress(const QString& address) {
     const QString typed = address.trimmed();
     // A blank has no place in an address; guessing what was meant garbles it.
-    if (typed.isEmpty() || std::any_of(typed.cbegin(), typed.cend(), [](QChar c) {
-            return c.isSpace() || c.category() == QChar::Other_Control;
-        }))
+    if (typed.isEmpty() || LinkTooLong(typed) ||
+        std::any_of(typed.cbegin(), typed.cend(),
+                    [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }))
         return {};
-    // Read as typed; a text with no scheme of its own (a port may follow a
-    // host) is a web site's address.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
-    const QUrl url(scheme.match(typed).hasMatch() ? typed : QStringLiteral("http://") + typed,
-                   QUrl::TolerantMode);
+    const QUrl url = addressAsTyped(typed);
     const QString name = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (name != QLatin1String("http") && name != QLatin1String("https") &&

@@ -81,10 +81,17 @@ void WriteResourcesWindowSize(const QSize& size);
 // Siblings are kept in alphabetical order of their captions.
 bool CaptionLess(const QString& a, const QString& b);
 
+// The longest address handed to a browser: what every browser takes whole,
+// and far inside what one argument of a program the desktop starts may hold.
+constexpr int MaxLinkLength = 2048;
+// An address longer than that, typed or once encoded: refused when saved,
+// never opened.
+bool LinkTooLong(const QString& address);
+
 // Only web addresses are handed to the browser: http, https and ftp, read
 // as typed. An address typed without a scheme ("www.example.com") is taken as
 // http. An empty URL when the address may not be opened: another scheme, no
-// host, or a blank inside.
+// host, a blank inside, or too long.
 QUrl BrowsableAddress(const QString& address);
 
 // ---- Moving by drag and drop ------------------------------------------------

@@ -5,6 +5,7 @@
 #include "organizer/ui/edit_url_dialog.h"
 #include "organizer/ui/resource_dialog_parts.h"
 #include "platform/core/scope_guard.h"
+#include "platform/core/text_cuts.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -333,12 +334,17 @@ void TDlgIIR::TreeViewIIRDblClick() {
     if (!item || item == root_ || item->isFolder())
         return;
     const QString address = item->nodeData()->address;
-    if (BrowsableAddress(address).isEmpty())
-        showWarning(QStringLiteral("Sorry.  Cannot browse ") + Quote + address + Quote +
-                    QStringLiteral(".  Only web addresses (http, https or ftp) without blanks "
-                                   "can be opened."));
+    // A stored address may be of any length; the message quotes its start.
+    const QString cannotBrowse = QStringLiteral("Sorry.  Cannot browse ") + Quote +
+                                 ShortenedText(address, MaxResourceTextLength) + Quote;
+    if (LinkTooLong(address))
+        showWarning(cannotBrowse +
+                    QStringLiteral(".  The address is longer than a browser can take."));
+    else if (BrowsableAddress(address).isEmpty())
+        showWarning(cannotBrowse + QStringLiteral(".  Only web addresses (http, https or ftp) "
+                                                  "without blanks can be opened."));
     else if (!browser_.OpenURL(address))
-        showWarning(QStringLiteral("Sorry.  Cannot browse ") + Quote + address + Quote +
+        showWarning(cannotBrowse +
                     QStringLiteral(".  Unable to communicate  with the browser.  You may want to "
                                    "try again later."));
 }
