@@ -2,6 +2,7 @@
 #include "organizer/data/smtp_protocol.h"
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_dialog.h"
+#include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
@@ -21,8 +22,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -215,7 +218,9 @@ TEST_F(EMailDialog, ARefusalIsShownInTheProgressDialog) {
     TDlgEMailTodoList dialog(folder.database());
     const Progress progress = send(dialog, server.port());
     EXPECT_EQ(progress.text, QStringLiteral("Cannot send email.  Please verify the correctness of "
-                                            "the recipients and try again."));
+                                            "the recipients and try again.  The server's reply to "
+                                            "the recipient address \"you@example.com\": 550 no "
+                                            "such user"));
     EXPECT_FALSE(progress.cancelEnabled);
     EXPECT_EQ(child<QLabel>(dialog, "stStatus")->text(), QStringLiteral("550 no such user"));
     EXPECT_FALSE(dialog.isVisible());
@@ -249,9 +254,13 @@ TEST_F(EMailDialog, CancelWhileTheServerKeepsSilentEndsEverything) {
 // it accepts into a folder.
 class MailSink {
 public:
-    MailSink() {
+    enum class Utf8 { Refused, Announced };
+    explicit MailSink(Utf8 utf8 = Utf8::Refused) {
         process_.setProgram(QStringLiteral(MOBRIVEX_SYSTEM_PYTHON));
-        process_.setArguments({QStringLiteral(ORGANIZER_TEST_DIR "/smtp_sink.py"), folder_.path()});
+        QStringList arguments{QStringLiteral(ORGANIZER_TEST_DIR "/smtp_sink.py"), folder_.path()};
+        if (utf8 == Utf8::Announced)
+            arguments << QStringLiteral("--smtputf8");
+        process_.setArguments(arguments);
         process_.start();
         if (process_.waitForStarted(10000) && process_.waitForReadyRead(10000))
             port_ = static_cast<quint16>(process_.readLine().trimmed().toUInt());
@@ -277,6 +286,7 @@ private:
 };
 
 TEST_F(EMailDialog, TheToDoListReachesARealMailServer) {
+    const FixedClock clock(QDateTime(QDate(2025, 3, 15), QTime(9, 5), QTimeZone(3600)));
     MailSink sink;
     ASSERT_NE(sink.port(), 0) << sink.errors().toStdString();
     addItem(QDate(2025, 5, 1), QStringLiteral("Oil change"));
@@ -299,21 +309,104 @@ TEST_F(EMailDialog, TheToDoListReachesARealMailServer) {
               QStringLiteral("me@example.com"));
     EXPECT_EQ(received.value(QStringLiteral("rcpt_tos")).toArray(),
               (QJsonArray{QStringLiteral("you@example.com"), QStringLiteral("copy@example.com")}));
+    // The date and the message's name, as a mail reader reads them.
+    EXPECT_EQ(received.value(QStringLiteral("date")).toString(),
+              QStringLiteral("2025-03-15T09:05:00+01:00"));
+    EXPECT_EQ(received.value(QStringLiteral("date_faults")).toArray(), QJsonArray());
+    const QString name = received.value(QStringLiteral("message_id")).toString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^<[0-9a-f]{32}@example\\.com>$")).match(name).hasMatch())
+        << name.toStdString();
+    EXPECT_EQ(received.value(QStringLiteral("message_id_faults")).toArray(), QJsonArray());
     EXPECT_EQ(received.value(QStringLiteral("content")).toString(),
               QStringLiteral("To: you@example.com\r\n"
                              "From: me@example.com\r\n"
                              "Subject: Mobrivex To-Do List\r\n"
-                             "X-Sender: \r\n"
-                             "X-Mailer: Mobrivex 1.0\r\n"
-                             "MIME-Version: 1.0\r\n"
-                             "Content-Type: text/plain; charset=utf-8\r\n"
-                             "Content-Transfer-Encoding: 7bit\r\n"
-                             "\r\n"
-                             "5/1/25 Oil change\r\n"
-                             "6/30/25 Tyres\r\n"
-                             ".a line that starts with a dot\r\n") +
+                             "Date: Sat, 15 Mar 2025 09:05:00 +0100\r\n"
+                             "Message-ID: ") +
+                  name +
+                  QStringLiteral("\r\n"
+                                 "X-Sender: \r\n"
+                                 "X-Mailer: Mobrivex 1.0\r\n"
+                                 "MIME-Version: 1.0\r\n"
+                                 "Content-Type: text/plain; charset=utf-8\r\n"
+                                 "Content-Transfer-Encoding: 7bit\r\n"
+                                 "\r\n"
+                                 "5/1/25 Oil change\r\n"
+                                 "6/30/25 Tyres\r\n"
+                                 ".a line that starts with a dot\r\n") +
                   QString(QString(245, QLatin1Char('w')) + QStringLiteral("\r\n")).repeated(4) +
                   QString(220, QLatin1Char('w')) + QStringLiteral("\r\n"));
+}
+
+TEST_F(EMailDialog, AddressesAreCheckedBeforeAnythingReachesTheServer) {
+    MailSink sink;
+    ASSERT_NE(sink.port(), 0) << sink.errors().toStdString();
+    struct Case {
+        const char* name;
+        const char* field;
+        QString address;
+        const char* label;
+    };
+    const QList<Case> cases = {
+        {"parameters after \">\"", "sleLogin", "me@example.com> SIZE=1 BODY=8BITMIME",
+         "From Address:"},
+        {"a \"<\"", "sleTo", "<you@example.com", "Recipient:"},
+        {"two addresses", "sleTo", "you@example.com, other@example.com", "Recipient:"},
+        {"a blank", "sleCC", "copy @example.com", "CC:"},
+        {"a line separator", "sleTo", QStringLiteral("you@example.com\u2028other@example.com"),
+         "Recipient:"},
+        {"a control character", "sleCC", QStringLiteral("copy@example.com\x7F"), "CC:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        TDlgEMailTodoList dialog(folder.database());
+        dialog.setSmtpEndpoint({QString(), sink.port(), QStringLiteral("client.test"), 10000});
+        dialog.show();
+        fill(dialog);
+        QLineEdit* edit = child(dialog, c.field);
+        edit->setText(c.address); // pasted
+        ModalDriver driver;       // no progress dialog: nothing is sent
+        QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Please enter a single address in \"") +
+                              QLatin1String(c.label) +
+                              QStringLiteral("\": an address holds no blanks, commas, "
+                                             "semicolons, \"<\", \">\" or control characters, "
+                                             "and at most 254 characters.")});
+        EXPECT_EQ(dialog.focusWidget(), edit);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+
+    // Beyond ASCII only to a server that announces SMTPUTF8.
+    const QString jurgen = QStringLiteral("j\u00FCrgen@b\u00FCcher.de");
+    auto sendCopyTo = [this, &jurgen](quint16 port) {
+        TDlgEMailTodoList dialog(folder.database());
+        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), 10000});
+        dialog.show();
+        fill(dialog);
+        child(dialog, "sleCC")->setText(jurgen); // pasted: the test keyboard types ASCII only
+        Progress progress;
+        ModalDriver driver;
+        closeProgressWhenDone(driver, progress);
+        QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
+        return progress.text;
+    };
+    EXPECT_EQ(sendCopyTo(sink.port()),
+              QStringLiteral("Cannot send email.  The address in \"CC:\" holds characters "
+                             "beyond ASCII, which your SMTP server, 127.0.0.1, does not accept."));
+    EXPECT_TRUE(sink.message(1).isEmpty()) << "nothing reached the server";
+
+    MailSink utf8Sink(MailSink::Utf8::Announced);
+    ASSERT_NE(utf8Sink.port(), 0) << utf8Sink.errors().toStdString();
+    ASSERT_EQ(sendCopyTo(utf8Sink.port()), Sent) << utf8Sink.errors().toStdString();
+    const QJsonObject received = utf8Sink.message(1);
+    EXPECT_EQ(received.value(QStringLiteral("rcpt_tos")).toArray(),
+              (QJsonArray{QStringLiteral("you@example.com"), jurgen}));
+    EXPECT_TRUE(received.value(QStringLiteral("mail_options"))
+                    .toArray()
+                    .contains(QStringLiteral("SMTPUTF8")));
 }
 
 TEST_F(EMailDialog, TextBeyondAsciiArrivesSevenBitCleanAndDecodesAsTyped) {

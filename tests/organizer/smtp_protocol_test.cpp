@@ -1,7 +1,10 @@
 #include "organizer/data/smtp_protocol.h"
+#include "platform/core/clock.h"
 
 #include "qt_print.h"
 
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -198,14 +201,18 @@ TEST(SmtpHeaderField, FoldsLongValuesAndEncodesWhatIsNotPlainText) {
     }
 }
 
+const TMailStamp Stamp{QDateTime(QDate(2025, 3, 15), QTime(9, 5), QTimeZone(3600)),
+                       QStringLiteral("<0123@example.com>")};
+
 TEST(SmtpHeaderLines, TellTheBodysEncoding) {
     TMailMessage message{QStringLiteral("you@example.com"), QString(),
                          QStringLiteral("me@example.com"), QStringLiteral("List"),
                          QString::fromUtf8("5/1/25 \xC3\x96lwechsel")};
-    EXPECT_EQ(SmtpHeaderLines(message).value(7),
+    EXPECT_EQ(SmtpHeaderLines(message, Stamp).value(9),
               QStringLiteral("Content-Transfer-Encoding: quoted-printable"));
     message.body = QStringLiteral("5/1/25 Oil change");
-    EXPECT_EQ(SmtpHeaderLines(message).value(7), QStringLiteral("Content-Transfer-Encoding: 7bit"));
+    EXPECT_EQ(SmtpHeaderLines(message, Stamp).value(9),
+              QStringLiteral("Content-Transfer-Encoding: 7bit"));
 }
 
 TEST(MailLineText, TrimsAndLetsNoTextStartALineOfItsOwn) {
@@ -221,12 +228,104 @@ TEST(SmtpHeaderLines, NameRecipientSenderSubjectAndTheProgram) {
                                QStringLiteral("copy@example.com"),
                                QStringLiteral("me@example.com "),
                                QStringLiteral("List\nBcc: other@example.com"), QString()};
-    EXPECT_EQ(
-        SmtpHeaderLines(message),
-        (QStringList{"To: you@example.com", "From: me@example.com",
-                     "Subject: List Bcc: other@example.com", "X-Sender: ", "X-Mailer: Mobrivex 1.0",
-                     "MIME-Version: 1.0", "Content-Type: text/plain; charset=utf-8",
-                     "Content-Transfer-Encoding: 7bit", ""}));
+    EXPECT_EQ(SmtpHeaderLines(message, Stamp),
+              (QStringList{"To: you@example.com", "From: me@example.com",
+                           "Subject: List Bcc: other@example.com",
+                           "Date: Sat, 15 Mar 2025 09:05:00 +0100",
+                           "Message-ID: <0123@example.com>", "X-Sender: ", "X-Mailer: Mobrivex 1.0",
+                           "MIME-Version: 1.0", "Content-Type: text/plain; charset=utf-8",
+                           "Content-Transfer-Encoding: 7bit", ""}));
+}
+
+TEST(MailStamp, DatesInEnglishWithTheOffsetAndNamesAtTheSendersDomain) {
+    struct DateCase {
+        QDateTime moment;
+        const char* text;
+    };
+    for (const DateCase& c :
+         {DateCase{QDateTime(QDate(2025, 1, 5), QTime(23, 59, 7), QTimeZone(0)),
+                   "Sun, 5 Jan 2025 23:59:07 +0000"},
+          DateCase{QDateTime(QDate(2024, 12, 31), QTime(0, 0), QTimeZone(-(3 * 3600 + 1800))),
+                   "Tue, 31 Dec 2024 00:00:00 -0330"},
+          DateCase{QDateTime(QDate(2026, 7, 1), QTime(12, 30), QTimeZone(5 * 3600 + 2700)),
+                   "Wed, 1 Jul 2026 12:30:00 +0545"}})
+        EXPECT_EQ(MailDateText(c.moment), QLatin1String(c.text));
+
+    const QDateTime now(QDate(2025, 3, 15), QTime(9, 5), QTimeZone(3600));
+    const FixedClock clock(now);
+    struct IdCase {
+        const char* from;
+        const char* host;
+    };
+    QStringList ids;
+    for (const IdCase& c :
+         {IdCase{" me@mail.example.com ", "mail.example.com"},
+          IdCase{"me@example.com", "example.com"}, IdCase{"me", "localhost"},
+          IdCase{"me@exa_mple", "localhost"}, IdCase{"m\u00FC@b\u00FCcher.de", "localhost"}}) {
+        const TMailStamp stamp = NewMailStamp(QString::fromUtf8(c.from));
+        EXPECT_EQ(stamp.date, now);
+        static const QRegularExpression form(QStringLiteral("^<[0-9a-f]{32}@([^>]+)>$"));
+        const QRegularExpressionMatch match = form.match(stamp.messageId);
+        ASSERT_TRUE(match.hasMatch()) << stamp.messageId.toStdString();
+        EXPECT_EQ(match.captured(1), QLatin1String(c.host));
+        ids << stamp.messageId;
+    }
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), 5) << "every message has a name of its own";
+}
+
+TEST(MailAddresses, OnlyOneAddressAFieldGoesIntoACommand) {
+    struct Case {
+        const char* name;
+        QString address;
+        bool one;
+        bool ascii;
+    };
+    const QList<Case> cases = {
+        {"plain", "you@example.com", true, true},
+        {"blanks around it", "  you@example.com ", true, true},
+        {"a parameter after \">\"", "me@example.com> SIZE=1 BODY=8BITMIME", false, true},
+        {"a \">\" alone", "me@example.com>", false, true},
+        {"a \"<\"", "<me@example.com", false, true},
+        {"two with a comma", "a@example.com,b@example.com", false, true},
+        {"two with a semicolon", "a@example.com;b@example.com", false, true},
+        {"a blank inside", "a b@example.com", false, true},
+        {"a tab", "a\tb@example.com", false, true},
+        {"a line end", "a@example.com\r\nRCPT TO:<b@example.com>", false, true},
+        {"a line separator", QStringLiteral("a@example.com\u2028b@example.com"), false, false},
+        {"a right-to-left override", QStringLiteral("\u202Emoc.elpmaxe@a"), false, false},
+        {"a lone surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("@x.com"), false,
+         false},
+        {"beyond ASCII", QStringLiteral("j\u00FCrgen@b\u00FCcher.de"), true, false},
+        {"254 bytes", QString(242, QLatin1Char('a')) + QStringLiteral("@example.com"), true, true},
+        {"255 bytes", QString(243, QLatin1Char('a')) + QStringLiteral("@example.com"), false, true},
+        {"empty", "  ", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsOneMailAddress(c.address), c.one);
+        EXPECT_EQ(IsAsciiMailAddress(c.address), c.ascii);
+    }
+}
+
+TEST(MailAddresses, TheFirstFieldThatCannotGoIsNamed) {
+    auto message = [](const char* to, const char* cc, const char* from) {
+        return TMailMessage{QString::fromUtf8(to), QString::fromUtf8(cc), QString::fromUtf8(from),
+                            QStringLiteral("List"), QString()};
+    };
+    EXPECT_FALSE(CheckMailAddresses(message("you@example.com", " ", "me@example.com")));
+    const auto copy = CheckMailAddresses(message("you@example.com", "a@x.com, b@x.com", "me>"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->field, MailField::Copy);
+    EXPECT_EQ(copy->message,
+              QStringLiteral("Please enter a single address in \"CC:\": an address holds no "
+                             "blanks, commas, semicolons, \"<\", \">\" or control characters, "
+                             "and at most 254 characters."));
+    EXPECT_EQ(CheckMailAddresses(message("you@example.com", "", "me> X=1"))->field,
+              MailField::Sender);
+    EXPECT_EQ(FieldBeyondAscii(message("you@example.com", "", "m\u00E9@example.com")),
+              MailField::Sender);
+    EXPECT_FALSE(FieldBeyondAscii(message("you@example.com", "", "me@example.com")));
 }
 
 } // namespace

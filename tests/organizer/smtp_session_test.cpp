@@ -1,9 +1,12 @@
 #include "organizer/data/smtp_session.h"
 #include "scripted_smtp_server.h"
 
+#include "platform/core/clock.h"
 #include "qt_print.h"
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +51,21 @@ TMailMessage message(const QString& cc = QString()) {
             QStringLiteral("05/01/2025 Oil change\n06/30/2025 Tyres")};
 }
 
+// Every dialogue runs at this moment; a message's random name reads as "<ID@...>".
+const QDateTime SentAt(QDate(2025, 3, 15), QTime(9, 5), QTimeZone(3600));
+
+QStringList withNamesHidden(QStringList received) {
+    static const QRegularExpression name(QStringLiteral("Message-ID: <[0-9a-f]{32}@"));
+    for (QString& line : received)
+        line.replace(name, QStringLiteral("Message-ID: <ID@"));
+    return received;
+}
+
 const QString DataSent = QStringLiteral("To: you@example.com\r\n"
                                         "From: me@example.com\r\n"
                                         "Subject: Mobrivex To-Do List\r\n"
+                                        "Date: Sat, 15 Mar 2025 09:05:00 +0100\r\n"
+                                        "Message-ID: <ID@example.com>\r\n"
                                         "X-Sender: \r\n"
                                         "X-Mailer: Mobrivex 1.0\r\n"
                                         "MIME-Version: 1.0\r\n"
@@ -85,6 +100,7 @@ struct Dialogue {
 Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail,
                     int timeoutMs = 5000) {
     Dialogue run;
+    const FixedClock clock(SentAt);
     TSmtpSession session({host, port, QStringLiteral("client.test"), timeoutMs}, mail);
     QObject::connect(&session, &TSmtpSession::statusChanged,
                      [&run](const QString& text) { run.statuses << text; });
@@ -139,10 +155,31 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
     *os << "step " << static_cast<int>(c.step) << " code " << c.code;
 }
 
+QString answered(Step step) {
+    switch (step) {
+    case Step::MailFrom:
+        return QStringLiteral("the sender address \"me@example.com\"");
+    case Step::RcptTo:
+        return QStringLiteral("the recipient address \"you@example.com\"");
+    case Step::RcptCc:
+        return QStringLiteral("the copy address \"copy@example.com\"");
+    case Step::Data:
+    case Step::EndOfData:
+        return QStringLiteral("the message");
+    default:
+        return QStringLiteral("the connection");
+    }
+}
+
 class ReplyCodes : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ReplyCodes, EndTheDialogueWithTheirMessageAndSendNothingMore) {
     const RefusalCase& c = GetParam();
+    // A permanent refusal ends with the server's words and what they answer.
+    const QString expected =
+        c.code < 500 ? c.expected
+                     : c.expected + QStringLiteral("  The server's reply to ") + answered(c.step) +
+                           QStringLiteral(": %1 scripted answer").arg(c.code);
     const bool withCopy = c.step == Step::RcptCc;
     QList<ScriptedReply> script;
     QStringList expectedCommands;
@@ -161,8 +198,8 @@ TEST_P(ReplyCodes, EndTheDialogueWithTheirMessageAndSendNothingMore) {
     const Dialogue run =
         runSession(server, message(withCopy ? QStringLiteral("copy@example.com") : QString()));
     EXPECT_FALSE(run.sent);
-    EXPECT_EQ(run.last(), (MailStatus{c.expected, true, false}));
-    EXPECT_EQ(server.received(), expectedCommands);
+    EXPECT_EQ(run.last(), (MailStatus{expected, true, false}));
+    EXPECT_EQ(withNamesHidden(server.received()), expectedCommands);
     EXPECT_EQ(run.endState, TSmtpState::Idle);
     EXPECT_EQ(run.statuses.last(), QStringLiteral("%1 scripted answer").arg(c.code));
 }
@@ -234,7 +271,7 @@ TEST(SmtpSession, SendsTheMessageAndReportsItOnlyOnceTheServerTookIt) {
             runSession(server, message(withCopy ? QStringLiteral(" copy@example.com ")
                                                 : QStringLiteral("  ")));
         EXPECT_TRUE(run.sent);
-        EXPECT_EQ(server.received(), goodCommands(withCopy));
+        EXPECT_EQ(withNamesHidden(server.received()), goodCommands(withCopy));
         EXPECT_EQ(run.mailStatuses,
                   (QList<MailStatus>{{QStringLiteral("Connecting To Host"), false, true},
                                      {QStringLiteral("Processing info from host ..."), false, true},
@@ -264,7 +301,7 @@ TEST(SmtpSession, ARecipientTakenWith251GoesOnAsWith250) {
         const Dialogue run = runSession(
             server, message(c.withCopy ? QStringLiteral("copy@example.com") : QString()));
         EXPECT_TRUE(run.sent);
-        EXPECT_EQ(server.received(), goodCommands(c.withCopy));
+        EXPECT_EQ(withNamesHidden(server.received()), goodCommands(c.withCopy));
     }
 }
 
@@ -275,7 +312,7 @@ TEST(SmtpSession, ReadsMultiLineRepliesWhole) {
     ScriptedSmtpServer server(script);
     const Dialogue run = runSession(server, message());
     EXPECT_TRUE(run.sent);
-    EXPECT_EQ(server.received(), goodCommands(false));
+    EXPECT_EQ(withNamesHidden(server.received()), goodCommands(false));
     EXPECT_TRUE(run.statuses.contains(
         QStringLiteral("220-mail.test first line\n220-second line\n220 ready")));
 }
@@ -289,7 +326,7 @@ TEST(SmtpSession, ReadsRepliesSplitAcrossPackets) {
     ScriptedSmtpServer server(script);
     const Dialogue run = runSession(server, message());
     EXPECT_TRUE(run.sent);
-    EXPECT_EQ(server.received(), goodCommands(false));
+    EXPECT_EQ(withNamesHidden(server.received()), goodCommands(false));
 }
 
 TEST(SmtpSession, WritesTheBodyWithLineEndsCutLinesAndDoubledDots) {
@@ -309,7 +346,10 @@ TEST(SmtpSession, ANoAfterTheDataIsNoSuccess) {
     ScriptedSmtpServer server(script);
     const Dialogue run = runSession(server, message());
     EXPECT_FALSE(run.sent);
-    EXPECT_EQ(run.last(), (MailStatus{Later, true, false}));
+    EXPECT_EQ(run.last(),
+              (MailStatus{Later + QStringLiteral("  The server's reply to the message: 554 "
+                                                 "Transaction failed"),
+                          true, false}));
     EXPECT_FALSE(server.received().contains(QStringLiteral("QUIT")));
 }
 
@@ -354,6 +394,69 @@ TEST(SmtpSession, AServerNameThatCannotBeFoundEndsWithItsMessage) {
     EXPECT_FALSE(run.sent);
     EXPECT_EQ(run.last(), (MailStatus{QStringLiteral("Cannot Find Host Address"), true, false}));
     EXPECT_TRUE(run.statuses.contains(QStringLiteral("Cannot Find Host Address")));
+}
+
+// ---- Addresses ---------------------------------------------------------------------
+
+TEST(SmtpSession, AnAddressBeyondAsciiGoesOnlyToAServerThatTakesSmtpUtf8) {
+    const QString jurgen = QStringLiteral("j\u00FCrgen@b\u00FCcher.de");
+    TMailMessage mail = message();
+    mail.to = jurgen;
+    const QString refused = QStringLiteral(
+        "Cannot send email.  The address in \"Recipient:\" holds characters beyond ASCII, which "
+        "your SMTP server, 127.0.0.1, does not accept.");
+    struct Case {
+        const char* name;
+        QByteArray ehloReply;
+        bool sent;
+    };
+    for (const Case& c :
+         {Case{"announced", "250-mail.test\r\n250-8BITMIME\r\n250 smtputf8", true},
+          Case{"not announced", "250-mail.test\r\n250-SMTPUTF8X\r\n250 8BITMIME", false},
+          Case{"no extensions at all", "502 Command not implemented", false}}) {
+        SCOPED_TRACE(c.name);
+        QList<ScriptedReply> script = goodScript(false);
+        script[1] = reply(c.ehloReply);
+        ScriptedSmtpServer server(script);
+        const Dialogue run = runSession(server, mail);
+        EXPECT_EQ(run.sent, c.sent);
+        EXPECT_EQ(server.received().value(0), QStringLiteral("EHLO client.test"));
+        if (c.sent) {
+            EXPECT_EQ(server.received().mid(1, 2),
+                      (QStringList{QStringLiteral("MAIL FROM:<me@example.com> SMTPUTF8"),
+                                   QStringLiteral("RCPT TO:<") + jurgen + QLatin1Char('>')}));
+            EXPECT_TRUE(server.received().value(4).startsWith(QStringLiteral("To: ") + jurgen));
+        } else {
+            EXPECT_EQ(run.last(), (MailStatus{refused, true, false}));
+            EXPECT_EQ(server.received(), QStringList{QStringLiteral("EHLO client.test")});
+        }
+    }
+}
+
+TEST(SmtpSession, AnAddressThatIsNotOneAddressEndsItBeforeAnythingIsSent) {
+    ScriptedSmtpServer server(goodScript(false));
+    TMailMessage mail = message();
+    mail.from = QStringLiteral("me@example.com> SIZE=1 BODY=8BITMIME");
+    const Dialogue run = runSession(server, mail);
+    EXPECT_FALSE(run.sent);
+    EXPECT_EQ(run.last().text, CheckMailAddresses(mail)->message);
+    EXPECT_FALSE(server.connected());
+}
+
+TEST(SmtpSession, AServersWordsAreQuotedOnOneLineAndShort) {
+    QList<ScriptedReply> script = goodScript(false);
+    script[3] = reply("550-5.1.1 \xE2\x80\xAEresu on\t\r\n550 5.1.1 " + QByteArray(600, 'x'));
+    ScriptedSmtpServer server(script);
+    const Dialogue run = runSession(server, message());
+    const QString prefix =
+        Recipients + QStringLiteral("  The server's reply to the recipient address "
+                                    "\"you@example.com\": 550-5.1.1 \u202Eresu on  550 5.1.1 ");
+    EXPECT_TRUE(run.last().text.startsWith(prefix)) << run.last().text.toStdString();
+    EXPECT_TRUE(run.last().text.endsWith(QStringLiteral("\u202C ...")))
+        << "the override is closed before the mark of the cut";
+    const QString about =
+        QStringLiteral("  The server's reply to the recipient address \"you@example.com\": ");
+    EXPECT_EQ(run.last().text.size(), Recipients.size() + about.size() + 400);
 }
 
 TEST(SmtpSession, AbortedByTheUserItSaysNothingMore) {

@@ -1,9 +1,14 @@
 #include "organizer/data/smtp_protocol.h"
 
+#include "platform/core/clock.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
 
 #include <QRegularExpression>
+#include <QUuid>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace mobrivex {
 
@@ -145,6 +150,79 @@ void TSmtpReplyReader::clear() {
     malformed_ = false;
 }
 
+QString MailFieldLabel(MailField field) {
+    switch (field) {
+    case MailField::Recipient:
+        return QStringLiteral("Recipient:");
+    case MailField::Copy:
+        return QStringLiteral("CC:");
+    case MailField::Sender:
+        return QStringLiteral("From Address:");
+    }
+    return {};
+}
+
+QString MailAddressText(const QString& address) {
+    return address.trimmed();
+}
+
+bool IsOneMailAddress(const QString& address) {
+    constexpr qsizetype MostPathBytes = 254;
+    const QString text = MailAddressText(address);
+    if (text.isEmpty() || text.toUtf8().size() > MostPathBytes)
+        return false;
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const QChar::Category kind = c.category();
+        return c.isSpace() || kind == QChar::Other_Control || kind == QChar::Other_Format ||
+               kind == QChar::Other_Surrogate || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+               c == QLatin1Char(',') || c == QLatin1Char(';');
+    });
+}
+
+bool IsAsciiMailAddress(const QString& address) {
+    const QString text = MailAddressText(address);
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+namespace {
+
+struct AddressOfField {
+    MailField field;
+    QString address;
+};
+
+// In the order the dialog shows them; a blank copy is no address.
+QList<AddressOfField> addressesOf(const TMailMessage& message) {
+    QList<AddressOfField> all{{MailField::Recipient, message.to}};
+    if (!MailAddressText(message.cc).isEmpty())
+        all.append({MailField::Copy, message.cc});
+    all.append({MailField::Sender, message.from});
+    return all;
+}
+
+} // namespace
+
+std::optional<InputCheck<MailField>> CheckMailAddresses(const TMailMessage& message) {
+    for (const AddressOfField& a : addressesOf(message)) {
+        if (!IsOneMailAddress(a.address))
+            return InputCheck<MailField>{
+                a.field, QStringLiteral("Please enter a single address in \"") +
+                             MailFieldLabel(a.field) +
+                             QStringLiteral("\": an address holds no blanks, commas, semicolons, "
+                                            "\"<\", \">\" or control characters, and at "
+                                            "most 254 characters.")};
+    }
+    return std::nullopt;
+}
+
+std::optional<MailField> FieldBeyondAscii(const TMailMessage& message) {
+    for (const AddressOfField& a : addressesOf(message)) {
+        if (!IsAsciiMailAddress(a.address))
+            return a.field;
+    }
+    return std::nullopt;
+}
+
 QString MailLineText(const QString& text) {
     QString line = text;
     for (QChar& c : line) {
@@ -172,13 +250,51 @@ QStringList SmtpHeaderField(const QString& name, const QString& value) {
     return foldedLines(name, encodedWords(text));
 }
 
-QStringList SmtpHeaderLines(const TMailMessage& message) {
+QString MailDateText(const QDateTime& moment) {
+    static constexpr std::array<const char*, 7> Days{"Mon", "Tue", "Wed", "Thu",
+                                                     "Fri", "Sat", "Sun"};
+    static constexpr std::array<const char*, 12> Months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate day = moment.date();
+    const QTime time = moment.time();
+    const int offset = moment.offsetFromUtc() / 60;
+    const int minutes = std::abs(offset);
+    return QStringLiteral("%1, %2 %3 %4 %5:%6:%7 %8%9%10")
+        .arg(QLatin1String(Days.at(day.dayOfWeek() - 1)))
+        .arg(day.day())
+        .arg(QLatin1String(Months.at(day.month() - 1)))
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+TMailStamp NewMailStamp(const QString& from) {
+    // The sender's domain names where the message comes from, when it is a
+    // plain host name; "localhost" stands in for any other.
+    static const QRegularExpression plainDomain(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*"
+                       "[A-Za-z0-9])?)*$"));
+    const QString address = MailAddressText(from);
+    const QString domain = address.mid(address.lastIndexOf(QLatin1Char('@')) + 1);
+    const QString host = address.contains(QLatin1Char('@')) && plainDomain.match(domain).hasMatch()
+                             ? domain
+                             : QStringLiteral("localhost");
+    const QString unique = QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::Id128));
+    return {Clock::now(), QLatin1Char('<') + unique + QLatin1Char('@') + host + QLatin1Char('>')};
+}
+
+QStringList SmtpHeaderLines(const TMailMessage& message, const TMailStamp& stamp) {
     const bool plain = IsPlainMailText(message.body);
     QStringList lines;
-    lines << SmtpHeaderField(QStringLiteral("To"), message.to)
-          << SmtpHeaderField(QStringLiteral("From"), message.from)
+    lines << QStringLiteral("To: ") + MailLineText(message.to)
+          << QStringLiteral("From: ") + MailLineText(message.from)
           << SmtpHeaderField(QStringLiteral("Subject"), message.subject)
-          << QStringLiteral("X-Sender: ")
+          << QStringLiteral("Date: ") + MailDateText(stamp.date)
+          << QStringLiteral("Message-ID: ") + stamp.messageId << QStringLiteral("X-Sender: ")
           << SmtpHeaderField(QStringLiteral("X-Mailer"),
                              ProductName + QLatin1Char(' ') + ProductVersion)
           << QStringLiteral("MIME-Version: 1.0")

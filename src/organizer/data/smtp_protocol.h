@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/core/input_checks.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mobrivex {
 
@@ -47,6 +51,26 @@ private:
     bool malformed_ = false;
 };
 
+// The fields of the mail dialog that hold an address.
+enum class MailField { Recipient, Copy, Sender };
+// The field's label as the dialog shows it ("Recipient:", "CC:", "From Address:").
+QString MailFieldLabel(MailField field);
+
+// An address as it goes into a command: without the blanks around it.
+QString MailAddressText(const QString& address);
+// One address a server can take between "<" and ">": not longer than a path
+// may be (254 bytes), and without a blank, a comma or semicolon (a second
+// address), "<" or ">" (which would end the path and add parameters of
+// their own), or a control or format character. Beyond ASCII it may go only
+// to a server that announces SMTPUTF8, which the dialogue finds out.
+bool IsOneMailAddress(const QString& address);
+bool IsAsciiMailAddress(const QString& address);
+// The first address of the message that cannot go as typed, naming its
+// field; the copy may be left blank.
+std::optional<InputCheck<MailField>> CheckMailAddresses(const TMailMessage& message);
+// The first field whose address is beyond ASCII.
+std::optional<MailField> FieldBeyondAscii(const TMailMessage& message);
+
 // An address or a header value as it goes on the wire: control characters
 // (a typed or pasted line end among them) become blanks, so no text can
 // start a command or header of its own; then blanks are trimmed.
@@ -64,9 +88,23 @@ bool IsPlainMailText(const QString& text);
 constexpr int SmtpHeaderLineLength = 78;
 QStringList SmtpHeaderField(const QString& name, const QString& value);
 
+// When the message was written and its name, unique the world over: its
+// Date: and Message-ID: headers.
+struct TMailStamp {
+    QDateTime date;
+    QString messageId; // "<...@...>"
+};
+// A stamp for a message from the sender, written at the clock's now; the
+// name is random, at the sender's domain when it is a plain one.
+TMailStamp NewMailStamp(const QString& from);
+// The moment as a Date: header gives it ("Sat, 15 Mar 2025 09:05:00 +0100"),
+// in English whatever the user's language.
+QString MailDateText(const QDateTime& moment);
+
 // The header of the message, one wire line an entry, ending with the empty
-// line that separates it from the body.
-QStringList SmtpHeaderLines(const TMailMessage& message);
+// line that separates it from the body. The addresses go as they are: one
+// beyond ASCII only reaches here for a server that takes it so.
+QStringList SmtpHeaderLines(const TMailMessage& message, const TMailStamp& stamp);
 
 // The body as lines to send. Plain text: every line of the text cut into
 // pieces of at most SmtpBodyLineLength characters, so no line on the wire

@@ -1,5 +1,7 @@
 #include "organizer/data/smtp_session.h"
 
+#include "platform/core/text_cuts.h"
+
 #include <QHostInfo>
 #include <algorithm>
 #include <iterator>
@@ -112,6 +114,31 @@ QString refusalText(Refusal refusal, int code, const QString& server) {
     return {};
 }
 
+// How much of a server's reply a message quotes.
+constexpr qsizetype QuotedReplyLength = 400;
+
+// The server's own words, as one line that ends what it is put into.
+QString quotedReply(const TSmtpReply& reply) {
+    return ClosedDirections(ShortenedText(MailLineText(reply.text), QuotedReplyLength));
+}
+
+// Whether the reply to EHLO names SMTPUTF8 among the extensions, one a line
+// after the first.
+bool announcesSmtpUtf8(const TSmtpReply& reply) {
+    const QStringList lines = reply.text.split(QLatin1Char('\n'));
+    return std::any_of(lines.cbegin() + 1, lines.cend(), [](const QString& line) {
+        return line.mid(4)
+                   .section(QLatin1Char(' '), 0, 0)
+                   .compare(QLatin1String("SMTPUTF8"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString beyondAsciiText(MailField field, const QString& server) {
+    return QStringLiteral("Cannot send email.  The address in \"") + MailFieldLabel(field) +
+           QStringLiteral("\" holds characters beyond ASCII, which your SMTP server, ") + server +
+           QStringLiteral(", does not accept.");
+}
+
 // The address to connect to: the first IPv4 one, else the first of any kind.
 QHostAddress firstAddress(const QHostInfo& info) {
     const QList<QHostAddress> all = info.addresses();
@@ -169,6 +196,12 @@ void TSmtpSession::start() {
         return;
     started_ = true;
     state_ = TSmtpState::Greeting;
+    // Nothing that is not one address goes into a command.
+    if (const std::optional<InputCheck<MailField>> problem = CheckMailAddresses(message_)) {
+        fail(problem->message);
+        return;
+    }
+    beyondAscii_ = FieldBeyondAscii(message_);
     emit statusChanged(QStringLiteral("Looking Up Host Address"));
     waitForPeer();
     lookupId_ = QHostInfo::lookupHost(server(), this, &TSmtpSession::ProcessHostLookup);
@@ -261,15 +294,23 @@ void TSmtpSession::handleReply(const TSmtpReply& reply) {
 
 void TSmtpSession::ProcessHostWelcome(const TSmtpReply& reply) {
     if (reply.code == 220)
-        advance(TSmtpState::Helo, QStringLiteral("HELO ") + heloName());
+        advance(TSmtpState::Helo,
+                (beyondAscii_ ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + heloName());
     else
         refuse(reply);
 }
 
 void TSmtpSession::ProcessHostHelo(const TSmtpReply& reply) {
+    // A server that does not know EHLO knows no SMTPUTF8 either.
+    const bool noExtensions = reply.code == 500 || reply.code == 502 || reply.code == 504;
+    if (beyondAscii_ && (noExtensions || (reply.code == 250 && !announcesSmtpUtf8(reply)))) {
+        fail(beyondAsciiText(*beyondAscii_, server()));
+        return;
+    }
     if (reply.code == 250)
-        advance(TSmtpState::MailFrom,
-                QStringLiteral("MAIL FROM:<") + MailLineText(message_.from) + QLatin1Char('>'));
+        advance(TSmtpState::MailFrom, QStringLiteral("MAIL FROM:<") + MailLineText(message_.from) +
+                                          QLatin1Char('>') +
+                                          (beyondAscii_ ? QStringLiteral(" SMTPUTF8") : QString()));
     else
         refuse(reply);
 }
@@ -315,7 +356,7 @@ void TSmtpSession::ProcessHostQuit() {
 }
 
 void TSmtpSession::SendMessageHeader() {
-    for (const QString& line : SmtpHeaderLines(message_))
+    for (const QString& line : SmtpHeaderLines(message_, NewMailStamp(message_.from)))
         SendLine(line);
     SendMessageText();
 }
@@ -345,8 +386,33 @@ void TSmtpSession::advance(TSmtpState next, const QString& line) {
     waitForPeer();
 }
 
+// A permanent refusal adds the server's own words and what they answer, so
+// the user can tell a refused address from a refused message.
 void TSmtpSession::refuse(const TSmtpReply& reply) {
-    fail(refusalText(refusalOf(state_, reply.code), reply.code, server()));
+    QString text = refusalText(refusalOf(state_, reply.code), reply.code, server());
+    if (reply.code >= 500)
+        text += QStringLiteral("  The server's reply to ") + replyAbout() + QStringLiteral(": ") +
+                quotedReply(reply);
+    fail(text);
+}
+
+QString TSmtpSession::replyAbout() const {
+    const auto address = [](const char* what, const QString& text) {
+        return QLatin1String(what) + QStringLiteral(" \"") + MailAddressText(text) +
+               QLatin1Char('"');
+    };
+    switch (state_) {
+    case TSmtpState::MailFrom:
+        return address("the sender address", message_.from);
+    case TSmtpState::RcptTo:
+        return address("the recipient address", message_.to);
+    case TSmtpState::RcptCc:
+        return address("the copy address", message_.cc);
+    case TSmtpState::Data:
+        return QStringLiteral("the message");
+    default:
+        return QStringLiteral("the connection");
+    }
 }
 
 void TSmtpSession::fail(const QString& text) {

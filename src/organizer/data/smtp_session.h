@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <optional>
 
 class QHostInfo;
 
@@ -40,7 +41,10 @@ QString SocketErrorText(QAbstractSocket::SocketError error);
 // signals. The message counts as sent only once the server has accepted it
 // after the end of the data; a failed lookup, a failed connection, a silent
 // server and every reply that refuses or is not understood end the dialogue
-// with a message. Runs at most once.
+// with a message (a permanent refusal with the server's own words). An
+// address that is not one address ends it before anything is sent; one
+// beyond ASCII is greeted with EHLO and goes only to a server that announces
+// SMTPUTF8. Runs at most once.
 class TSmtpSession : public QObject {
     Q_OBJECT
 public:
@@ -79,6 +83,7 @@ private:
     void handleReply(const TSmtpReply& reply);
     void advance(TSmtpState next, const QString& line);
     void refuse(const TSmtpReply& reply);
+    QString replyAbout() const;
     void fail(const QString& text);
     void socketFailed(QAbstractSocket::SocketError error);
     void timedOut();
@@ -95,6 +100,8 @@ private:
     int lookupId_ = -1;
     bool started_ = false;
     bool bodySent_ = false;
+    // An address beyond ASCII: the greeting is EHLO and the server must take SMTPUTF8.
+    std::optional<MailField> beyondAscii_;
     bool over_ = false; // the outcome is known
 };
 

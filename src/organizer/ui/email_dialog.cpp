@@ -3,8 +3,8 @@
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_progress_dialog.h"
 #include "platform/ui/default_button.h"
-#include "platform/ui/message_dialogs.h"
 #include "platform/ui/input_check_messages.h"
+#include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/date_helpers.h"
 
@@ -156,8 +156,20 @@ void TDlgEMailTodoList::cbSendClick() {
                                     "Consult your internet service provider if necessary to find "
                                     "out what your SMTP server is.")))
         return;
+    // Each address goes into a command of its own: one address a field.
+    if (!passCheck(CheckMailAddresses(messageOfForm()), [this](MailField field) {
+            return field == MailField::Recipient ? sleTo
+                   : field == MailField::Copy    ? sleCC
+                                                 : sleLogin;
+        }))
+        return;
     runDialogue(TrimSpaces(sleHost->text()));
     accept();
+}
+
+TMailMessage TDlgEMailTodoList::messageOfForm() const {
+    return {sleTo->text(), sleCC->text(), sleLogin->text(), sleSubject->text(),
+            MemoMessage->toPlainText()};
 }
 
 // The dialogue runs while the progress dialog is shown; closing it ends the
@@ -165,8 +177,7 @@ void TDlgEMailTodoList::cbSendClick() {
 void TDlgEMailTodoList::runDialogue(const QString& server) {
     TSmtpEndpoint endpoint = endpoint_;
     endpoint.host = server;
-    TSmtpSession session(endpoint, {sleTo->text(), sleCC->text(), sleLogin->text(),
-                                    sleSubject->text(), MemoMessage->toPlainText()});
+    TSmtpSession session(endpoint, messageOfForm());
     connect(&session, &TSmtpSession::statusChanged, stStatus, &QLabel::setText);
 
     TDlgEMProg progress(this);

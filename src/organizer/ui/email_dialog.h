@@ -35,6 +35,7 @@ private:
     void FormClose();
     void cbSendClick();
     bool checkFilled(QLineEdit* edit, const QString& message);
+    TMailMessage messageOfForm() const;
     void runDialogue(const QString& server);
 
     Database& db_;
