@@ -2,6 +2,7 @@
 #include "organizer/data/smtp_protocol.h"
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_dialog.h"
+#include "organizer/ui/email_progress_dialog.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -224,6 +226,23 @@ TEST_F(EMailDialog, ARefusalIsShownInTheProgressDialog) {
     EXPECT_FALSE(progress.cancelEnabled);
     EXPECT_EQ(child<QLabel>(dialog, "stStatus")->text(), QStringLiteral("550 no such user"));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(EMailDialog, TheProgressShowsARefusalQuotingTheServerWhole) {
+    TDlgEMProg progress;
+    progress.show();
+    const QSize kept = progress.size();
+    progress.ShowMailStatus(QStringLiteral("Connecting to mail.example.com..."), false, true);
+    EXPECT_EQ(progress.size(), kept);
+    const QString refusal = QStringLiteral("Cannot send email.  Please verify the correctness of "
+                                           "the recipients and try again.  The server's reply to "
+                                           "the recipient address \"you@example.com\": ") +
+                            QStringLiteral("550 5.1.1 no such user here ").repeated(14);
+    progress.ShowMailStatus(refusal, true, false);
+    const auto* label = progress.findChild<QLabel*>(QStringLiteral("LabelMsg"));
+    EXPECT_GT(progress.height(), kept.height());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    EXPECT_LE(progress.frameGeometry().bottom(), progress.screen()->availableGeometry().bottom());
 }
 
 TEST_F(EMailDialog, CancelWhileTheServerKeepsSilentEndsEverything) {

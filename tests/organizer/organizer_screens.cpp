@@ -89,6 +89,22 @@ int main(int argc, char* argv[]) {
         ok &= SaveScreenShot(progress, out, QStringLiteral("email_progress_dialog"));
     }
     {
+        // A permanent refusal quoting the server's longest words.
+        TDlgEMProg progress;
+        progress.ShowMailStatus(
+            QStringLiteral("Cannot send email.  Please verify the correctness of the recipients "
+                           "and try again.  The server's reply to the recipient address "
+                           "\"you@example.com\": 550-5.1.1 The email account that you tried to "
+                           "reach does not exist. Please try double-checking the recipient's "
+                           "email address for typos or unnecessary spaces. 550 5.1.1 For more "
+                           "information, go to 550 5.1.1 https://support.google.com/mail/?p=NoSuch"
+                           "User d75a77b69052e-4b0aabc1234si123456qtb.100 - gsmtp 550 5.1.1 And "
+                           "more words of the server, as many as a server may send before the "
+                           "program cuts them, up to the last one shown ..."),
+            true, false);
+        ok &= SaveScreenShot(progress, out, QStringLiteral("email_progress_refused"));
+    }
+    {
         TDlgIIR dialog(db);
         const QString caption = QStringLiteral("Internet Vehicle Info Resources");
         dialog.SetTableAndTitles(IIRTable, caption, caption);

@@ -48,11 +48,21 @@ TDlgEMProg::TDlgEMProg(QWidget* parent) : QDialog(parent) {
 
 void TDlgEMProg::ShowMailStatus(const QString& text, bool okEnabled, bool cancelEnabled) {
     LabelMsg->setText(text);
+    fitMessage();
     ButtonOK->setEnabled(okEnabled);
     ButtonCancel->setEnabled(cancelEnabled);
     // The enabled button takes Enter: OK once the outcome is known.
     if (okEnabled)
         ButtonOK->setFocus();
+}
+
+// A refusal that quotes the server's own words may need more lines than the
+// room kept for the program's messages: the dialog grows to show it whole.
+void TDlgEMProg::fitMessage() {
+    layout()->activate();
+    const int missing = LabelMsg->heightForWidth(LabelMsg->width()) - LabelMsg->height();
+    if (missing > 0)
+        setFixedHeight(height() + missing);
 }
 
 } // namespace mobrivex

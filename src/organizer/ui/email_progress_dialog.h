@@ -16,6 +16,8 @@ public:
     void ShowMailStatus(const QString& text, bool okEnabled, bool cancelEnabled);
 
 private:
+    void fitMessage();
+
     QLabel* LabelMsg = nullptr;
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
