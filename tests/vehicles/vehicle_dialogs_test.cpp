@@ -96,6 +96,17 @@ int pageOf(QDialog& d) {
     return d.findChild<QStackedWidget*>(QStringLiteral("Notebook"))->currentIndex();
 }
 
+// Types the model, a year and a reading after the make given, and goes on
+// to the page that shows the default name.
+void toNamePage(QDialog& d, const QString& model) {
+    typeInto(d, QStringLiteral("EditModel"), model);
+    typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2021"));
+    clickButton(d, QStringLiteral("ButtonNext"));
+    typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("38250"));
+    clickButton(d, QStringLiteral("ButtonNext"));
+    ASSERT_EQ(pageOf(d), 2);
+}
+
 } // namespace
 
 // ---- Texts --------------------------------------------------------------------------
@@ -368,12 +379,7 @@ TEST_F(VehicleDialogs, TheWizardShowsALongDefaultNameWhole) {
     TDlgAddCar d(db());
     showActive(d);
     d.findChild<QComboBox*>(QStringLiteral("CBMake"))->setCurrentText(QStringLiteral("Land Rover"));
-    typeInto(d, QStringLiteral("EditModel"), QStringLiteral("Discovery Sport"));
-    typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2021"));
-    clickButton(d, QStringLiteral("ButtonNext"));
-    typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("38250"));
-    clickButton(d, QStringLiteral("ButtonNext"));
-    ASSERT_EQ(pageOf(d), 2);
+    toNamePage(d, QStringLiteral("Discovery Sport"));
     const auto* name = d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"));
     EXPECT_EQ(name->text(), QStringLiteral("Land Rover, Discovery Sport"));
     EXPECT_LT(name->fontMetrics().horizontalAdvance(name->text()), name->width());
@@ -391,12 +397,7 @@ TEST_F(VehicleDialogs, AMakeCutInsideAnOverrideDoesNotReverseTheModel) {
     QApplication::clipboard()->setText(rlo + QStringLiteral("Mercedes-Benz AMG") + pdf);
     QTest::keySequence(make, QKeySequence::Paste);
     EXPECT_EQ(make->text(), rlo + QStringLiteral("Mercedes-Benz") + pdf);
-    typeInto(d, QStringLiteral("EditModel"), QStringLiteral("Focus"));
-    typeInto(d, QStringLiteral("EditYear"), QStringLiteral("2021"));
-    clickButton(d, QStringLiteral("ButtonNext"));
-    typeInto(d, QStringLiteral("EditOdometer"), QStringLiteral("38250"));
-    clickButton(d, QStringLiteral("ButtonNext"));
-    ASSERT_EQ(pageOf(d), 2);
+    toNamePage(d, QStringLiteral("Focus"));
     EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditDefaultName"))->text(),
               rlo + QStringLiteral("Mercedes-Benz") + pdf + QStringLiteral(", Focus"));
 }
