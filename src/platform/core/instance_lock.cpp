@@ -68,9 +68,10 @@ bool peerIsThisUser(int descriptor) {
 } // namespace
 
 InstancePlaces InstancePlaces::standard() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    // A short path: a socket's whole path must fit in about a hundred bytes.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
-            cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("instance")),
+            cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("mobrivex")),
             ownedByThisUser, 2000};
 }
 

@@ -24,7 +24,7 @@ struct InstancePlaces {
     // How long a connection may take to send its one message.
     int requestTimeoutMs = 2000;
 
-    // The runtime folder, else a folder under the user's cache location.
+    // The runtime folder, else ~/.cache/mobrivex (the user's cache location).
     static InstancePlaces standard();
 };
 
