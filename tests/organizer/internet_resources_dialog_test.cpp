@@ -475,16 +475,13 @@ TEST_F(ResourcesDialog, OpensOnlyWebAddressesInTheBrowser) {
                            "(http, https or ftp) without blanks can be opened."}));
 }
 
-TEST_F(ResourcesDialog, ALinkLongerThanABrowserTakesIsRefusedWhenSavedAndNeverOpened) {
+TEST_F(ResourcesDialog, ALinkLongerThanABrowserTakesIsNeverOpenedNorTakenWhole) {
     const QString site = QStringLiteral("http://example.com/");
     const QString huge = site + QString(200'000, QLatin1Char('a'));
     addResource(&sample.root, QStringLiteral("Huge"), false, false, huge);
     seed();
     BrowserProbe browser;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
-    const QString tooLong =
-        QStringLiteral("Please enter a URL (web site address) of at most 2,048 characters.");
-    const QString longer = site + QString(300, QLatin1Char('b')); // past the old 200 characters
     {
         auto dialog = open();
         QTreeWidget& t = tree(*dialog);
@@ -497,26 +494,20 @@ TEST_F(ResourcesDialog, ALinkLongerThanABrowserTakesIsRefusedWhenSavedAndNeverOp
                               QStringLiteral(" ...\".  The address is longer than a browser can "
                                              "take.")});
 
+        // Both dialogs hold an address of at most 200 characters.
         ModalDriver driver;
         driver.then(QStringLiteral("DlgEditURL"), [&](QDialog& edit) {
             auto* url = edit.findChild<QLineEdit*>(QStringLiteral("EditURL"));
-            QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
-                              Qt::LeftButton);
-            EXPECT_TRUE(edit.isVisible());
-            EXPECT_EQ(messages.texts().value(1), tooLong);
-            EXPECT_EQ(edit.focusWidget(), url);
-            url->setText(longer);
-            QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
+            EXPECT_EQ(url->text(), huge.left(200));
+            QTest::mouseClick(edit.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
                               Qt::LeftButton);
         });
         click(*dialog, "ButtonEdit");
         driver.then(QStringLiteral("DlgAddURL"), [&](QDialog& add) {
-            add.findChild<QLineEdit*>(QStringLiteral("EditDesc"))->setText(QStringLiteral("More"));
-            add.findChild<QLineEdit*>(QStringLiteral("EditURL"))
-                ->setText(site + QString(MaxLinkLength, QLatin1Char('c')));
-            QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonOK")),
-                              Qt::LeftButton);
-            EXPECT_EQ(messages.texts().value(2), tooLong);
+            auto* url = add.findChild<QLineEdit*>(QStringLiteral("EditURL"));
+            url->selectAll();
+            QTest::keyClicks(url, site + QString(300, QLatin1Char('c')));
+            EXPECT_EQ(url->text(), (site + QString(300, QLatin1Char('c'))).left(200));
             QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
                               Qt::LeftButton);
         });
@@ -524,10 +515,7 @@ TEST_F(ResourcesDialog, ALinkLongerThanABrowserTakesIsRefusedWhenSavedAndNeverOp
         click(*dialog, "ButtonClose");
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    EXPECT_EQ(messages.texts().size(), 3);
-    const std::vector<TIIRRow> rows = savedRows();
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                            [&](const TIIRRow& row) { return row.URL == longer; }));
+    EXPECT_EQ(messages.texts().size(), 1);
 }
 
 TEST_F(ResourcesDialog, ABrowserThatDoesNotTakeTheAddressIsToldOf) {

@@ -54,6 +54,7 @@ void TDlgAddURL::buildForm() {
     SetFieldLength(EditDesc, MaxResourceTextLength);
     EditURL = new QLineEdit(QStringLiteral("http://www."));
     EditURL->setObjectName(QStringLiteral("EditURL"));
+    SetFieldLength(EditURL, MaxResourceTextLength);
     LabelURL = new QLabel(QStringLiteral("URL:"));
     LabelURL->setObjectName(QStringLiteral("LabelURL"));
     auto* fields = new QFormLayout;
@@ -139,8 +140,6 @@ void TDlgAddURL::ButtonOKClick() {
         passCheck(QStringLiteral("Please enter URL (web site address)."), false, EditURL);
         return;
     }
-    if (webSite && !CheckLinkLength(EditURL))
-        return;
     const QList<QTreeWidgetItem*> selected = TreeViewFolderTree->selectedItems();
     if (selected.isEmpty()) {
         showWarning(webSite

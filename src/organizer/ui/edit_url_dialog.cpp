@@ -25,6 +25,7 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
     SetFieldLength(EditDesc, MaxResourceTextLength);
     EditURL = new QLineEdit(isWebSite ? address : QString());
     EditURL->setObjectName(QStringLiteral("EditURL"));
+    SetFieldLength(EditURL, MaxResourceTextLength);
     LabelURL = new QLabel(QStringLiteral("URL:"));
     LabelURL->setObjectName(QStringLiteral("LabelURL"));
     LabelURL->setEnabled(isWebSite);
@@ -66,9 +67,8 @@ void TDlgEditURL::ButtonOKClick() {
     if (!checkRequired(EditDesc, QStringLiteral("Please enter a description.  It is required.")))
         return;
     if (EditURL->isEnabled() &&
-        (!checkRequired(
-             EditURL, QStringLiteral("Please enter a URL (web site address).  It is required.")) ||
-         !CheckLinkLength(EditURL)))
+        !checkRequired(EditURL,
+                       QStringLiteral("Please enter a URL (web site address).  It is required.")))
         return;
     accept();
 }

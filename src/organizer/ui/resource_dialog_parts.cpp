@@ -1,15 +1,12 @@
 #include "organizer/ui/resource_dialog_parts.h"
 
-#include "platform/core/locale_provider.h"
 #include "platform/ui/default_button.h"
-#include "platform/ui/input_check_messages.h"
 #include "shell/data/date_helpers.h"
 #include "shell/ui/artwork.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -128,15 +125,6 @@ QList<bool> OpenStates(const QTreeWidgetItem* item) {
 
 QStringList NoteOfMemo(const QPlainTextEdit& memo) {
     return CopyListToMemo(memo.toPlainText().split(QLatin1Char('\n')));
-}
-
-bool CheckLinkLength(QLineEdit* edit) {
-    if (!LinkTooLong(edit->text()))
-        return true;
-    return passCheck(QStringLiteral("Please enter a URL (web site address) of at most %1 "
-                                    "characters.")
-                         .arg(GroupedNumberText(MaxLinkLength)),
-                     false, edit);
 }
 
 QHBoxLayout* OkCancelRow(QDialog& dialog, std::function<void()> onOk) {

@@ -13,7 +13,6 @@
 
 class QDialog;
 class QHBoxLayout;
-class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 
@@ -69,13 +68,9 @@ std::unique_ptr<TIIRNode> NodesOfItems(const QTreeWidgetItem& root);
 QList<bool> OpenStates(const QTreeWidgetItem* item);
 void RestoreOpenStates(QTreeWidgetItem* item, const QList<bool>& states);
 
-// The longest description the dialogs take, and how much of an address a
-// message quotes. An address may be as long as a browser takes: one longer
-// is refused when saved (CheckLinkLength) rather than cut without a word.
+// The longest description and address the dialogs take, and how much of a
+// stored address a message quotes.
 constexpr int MaxResourceTextLength = 200;
-// False, once the user is told and the edit has the focus, when its address
-// is too long.
-bool CheckLinkLength(QLineEdit* edit);
 
 // A note as typed: its lines from the first one that is not blank on.
 QStringList NoteOfMemo(const QPlainTextEdit& memo);
