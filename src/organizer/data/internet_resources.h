@@ -84,8 +84,7 @@ bool CaptionLess(const QString& a, const QString& b);
 // The longest address handed to a browser: what every browser takes whole,
 // and far inside what one argument of a program the desktop starts may hold.
 constexpr int MaxLinkLength = 2048;
-// An address longer than that, typed or once encoded: refused when saved,
-// never opened.
+// An address longer than that, as stored or once encoded: never opened.
 bool LinkTooLong(const QString& address);
 
 // Only web addresses are handed to the browser: http, https and ftp, read
