@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace mobrivex;
 
@@ -103,4 +104,32 @@ TEST(SimpleFieldWidget, AFullFieldMovesOnWhenAskedAndARateReadsBack) {
     dialog.rate->SetAsFloat(1.0 / 3);
     EXPECT_EQ(dialog.rate->Model().text(), QStringLiteral("0.333"));
     EXPECT_TRUE(recorder.texts().isEmpty());
+}
+
+// What the user typed stays marked modified when the focus leaves the field
+// and comes back; undoing the next visit's typing keeps that mark too.
+TEST(SimpleFieldWidget, AnEditStaysModifiedWhenTheFieldIsEnteredAgain) {
+    ReadingsDialog dialog;
+    dialog.showActive();
+    QTest::keyClicks(dialog.start, QStringLiteral("61450"));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents(); // posted focus and check events run
+    }
+    ASSERT_TRUE(dialog.start->hasFocus());
+    EXPECT_TRUE(dialog.start->Model().modified());
+    EXPECT_FALSE(dialog.allowed->Model().modified()); // entered, never typed into
+
+    QTest::keyClicks(dialog.start, QStringLiteral("9"));
+    QTest::keyClick(dialog.start, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog.start->GetAsInteger(), 61450);
+    EXPECT_TRUE(dialog.start->Model().modified());
+
+    // A mark the program clears stays cleared until the user types again.
+    dialog.start->Model().SetModified(false);
+    QTest::keyClick(dialog.start, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.start->Model().modified());
 }

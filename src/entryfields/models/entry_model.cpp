@@ -273,6 +273,7 @@ void TFldEntryModel::Recreate() {
 
 void TFldEntryModel::SaveText() {
     savedText_ = text_;
+    savedModified_ = modified_;
     hasSavedText_ = true;
 }
 
@@ -282,7 +283,8 @@ void TFldEntryModel::RestoreText() {
     text_ = savedText_.left(maxLength_);
     PositionCaretOnEntry();
     ClearSelection();
-    modified_ = false;
+    // The text of entry may hold an edit of an earlier visit.
+    modified_ = savedModified_;
 }
 
 void TFldEntryModel::PositionCaretOnEntry() {

@@ -171,6 +171,8 @@ public:
     void SetSelection(int start, int end);
     void SelectAll() { SetSelection(0, maxLength_); }
     void ClearSelection();
+    // The user changed the text since the field was made or the program
+    // cleared the mark; leaving and entering the field again keep it.
     bool modified() const { return modified_; }
     bool modifiedSinceEntry() const { return modifiedSinceEntry_; }
     void SetModified(bool on);
@@ -196,7 +198,7 @@ public:
     // Leaving within the form: the text shows the value as the field keeps
     // it (a number its formatting); true when the text changed.
     virtual bool RestoreFormatting() { return false; }
-    // The text of entry, for ccRestore.
+    // The text of entry and its modified mark, for ccRestore.
     void SaveText();
     virtual void RestoreText();
     void PositionCaretOnEntry();
@@ -429,6 +431,7 @@ private:
     bool frozen_ = false;
     bool created_ = false;
     QString savedText_;
+    bool savedModified_ = false;
     bool hasSavedText_ = false;
     unsigned lastError_ = 0;
     FldOutcome outcome_;

@@ -578,9 +578,10 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
         mouseEntry_ = true;
     bool select = false;
     if (!fromOutside) {
+        // Entering again keeps the modified mark: a dialog saves what the user
+        // changed, however often the focus came and went since (a tab shown
+        // and left again re-enters its field).
         if (!controller.ErrorPending()) {
-            if (!exitPending_)
-                model_->SetModified(false);
             controller.DoOnPreEdit(this, losing);
             model_->SaveText();
         }
@@ -589,7 +590,7 @@ void TFldBaseEntryField::enterField(QFocusEvent* event) {
         model_->ClearSelection();
     }
     errorOnEntry_ = controller.ErrorPending();
-    focusLeftForm_ = errorReported_ = mouseEntry_ = exitPending_ = false;
+    focusLeftForm_ = errorReported_ = mouseEntry_ = false;
     controller.SetErrorPending(false);
     if (model_->ForceInsert())
         model_->setInsertState(true);
@@ -621,22 +622,16 @@ void TFldBaseEntryField::leaveField(QFocusEvent* event) {
         releaseMouse();
     if (!model_->ForceInsert() && !model_->ForceOvertype())
         controller.SetInsertMode(model_->insertState());
-    if (!errorReported_ && !errorOnEntry_) {
-        exitPending_ = true;
-        if (sameForm) {
-            if (model_->modified())
-                model_->SetUninitialized(false);
-            if (!controller.IsSpecialButton(gaining)) {
-                Validate(true);
-                exitPending_ = errorReported_;
-                if (errorReported_ && event->reason() == Qt::MouseFocusReason)
-                    controller.SwallowClick(gaining);
-            } else {
-                model_->CheckValue();
-            }
+    if (!errorReported_ && !errorOnEntry_ && sameForm) {
+        if (model_->modified())
+            model_->SetUninitialized(false);
+        if (!controller.IsSpecialButton(gaining)) {
+            Validate(true);
+            if (errorReported_ && event->reason() == Qt::MouseFocusReason)
+                controller.SwallowClick(gaining);
+        } else {
+            model_->CheckValue();
         }
-    } else {
-        exitPending_ = errorReported_;
     }
     model_->setFocused(false);
     if (sameForm && !focusLeftForm_ && !errorOnEntry_)

@@ -202,7 +202,6 @@ private:
     bool blinkOn_ = true;
 
     // The focus and validation state the window keeps.
-    bool exitPending_ = false;
     bool errorOnEntry_ = false;
     bool errorReported_ = false;
     bool focusLeftForm_ = false;

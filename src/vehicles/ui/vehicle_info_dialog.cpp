@@ -145,9 +145,7 @@ void TDlgVInfoTab::FormShow() {
     PolicyEditor->SetPolicyParams(-1, false, vehicleKey_);
     PolicyEditor->LoadPolicy();
     const int page = FormSettings(SettingsForm).readInteger(ActivePageKey, Identification);
-    shownTab_ = page >= 0 && page < PageControl->count() ? page : Identification;
-    const QSignalBlocker quiet(PageControl);
-    PageControl->setCurrentIndex(shownTab_);
+    ShowTab(page >= 0 && page < PageControl->count() ? page : Identification);
 }
 
 void TDlgVInfoTab::showIdentification() {
@@ -213,28 +211,28 @@ bool TDlgVInfoTab::CheckIdentificationTab(const std::function<void()>& beforeMes
         beforeMessage);
 }
 
-bool TDlgVInfoTab::CheckInsuranceTab() {
-    return !PolicyEditor->InUse() || PolicyEditor->ValidatePolicy();
+bool TDlgVInfoTab::CheckInsuranceTab(const std::function<void()>& beforeMessage) {
+    return !PolicyEditor->InUse() || PolicyEditor->ValidatePolicy(beforeMessage);
 }
 
 // A tab whose check fails is not left: the dialog goes back to it before the
-// message, and on only when the check passes.
+// message. The tab is not shown again otherwise: showing it would enter its
+// field once more.
 void TDlgVInfoTab::PageControlChange(int index) {
     const int leaving = shownTab_;
     if (index == leaving)
         return;
-    {
-        const QSignalBlocker quiet(PageControl);
-        PageControl->setCurrentIndex(leaving);
-    }
-    const bool mayLeave = leaving == Identification ? CheckIdentificationTab()
-                          : leaving == Insurance    ? CheckInsuranceTab()
+    const auto backToLeaving = [this, leaving] { ShowTab(leaving); };
+    const bool mayLeave = leaving == Identification ? CheckIdentificationTab(backToLeaving)
+                          : leaving == Insurance    ? CheckInsuranceTab(backToLeaving)
                                                     : true;
-    if (!mayLeave)
-        return;
+    ShowTab(mayLeave ? index : leaving);
+}
+
+void TDlgVInfoTab::ShowTab(int tab) {
     const QSignalBlocker quiet(PageControl);
-    PageControl->setCurrentIndex(index);
-    shownTab_ = index;
+    PageControl->setCurrentIndex(tab);
+    shownTab_ = tab;
 }
 
 bool TDlgVInfoTab::RecomputeWanted(const VehicleIdentification& entry) {
@@ -253,16 +251,11 @@ bool TDlgVInfoTab::RecomputeWanted(const VehicleIdentification& entry) {
 }
 
 void TDlgVInfoTab::ButtonOKClick() {
-    const auto showTab = [this](int tab) {
-        const QSignalBlocker quiet(PageControl);
-        PageControl->setCurrentIndex(tab);
-        shownTab_ = tab;
-    };
-    if (!CheckIdentificationTab([&] { showTab(Identification); }))
+    if (!CheckIdentificationTab([this] { ShowTab(Identification); }))
         return;
     const VehicleIdentification entry = identificationOfForm();
     const bool policyInUse = PolicyEditor->InUse();
-    if (policyInUse && !PolicyEditor->ValidatePolicy([&] { showTab(Insurance); }))
+    if (policyInUse && !PolicyEditor->ValidatePolicy([this] { ShowTab(Insurance); }))
         return;
     VehicleInfoSave save;
     save.vehicleKey = vehicleKey_;

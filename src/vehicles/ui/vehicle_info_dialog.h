@@ -45,10 +45,13 @@ private:
     VehicleIdentification identificationOfForm() const;
     QWidget* identificationField(IdentificationInput input) const;
 
-    // The checks of leaving a tab; false (the focus on the field) when it must stay.
+    // The checks of leaving a tab; false (the focus on the field) when it must
+    // stay. beforeMessage brings the tab forward before a message.
     bool CheckIdentificationTab(const std::function<void()>& beforeMessage = {});
-    bool CheckInsuranceTab();
+    bool CheckInsuranceTab(const std::function<void()>& beforeMessage);
     void PageControlChange(int index);
+    // The tab shown, without the checks of leaving one.
+    void ShowTab(int tab);
     void ButtonOKClick();
     // Whether the schedule follows the new readings; asks for a new distance alone.
     bool RecomputeWanted(const VehicleIdentification& entry);
