@@ -263,9 +263,8 @@ TEST_F(TodoDialog, ChecksOnOk) {
 TEST_F(TodoDialog, TabOrderAndDefaultButton) {
     TDlgATodoForm dialog(data.db(), 0);
     dialog.show();
-    EXPECT_EQ(tabOrder(child<QWidget>(dialog, "CBCategory"), 6),
-              (QStringList{"CBCategory", "MemoDescription", "FldPFDate", "ButtonCalendar", "OKBtn",
-                           "CancelBtn"}));
+    EXPECT_EQ(tabOrder(child<QWidget>(dialog, "CBCategory"), 5),
+              (QStringList{"CBCategory", "MemoDescription", "FldPFDate", "OKBtn", "CancelBtn"}));
     EXPECT_TRUE(child<QPushButton>(dialog, "OKBtn")->isDefault());
 }
 
@@ -279,10 +278,10 @@ TEST_F(TodoDialog, EnterInTheDateFieldSavesAfterTheFocusWasOnTheButtons) {
     child<QPlainTextEdit>(dialog, "MemoDescription")->setPlainText(QStringLiteral("Wax"));
     auto* date = child<TFldPictureField>(dialog, "FldPFDate");
     date->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(dialog, "CancelBtn"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), date);
     QTest::keyClick(date, Qt::Key_Return);

@@ -404,17 +404,16 @@ TEST_F(BusinessUseDialog, RecordDialogsReadDownTheFormWithOkTheDefault) {
     Database& db = folder.database();
     Case cases[] = {
         {std::make_unique<TDlgAddEditBussDistLog>(db, vehicle, QStringLiteral("Add"), -1),
-         {"FldPictureFieldTripDate", "SpeedButtonTripDate", "ComboBoxBussPurpose",
-          "FldSimpleFieldORBegin", "FldSimpleFieldOREnd", "SpeedButtonCalcDist",
-          "FldSimpleFieldCommDist", "FldSimpleFieldPerDist", "SpeedButtonCalcBussDist", "ButtonOK",
-          "ButtonCancel"}},
+         {"FldPictureFieldTripDate", "ComboBoxBussPurpose", "FldSimpleFieldORBegin",
+          "FldSimpleFieldOREnd", "SpeedButtonCalcDist", "FldSimpleFieldCommDist",
+          "FldSimpleFieldPerDist", "SpeedButtonCalcBussDist", "ButtonOK", "ButtonCancel"}},
         {std::make_unique<TDlgAddEditBussExpRec>(db, vehicle, QStringLiteral("Add"), -1),
-         {"FldPictureFieldExpDate", "SpeedButtonExpDate", "ComboBoxExDesc", "ComboBoxExType",
-          "MoneyEditAmount", "MemoExNote", "ButtonOK", "ButtonCancel"}},
+         {"FldPictureFieldExpDate", "ComboBoxExDesc", "ComboBoxExType", "MoneyEditAmount",
+          "MemoExNote", "ButtonOK", "ButtonCancel"}},
         {std::make_unique<TDlgPrnBussDistLog>(db, vehicle, BusinessReportKind::DistanceLog,
                                               DistanceLogSort()),
-         {"RadioButtonFromTo", "FldPictureFieldBeginDate", "SpeedButtonBeginDate",
-          "FldPictureFieldEndDate", "SpeedButtonEndDate", "ButtonPrint", "ButtonCancel"}},
+         {"RadioButtonFromTo", "FldPictureFieldBeginDate", "FldPictureFieldEndDate", "ButtonPrint",
+          "ButtonCancel"}},
     };
     for (Case& c : cases) {
         QDialog& d = *c.dialog;

@@ -317,21 +317,17 @@ TEST_F(FuelDialog, TabWalksTheListTheRangesAndThenClose) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     QStringList order;
-    for (int step = 0; step < 13; ++step) {
+    for (int step = 0; step < 9; ++step) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // Edit and Delete wait for a row to be chosen.
     EXPECT_EQ(order, (QStringList{QStringLiteral("ButtonFuelAdd"),
                                   QStringLiteral("FldPictureFieldFuelCostStartDate"),
-                                  QStringLiteral("SpeedButtonFuelCostStartDate"),
                                   QStringLiteral("FldPictureFieldFuelCostEndDate"),
-                                  QStringLiteral("SpeedButtonFuelCostEndDate"),
                                   QStringLiteral("SpeedButtonFuelCalcCost"),
                                   QStringLiteral("FldPictureFieldFuelEffStartDate"),
-                                  QStringLiteral("SpeedButtonFuelEffStartDate"),
                                   QStringLiteral("FldPictureFieldFuelEffEndDate"),
-                                  QStringLiteral("SpeedButtonFuelEffEndDate"),
                                   QStringLiteral("SpeedButtonFuelCalcEff"),
                                   QStringLiteral("ButtonClose"), QStringLiteral("ListViewFuel")}));
     // Tab reads the form as a page is read: Close sits below the ranges.
@@ -395,12 +391,11 @@ TEST(FuelPurchaseDialog, TabReadsTheFormAndEnterPressesOk) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
     const QList<QWidget*> chain =
         tabChain(add.findChild<QWidget*>(QStringLiteral("FldPictureFieldDate")));
-    EXPECT_EQ(
-        namesOf(chain),
-        (QStringList{QStringLiteral("FldPictureFieldDate"), QStringLiteral("SpeedButtonDate"),
-                     QStringLiteral("MoneyEditCost"), QStringLiteral("FldSimpleFieldOdomReading"),
-                     QStringLiteral("FldSimpleFieldFuelAmount"), QStringLiteral("ButtonOK"),
-                     QStringLiteral("ButtonCancel")}));
+    EXPECT_EQ(namesOf(chain),
+              (QStringList{QStringLiteral("FldPictureFieldDate"), QStringLiteral("MoneyEditCost"),
+                           QStringLiteral("FldSimpleFieldOdomReading"),
+                           QStringLiteral("FldSimpleFieldFuelAmount"), QStringLiteral("ButtonOK"),
+                           QStringLiteral("ButtonCancel")}));
     EXPECT_EQ(outOfReadingOrder(chain), QString());
     EXPECT_TRUE(add.findChild<QPushButton*>(QStringLiteral("ButtonOK"))->isDefault());
 

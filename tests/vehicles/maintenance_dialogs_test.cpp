@@ -633,18 +633,18 @@ TEST_F(ItemDialogs, TabFollowsTheFormFromTopToBottom) {
     addItem(QStringLiteral("Wiper blades"), 12000, 12, {{QStringLiteral("Activated"), false}});
     TDlgAddMaint add(db(), vehicle(), QStringLiteral("Add"));
     showActive(add);
-    EXPECT_EQ(tabOrder(child<QComboBox>(add, QStringLiteral("ComboBoxMaintList")), 8),
+    EXPECT_EQ(tabOrder(child<QComboBox>(add, QStringLiteral("ComboBoxMaintList")), 7),
               (QStringList{"ComboBoxMaintList", "FldSimpleFieldCustMiles", "FldSimpleFieldCustMons",
-                           "ButtonCalc", "FldPictureFieldDueDate", "ButtonDueCalendar", "ButtonOK",
-                           "ButtonApply", "ButtonCancel"}));
+                           "ButtonCalc", "FldPictureFieldDueDate", "ButtonOK", "ButtonApply",
+                           "ButtonCancel"}));
 
     TDlgVehAddRprRec repair(db(), vehicle(), QStringLiteral("Add"));
     showActive(repair);
-    EXPECT_EQ(tabOrder(child<QLineEdit>(repair, QStringLiteral("EditDescription")), 12),
-              (QStringList{"EditDescription", "FldPictureFieldDate", "ButtonCalendar",
-                           "FldSimpleFieldOdometer", "ComboBoxProvider", "ButtonAddress",
-                           "MoneyEditCost", "FldSimpleFieldWarrMons", "FldSimpleFieldWarrDist",
-                           "MemoNote", "ButtonOK", "ButtonApply", "ButtonCancel"}));
+    EXPECT_EQ(tabOrder(child<QLineEdit>(repair, QStringLiteral("EditDescription")), 11),
+              (QStringList{"EditDescription", "FldPictureFieldDate", "FldSimpleFieldOdometer",
+                           "ComboBoxProvider", "ButtonAddress", "MoneyEditCost",
+                           "FldSimpleFieldWarrMons", "FldSimpleFieldWarrDist", "MemoNote",
+                           "ButtonOK", "ButtonApply", "ButtonCancel"}));
 
     TDlgMaintenance maintenance(db(), vehicleKey);
     showActive(maintenance);

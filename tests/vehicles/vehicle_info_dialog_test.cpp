@@ -485,7 +485,7 @@ TEST_F(VehicleInfoDialogs, TabWalksThePolicyFieldsInOrder) {
     showActive(dialog);
     EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("ButtonInsOK"))->isDefault());
     QStringList walked;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 13; ++i) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         // A combo's edit box stands for its combo.
@@ -499,8 +499,7 @@ TEST_F(VehicleInfoDialogs, TabWalksThePolicyFieldsInOrder) {
             QStringLiteral("EditInsPolNum"), QStringLiteral("ComboBoxInsCompany"),
             QStringLiteral("SpeedButtonInsCompanyAddr"), QStringLiteral("ComboBoxInsNameAgent"),
             QStringLiteral("SpeedButtonInsAgentAddr"), QStringLiteral("FldPictureFieldInsExpDate"),
-            QStringLiteral("SpeedButtonInsExpDate"), QStringLiteral("MoneyEditInsCost"),
-            QStringLiteral("ComboBoxInsRFreq"), QStringLiteral("CheckBox1"),
-            QStringLiteral("CheckBox2"), QStringLiteral("MemoInsNote"),
+            QStringLiteral("MoneyEditInsCost"), QStringLiteral("ComboBoxInsRFreq"),
+            QStringLiteral("CheckBox1"), QStringLiteral("CheckBox2"), QStringLiteral("MemoInsNote"),
             QStringLiteral("ButtonInsOK"), QStringLiteral("ButtonInsCancel")}));
 }

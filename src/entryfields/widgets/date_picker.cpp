@@ -51,6 +51,15 @@ QToolButton* arrowButton(Qt::ArrowType arrow, QWidget* parent) {
 
 } // namespace
 
+QToolButton* NewPickerButton(const QString& name, const QString& hint, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QPoint PickerPosition(const QRect& buttonOnScreen, const QSize& pickerSize, const QRect& screen) {
     const int right = screen.x() + screen.width() - pickerSize.width();
     const int bottom = screen.y() + screen.height() - pickerSize.height();

@@ -16,6 +16,11 @@ namespace mobrivex {
 // it, moved to stay inside the screen.
 QPoint PickerPosition(const QRect& buttonOnScreen, const QSize& pickerSize, const QRect& screen);
 
+// The "..." button beside a date field that opens the picker, with hint as
+// its tip. It takes no focus, as tool buttons do not: Tab goes from the date
+// field straight on to the next field.
+QToolButton* NewPickerButton(const QString& name, const QString& hint, QWidget* parent = nullptr);
+
 // The picker's steps on the date it shows; the years stay within those the
 // entry fields hold.
 // A month chosen in the list: the day is cut to that month's length.

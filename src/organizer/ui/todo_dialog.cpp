@@ -71,10 +71,8 @@ void TDlgATodoForm::buildForm() {
     FldPFDate->SetDataType(pftDate);
     FldPFDate->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
     FldPFDate->ErrorColors().SetBackColor(Qt::red);
-    ButtonCalendar = new QToolButton;
-    ButtonCalendar->setObjectName(QStringLiteral("ButtonCalendar"));
-    ButtonCalendar->setText(QStringLiteral("..."));
-    ButtonCalendar->setToolTip(QStringLiteral("Pick the date from a calendar"));
+    ButtonCalendar = NewPickerButton(QStringLiteral("ButtonCalendar"),
+                                     QStringLiteral("Pick the date from a calendar"));
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(FldPFDate);
     dateRow->addWidget(ButtonCalendar);
@@ -112,8 +110,7 @@ void TDlgATodoForm::buildForm() {
     OnClick(ButtonCalendar, this, [this] { ButtonCalendarClick(); });
     setTabOrder(CBCategory, MemoDescription);
     setTabOrder(MemoDescription, FldPFDate);
-    setTabOrder(FldPFDate, ButtonCalendar);
-    setTabOrder(ButtonCalendar, OKBtn);
+    setTabOrder(FldPFDate, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
 }
 

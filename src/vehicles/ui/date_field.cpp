@@ -34,10 +34,7 @@ TFldPictureField* newDateField(TFldController* controller, const QString& name) 
 
 QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field,
                                  std::function<void()> picked) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Calendar"));
+    QToolButton* button = NewPickerButton(name, QStringLiteral("Calendar"));
     QObject::connect(button, &QToolButton::clicked, button,
                      [button, field = QPointer(field), picked = std::move(picked)] {
                          TFormDate* picker = datePicker();

@@ -74,8 +74,6 @@ QToolButton* NewCalendarButton(QWidget* parent, const QString& name, TFldPicture
                                std::function<void()> picked) {
     QToolButton* button = newDatePickerButton(name, field, std::move(picked));
     button->setParent(parent);
-    button->setFocusPolicy(Qt::TabFocus);
-    PressOnEnter(button);
     return button;
 }
 

@@ -167,7 +167,7 @@ void TDlgVehFuel::buildRange(QGridLayout* grid, int row, const QString& caption,
     // the result (the figure or "Data Not Avail." in one place), Refresh.
     grid->addWidget(NewBuddyLabel(caption, fields.start), row, 0);
     int column = 1;
-    QWidget* previous = nullptr;
+    TFldPictureField* previous = nullptr;
     for (TFldPictureField* field : {fields.start, fields.end}) {
         const QString side =
             field == fields.start ? QStringLiteral("Start") : QStringLiteral("End");
@@ -176,11 +176,10 @@ void TDlgVehFuel::buildRange(QGridLayout* grid, int row, const QString& caption,
                               [this, range] { rangeChanged(*range); });
         grid->addWidget(field, row, column++);
         grid->addWidget(picker, row, column++);
-        // Each date, then its button, then the next date.
+        // Each date, then the next; the picker buttons take no focus.
         if (previous)
             setTabOrder(previous, field);
-        setTabOrder(field, picker);
-        previous = picker;
+        previous = field;
         field->OnChange = [this, range](QObject*) { rangeChanged(*range); };
         if (field == fields.start)
             grid->addWidget(new QLabel(QStringLiteral("and"), this), row, column++);

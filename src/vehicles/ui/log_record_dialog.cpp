@@ -112,9 +112,9 @@ void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QLis
     auto* box = new QDialogButtonBox;
     for (QPushButton* button : buttons)
         box->addButton(button, QDialogButtonBox::ActionRole);
-    chain << QList<QWidget*>{FldPictureFieldDate,    ButtonCalendar,         FldSimpleFieldOdometer,
-                             ComboBoxProvider,       ButtonAddress,          MoneyEditCost,
-                             FldSimpleFieldWarrMons, FldSimpleFieldWarrDist, MemoNote};
+    chain << QList<QWidget*>{
+        FldPictureFieldDate, FldSimpleFieldOdometer, ComboBoxProvider,       ButtonAddress,
+        MoneyEditCost,       FldSimpleFieldWarrMons, FldSimpleFieldWarrDist, MemoNote};
     for (QPushButton* button : buttons)
         chain << button;
 

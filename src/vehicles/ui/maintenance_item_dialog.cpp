@@ -147,7 +147,7 @@ void TMaintItemDialog::BuildForm(QLayout* step1, const QList<QWidget*>& step1Inp
     auto* box = new QDialogButtonBox;
     QList<QWidget*> chain = step1Inputs;
     chain << QList<QWidget*>{FldSimpleFieldCustMiles, FldSimpleFieldCustMons, ButtonCalc,
-                             FldPictureFieldDueDate, ButtonDueCalendar};
+                             FldPictureFieldDueDate};
     for (QPushButton* button : buttons) {
         box->addButton(button, QDialogButtonBox::ActionRole);
         chain << button;
