@@ -73,14 +73,14 @@ TEST_F(OrganizerFormTexts, EveryFormShowsItsTextsAsWritten) {
         QStringList texts;
     } cases[] = {
         {&todoList,
-         {"To-do's List", "To-Do List", "Due date :", "Category :", "&Add...", "&Edit...",
+         {"To-do's List", "To-Do List", "Due date :", "Category :", "&Add...", "Ed&it...",
           "&Delete", "&Close", "&File", "&Print", "&Close", "&Edit", "&Add...", "Ed&it...",
           "De&lete"}},
         {&todo, {"Category:", "Task description:", "Due date:", "...", "OK", "Cancel"}},
         {&book,
          {"Address Book",  "Address Book", " Filter ", "Category :", "Name     From :",
           "To :",          "By field :",   "Value:",   "Reset",      "&Add...",
-          "&Edit...",      "&Delete",      "&Close",   "&File",      "&Print",
+          "Ed&it...",      "&Delete",      "&Close",   "&File",      "&Print",
           "&Repoer Style", "&Card Style",  "&Close",   "&Edit",      "&Add...",
           "E&dit...",      "D&elete",      "&View",    "&Search",    "Select Fields to D&isplay"}},
         {&search,

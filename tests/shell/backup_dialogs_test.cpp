@@ -1,12 +1,15 @@
 // The backup, restore, folder and progress windows as a person uses them.
+#include "access_keys.h"
 #include "modal_driver.h"
 #include "platform/ui/field_length.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_media.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/program_state.h"
+#include "shell/ui/about_dialog.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/directory_dialog.h"
+#include "shell/ui/main_window.h"
 #include "shell/ui/progress_dialog.h"
 #include "shell/ui/restore_dialog.h"
 #include "test_support.h"
@@ -288,4 +291,19 @@ TEST_F(BackupDialogsTest, EveryFormShowsItsTextsAsWritten) {
         c.texts.sort();
         EXPECT_EQ(texts(*c.form), c.texts) << c.form->objectName().toStdString();
     }
+}
+
+// Each access key of a shell window reaches one control, and each key of a
+// menu one command.
+TEST_F(BackupDialogsTest, EachKeyOfAWindowOrMenuReachesOneControl) {
+    Database& db = data.database();
+    expectUniqueAccessKeys({
+        opening<TDlgNPBackup>(db, system),
+        opening<TDlgNPRestore>(db, system),
+        opening<TDlgDirectory>(),
+        opening<TDlgProgress>(),
+        opening<TDlgAbout>(),
+        opening<TFormAutoMain>(db),
+    });
+    EXPECT_EQ(messages.texts(), QStringList());
 }

@@ -200,7 +200,7 @@ TEST_F(VehiclePages, ThePagesMenusReadAsWritten) {
                            QStringLiteral("NewInsurancePolicy: New &Insurance Policy ..."),
                            QStringLiteral("DeleteVehicle: Delete V&ehicle"),
                            QStringLiteral("DeleteInsurancePolicy: Delete I&nsurance Policy"),
-                           QStringLiteral("EMailToDoList: &EMail To-Do List ..."),
+                           QStringLiteral("EMailToDoList: E&Mail To-Do List ..."),
                            QStringLiteral("Backup: &Backup..."),
                            QStringLiteral("Restore: &Restore..."), QStringLiteral("Exit: E&xit")}));
     EXPECT_EQ(treeMenus.at(1).group, MenuGroup::View);

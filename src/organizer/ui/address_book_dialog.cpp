@@ -93,7 +93,7 @@ void TDlgBizAddrBook::buildForm() {
     grid->setColumnStretch(7, 1);
 
     BtnAdd = NamedButton(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
-    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
+    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("Ed&it..."));
     BtnDelete = NamedButton(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(BtnAdd);

@@ -103,7 +103,7 @@ void TTodoListForm::buildForm() {
     topLayout->addStretch();
 
     BtnAdd = NamedButton(QStringLiteral("BtnAdd"), QStringLiteral("&Add..."));
-    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("&Edit..."));
+    BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("Ed&it..."));
     BtnDelete = NamedButton(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
     BtnClose = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
     topLayout->addWidget(BtnAdd);

@@ -97,7 +97,7 @@ void TLogRecordDialog::BuildForm(const Labels& labels, QWidget* help, const QLis
                  row({FldSimpleFieldOdometer, new QLabel(unit)}));
     form->addRow(NewBuddyLabel(labels.provider, ComboBoxProvider),
                  row({ComboBoxProvider, ButtonAddress}));
-    form->addRow(NewBuddyLabel(QStringLiteral("C&ost:  "), MoneyEditCost), row({MoneyEditCost}));
+    form->addRow(NewBuddyLabel(QStringLiteral("Cos&t:  "), MoneyEditCost), row({MoneyEditCost}));
     form->addRow(NewBuddyLabel(QStringLiteral("&Warranty:  "), FldSimpleFieldWarrMons),
                  row({FldSimpleFieldWarrMons, new QLabel(QStringLiteral("months and")),
                       FldSimpleFieldWarrDist, new QLabel(unit)}));

@@ -264,7 +264,7 @@ void TDlgMaintenance::buildSchedulePage(QWidget* page) {
     ButtonSAdd = newButton(page, QStringLiteral("ButtonSAdd"), QStringLiteral("&Add ..."));
     ButtonSEdit = newButton(page, QStringLiteral("ButtonSEdit"), QStringLiteral("&Edit ..."));
     ButtonSDelete = newButton(page, QStringLiteral("ButtonSDelete"), QStringLiteral("&Delete"));
-    ButtonPrint = newButton(page, QStringLiteral("ButtonPrint"), QStringLiteral("&Print ..."));
+    ButtonPrint = newButton(page, QStringLiteral("ButtonPrint"), QStringLiteral("P&rint ..."));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(LabelTitleMaintPage);
     layout->addWidget(MemoScheduleHelp);

@@ -36,7 +36,7 @@ TDlgVehAddRprRec::TDlgVehAddRprRec(Database& db, const MaintenanceVehicle& vehic
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     BuildForm({QStringLiteral("&Date repair performed:  "),
                QStringLiteral("Odometer &reading at time of repair:  "),
-               QStringLiteral("&Repair done by:  ")},
+               QStringLiteral("Repair done &by:  ")},
               nullptr, {{QStringLiteral("Re&pair description:  "), EditDescription}},
               {ButtonOK, ButtonApply, ButtonCancel});
     connect(ButtonOK, &QPushButton::clicked, this,

@@ -171,7 +171,7 @@ void TFormVehMainForm::buildMenus() {
         VehicleCommandAvailable(VehicleCommand::DeletePolicy));
     fileMenu_->addSeparator();
     addMenuCommand(
-        fileMenu_, this, QStringLiteral("EMailToDoList"), QStringLiteral("&EMail To-Do List ..."),
+        fileMenu_, this, QStringLiteral("EMailToDoList"), QStringLiteral("E&Mail To-Do List ..."),
         [] { mainHooks().emailToDoList(); }, static_cast<bool>(mainHooks().emailToDoList));
     fileMenu_->addSeparator();
     addMenuCommand(

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+namespace mobrivex::test {
+
+// The access keys (Alt and the letter after a single '&') that two controls
+// of a window share while the user sees them together: the buttons, check
+// boxes, labels with a buddy, group boxes, tabs and menu-bar titles shown,
+// with every page of each tab or page stack in turn. One line per clash:
+// "Alt+P: &Perf. Maint. ... (ButtonSPerform), &Print ... (ButtonPrint)".
+QStringList accessKeyClashes(QWidget& window);
+// The same among the visible commands of one menu.
+QStringList accessKeyClashes(const QMenu& menu);
+
+// Opens each window in turn (a dialog, a page) and expects no clash in it nor
+// in any menu it holds.
+using OpenWindow = std::function<std::unique_ptr<QWidget>()>;
+void expectUniqueAccessKeys(const std::vector<OpenWindow>& windows);
+
+// Opens a Window made from these arguments, which must outlive the opening.
+template <typename Window, typename... Args> OpenWindow opening(Args&... args) {
+    return [&args...] { return std::unique_ptr<QWidget>(new Window(args...)); };
+}
+
+} // namespace mobrivex::test
