@@ -1,3 +1,4 @@
+#include "access_keys.h"
 #include "platform/core/rounding.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
@@ -173,6 +174,25 @@ TEST_F(Preview, PageKeysWalkThePagesAndStopAtTheEnds) {
         QTest::keyClick(&preview, Qt::Key_Home);
         EXPECT_EQ(preview.PageNumber(), 1);
     });
+}
+
+// Escape closes the window from the page or from a button of its toolbar,
+// and the report's Preview returns.
+TEST_F(Preview, EscapeClosesTheWindowWhereverTheFocusIs) {
+    Build(20);
+    for (const char* focused : {"", "Print"}) {
+        SCOPED_TRACE(focused);
+        bool closed = false;
+        withFinishedPreview(report, [&](TRpStandardPreview& window) {
+            EXPECT_EQ(accessKeyClashes(window), QStringList());
+            QWidget* target = *focused ? static_cast<QWidget*>(button(window, focused))
+                                       : static_cast<QWidget*>(&window.Preview());
+            QTest::keyClick(target, Qt::Key_Escape);
+            closed = !window.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(VisiblePreviewWindow(), nullptr);
+    }
 }
 
 TEST_F(Preview, ZoomKeepsWithinItsLimitsAndFitShowsTheWholePage) {

@@ -530,6 +530,10 @@ bool TRpStandardPreview::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_End:
         LastPageClick();
         return true;
+    case Qt::Key_Escape:
+        // Escape leaves the preview as it leaves a dialog.
+        close();
+        return true;
     default:
         return false;
     }
