@@ -353,15 +353,17 @@ TEST_F(VehiclePagesData, NineOpenTasksShowSevenLinesAndAMark) {
 
 TEST_F(VehiclePagesData, TaskLinesCutLongTextsAndLeaveOutWhatIsEmpty) {
     EXPECT_EQ(texts(summary()).at(1), Blanks + QStringLiteral("none"));
-    addTodo(QString(SummaryDescriptionLength + 10, QLatin1Char('x')), Today);
+    const QString fifty = QStringLiteral("Rotate the tyres and check the brakes, then wash!!");
+    ASSERT_EQ(fifty.size(), 50);
+    addTodo(fifty + QStringLiteral("x"), Today);
+    addTodo(fifty, Today.addDays(1));
     folder.insertRow(QStringLiteral("TODO01"),
                      {{QStringLiteral("Description"), QStringLiteral("first\nsecond")},
                       {QStringLiteral("Done"), false}});
     const QStringList lines = texts(summary());
     EXPECT_EQ(lines.at(1), Blanks + QStringLiteral(" first second")); // no due date sorts first
-    EXPECT_EQ(lines.at(2), Blanks + QStringLiteral(" 3/15/24 ") +
-                               QString(SummaryDescriptionLength, QLatin1Char('x')) +
-                               QStringLiteral(" ..."));
+    EXPECT_EQ(lines.at(2), Blanks + QStringLiteral(" 3/15/24 ") + fifty + QStringLiteral(" ..."));
+    EXPECT_EQ(lines.at(3), Blanks + QStringLiteral(" 3/16/24 ") + fifty);
 }
 
 TEST_F(VehiclePagesData, ExpensesAreListedPerVehicleWithTheLastUse) {

@@ -34,7 +34,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextLayout>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -158,9 +157,9 @@ TEST_F(VehiclePages, NineOpenTasksGiveSevenLinesAndAMark) {
     EXPECT_EQ(lines.at(10), QStringLiteral("There are no vehicles registered in Mobrivex."));
 }
 
-// A task's description runs on past the old cut at fifty characters and
-// wraps at the pane's width, whatever the width.
-TEST_F(VehiclePages, ALongTaskWrapsInThePaneInsteadOfBeingCut) {
+// A task's description shows its first fifty characters and " ..." when it
+// goes on.
+TEST_F(VehiclePages, ALongTaskShowsItsFirstFiftyCharacters) {
     const QString task = QStringLiteral("Take the pick-up to the garage for the tyre rotation, the "
                                         "brake check and the new wiper blades before the trip");
     folder.insertRow(QStringLiteral("TODO01"), {{QStringLiteral("Description"), task},
@@ -168,12 +167,11 @@ TEST_F(VehiclePages, ALongTaskWrapsInThePaneInsteadOfBeingCut) {
                                                 {QStringLiteral("Done"), false}});
     TFormVehMainForm page(db());
     showPage(page);
-    page.resize(500, 600);
-    QApplication::processEvents();
     auto* pane = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"));
-    const QTextBlock line = pane->document()->findBlockByNumber(1);
-    EXPECT_TRUE(line.text().endsWith(task)) << qPrintable(line.text());
-    EXPECT_GT(line.layout()->lineCount(), 1);
+    EXPECT_EQ(
+        pane->document()->findBlockByNumber(1).text(),
+        QString(8, QLatin1Char(' ')) +
+            QStringLiteral(" 3/15/24 Take the pick-up to the garage for the tyre rotati ..."));
 }
 
 namespace {

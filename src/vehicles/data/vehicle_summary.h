@@ -24,9 +24,9 @@ struct SummaryLine {
 
 // At most this many tasks are listed; one more adds a line " ...".
 inline constexpr int SummaryTaskLimit = 7;
-// A task's description is cut after this many characters: the pane wraps
-// the line at its width, and one long to-do cannot fill it.
-inline constexpr int SummaryDescriptionLength = 250;
+// A task's description is cut after this many characters, and " ..." tells
+// that it goes on.
+inline constexpr int SummaryDescriptionLength = 50;
 
 // The money formatter shows an amount as currency with two decimals; the
 // last-use date is null when it cannot be read.
