@@ -1,3 +1,4 @@
+#include "platform/core/rounding.h"
 #include "recording_canvas.h"
 #include "reports/pages/page_commands.h"
 #include "reports/pages/page_recording.h"
@@ -6,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -287,4 +289,158 @@ TEST(PageRecording, WhatIsKeptAlwaysLoadsAgain) {
     EXPECT_EQ(texts.first().Value, QStringLiteral("kept"));
     EXPECT_EQ(played(*loaded, 1).pixelColor(5, 150), QColor(Qt::black))
         << "whole-page fills are kept as far as a page may cost: the last, red one is not";
+}
+
+namespace {
+
+// The bytes of a page with the header saying what it is, whatever it holds.
+QByteArray declaredPage(quint32 width, quint32 height, quint32 dpi, const QByteArray& commands) {
+    QByteArray bytes = TRpMetafile::FromCommands(100, 100, 96, commands)->SaveToBytes();
+    qToLittleEndian(width, bytes.data() + 8);
+    qToLittleEndian(height, bytes.data() + 12);
+    qToLittleEndian(dpi, bytes.data() + 16);
+    return bytes;
+}
+
+// As many copies of a drawing as a page takes, up to `most`.
+QByteArray filledUp(int width, int height, int dpi, const QByteArray& start, const QByteArray& each,
+                    int most) {
+    QByteArray commands = start;
+    for (int i = 0; i < most && TRpMetafile::FromCommands(width, height, dpi, commands + each); ++i)
+        commands += each;
+    return commands;
+}
+
+QList<QPointF> zigzagIn(const QRectF& area, int count) {
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points << QPointF(i % 2 ? area.right() : area.left(),
+                          area.top() + area.height() * i / count);
+    return points;
+}
+
+// The scale the preview shows a page at, at its largest zoom.
+double largestPreviewScale(int dpi) {
+    return 96.0 / dpi * 20;
+}
+
+} // namespace
+
+// A page no printer prints, or at a resolution no printer uses, is refused:
+// drawn where a screen shows it, it would be scaled far beyond any page.
+TEST(PageRecording, PagesOfASizeOrResolutionNoPrinterHasAreRefused) {
+    const QByteArray line = PageCommands::lines(std::array{QLineF(0, 0, 50, 50)}.data(), 1);
+    const struct {
+        quint32 width, height, dpi;
+        bool taken;
+    } pages[] = {
+        {4000, 4000, 1, false},
+        {816, 1056, 71, false},
+        {816, 1056, 72, true},
+        {816, 1056, 2400, true},
+        {816, 1056, 2401, false},
+        {816, 1056, 100000, false},
+        {1000000, 1000000, 2400, false},
+        {5669, 5669, 72, true},
+        {5670, 100, 72, false},
+        {100, 5670, 72, false},
+        {188976, 188976, 2400, true},
+        {188977, 100, 2400, false},
+        {0, 100, 96, false},
+        {0xFFFFFFFF, 100, 2400, false},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(testing::Message() << p.width << " x " << p.height << " at " << p.dpi);
+        EXPECT_EQ(bool(TRpMetafile::LoadFromBytes(declaredPage(p.width, p.height, p.dpi, line))),
+                  p.taken);
+    }
+}
+
+// Pages that cost little at their own size but put all they cost where the
+// preview, at its largest zoom, shows the top left corner: drawn at that
+// scale they would take seconds. The screen spends no more than it may: such
+// a page is drawn smaller and enlarged, a report's page as it is.
+TEST(PageRecording, OnAScreenAPageCostsNoMoreThanAScreenMaySpendWhateverItsScale) {
+    const QSize viewport(1000, 800);
+    const auto cornerOf = [&viewport](int dpi) {
+        const double scale = largestPreviewScale(dpi);
+        return QRectF(0, 0, viewport.width() / scale, viewport.height() / scale);
+    };
+    const QByteArray antialiasedFill = PageCommands::hints(QPainter::Antialiasing) +
+                                       PageCommands::pen(Qt::NoPen) +
+                                       PageCommands::brush(Qt::darkBlue);
+    const auto zigzags = [&](int side, int dpi, int count) {
+        const QList<QPointF> points = zigzagIn(cornerOf(dpi), count);
+        return filledUp(side, side, dpi, antialiasedFill,
+                        PageCommands::polygon(points.constData(), count, QPaintEngine::WindingMode),
+                        64);
+    };
+    const auto halfTransparentRects = [&](int side, int dpi) {
+        const QList<QRectF> rects(1000, cornerOf(dpi));
+        return filledUp(side, side, dpi,
+                        PageCommands::pen(Qt::NoPen) + PageCommands::brush(QColor(0, 0, 128, 128)),
+                        PageCommands::rects(rects.constData(), rects.size()), 64);
+    };
+    const auto textsAtAnAngle = [&](int side, int dpi) {
+        QTransform turned;
+        turned.rotate(30);
+        QByteArray each = PageCommands::font(sizedFont(10), cornerOf(dpi).height());
+        for (int i = 0; i < 100; ++i)
+            each += PageCommands::text({0, cornerOf(dpi).height()}, QString(40, QLatin1Char('W')));
+        return filledUp(side, side, dpi, PageCommands::transform(turned), each, 64);
+    };
+    const QByteArray report = [] {
+        TRpMetafile page(PageWidth, PageHeight, 96);
+        QPainter painter(&page.Picture());
+        drawScene(painter);
+        painter.end();
+        return page.SaveToBytes().mid(TRpMetafile::HeaderSize);
+    }();
+
+    const struct {
+        const char* what;
+        int side;
+        int dpi;
+        QByteArray commands;
+        bool enlarged;
+    } cases[] = {
+        {"zigzags on the largest page at the lowest resolution", 5669, 72, zigzags(5669, 72, 1024),
+         true},
+        {"zigzags on the largest page at the highest resolution", 188976, 2400,
+         zigzags(188976, 2400, 4096), true},
+        {"half-transparent rectangles", 30000, 2400, halfTransparentRects(30000, 2400), true},
+        {"texts at an angle", 5669, 72, textsAtAnAngle(5669, 72), true},
+        {"a report's page", PageWidth, 96, report, false},
+    };
+    QImage screen(viewport, QImage::Format_ARGB32_Premultiplied);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = TRpMetafile::FromCommands(c.side, c.side, c.dpi, c.commands);
+        ASSERT_TRUE(page);
+        const double scale = largestPreviewScale(c.dpi);
+        const QRect target(0, 0, roundToInt(c.side * scale), roundToInt(c.side * scale));
+        const ScreenView asked{scale, scale, QRectF(QPointF(), viewport)};
+        EXPECT_EQ(PageCommandReader(c.side, c.side, asked).run(c.commands, nullptr), !c.enlarged)
+            << "what shows costs more at that scale than a screen may spend";
+
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        const ScreenDrawing drawn = page->DrawOnScreen(painter, target, screen.rect());
+        painter.end();
+        const PageCommandReader::Spent most = PageCommandReader::ScreenBudget();
+        EXPECT_LE(drawn.spent.painted, most.painted);
+        EXPECT_LE(drawn.spent.work, most.work);
+        EXPECT_GT(drawn.spent.painted + drawn.spent.work, 0);
+        if (c.enlarged) {
+            EXPECT_GT(drawn.share, 0);
+            EXPECT_LT(drawn.share, 1);
+        } else {
+            EXPECT_EQ(drawn.share, 1);
+        }
+        EXPECT_GT(differingPixels(
+                      screen,
+                      blank(viewport.width(), viewport.height()).convertToFormat(screen.format())),
+                  0.0)
+            << "what shows is drawn";
+    }
 }

@@ -4,6 +4,10 @@
 #include "platform/ui/message_dialogs.h"
 #include "report_fixture.h"
 #include "reports/output/report_printer.h"
+#include "reports/pages/page_commands.h"
+#include "reports/pages/page_recording.h"
+#include "reports/pages/page_stream.h"
+#include "reports/pages/prepared_pages.h"
 #include "reports/preview/preview.h"
 #include "reports/preview/progress_gauge.h"
 #include "reports/preview/progress_window.h"
@@ -13,12 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -221,6 +227,25 @@ TEST_F(Preview, ZoomKeepsWithinItsLimitsAndFitShowsTheWholePage) {
         EXPECT_EQ(preview.horizontalScrollBar()->value(), 0);
         EXPECT_EQ(preview.verticalScrollBar()->value(), 0);
         EXPECT_EQ(preview.Image().pos(), QPoint(0, 0));
+    });
+}
+
+// A report's pages cost a screen little wherever they show: they are drawn
+// as they are at every zoom, never enlarged from a smaller drawing.
+TEST_F(Preview, AReportsPagesShowAsTheyAreAtEveryZoom) {
+    Build(100);
+    withFinishedPreview(report, [](TRpStandardPreview& window) {
+        TRpPreview& preview = window.Preview();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const int zoom : {TRpPreview::MinZoom, 100, 400, TRpPreview::MaxZoom}) {
+            SCOPED_TRACE(zoom);
+            preview.SetZoom(zoom);
+            preview.horizontalScrollBar()->setValue(preview.horizontalScrollBar()->maximum() / 3);
+            preview.verticalScrollBar()->setValue(preview.verticalScrollBar()->maximum() / 5);
+            preview.Image().repaint();
+            EXPECT_EQ(preview.Image().LastDrawing().share, 1);
+            EXPECT_GT(preview.Image().LastDrawing().spent.painted, 0);
+        }
     });
 }
 
@@ -455,6 +480,116 @@ TEST_F(Preview, ToolButtonsCarryTheirHints) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Sample listing"));
         EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
     });
+}
+
+// Page files made for the preview, in a folder of their own.
+class PageFilePreview : public ::testing::Test {
+protected:
+    // A page file of `pages` pages of these commands on a page of this size.
+    QString PageFile(int side, int dpi, const QByteArray& commands, int pages = 1,
+                     bool compressed = false) {
+        TRpPageList list;
+        list.SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
+        list.SetCompression(compressed);
+        const auto page = TRpMetafile::FromCommands(side, side, dpi, commands);
+        EXPECT_TRUE(page);
+        for (int n = 0; n < pages && page; ++n)
+            list.AddPage(*page);
+        list.WriteHeader();
+        const QString path = dir.filePath(QStringLiteral("page%1.RPP").arg(++files));
+        EXPECT_TRUE(list.SaveToFile(path));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+// The largest page at the lowest resolution, antialiased zigzags packed where
+// the preview shows its top left corner at the largest zoom; as many as the
+// page takes.
+QByteArray zigzagsInTheCorner(int side, int dpi) {
+    const double scale = 96.0 / dpi * TRpPreview::MaxZoom / 100;
+    QList<QPointF> points;
+    for (int i = 0; i < 1024; ++i)
+        points << QPointF(i % 2 ? 1000 / scale : 0, 800 / scale * i / 1024);
+    const QByteArray zigzag =
+        PageCommands::polygon(points.constData(), points.size(), QPaintEngine::WindingMode);
+    QByteArray commands = PageCommands::hints(QPainter::Antialiasing) +
+                          PageCommands::pen(Qt::NoPen) + PageCommands::brush(Qt::darkBlue);
+    while (TRpMetafile::FromCommands(side, side, dpi, commands + zigzag))
+        commands += zigzag;
+    return commands;
+}
+
+TEST_F(PageFilePreview, APageFileLoadedIsReadOnceForThePrinterAndThePreview) {
+    QByteArray commands = PageCommands::pen(QPen(Qt::black, 0));
+    for (int i = 0; i < 200; ++i)
+        commands += PageCommands::lines(std::array{QLineF(10, i, 700, 900 - i)}.data(), 1);
+    const QString file = PageFile(816, 96, commands, 3, true);
+    TRpPrinter printer;
+    TRpStandardPreview window(printer);
+    window.OpenDialog = [&](QWidget*, const QString&) { return file; };
+    button(window, "Load")->click();
+    ASSERT_EQ(printer.PageCount(), 3);
+    EXPECT_TRUE(window.Preview().Image().HasPage());
+    EXPECT_EQ(printer.PageList().PageReads(), 3) << "each page decoded once, the first kept";
+    button(window, "LastPage")->click();
+    button(window, "FirstPage")->click();
+    EXPECT_EQ(printer.PageList().PageReads(), 5) << "pages shown later are read as they are shown";
+}
+
+// A page of the largest size shows whole whatever the preview's size: the
+// zoom commands reach the zoom that shows it, within the zoom's limits.
+TEST_F(PageFilePreview, TheZoomCommandsShowTheWholeOfAHugePageOrATinyOne) {
+    const int largest = static_cast<int>(TRpMetafile::LargestSideMm / 25.4 * 72);
+    for (const auto& [side, dpi] : {std::pair{largest, 72}, std::pair{1, 2400}}) {
+        SCOPED_TRACE(side);
+        const QByteArray line = PageCommands::lines(std::array{QLineF(0, 0, side, side)}.data(), 1);
+        TRpPrinter printer;
+        ASSERT_TRUE(printer.Load(PageFile(side, dpi, line)));
+        TRpPreview preview;
+        preview.SetPrinter(&printer);
+        for (const QSize size : {QSize(1, 1), QSize(200, 200), QSize(230, 500), QSize(900, 300)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+            preview.resize(size);
+            const QSize room = preview.maximumViewportSize();
+            preview.ZoomToFit();
+            EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Fit);
+            EXPECT_LE(preview.Image().width(), room.width());
+            EXPECT_LE(preview.Image().height(), room.height());
+            EXPECT_EQ(preview.Zoom(), side == 1 ? TRpPreview::MaxZoom : preview.Zoom());
+            preview.SetZoom(100);
+            preview.ZoomToWidth();
+            EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Width);
+            EXPECT_LE(preview.Image().width(), room.width());
+            EXPECT_NE(preview.Zoom(), 100);
+        }
+    }
+}
+
+// The preview at its largest zoom on the corner where a made-up page packs
+// its drawing: the drawing is charged where it shows, at the scale it shows
+// at, and kept within what a screen may spend; a report's pages show as they
+// are at every zoom.
+TEST_F(PageFilePreview, AtTheLargestZoomWhatShowsCostsNoMoreThanAScreenMaySpend) {
+    TRpPrinter printer;
+    const int largest = static_cast<int>(TRpMetafile::LargestSideMm / 25.4 * 72);
+    ASSERT_TRUE(printer.Load(PageFile(largest, 72, zigzagsInTheCorner(largest, 72))));
+    TRpPreview preview;
+    preview.resize(1000, 800);
+    preview.SetPrinter(&printer);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.SetZoom(TRpPreview::MaxZoom);
+    preview.Image().repaint();
+    const ScreenDrawing drawn = preview.Image().LastDrawing();
+    const PageCommandReader::Spent most = PageCommandReader::ScreenBudget();
+    EXPECT_GT(drawn.share, 0);
+    EXPECT_LT(drawn.share, 1) << "drawn smaller and enlarged";
+    EXPECT_GT(drawn.spent.work, 0);
+    EXPECT_LE(drawn.spent.work, most.work);
+    EXPECT_LE(drawn.spent.painted, most.painted);
 }
 
 } // namespace

@@ -139,15 +139,6 @@ QRectF boundsOf(const QList<QPointF>& points) {
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-double strokedLength(const QList<QPointF>& points, bool closed) {
-    double length = 0;
-    for (qsizetype i = 1; i < points.size(); ++i)
-        length += lengthOf(points[i - 1], points[i]);
-    if (closed && points.size() > 2)
-        length += lengthOf(points.last(), points.first());
-    return length;
-}
-
 QList<QPointF> corners(const QRectF& r) {
     return {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
 }
@@ -193,14 +184,15 @@ DashPattern dashPatternOf(quint8 style) {
 // where it runs flat), and each cell is sorted into its row among the cells
 // already there, so a row costs up to its cells times the cells it holds. The
 // rows are counted in bands, each holding what its busiest row can hold, so
-// that the count stays cheap however many rows the page has. Rows off the
-// page are clipped away before they cost anything.
+// that the count stays cheap however many rows the page has. Rows that do
+// not show are clipped away before they cost anything.
 class RasterWork {
 public:
-    RasterWork(double width, double height)
-        : width_(width), height_(height), bands_(std::clamp(int(std::ceil(height)), 1, MaxBands)),
-          bandHeight_(height / bands_), rowCells_(bands_ + 1), crossing_(bands_ + 1),
-          cells_(bands_) {}
+    // The rows that show, and as wide as they show.
+    explicit RasterWork(const QRectF& shown)
+        : top_(shown.top()), width_(shown.width()), height_(shown.height()),
+          bands_(std::clamp(int(std::ceil(height_)), 1, MaxBands)), bandHeight_(height_ / bands_),
+          rowCells_(bands_ + 1), crossing_(bands_ + 1), cells_(bands_) {}
 
     void edge(const QPointF& a, const QPointF& b) {
         const double dx = std::abs(b.x() - a.x());
@@ -246,10 +238,10 @@ public:
 private:
     // Rows top to bottom, perRow cells on each and rowCells at most on one.
     void add(double top, double bottom, double perRow, double rowCells) {
-        if (bottom < 0 || top > height_)
+        if (height_ <= 0 || bottom < top_ || top > top_ + height_)
             return;
-        top = std::max(top, 0.0);
-        bottom = std::min(bottom, height_);
+        top = std::max(top, top_);
+        bottom = std::min(bottom, top_ + height_);
         const int first = bandOf(top);
         const int last = bandOf(bottom);
         firstBand_ = std::min(firstBand_, first);
@@ -261,14 +253,15 @@ private:
             cells_[first] += perRow * std::max(bottom - top, 1.0);
             return;
         }
-        cells_[first] += perRow * ((first + 1) * bandHeight_ - top);
-        cells_[last] += perRow * (bottom - last * bandHeight_);
+        cells_[first] += perRow * (top_ + (first + 1) * bandHeight_ - top);
+        cells_[last] += perRow * (bottom - (top_ + last * bandHeight_));
         crossing_[first + 1] += perRow;
         crossing_[last] -= perRow;
     }
 
-    int bandOf(double y) const { return std::clamp(int(y / bandHeight_), 0, bands_ - 1); }
+    int bandOf(double y) const { return std::clamp(int((y - top_) / bandHeight_), 0, bands_ - 1); }
 
+    double top_;
     double width_;
     double height_;
     int bands_;
@@ -280,8 +273,6 @@ private:
     int firstBand_ = MaxBands; // the bands touched
     int lastBand_ = -1;
 };
-
-namespace {} // namespace
 
 // ---- Writing ---------------------------------------------------------------------
 
@@ -457,7 +448,17 @@ private:
 };
 
 PageCommandReader::PageCommandReader(int width, int height)
-    : page_(0, 0, width, height), bounds_(page_.adjusted(-width, -height, width, height)) {}
+    : page_(0, 0, width, height), bounds_(page_.adjusted(-width, -height, width, height)),
+      shown_(page_) {}
+
+PageCommandReader::PageCommandReader(int width, int height, const ScreenView& view)
+    : PageCommandReader(width, height) {
+    view_ = QTransform::fromScale(view.scaleX, view.scaleY);
+    shown_ = view.shown;
+    onScreen_ = true;
+    state_.drawn = view_;
+    state_.drawnStretch = stretchOf(view_);
+}
 
 bool PageCommandReader::run(const QByteArray& commands, QPainter* painter) {
     if (painter)
@@ -609,6 +610,8 @@ bool PageCommandReader::readTransform(Cursor& in, QPainter* painter) {
         return false;
     state_.transform = t;
     state_.stretch = stretch;
+    state_.drawn = t * view_;
+    state_.drawnStretch = stretchOf(state_.drawn);
     if (painter)
         painter->setTransform(t * base_);
     return true;
@@ -632,6 +635,8 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
     if (!in.readCount(count, MaxPolygonPoints, 32))
         return false;
     QList<QLineF> lines(count);
+    QList<QPointF> drawn;
+    drawn.reserve(2 * qsizetype(count));
     double length = 0;
     RasterWork stroke = rasterWork();
     for (QLineF& line : lines) {
@@ -639,13 +644,14 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
         if (!in.read(a) || !in.read(b) || !inBounds(a) || !inBounds(b))
             return false;
         line = QLineF(a, b);
-        const QList<QPointF> mapped = {state_.transform.map(a), state_.transform.map(b)};
-        length += lengthOf(mapped[0], mapped[1]);
+        const QList<QPointF> mapped = toDrawn({a, b});
+        length += strokedLength(mapped, false);
         addStroke(stroke, mapped, false);
+        drawn += mapped;
     }
     if (!spend(strokeCost(length), 2 * qint64(count), stroke.cost(state_.antialiased)))
         return false;
-    if (painter)
+    if (painter && shows(drawn))
         painter->drawLines(lines);
     return true;
 }
@@ -655,13 +661,17 @@ bool PageCommandReader::readRects(Cursor& in, QPainter* painter) {
     if (!in.readCount(count, MaxPolygonPoints, 32))
         return false;
     QList<QRectF> rects(count);
+    QList<QPointF> drawn;
+    drawn.reserve(4 * qsizetype(count));
     for (QRectF& rect : rects) {
         if (!in.read(rect) || !inBounds(rect))
             return false;
-        if (!spendOnOutline(corners(rect), true))
+        const QList<QPointF> mapped = toDrawn(corners(rect));
+        if (!spendOnOutline(mapped, true))
             return false;
+        drawn += mapped;
     }
-    if (painter)
+    if (painter && shows(drawn))
         painter->drawRects(rects);
     return true;
 }
@@ -670,9 +680,10 @@ bool PageCommandReader::readEllipse(Cursor& in, QPainter* painter) {
     QRectF rect;
     if (!in.read(rect) || !inBounds(rect))
         return false;
-    if (!spendOnOutline(ellipseOutline(rect), true))
+    const QList<QPointF> drawn = toDrawn(ellipseOutline(rect));
+    if (!spendOnOutline(drawn, true))
         return false;
-    if (painter)
+    if (painter && shows(drawn))
         painter->drawEllipse(rect);
     return true;
 }
@@ -696,9 +707,10 @@ bool PageCommandReader::readPolygon(Cursor& in, QPainter* painter) {
         !readPointList(in, points, MaxPolygonPoints))
         return false;
     const auto drawMode = static_cast<QPaintEngine::PolygonDrawMode>(mode);
-    if (!spendOnOutline(points, drawMode != QPaintEngine::PolylineMode))
+    const QList<QPointF> drawn = toDrawn(points);
+    if (!spendOnOutline(drawn, drawMode != QPaintEngine::PolylineMode))
         return false;
-    if (!painter)
+    if (!painter || !shows(drawn))
         return true;
     switch (drawMode) {
     case QPaintEngine::OddEvenMode:
@@ -722,16 +734,23 @@ bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
     if (!readPointList(in, points, MaxPolygonPoints))
         return false;
     // Each point is a dot as wide as the pen.
+    const QList<QPointF> drawn = toDrawn(points);
+    qsizetype showing = 0;
     double work = 0;
-    for (qsizetype first = 0; first < points.size(); first += PointsAtOnce) {
+    for (qsizetype first = 0; first < drawn.size(); first += PointsAtOnce) {
         RasterWork dots = rasterWork();
-        for (const QPointF& p : points.mid(first, PointsAtOnce))
-            addStroke(dots, {state_.transform.map(p)}, false);
+        for (const QPointF& p : drawn.mid(first, PointsAtOnce)) {
+            QPointF end = p;
+            if (!clipToShown(end, end))
+                continue;
+            addStroke(dots, {p}, false);
+            ++showing;
+        }
         work += dots.cost(state_.antialiased);
     }
-    if (!spend(strokeCost(points.size() * strokeWidth()), points.size(), work))
+    if (!spend(strokeCost(showing * strokeWidth()), points.size(), work))
         return false;
-    if (painter)
+    if (painter && shows(drawn))
         painter->drawPoints(points.constData(), points.size());
     return true;
 }
@@ -753,7 +772,7 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
         if (!in.read(closed) || closed > 1 || !readPointList(in, points, MaxPolygonPoints) ||
             points.isEmpty() || all.size() + points.size() > qsizetype(MaxPolygonPoints))
             return false;
-        const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
+        const QList<QPointF> mapped = toDrawn(points);
         length += strokedLength(mapped, false);
         all += mapped;
         addFill(fill, mapped);
@@ -764,11 +783,12 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
     if (!spend(fillCost(boundsOf(all)) + strokeCost(length), all.size(),
                fill.cost(state_.antialiased) + stroke.cost(state_.antialiased)))
         return false;
-    if (painter)
+    if (painter && shows(all))
         painter->drawPath(path);
     return true;
 }
 
+// A text is always drawn: its glyphs may reach farther than its box.
 bool PageCommandReader::readText(Cursor& in, QPainter* painter) {
     QPointF baseline;
     QString text;
@@ -778,9 +798,7 @@ bool PageCommandReader::readText(Cursor& in, QPainter* painter) {
     state_.characters += text.size();
     if (state_.characters > MaxCharacters)
         return false;
-    // Each character covers at most about the square of the font's height.
-    const double pixels = state_.fontPixels * state_.stretch;
-    if (!spend(text.size() * pixels * pixels, 0, 0))
+    if (!spend(textCost(baseline, text.size()), 0, 0))
         return false;
     if (painter)
         painter->drawText(baseline, text);
@@ -796,16 +814,71 @@ bool PageCommandReader::inBounds(const QRectF& r) const {
     return std::all_of(all.begin(), all.end(), [this](const QPointF& p) { return inBounds(p); });
 }
 
+QList<QPointF> PageCommandReader::toDrawn(const QList<QPointF>& points) const {
+    return state_.drawn.map(QPolygonF(points));
+}
+
 double PageCommandReader::penWidth() const {
     // A cosmetic pen's width is the device's pixels, whatever the transform;
     // up to one pixel it draws a hairline.
     if (state_.cosmeticPen)
         return state_.strokeWidth <= 1 ? 0 : state_.strokeWidth;
-    return state_.strokeWidth * state_.stretch;
+    return state_.strokeWidth * state_.drawnStretch;
 }
 
 double PageCommandReader::strokeWidth() const {
     return std::max(penWidth(), 1.0);
+}
+
+// A join reaches out at most the pen's width (the miter limit), a square cap
+// half of it; antialiasing adds a pixel.
+double PageCommandReader::strokeReach() const {
+    return (state_.stroked ? 2 * strokeWidth() : 0) + 2;
+}
+
+// The segment cut to what shows (Liang-Barsky), widened by the stroke's reach.
+bool PageCommandReader::clipToShown(QPointF& a, QPointF& b) const {
+    if (!onScreen_)
+        return true;
+    const double reach = strokeReach();
+    const QRectF area = shown_.adjusted(-reach, -reach, reach, reach);
+    const QPointF start = a;
+    const QPointF d = b - a;
+    const double across[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double room[4] = {start.x() - area.left(), area.right() - start.x(),
+                            start.y() - area.top(), area.bottom() - start.y()};
+    double from = 0;
+    double to = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (across[i] == 0) {
+            if (room[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = room[i] / across[i];
+        if (across[i] < 0)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        if (from > to)
+            return false;
+    }
+    a = start + d * from;
+    b = start + d * to;
+    return true;
+}
+
+double PageCommandReader::strokedLength(const QList<QPointF>& points, bool closed) const {
+    const qsizetype count = points.size();
+    const qsizetype segments = closed && count > 2 ? count : count - 1;
+    double length = 0;
+    for (qsizetype i = 0; i < segments; ++i) {
+        QPointF a = points[i];
+        QPointF b = points[(i + 1) % count];
+        if (clipToShown(a, b))
+            length += lengthOf(a, b);
+    }
+    return length;
 }
 
 double PageCommandReader::strokeCost(double length) const {
@@ -815,12 +888,28 @@ double PageCommandReader::strokeCost(double length) const {
 double PageCommandReader::fillCost(const QRectF& area) const {
     if (!state_.filled || !area.isValid())
         return 0;
-    const QRectF visible = area.intersected(page_);
+    const QRectF visible = area.intersected(shown_);
     return visible.width() * visible.height();
 }
 
+// Each character covers at most about the square of the font's height. On a
+// screen only what shows of the line costs: at most a box round it as tall
+// as the font above and below the baseline, and twice as wide for every
+// character as the font is tall.
+double PageCommandReader::textCost(const QPointF& baseline, qsizetype length) const {
+    const double pixels = state_.fontPixels * state_.drawnStretch;
+    const double covered = double(length) * pixels * pixels;
+    if (!onScreen_)
+        return covered;
+    const double em = state_.fontPixels;
+    const QRectF line(baseline.x() - 2 * em, baseline.y() - 2 * em, 2 * em * double(length + 2),
+                      3 * em);
+    const QRectF visible = state_.drawn.mapRect(line).intersected(shown_);
+    return std::min(covered, visible.width() * visible.height());
+}
+
 RasterWork PageCommandReader::rasterWork() const {
-    return RasterWork(page_.width(), page_.height());
+    return RasterWork(shown_);
 }
 
 void PageCommandReader::addFill(RasterWork& work, const QList<QPointF>& points) const {
@@ -840,8 +929,10 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
     if (width == 0) {
         // A hairline is drawn pixel by pixel along its length, dashes and all.
         for (qsizetype i = 0; i < segments; ++i) {
-            const QPointF d = points[(i + 1) % count] - points[i];
-            work.plain(std::abs(d.x()) + std::abs(d.y()) + 1);
+            QPointF a = points[i];
+            QPointF b = points[(i + 1) % count];
+            if (clipToShown(a, b))
+                work.plain(std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()) + 1);
         }
         work.plain(1);
         return;
@@ -853,8 +944,10 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
     const double capCells = 2 * width + 2;
     const double capRowCells = width + 2;
     for (qsizetype i = 0; i < segments; ++i) {
-        const QPointF& a = points[i];
-        const QPointF& b = points[(i + 1) % count];
+        QPointF a = points[i];
+        QPointF b = points[(i + 1) % count];
+        if (!clipToShown(a, b))
+            continue;
         work.edge(a, b);
         work.edge(a, b);
         if (dashes.period > 0) {
@@ -863,29 +956,47 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
                         capRowCells);
         }
     }
-    for (const QPointF& p : points)
-        work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
+    for (QPointF p : points) {
+        if (clipToShown(p, p))
+            work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
+    }
 }
 
-bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, bool closed) {
-    const QList<QPointF> mapped = state_.transform.map(QPolygonF(points));
+bool PageCommandReader::spendOnOutline(const QList<QPointF>& drawn, bool closed) {
     RasterWork fill = rasterWork();
     if (closed)
-        addFill(fill, mapped);
+        addFill(fill, drawn);
     RasterWork stroke = rasterWork();
-    addStroke(stroke, mapped, closed);
-    return spend(fillCost(closed ? boundsOf(mapped) : QRectF()) +
-                     strokeCost(strokedLength(mapped, closed)),
-                 points.size(), fill.cost(state_.antialiased) + stroke.cost(state_.antialiased));
+    addStroke(stroke, drawn, closed);
+    return spend(fillCost(closed ? boundsOf(drawn) : QRectF()) +
+                     strokeCost(strokedLength(drawn, closed)),
+                 drawn.size(), fill.cost(state_.antialiased) + stroke.cost(state_.antialiased));
+}
+
+PageCommandReader::Spent PageCommandReader::budget() const {
+    if (onScreen_)
+        return ScreenBudget();
+    const double area = page_.width() * page_.height();
+    return {MaxPagesPainted * area, MaxRasterWork * area};
+}
+
+PageCommandReader::Spent PageCommandReader::ScreenBudget() {
+    return {MaxPagesPainted * ScreenArea, MaxRasterWork * ScreenArea};
 }
 
 bool PageCommandReader::spend(double cost, qint64 points, double work) {
-    const double pageArea = page_.width() * page_.height();
     state_.points += points;
     state_.cost += cost;
     state_.work += work;
-    return state_.points <= MaxPoints && state_.cost <= MaxPagesPainted * pageArea &&
-           state_.work <= MaxRasterWork * pageArea;
+    const Spent most = budget();
+    return state_.points <= MaxPoints && state_.cost <= most.painted && state_.work <= most.work;
+}
+
+bool PageCommandReader::shows(const QList<QPointF>& drawn) const {
+    if (!onScreen_)
+        return true;
+    const double reach = strokeReach();
+    return boundsOf(drawn).adjusted(-reach, -reach, reach, reach).intersects(shown_);
 }
 
 } // namespace mobrivex

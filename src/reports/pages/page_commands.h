@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPaintEngine>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QTransform>
@@ -42,29 +43,64 @@ QByteArray text(const QPointF& baseline, const QString& text);
 
 } // namespace PageCommands
 
+// How a screen shows a page: page pixels to screen pixels (across and down),
+// and the part of the screen where the page shows, in screen pixels from the
+// page's top left corner.
+struct ScreenView {
+    double scaleX = 1;
+    double scaleY = 1;
+    QRectF shown;
+};
+
 // Reads a page's commands and checks every one before it is taken: numbers
 // that are numbers, coordinates within a page's width and height around the
 // page, pen widths and font sizes no larger than the page, counts that fit
 // the bytes, and a bounded cost for the whole page (commands, points, text
 // and the area painted), so that no page, however damaged, takes more than a
 // bounded time to draw. With a painter it draws each command once checked.
+//
+// The cost is counted where the page is drawn. At the page's own size it is
+// bounded by the page's area; on a screen, by a fixed area wherever the page
+// is and at whatever scale, counting only what shows there, and a drawing
+// that cannot show there is left out.
 class RasterWork;
 
 class PageCommandReader {
 public:
+    // What a screen may spend on drawing a page, in screen pixels: the area of
+    // a Letter page at 96 dpi, for which the page bounds were measured.
+    static constexpr double ScreenArea = 816.0 * 1056.0;
+
+    // What a drawing cost: the area painted and the work of turning outlines
+    // into pixels, in the pixels drawn.
+    struct Spent {
+        double painted = 0;
+        double work = 0;
+    };
+
+    // The page drawn at its own size.
     PageCommandReader(int width, int height);
+    // The page drawn on a screen.
+    PageCommandReader(int width, int height, const ScreenView& view);
 
     // Every command of the bytes; false at the first that fails.
     bool run(const QByteArray& commands, QPainter* painter);
     // One more command after those taken before, checked only; one that
     // fails leaves the reader as it was.
     bool admit(const QByteArray& command);
+    Spent spent() const { return {state_.cost, state_.work}; }
+    // What the drawing may cost where it is drawn.
+    Spent budget() const;
+    // What drawing a page may cost on a screen.
+    static Spent ScreenBudget();
 
 private:
     class Cursor;
     struct State {
         QTransform transform;
-        double stretch = 1;     // the largest a transform makes a length
+        double stretch = 1; // the largest a transform makes a length
+        QTransform drawn;   // page pixels to the pixels drawn
+        double drawnStretch = 1;
         double strokeWidth = 1; // 0: a hairline
         bool cosmeticPen = false;
         bool stroked = true;
@@ -97,23 +133,40 @@ private:
     bool readPointList(Cursor& in, QList<QPointF>& points, int maxCount);
     bool inBounds(const QPointF& p) const;
     bool inBounds(const QRectF& r) const;
-    // The cost of a drawing is the area it paints (filled within the page,
+    // The cost of a drawing is the area it paints (filled within what shows,
     // stroked along its length, or covered by text) and the work of turning
     // its outlines into pixels: the edges of a fill, and for a wide pen the
-    // outline it strokes, joins and dashes included. Points are in page pixels.
+    // outline it strokes, joins and dashes included. Points are in the pixels
+    // drawn (mapped by toDrawn).
+    QList<QPointF> toDrawn(const QList<QPointF>& points) const;
     double penWidth() const; // 0: a hairline
     double strokeWidth() const;
+    // How far a stroke's pixels reach beyond its points.
+    double strokeReach() const;
+    // On a screen, the part of a segment near enough to what shows to be
+    // drawn; false for none. At the page's own size, the whole segment.
+    bool clipToShown(QPointF& a, QPointF& b) const;
+    double strokedLength(const QList<QPointF>& points, bool closed) const;
     double strokeCost(double length) const;
     double fillCost(const QRectF& area) const;
+    double textCost(const QPointF& baseline, qsizetype length) const;
     RasterWork rasterWork() const;
     void addFill(RasterWork& work, const QList<QPointF>& points) const;
     void addStroke(RasterWork& work, const QList<QPointF>& points, bool closed) const;
-    bool spendOnOutline(const QList<QPointF>& points, bool closed);
+    bool spendOnOutline(const QList<QPointF>& drawn, bool closed);
     // False once the page's budget is spent.
     bool spend(double cost, qint64 points, double work);
+    // Whether a drawing over these points, in the pixels drawn, shows: on a
+    // screen, a drawing that does not is not drawn.
+    bool shows(const QList<QPointF>& drawn) const;
 
     QRectF page_;
     QRectF bounds_;
+    // What shows, in the pixels drawn: the page at its own size, or the part
+    // of the screen the page shows in.
+    QRectF shown_;
+    QTransform view_;
+    bool onScreen_ = false;
     QTransform base_;
     State state_;
 };

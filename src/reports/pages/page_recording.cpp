@@ -2,10 +2,12 @@
 
 #include "reports/pages/page_commands.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
 #include <QtEndian>
+#include <cmath>
 #include <optional>
 
 namespace mobrivex {
@@ -14,8 +16,9 @@ namespace {
 
 const char signature[4] = {'M', 'R', 'P', 'G'};
 constexpr quint16 formatVersion = 2;
-constexpr int maxSide = 1000000; // pixels; a metre at 25000 dpi
-constexpr int maxDpi = 100000;
+// A page too costly to show at a scale is drawn smaller, in steps of a
+// square root of 2, down to a 4096th.
+constexpr int ShrinkSteps = 24;
 
 void putU16(QByteArray& out, quint16 v) {
     char b[2];
@@ -35,6 +38,16 @@ quint16 u16At(const QByteArray& in, int at) {
 
 quint32 u32At(const QByteArray& in, int at) {
     return qFromLittleEndian<quint32>(in.constData() + at);
+}
+
+bool sizeTaken(qint64 width, qint64 height, qint64 dpi) {
+    const double largest = TRpMetafile::LargestSideMm / 25.4 * double(dpi);
+    return dpi >= TRpMetafile::MinDpi && dpi <= TRpMetafile::MaxDpi && width >= 1 && height >= 1 &&
+           double(width) <= largest && double(height) <= largest;
+}
+
+double shrinkOf(int step) {
+    return std::pow(0.5, step / 2.0);
 }
 
 } // namespace
@@ -185,6 +198,69 @@ void TRpMetafile::Draw(QPainter& painter, const QRect& target) const {
     painter.restore();
 }
 
+ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,
+                                        const QRect& shown) const {
+    const QRect part = shown & target;
+    if (width_ <= 0 || height_ <= 0 || part.isEmpty())
+        return {};
+    // What is drawn is counted in the device's own pixels.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QRectF partOnPage = QRectF(part.translated(-target.topLeft()));
+    const auto viewAt = [&](double share) {
+        const double scale = ratio * share;
+        return ScreenView{target.width() * scale / width_, target.height() * scale / height_,
+                          QRectF(partOnPage.topLeft() * scale, partOnPage.size() * scale)};
+    };
+    const auto fits = [&](double share) {
+        return PageCommandReader(width_, height_, viewAt(share)).run(commands_, nullptr);
+    };
+    double share = 1;
+    if (!fits(1)) {
+        // The largest step down that fits; none fits when even the smallest does not.
+        int tooLarge = 0;
+        int fitting = ShrinkSteps;
+        if (!fits(shrinkOf(fitting)))
+            return {};
+        while (fitting - tooLarge > 1) {
+            const int middle = (tooLarge + fitting) / 2;
+            if (fits(shrinkOf(middle)))
+                fitting = middle;
+            else
+                tooLarge = middle;
+        }
+        share = shrinkOf(fitting);
+    }
+    const ScreenView view = viewAt(share);
+    PageCommandReader reader(width_, height_, view);
+    painter.save();
+    if (share == 1) {
+        painter.translate(target.topLeft());
+        painter.scale(static_cast<double>(target.width()) / width_,
+                      static_cast<double>(target.height()) / height_);
+        reader.run(commands_, &painter);
+    } else {
+        QImage smaller(std::max(1, int(std::ceil(view.shown.width()))),
+                       std::max(1, int(std::ceil(view.shown.height()))),
+                       QImage::Format_ARGB32_Premultiplied);
+        smaller.fill(Qt::transparent);
+        QPainter inSmaller(&smaller);
+        inSmaller.translate(-view.shown.topLeft());
+        inSmaller.scale(view.scaleX, view.scaleY);
+        reader.run(commands_, &inSmaller);
+        inSmaller.end();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(part), smaller, QRectF(QPointF(), view.shown.size()));
+    }
+    painter.restore();
+    return {share, reader.spent()};
+}
+
+std::unique_ptr<TRpMetafile> TRpMetafile::Copy() const {
+    auto page = std::make_unique<TRpMetafile>(width_, height_, dpi_);
+    page->commands_ = commands_;
+    return page;
+}
+
 QByteArray TRpMetafile::SaveToBytes() const {
     QByteArray out;
     out.append(signature, 4);
@@ -214,8 +290,7 @@ std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes)
     const quint32 dpi = u32At(bytes, 16);
     const quint32 length = u32At(bytes, 20);
     const QByteArray commands = bytes.mid(HeaderSize);
-    if (width < 1 || width > maxSide || height < 1 || height > maxSide || dpi < 1 || dpi > maxDpi ||
-        length != static_cast<quint32>(commands.size()) ||
+    if (!sizeTaken(width, height, dpi) || length != static_cast<quint32>(commands.size()) ||
         u32At(bytes, 24) != PageCommands::checksum(commands))
         return nullptr;
     return FromCommands(static_cast<int>(width), static_cast<int>(height), static_cast<int>(dpi),
@@ -224,7 +299,7 @@ std::unique_ptr<TRpMetafile> TRpMetafile::LoadFromBytes(const QByteArray& bytes)
 
 std::unique_ptr<TRpMetafile> TRpMetafile::FromCommands(int width, int height, int dpi,
                                                        const QByteArray& commands) {
-    if (!PageCommandReader(width, height).run(commands, nullptr))
+    if (!sizeTaken(width, height, dpi) || !PageCommandReader(width, height).run(commands, nullptr))
         return nullptr;
     auto page = std::make_unique<TRpMetafile>(width, height, dpi);
     page->commands_ = commands;

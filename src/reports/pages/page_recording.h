@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/pages/page_commands.h"
+
 #include <QByteArray>
 #include <QPaintDevice>
 #include <QString>
@@ -32,6 +34,15 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
+// What drawing a page on a screen did: the scale it was drawn at, as a share
+// of the scale asked for (below 1 when a drawing at that scale would cost
+// more than a screen may spend, and a smaller drawing was enlarged), and what
+// the drawing cost.
+struct ScreenDrawing {
+    double share = 0; // 0: nothing drawn
+    PageCommandReader::Spent spent;
+};
+
 // One prepared page: the drawing commands of the page drawn at a reference
 // resolution, with the page's size in pixels. Its bytes are a small header
 // of ours (signature, format, size, resolution, length, checksum) and the
@@ -40,6 +51,11 @@ class TRpMetafile {
 public:
     static constexpr int HeaderSize = 28;
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+    // The pages taken: no larger than a printer prints, at a resolution a
+    // printer uses.
+    static constexpr double LargestSideMm = 2000;
+    static constexpr int MinDpi = 72;
+    static constexpr int MaxDpi = 2400;
 
     TRpMetafile(int width, int height, int dpi);
     ~TRpMetafile();
@@ -54,12 +70,19 @@ public:
 
     // Plays the page stretched over the target rectangle.
     void Draw(QPainter& painter, const QRect& target) const;
+    // Plays what shows of the page (the part of the target within `shown`),
+    // stretched over the target, as a screen shows it: at the target's scale
+    // when what shows costs no more than a screen may spend on a page, else
+    // drawn at the largest scale that does and enlarged.
+    ScreenDrawing DrawOnScreen(QPainter& painter, const QRect& target, const QRect& shown) const;
+    // The same page, its commands shared rather than read and checked again.
+    std::unique_ptr<TRpMetafile> Copy() const;
 
     QByteArray SaveToBytes() const;
     // The page of SaveToBytes; none for any other bytes.
     static std::unique_ptr<TRpMetafile> LoadFromBytes(const QByteArray& bytes);
     // A page of these drawing commands, checked as a loaded page's are; none
-    // when they fail.
+    // when they or the page's size fail.
     static std::unique_ptr<TRpMetafile> FromCommands(int width, int height, int dpi,
                                                      const QByteArray& commands);
     // Bytes that look like a page of the old program (a Windows metafile).

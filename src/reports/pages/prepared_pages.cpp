@@ -124,6 +124,18 @@ TRpPageList::~TRpPageList() = default;
 void TRpPageList::SetStream(std::unique_ptr<TRpStream> stream) {
     std::lock_guard guard(lock_);
     stream_ = std::move(stream);
+    Keep(0, nullptr);
+}
+
+void TRpPageList::Clear() {
+    std::lock_guard guard(lock_);
+    pageCount_ = 0;
+    Keep(0, nullptr);
+}
+
+void TRpPageList::Keep(int number, std::unique_ptr<TRpMetafile> page) {
+    keptNumber_ = page ? number : 0;
+    kept_ = std::move(page);
 }
 
 void TRpPageList::WriteHeader() {
@@ -176,11 +188,20 @@ void TRpPageList::AddPage(const TRpMetafile& page) {
 
 std::unique_ptr<TRpMetafile> TRpPageList::GetPage(int n) {
     std::lock_guard guard(lock_);
+    if (kept_ && n == keptNumber_ && n <= pageCount_)
+        return kept_->Copy();
     try {
         if (!SeekToPage(n))
             return nullptr;
         const auto record = readRecord(*stream_, stream_->Position(), n, compression_);
-        return record ? TRpMetafile::LoadFromBytes(record->bytes) : nullptr;
+        if (!record)
+            return nullptr;
+        ++pageReads_;
+        auto page = TRpMetafile::LoadFromBytes(record->bytes);
+        if (!page)
+            return nullptr;
+        Keep(n, page->Copy());
+        return page;
     } catch (const EStreamError&) {
         return nullptr;
     }
@@ -263,6 +284,7 @@ Result<> TRpPageList::SaveToFile(const QString& fileName) {
 
 Result<> TRpPageList::LoadFromFile(const QString& fileName) {
     std::unique_ptr<TRpStream> stream;
+    std::unique_ptr<TRpMetafile> first;
     int count = 0;
     bool compressed = false;
     try {
@@ -287,8 +309,12 @@ Result<> TRpPageList::LoadFromFile(const QString& fileName) {
                 return refused(damagedText(fileName));
             if (TRpMetafile::IsForeignMetafile(record->bytes))
                 return refused(olderProgramText(fileName));
-            if (!TRpMetafile::LoadFromBytes(record->bytes))
+            ++pageReads_;
+            auto taken = TRpMetafile::LoadFromBytes(record->bytes);
+            if (!taken)
                 return refused(damagedText(fileName));
+            if (page == 1)
+                first = std::move(taken);
             start = record->next;
         }
         if (start != size)
@@ -301,6 +327,7 @@ Result<> TRpPageList::LoadFromFile(const QString& fileName) {
     stream_ = std::move(stream);
     pageCount_ = count;
     compression_ = compressed;
+    Keep(1, std::move(first));
     return {};
 }
 

@@ -40,7 +40,7 @@ public:
     bool Compression() const { return compression_; }
     void SetCompression(bool compression) { compression_ = compression; }
     int PageCount() const { return pageCount_; }
-    void Clear() { pageCount_ = 0; }
+    void Clear();
 
     // The header with the current page count, date and compressed flag;
     // the position is left after it.
@@ -48,6 +48,9 @@ public:
     void AddPage(const TRpMetafile& page);
     // Page n (1 .. PageCount); none beyond, or when its record is unreadable.
     std::unique_ptr<TRpMetafile> GetPage(int n);
+    // How many times a page was read from the stream: decoded when
+    // compressed, and checked.
+    int PageReads() const { return pageReads_; }
 
     void SeekToFirst();
     void SeekToLast();
@@ -63,11 +66,18 @@ public:
 private:
     // The stream, made for a preview run when none was given.
     TRpStream& EnsureStream();
+    void Keep(int number, std::unique_ptr<TRpMetafile> page);
 
     std::mutex lock_;
     bool compression_ = false;
     int pageCount_ = 0;
     std::unique_ptr<TRpStream> stream_;
+    // The page read last (page 1 once a file is loaded), kept so that a page
+    // asked for again, as a loaded file's first page is by the printer and
+    // the preview, is not decoded and checked again.
+    int keptNumber_ = 0;
+    std::unique_ptr<TRpMetafile> kept_;
+    int pageReads_ = 0;
 };
 
 } // namespace mobrivex

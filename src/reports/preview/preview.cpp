@@ -5,6 +5,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "reports/output/export_filter.h"
 #include "reports/output/report_printer.h"
+#include "reports/output/text_metrics.h"
 #include "reports/pages/page_recording.h"
 #include "reports/preview/progress_gauge.h"
 
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace mobrivex {
 
@@ -137,7 +139,7 @@ void TRpPreviewImage::LoadPage(int n) {
     update();
 }
 
-void TRpPreviewImage::paintEvent(QPaintEvent*) {
+void TRpPreviewImage::paintEvent(QPaintEvent* event) {
     if (!page_)
         return;
     QPainter painter(this);
@@ -146,7 +148,11 @@ void TRpPreviewImage::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     painter.setBrush(Qt::white);
     painter.drawRect(1, 1, w - ImageBorder, h - ImageBorder);
-    page_->Draw(painter, QRect(1, 1, w - ImageBorder, h - ImageBorder));
+    // The whole part in sight decides how the page is drawn, so that every
+    // piece a paint brings is drawn alike.
+    const QRect inSight = visibleRegion().boundingRect();
+    lastDrawing_ = page_->DrawOnScreen(painter, QRect(1, 1, w - ImageBorder, h - ImageBorder),
+                                       inSight.isEmpty() ? event->rect() : inSight);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     const QPoint outline[] = {{0, 0}, {0, h - 3}, {w - 3, h - 3}, {w - 3, 0}, {0, 0}};
@@ -159,6 +165,11 @@ void TRpPreviewImage::paintEvent(QPaintEvent*) {
 
 TRpPreview::TRpPreview(QWidget* parent) : QScrollArea(parent), image_(new TRpPreviewImage) {
     resize(250, 250);
+    // The largest page a page file may hold shows whole at the smallest zoom.
+    const int largest =
+        roundToInt(TRpMetafile::LargestSideMm / 25.4 * RpReferenceDpi * MinZoom / 100.0) +
+        ImageBorder + 2 * frameWidth();
+    setMinimumSize(largest, largest);
     setObjectName(QStringLiteral("PreviewControl"));
     setWidget(image_);
     setWidgetResizable(false);
@@ -222,17 +233,32 @@ QSizeF TRpPreview::PageScreenSize() const {
     return QSizeF(printer_->XSize(printer_->PageWidth()), printer_->YSize(printer_->PageLength()));
 }
 
-void TRpPreview::UpdateImage() {
-    int width = 0;
-    int height = 0;
-    if (printer_) {
-        width = printer_->XSize(printer_->PageWidth() * 0.01L * zoom_) + ImageBorder;
-        height = printer_->YSize(printer_->PageLength() * 0.01L * zoom_) + ImageBorder;
-    } else {
-        width = roundToInt(LetterWidthMm * 0.01 * zoom_) + ImageBorder;
-        height = roundToInt(LetterLengthMm * 0.01 * zoom_) + ImageBorder;
+QSize TRpPreview::ImageSizeAt(int zoom) const {
+    if (printer_)
+        return QSize(printer_->XSize(printer_->PageWidth() * 0.01L * zoom),
+                     printer_->YSize(printer_->PageLength() * 0.01L * zoom)) +
+               QSize(ImageBorder, ImageBorder);
+    return QSize(roundToInt(LetterWidthMm * 0.01 * zoom),
+                 roundToInt(LetterLengthMm * 0.01 * zoom)) +
+           QSize(ImageBorder, ImageBorder);
+}
+
+// Rounding may take a zoom past what shows the page (on a page far larger
+// than the preview), and a page far smaller than the preview past the
+// largest zoom: either would leave the zoom as it was.
+int TRpPreview::ZoomShowing(double zoom, bool wholeLength) const {
+    const QSize room = maximumViewportSize();
+    int shows = std::isnan(zoom) ? MaxZoom : roundToInt(std::clamp<double>(zoom, MinZoom, MaxZoom));
+    for (; shows > MinZoom; --shows) {
+        const QSize image = ImageSizeAt(shows);
+        if (image.width() <= room.width() && (!wholeLength || image.height() <= room.height()))
+            break;
     }
-    image_->resize(width, height);
+    return shows;
+}
+
+void TRpPreview::UpdateImage() {
+    image_->resize(ImageSizeAt(zoom_));
     image_->SetZoom(zoom_);
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -242,18 +268,17 @@ void TRpPreview::UpdateImage() {
 void TRpPreview::ZoomToFit() {
     const QSizeF page = PageScreenSize();
     const QSize room = maximumViewportSize();
-    const int across = roundToInt(room.width() / page.width() * FitPercent);
-    const int down = roundToInt(room.height() / page.height() * FitPercent);
-    SetZoom(std::min(across, down));
+    const double across = room.width() / page.width() * FitPercent;
+    const double down = room.height() / page.height() * FitPercent;
+    SetZoom(ZoomShowing(std::min(across, down), true));
     zoomMode_ = TRpZoomMode::Fit;
 }
 
 void TRpPreview::ZoomToWidth() {
     const QSize room = maximumViewportSize();
-    if (printer_)
-        SetZoom(roundToInt(room.width() / PageScreenSize().width() * WidthPercent));
-    else
-        SetZoom(roundToInt(room.width() / LetterWidthMm * FitPercent));
+    const double zoom = printer_ ? room.width() / PageScreenSize().width() * WidthPercent
+                                 : room.width() / LetterWidthMm * FitPercent;
+    SetZoom(ZoomShowing(zoom, false));
     zoomMode_ = TRpZoomMode::Width;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/output/report_printer.h" // QPointer needs the whole class
+#include "reports/pages/page_recording.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -14,7 +15,6 @@ class QToolButton;
 namespace mobrivex {
 
 class TRpGauge;
-class TRpMetafile;
 
 // One prepared page, drawn at the preview's zoom with an outline and a
 // shadow.
@@ -34,6 +34,8 @@ public:
     // stays empty while the page is not finished.
     void LoadPage(int n);
     void ClearPage();
+    // What the last paint drew of the page, and what that cost.
+    const ScreenDrawing& LastDrawing() const { return lastDrawing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +45,7 @@ private:
     int pageNumber_ = 1;
     int zoom_ = 100;
     std::unique_ptr<TRpMetafile> page_;
+    ScreenDrawing lastDrawing_;
 };
 
 // A scroll box showing one page of a printer's prepared pages at a zoom,
@@ -87,6 +90,11 @@ protected:
 private:
     void PageFinished(int n);
     QSizeF PageScreenSize() const;
+    // The image at a zoom: the page in screen pixels, with its outline and shadow.
+    QSize ImageSizeAt(int zoom) const;
+    // A zoom command's zoom, within the zoom's limits and no larger than shows
+    // the whole page (or its whole width) in the preview.
+    int ZoomShowing(double zoom, bool wholeLength) const;
 
     QPointer<TRpPrinter> printer_;
     TRpPreviewImage* image_;
