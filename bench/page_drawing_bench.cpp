@@ -1,6 +1,10 @@
 // Draws the costliest pages a page file may hold, one for each limit of the
 // page checks (area painted, characters, fonts, points), at a Letter page's
-// size: the time any page, however made, can take to draw.
+// size: the time any page, however made, can take to draw. Then the preview's
+// repaint in a window of 1000 x 800 pixels: those pages at 100 % and at the
+// largest zoom, and pages that pack what they draw where the largest zoom
+// shows their corner, on the largest page at the lowest and the highest
+// resolution a page may have.
 #include "reports/pages/page_commands.h"
 #include "reports/pages/page_recording.h"
 
@@ -164,6 +168,43 @@ QByteArray wideDashes() {
                    });
 }
 
+// The preview's scale of a page at a zoom, and of the largest zoom.
+double previewScale(int dpi, int zoom) {
+    return 96.0 / dpi * zoom / 100;
+}
+
+QRectF previewCorner(int dpi) {
+    const double scale = previewScale(dpi, 2000);
+    return QRectF(0, 0, 1000 / scale, 800 / scale);
+}
+
+// As many copies of a drawing as a page of this size takes, up to `most`.
+QByteArray filledOn(int side, int dpi, const QByteArray& start, const QByteArray& each, int most) {
+    QByteArray commands = start;
+    for (int i = 0; i < most && TRpMetafile::FromCommands(side, side, dpi, commands + each); ++i)
+        commands += each;
+    return commands;
+}
+
+QByteArray cornerZigzags(int side, int dpi) {
+    const QRectF corner = previewCorner(dpi);
+    QList<QPointF> points;
+    for (int i = 0; i < 1024; ++i)
+        points << QPointF(i % 2 ? corner.right() : 0, corner.height() * i / 1024);
+    return filledOn(
+        side, dpi,
+        PageCommands::hints(QPainter::Antialiasing) + PageCommands::pen(Qt::NoPen) +
+            PageCommands::brush(Qt::blue),
+        PageCommands::polygon(points.constData(), points.size(), QPaintEngine::WindingMode), 64);
+}
+
+QByteArray cornerRects(int side, int dpi) {
+    const QList<QRectF> rects(1000, previewCorner(dpi));
+    return filledOn(side, dpi,
+                    PageCommands::pen(Qt::NoPen) + PageCommands::brush(QColor(0, 0, 255, 128)),
+                    PageCommands::rects(rects.constData(), rects.size()), 64);
+}
+
 void Draw(benchmark::State& state, QByteArray (*make)()) {
     const auto page = TRpMetafile::FromCommands(Width, Height, 96, make());
     if (!page)
@@ -174,6 +215,31 @@ void Draw(benchmark::State& state, QByteArray (*make)()) {
         page->Draw(painter, image.rect());
     }
     state.counters["bytes"] = page->SaveToBytes().size();
+}
+
+// The preview's repaint at a zoom, scrolled to the page's top left corner.
+void OnScreen(benchmark::State& state, int side, int dpi, const QByteArray& commands, int zoom) {
+    const auto page = TRpMetafile::FromCommands(side, side, dpi, commands);
+    if (!page)
+        std::abort();
+    QImage window(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    const int shown = std::lround(side * previewScale(dpi, zoom));
+    ScreenDrawing drawn;
+    for (auto _ : state) {
+        QPainter painter(&window);
+        drawn = page->DrawOnScreen(painter, QRect(0, 0, shown, shown), window.rect());
+    }
+    state.counters["share"] = drawn.share;
+    state.counters["work"] = drawn.spent.work;
+}
+
+void LetterOnScreen(benchmark::State& state, QByteArray (*make)()) {
+    const QByteArray commands = make();
+    OnScreen(state, Width, 96, commands, int(state.range(0)));
+}
+
+void CornerOnScreen(benchmark::State& state, QByteArray (*make)(int, int), int side, int dpi) {
+    OnScreen(state, side, dpi, make(side, dpi), int(state.range(0)));
 }
 
 BENCHMARK_CAPTURE(Draw, PaintedOver, paintedOver)->Unit(benchmark::kMillisecond);
@@ -188,6 +254,39 @@ BENCHMARK_CAPTURE(Draw, WidePenZigzag, widePenZigzag)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(Draw, WidePenDots, widePenDots)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, FineDashes, fineDashes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, WideDashes, wideDashes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(LetterOnScreen, PaintedOver, paintedOver)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, MostCharacters, mostCharacters)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, MostPolygonEdges, mostPolygonEdges)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, ZigzagDown, zigzagDown)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, WidePenZigzag, widePenZigzag)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CornerOnScreen, Zigzags72Dpi, cornerZigzags, 5669, 72)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CornerOnScreen, Zigzags2400Dpi, cornerZigzags, 188976, 2400)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CornerOnScreen, HalfTransparentRects2400Dpi, cornerRects, 30000, 2400)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace mobrivex {
+class TRpMetafile;
+}
+
 // The start the page targets share: an offscreen GUI application for the
 // whole run; with MOBRIVEX_FUZZ_SEEDS set, the target's seeds are written
 // into that folder and the program ends.
@@ -22,3 +26,9 @@ struct PageTally {
     ~PageTally();
     void drawnIn(qint64 nanoseconds, const std::uint8_t* data, std::size_t size);
 };
+
+// Draws the page as the preview shows it in a window of 1000 x 800 pixels:
+// zoomed to fit, at 100 % and at the largest zoom, scrolled to the point
+// (across, down), each from 0 to 1 of the page; stops the run when a drawing
+// spends more than a screen may.
+void drawAsThePreviewShows(const mobrivex::TRpMetafile& page, double across, double down);

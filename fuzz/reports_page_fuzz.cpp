@@ -1,6 +1,8 @@
 // Mutates the drawing commands of prepared pages and fixes their length and
-// checksum, so that damage reaches the command checks: a page that loads must
-// save back to the same bytes and draw; libFuzzer's -timeout bounds the time.
+// checksum, so that damage reaches the command checks, and now and then the
+// page's declared size and resolution: a page that loads must save back to
+// the same bytes and draw, at its own size and as the preview shows it,
+// within what a screen may spend; libFuzzer's -timeout bounds the time.
 #include "page_fuzz_support.h"
 #include "reports/pages/page_commands.h"
 #include "reports/pages/page_recording.h"
@@ -12,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,8 +60,13 @@ void drawSample(QPainter& p, int variant) {
 
 void writeSeeds(const QString& folder) {
     QDir().mkpath(folder);
+    // The sample drawn small on the largest page at the lowest and the
+    // highest resolution: all of it where the preview shows the corner.
+    const struct {
+        int width, height, dpi;
+    } sizes[] = {{200, 260, 96}, {200, 260, 96}, {5669, 5669, 72}, {188976, 100000, 2400}};
     for (int variant = 0; variant < 4; ++variant) {
-        TRpMetafile page(200, 260, 96);
+        TRpMetafile page(sizes[variant].width, sizes[variant].height, sizes[variant].dpi);
         {
             QPainter painter(&page.Picture());
             drawSample(painter, variant);
@@ -66,6 +75,22 @@ void writeSeeds(const QString& folder) {
         if (!file.open(QIODevice::WriteOnly) || file.write(page.SaveToBytes()) < 0)
             std::abort();
     }
+}
+
+// Declares another size and resolution: around the resolutions taken and
+// beyond, and sides from a pixel to just past the largest a page may have.
+void redeclare(std::uint8_t* data, unsigned int seed) {
+    const quint32 resolutions[] = {1, 71, 72, 96, 150, 300, 600, 1200, 2400, 2401, 100000};
+    const quint32 dpi = resolutions[(seed >> 4) % std::size(resolutions)];
+    const double largest = TRpMetafile::LargestSideMm / 25.4 * dpi;
+    const auto side = [largest](unsigned int bits) {
+        const double past = bits & 32 ? 1.001 : 1;
+        return static_cast<quint32>(
+            std::max(1.0, largest * std::pow(2.0, -double(bits % 24)) * past));
+    };
+    qToLittleEndian(side(seed >> 8), data + 8);
+    qToLittleEndian(side(seed >> 16), data + 12);
+    qToLittleEndian(dpi, data + 16);
 }
 
 // Makes the header tell the truth about the commands behind it.
@@ -92,11 +117,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-// Mostly the commands change, under a true header; now and then anything does.
+// Mostly the commands change, under a true header; now and then the declared
+// size and resolution do, or anything does.
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize,
                                           unsigned int seed) {
     if (size < headerSize || maxSize <= headerSize || seed % 16 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 16 == 1) {
+        redeclare(data, seed);
+        return size;
+    }
     const size_t commands =
         LLVMFuzzerMutate(data + headerSize, size - headerSize, maxSize - headerSize);
     fixHeader(data, headerSize + commands);
@@ -112,14 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (page->SaveToBytes() != bytes)
         std::abort();
-    // As the preview shows a page: scaled into a window, and at its own size.
+    // As the preview shows a page, in its corner and where the checksum
+    // says; and at its own size.
     QElapsedTimer timer;
     timer.start();
-    QImage small(200, 260, QImage::Format_ARGB32);
-    {
-        QPainter painter(&small);
-        page->Draw(painter, small.rect());
-    }
+    drawAsThePreviewShows(*page, 0, 0);
+    const quint32 crc = qFromLittleEndian<quint32>(data + 24);
+    drawAsThePreviewShows(*page, (crc & 0xFF) / 255.0, (crc >> 8 & 0xFF) / 255.0);
     if (page->Width() <= 2000 && page->Height() <= 2000) {
         QImage full(page->Width(), page->Height(), QImage::Format_ARGB32);
         QPainter painter(&full);

@@ -2,8 +2,10 @@
 // checks meet what a made-up page file can hold (polygons of tens of
 // thousands of points, wide pens, fine dashes, long texts) without the
 // fuzzer growing its inputs to megabytes; a recipe may also give its points
-// itself. A page that is taken is drawn at its own size and smaller, as the
-// preview draws it; libFuzzer's -timeout bounds the time.
+// itself. Pages of report sizes and of any size up to the largest, at the
+// resolutions a page may have. A page that is taken is drawn as the preview
+// shows it, within what a screen may spend, and at its own size when that is
+// a report's; libFuzzer's -timeout bounds the time.
 #include "page_fuzz_support.h"
 #include "reports/pages/page_commands.h"
 #include "reports/pages/page_recording.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -114,10 +117,12 @@ private:
         }
     }
 
-    // Up to 65536 points: zigzags, stars, scattered points, or given.
+    // Up to 65536 points: zigzags, stars, scattered points, given, or a
+    // zigzag packed into the page's corner.
     QList<QPointF> points() {
         const int count = 1 + in_.u16();
-        const quint8 shape = in_.u8() % 5;
+        const quint8 shape = in_.u8() % 6;
+        const double corner = shape == 5 ? std::pow(0.5, in_.u8() % 20) : 1;
         QList<QPointF> p;
         p.reserve(count);
         quint32 seed = in_.u32() | 1;
@@ -145,9 +150,12 @@ private:
             case 3:
                 p << QPointF(random() * width_, random() * height_);
                 break;
-            default:
+            case 4:
                 p << QPointF(in_.unit() * 2 * width_ - width_ / 2.0,
                              in_.unit() * 2 * height_ - height_ / 2.0);
+                break;
+            default:
+                p << QPointF(i % 2 ? width_ * corner : 0, height_ * corner * along);
                 break;
             }
         }
@@ -168,13 +176,20 @@ struct RecipeWriter {
     }
     RecipeWriter& u16(int v) { return u8(v & 0xFF).u8(v >> 8); }
     RecipeWriter& u32(quint32 v) { return u16(int(v & 0xFFFF)).u16(int(v >> 16)); }
-    RecipeWriter& page(int widthStep, int heightStep) { return u8(widthStep).u8(heightStep); }
+    RecipeWriter& page(int widthStep, int heightStep, int resolution = 1) {
+        return u8(widthStep).u8(heightStep).u8(resolution);
+    }
     RecipeWriter& pen(double width, int style, int cap, int join, bool cosmetic) {
         return u8(0).u16(int(width * 64)).u8(style).u8(cap).u8(join).u8(cosmetic ? 0 : 1);
     }
     RecipeWriter& brush(int style) { return u8(1).u8(style); }
     RecipeWriter& hints(int hints) { return u8(2).u8(hints); }
-    RecipeWriter& points(int count, int shape) { return u16(count - 1).u8(shape).u32(1); }
+    RecipeWriter& points(int count, int shape, int corner = 0) {
+        u16(count - 1).u8(shape);
+        if (shape == 5)
+            u8(corner);
+        return u32(1);
+    }
 };
 
 void writeSeeds(const QString& folder) {
@@ -203,6 +218,17 @@ void writeSeeds(const QString& folder) {
         RecipeWriter().page(6, 8).pen(0.05, 5, 0, 0, false).u8(5).points(20000, 3).bytes,
         // A wide pen's dots.
         RecipeWriter().page(6, 8).pen(30, 1, 2, 0, false).u8(6).points(8192, 3).bytes,
+        // Zigzags packed into the corner of the largest page at the lowest
+        // resolution, where the preview's largest zoom shows them.
+        RecipeWriter()
+            .page(16, 16, 0)
+            .hints(1)
+            .pen(0, 0, 0, 0, false)
+            .brush(1)
+            .u8(4)
+            .points(4096, 5, 7)
+            .u8(1)
+            .bytes,
         // A path of many parts, and long texts.
         RecipeWriter()
             .page(6, 8)
@@ -227,6 +253,15 @@ void writeSeeds(const QString& folder) {
     }
 }
 
+// A report's size (up to 1984 pixels), or the largest a page may have at the
+// resolution and a power of 2 smaller.
+int sideOf(quint8 step, int dpi) {
+    if (step % 32 < 16)
+        return 64 + (step % 16) * 128;
+    const double largest = TRpMetafile::LargestSideMm / 25.4 * dpi;
+    return std::max(1, static_cast<int>(largest * std::pow(0.5, step % 16)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -241,18 +276,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Recipe recipe(data, size);
-    const int width = 64 + (recipe.u8() % 16) * 128;
-    const int height = 64 + (recipe.u8() % 16) * 128;
+    const quint8 widthStep = recipe.u8();
+    const quint8 heightStep = recipe.u8();
+    const int resolutions[] = {72, 96, 150, 300, 600, 1200, 2400, 96};
+    const int dpi = resolutions[recipe.u8() % 8];
+    const int width = sideOf(widthStep, dpi);
+    const int height = sideOf(heightStep, dpi);
     const QByteArray commands = PageMaker(recipe, width, height).commands();
-    const auto page = TRpMetafile::FromCommands(width, height, 96, commands);
+    const auto page = TRpMetafile::FromCommands(width, height, dpi, commands);
     if (!page) {
         ++tally.refused;
         return 0;
     }
     QElapsedTimer timer;
     timer.start();
-    for (const QSize size : {QSize(width, height), QSize(200, 260)}) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    drawAsThePreviewShows(*page, 0, 0);
+    drawAsThePreviewShows(*page, (widthStep >> 5) / 7.0, (heightStep >> 5) / 7.0);
+    if (width <= 2000 && height <= 2000) {
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
         page->Draw(painter, image.rect());
     }

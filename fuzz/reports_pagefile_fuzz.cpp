@@ -1,5 +1,6 @@
 // Loads any bytes as a page file; a file that is taken must give every page
-// back and play it.
+// back, the first as it was kept from the load, and play it as the preview
+// shows it, within what a screen may spend.
 #include "page_fuzz_support.h"
 #include "reports/pages/page_recording.h"
 #include "reports/pages/page_stream.h"
@@ -28,8 +29,9 @@ void writeFile(const QString& path, const char* data, qint64 size) {
         std::abort();
 }
 
-std::unique_ptr<TRpMetafile> samplePage(int number) {
-    auto page = std::make_unique<TRpMetafile>(200, 260, 96);
+std::unique_ptr<TRpMetafile> samplePage(int number, int width = 200, int height = 260,
+                                        int dpi = 96) {
+    auto page = std::make_unique<TRpMetafile>(width, height, dpi);
     QPainter painter(&page->Picture());
     painter.drawRect(5, 5, 190, 250);
     painter.drawText(10, 20, QStringLiteral("Page %1").arg(number));
@@ -44,8 +46,12 @@ void writeSeeds(const QString& folder) {
             TRpPageList list;
             list.SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
             list.SetCompression(compressed);
+            // Pages of a report, then the largest at the lowest and the
+            // highest resolution, the drawing in their corner.
             for (int n = 1; n <= pages; ++n)
-                list.AddPage(*samplePage(n));
+                list.AddPage(n == 2   ? *samplePage(n, 5669, 5669, 72)
+                             : n == 3 ? *samplePage(n, 188976, 188976, 2400)
+                                      : *samplePage(n));
             list.WriteHeader();
             if (!list.SaveToFile(QDir(folder).filePath(
                     QStringLiteral("seed-%1-%2.RPP").arg(pages).arg(compressed))))
@@ -74,13 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    QImage image(32, 32, QImage::Format_ARGB32);
+    const auto kept = list.GetPage(1);
+    if (!kept)
+        std::abort();
+    const QByteArray first = kept->SaveToBytes();
     for (int n : {list.PageCount(), 1, list.PageCount() / 2 + 1}) {
         const auto page = list.GetPage(n);
-        if (!page)
+        if (!page || (n == 1 && page->SaveToBytes() != first))
             std::abort();
-        QPainter painter(&image);
-        page->Draw(painter, QRect(0, 0, 32, 32));
+        drawAsThePreviewShows(*page, 0, 0);
     }
     return 0;
 }
