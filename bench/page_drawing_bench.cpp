@@ -263,6 +263,18 @@ BENCHMARK_CAPTURE(LetterOnScreen, MostCharacters, mostCharacters)
     ->Arg(100)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, TallestText, tallestText)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, MostFonts, mostFonts)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, MostLines, mostLines)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LetterOnScreen, MostPolygonEdges, mostPolygonEdges)
     ->Arg(100)
     ->Arg(2000)
@@ -271,7 +283,23 @@ BENCHMARK_CAPTURE(LetterOnScreen, ZigzagDown, zigzagDown)
     ->Arg(100)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, ZigzagAcross, zigzagAcross)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LetterOnScreen, WidePenZigzag, widePenZigzag)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, WidePenDots, widePenDots)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, FineDashes, fineDashes)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, WideDashes, wideDashes)
     ->Arg(100)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond);

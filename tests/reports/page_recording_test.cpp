@@ -215,6 +215,7 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
         return pen;
     };
     const QByteArray dashes = PageCommands::pen(QPen(Qt::black, 0.01, Qt::DashDotDotLine));
+    const QByteArray wideDots = PageCommands::pen(QPen(Qt::black, 400, Qt::DotLine));
     const QByteArray paths = [&zigzag] {
         QPainterPath path;
         path.addPolygon(QPolygonF(zigzag(65536, true)));
@@ -252,6 +253,12 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
         {"dashes a hundredth of a pixel wide", dashes + linesAcross(100), false},
         {"dashes of a hairline",
          PageCommands::pen(QPen(Qt::black, 0, Qt::DashDotDotLine)) + linesAcross(100), true},
+        {"wide dashes a transform squeezes together",
+         PageCommands::transform(QTransform(0.001, 0, 0, 1, 0, 0)) + wideDots +
+             PageCommands::lines(std::array{QLineF(0, 1000, 1e6, 1000)}.data(), 1),
+         false},
+        {"the same dashes as they are",
+         wideDots + PageCommands::lines(std::array{QLineF(0, 1000, 1000, 1000)}.data(), 1), true},
         {"dashes a pixel wide",
          PageCommands::pen(QPen(Qt::black, 1, Qt::DashDotDotLine)) + linesAcross(20), true},
         {"the most glyphs", PageCommands::font(sizedFont(1), 1) + textLines(48, 4096), true},
@@ -389,6 +396,13 @@ TEST(PageRecording, OnAScreenAPageCostsNoMoreThanAScreenMaySpendWhateverItsScale
             each += PageCommands::text({0, cornerOf(dpi).height()}, QString(40, QLatin1Char('W')));
         return filledUp(side, side, dpi, PageCommands::transform(turned), each, 64);
     };
+    // A cosmetic pen keeps its width in the screen's pixels at any scale.
+    const auto dotsWiderThanTheScreen = [](int side, int dpi) {
+        QPen pen(Qt::darkGreen, 5000, Qt::SolidLine, Qt::RoundCap);
+        pen.setCosmetic(true);
+        const QPointF dot(1, 1);
+        return filledUp(side, side, dpi, PageCommands::pen(pen), PageCommands::points(&dot, 1), 64);
+    };
     const QByteArray report = [] {
         TRpMetafile page(PageWidth, PageHeight, 96);
         QPainter painter(&page.Picture());
@@ -410,6 +424,7 @@ TEST(PageRecording, OnAScreenAPageCostsNoMoreThanAScreenMaySpendWhateverItsScale
          zigzags(188976, 2400, 4096), true},
         {"half-transparent rectangles", 30000, 2400, halfTransparentRects(30000, 2400), true},
         {"texts at an angle", 5669, 72, textsAtAnAngle(5669, 72), true},
+        {"dots wider than the screen", 5669, 72, dotsWiderThanTheScreen(5669, 72), true},
         {"a report's page", PageWidth, 96, report, false},
     };
     QImage screen(viewport, QImage::Format_ARGB32_Premultiplied);

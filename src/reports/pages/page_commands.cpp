@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -637,19 +638,20 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
     QList<QLineF> lines(count);
     QList<QPointF> drawn;
     drawn.reserve(2 * qsizetype(count));
-    double length = 0;
+    double painted = 0;
     RasterWork stroke = rasterWork();
     for (QLineF& line : lines) {
         QPointF a, b;
         if (!in.read(a) || !in.read(b) || !inBounds(a) || !inBounds(b))
             return false;
         line = QLineF(a, b);
-        const QList<QPointF> mapped = toDrawn({a, b});
-        length += strokedLength(mapped, false);
-        addStroke(stroke, mapped, false);
+        const QList<QPointF> ends = {a, b};
+        const QList<QPointF> mapped = toDrawn(ends);
+        painted += strokeCost(mapped, false);
+        addStroke(stroke, ends, mapped, false);
         drawn += mapped;
     }
-    if (!spend(strokeCost(length), 2 * qint64(count), stroke.cost(state_.antialiased)))
+    if (!spend(painted, 2 * qint64(count), stroke.cost(state_.antialiased)))
         return false;
     if (painter && shows(drawn))
         painter->drawLines(lines);
@@ -666,8 +668,9 @@ bool PageCommandReader::readRects(Cursor& in, QPainter* painter) {
     for (QRectF& rect : rects) {
         if (!in.read(rect) || !inBounds(rect))
             return false;
-        const QList<QPointF> mapped = toDrawn(corners(rect));
-        if (!spendOnOutline(mapped, true))
+        const QList<QPointF> outline = corners(rect);
+        const QList<QPointF> mapped = toDrawn(outline);
+        if (!spendOnOutline(outline, mapped, true))
             return false;
         drawn += mapped;
     }
@@ -680,8 +683,9 @@ bool PageCommandReader::readEllipse(Cursor& in, QPainter* painter) {
     QRectF rect;
     if (!in.read(rect) || !inBounds(rect))
         return false;
-    const QList<QPointF> drawn = toDrawn(ellipseOutline(rect));
-    if (!spendOnOutline(drawn, true))
+    const QList<QPointF> outline = ellipseOutline(rect);
+    const QList<QPointF> drawn = toDrawn(outline);
+    if (!spendOnOutline(outline, drawn, true))
         return false;
     if (painter && shows(drawn))
         painter->drawEllipse(rect);
@@ -708,7 +712,7 @@ bool PageCommandReader::readPolygon(Cursor& in, QPainter* painter) {
         return false;
     const auto drawMode = static_cast<QPaintEngine::PolygonDrawMode>(mode);
     const QList<QPointF> drawn = toDrawn(points);
-    if (!spendOnOutline(drawn, drawMode != QPaintEngine::PolylineMode))
+    if (!spendOnOutline(points, drawn, drawMode != QPaintEngine::PolylineMode))
         return false;
     if (!painter || !shows(drawn))
         return true;
@@ -735,20 +739,22 @@ bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
         return false;
     // Each point is a dot as wide as the pen.
     const QList<QPointF> drawn = toDrawn(points);
-    qsizetype showing = 0;
+    const double width = strokeWidth();
+    double painted = 0;
     double work = 0;
     for (qsizetype first = 0; first < drawn.size(); first += PointsAtOnce) {
         RasterWork dots = rasterWork();
         for (const QPointF& p : drawn.mid(first, PointsAtOnce)) {
             QPointF end = p;
-            if (!clipToShown(end, end))
+            if (!state_.stroked || !clipToShown(end, end))
                 continue;
-            addStroke(dots, {p}, false);
-            ++showing;
+            addStroke(dots, {p}, {p}, false);
+            const QRectF dot(p.x() - width / 2, p.y() - width / 2, width, width);
+            painted += std::min(width * width, shownArea(dot));
         }
         work += dots.cost(state_.antialiased);
     }
-    if (!spend(strokeCost(showing * strokeWidth()), points.size(), work))
+    if (!spend(painted, points.size(), work))
         return false;
     if (painter && shows(drawn))
         painter->drawPoints(points.constData(), points.size());
@@ -763,7 +769,7 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
     QPainterPath path;
     path.setFillRule(rule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
     QList<QPointF> all;
-    double length = 0;
+    double painted = 0;
     RasterWork fill = rasterWork();
     RasterWork stroke = rasterWork();
     for (quint32 i = 0; i < parts; ++i) {
@@ -773,14 +779,14 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
             points.isEmpty() || all.size() + points.size() > qsizetype(MaxPolygonPoints))
             return false;
         const QList<QPointF> mapped = toDrawn(points);
-        length += strokedLength(mapped, false);
+        painted += strokeCost(mapped, false);
         all += mapped;
         addFill(fill, mapped);
-        addStroke(stroke, mapped, false);
+        addStroke(stroke, points, mapped, false);
         if (painter)
             path.addPolygon(QPolygonF(points));
     }
-    if (!spend(fillCost(boundsOf(all)) + strokeCost(length), all.size(),
+    if (!spend(fillCost(boundsOf(all)) + painted, all.size(),
                fill.cost(state_.antialiased) + stroke.cost(state_.antialiased)))
         return false;
     if (painter && shows(all))
@@ -868,21 +874,30 @@ bool PageCommandReader::clipToShown(QPointF& a, QPointF& b) const {
     return true;
 }
 
-double PageCommandReader::strokedLength(const QList<QPointF>& points, bool closed) const {
-    const qsizetype count = points.size();
+double PageCommandReader::strokeCost(const QList<QPointF>& drawn, bool closed) const {
+    if (!state_.stroked)
+        return 0;
+    const double width = strokeWidth();
+    const double reach = strokeReach();
+    const qsizetype count = drawn.size();
     const qsizetype segments = closed && count > 2 ? count : count - 1;
-    double length = 0;
+    double painted = 0;
     for (qsizetype i = 0; i < segments; ++i) {
-        QPointF a = points[i];
-        QPointF b = points[(i + 1) % count];
+        QPointF a = drawn[i];
+        QPointF b = drawn[(i + 1) % count];
         if (clipToShown(a, b))
-            length += lengthOf(a, b);
+            painted += std::min(
+                lengthOf(a, b) * width,
+                shownArea(QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach)));
     }
-    return length;
+    return painted;
 }
 
-double PageCommandReader::strokeCost(double length) const {
-    return state_.stroked ? length * strokeWidth() : 0;
+double PageCommandReader::shownArea(const QRectF& area) const {
+    if (!onScreen_)
+        return std::numeric_limits<double>::infinity();
+    const QRectF visible = area.intersected(shown_);
+    return visible.width() * visible.height();
 }
 
 double PageCommandReader::fillCost(const QRectF& area) const {
@@ -920,17 +935,17 @@ void PageCommandReader::addFill(RasterWork& work, const QList<QPointF>& points) 
 }
 
 void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points,
-                                  bool closed) const {
-    if (!state_.stroked || points.isEmpty())
+                                  const QList<QPointF>& drawn, bool closed) const {
+    if (!state_.stroked || drawn.isEmpty())
         return;
-    const qsizetype count = points.size();
+    const qsizetype count = drawn.size();
     const qsizetype segments = closed && count > 2 ? count : count - 1;
     const double width = penWidth();
     if (width == 0) {
         // A hairline is drawn pixel by pixel along its length, dashes and all.
         for (qsizetype i = 0; i < segments; ++i) {
-            QPointF a = points[i];
-            QPointF b = points[(i + 1) % count];
+            QPointF a = drawn[i];
+            QPointF b = drawn[(i + 1) % count];
             if (clipToShown(a, b))
                 work.plain(std::abs(b.x() - a.x()) + std::abs(b.y() - a.y()) + 1);
         }
@@ -944,32 +959,41 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
     const double capCells = 2 * width + 2;
     const double capRowCells = width + 2;
     for (qsizetype i = 0; i < segments; ++i) {
-        QPointF a = points[i];
-        QPointF b = points[(i + 1) % count];
+        const qsizetype next = (i + 1) % count;
+        QPointF a = drawn[i];
+        QPointF b = drawn[next];
+        const double whole = lengthOf(a, b);
         if (!clipToShown(a, b))
             continue;
         work.edge(a, b);
         work.edge(a, b);
         if (dashes.period > 0) {
-            const double pieces = lengthOf(a, b) / (dashes.period * width) * dashes.dashes + 1;
+            // A pen lays its dashes along the page's own lengths in its own
+            // width, which a transform may stretch far apart or squeeze
+            // together; a cosmetic pen lays them in the pixels drawn.
+            const double shown = whole > 0 ? lengthOf(a, b) / whole : 1;
+            const double along =
+                state_.cosmeticPen ? lengthOf(a, b) : lengthOf(points[i], points[next]) * shown;
+            const double dash = dashes.period * (state_.cosmeticPen ? width : state_.strokeWidth);
+            const double pieces = along / dash * dashes.dashes + 1;
             work.pieces(std::min(a.y(), b.y()), std::max(a.y(), b.y()), width, 2 * pieces, capCells,
                         capRowCells);
         }
     }
-    for (QPointF p : points) {
+    for (QPointF p : drawn) {
         if (clipToShown(p, p))
             work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
     }
 }
 
-bool PageCommandReader::spendOnOutline(const QList<QPointF>& drawn, bool closed) {
+bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, const QList<QPointF>& drawn,
+                                       bool closed) {
     RasterWork fill = rasterWork();
     if (closed)
         addFill(fill, drawn);
     RasterWork stroke = rasterWork();
-    addStroke(stroke, drawn, closed);
-    return spend(fillCost(closed ? boundsOf(drawn) : QRectF()) +
-                     strokeCost(strokedLength(drawn, closed)),
+    addStroke(stroke, points, drawn, closed);
+    return spend(fillCost(closed ? boundsOf(drawn) : QRectF()) + strokeCost(drawn, closed),
                  drawn.size(), fill.cost(state_.antialiased) + stroke.cost(state_.antialiased));
 }
 

@@ -146,14 +146,20 @@ private:
     // On a screen, the part of a segment near enough to what shows to be
     // drawn; false for none. At the page's own size, the whole segment.
     bool clipToShown(QPointF& a, QPointF& b) const;
-    double strokedLength(const QList<QPointF>& points, bool closed) const;
-    double strokeCost(double length) const;
+    // What a stroke along the points paints: as wide as the pen along its
+    // length; on a screen, each segment no more than what shows round it.
+    double strokeCost(const QList<QPointF>& drawn, bool closed) const;
+    // On a screen, the area of what shows of the rectangle; at the page's own
+    // size, no bound.
+    double shownArea(const QRectF& area) const;
     double fillCost(const QRectF& area) const;
     double textCost(const QPointF& baseline, qsizetype length) const;
     RasterWork rasterWork() const;
     void addFill(RasterWork& work, const QList<QPointF>& points) const;
-    void addStroke(RasterWork& work, const QList<QPointF>& points, bool closed) const;
-    bool spendOnOutline(const QList<QPointF>& drawn, bool closed);
+    // The points in page pixels, and drawn.
+    void addStroke(RasterWork& work, const QList<QPointF>& points, const QList<QPointF>& drawn,
+                   bool closed) const;
+    bool spendOnOutline(const QList<QPointF>& points, const QList<QPointF>& drawn, bool closed);
     // False once the page's budget is spent.
     bool spend(double cost, qint64 points, double work);
     // Whether a drawing over these points, in the pixels drawn, shows: on a
