@@ -218,16 +218,17 @@ void Draw(benchmark::State& state, QByteArray (*make)()) {
 }
 
 // The preview's repaint at a zoom, scrolled to the page's top left corner.
-void OnScreen(benchmark::State& state, int side, int dpi, const QByteArray& commands, int zoom) {
-    const auto page = TRpMetafile::FromCommands(side, side, dpi, commands);
+void OnScreen(benchmark::State& state, QSize size, int dpi, const QByteArray& commands, int zoom) {
+    const auto page = TRpMetafile::FromCommands(size.width(), size.height(), dpi, commands);
     if (!page)
         std::abort();
     QImage window(1000, 800, QImage::Format_ARGB32_Premultiplied);
-    const int shown = std::lround(side * previewScale(dpi, zoom));
+    const QRect target(0, 0, std::lround(size.width() * previewScale(dpi, zoom)),
+                       std::lround(size.height() * previewScale(dpi, zoom)));
     ScreenDrawing drawn;
     for (auto _ : state) {
         QPainter painter(&window);
-        drawn = page->DrawOnScreen(painter, QRect(0, 0, shown, shown), window.rect());
+        drawn = page->DrawOnScreen(painter, target, window.rect());
     }
     state.counters["share"] = drawn.share;
     state.counters["work"] = drawn.spent.work;
@@ -235,11 +236,11 @@ void OnScreen(benchmark::State& state, int side, int dpi, const QByteArray& comm
 
 void LetterOnScreen(benchmark::State& state, QByteArray (*make)()) {
     const QByteArray commands = make();
-    OnScreen(state, Width, 96, commands, int(state.range(0)));
+    OnScreen(state, QSize(Width, Height), 96, commands, int(state.range(0)));
 }
 
 void CornerOnScreen(benchmark::State& state, QByteArray (*make)(int, int), int side, int dpi) {
-    OnScreen(state, side, dpi, make(side, dpi), int(state.range(0)));
+    OnScreen(state, QSize(side, side), dpi, make(side, dpi), int(state.range(0)));
 }
 
 BENCHMARK_CAPTURE(Draw, PaintedOver, paintedOver)->Unit(benchmark::kMillisecond);

@@ -745,8 +745,7 @@ bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
     for (qsizetype first = 0; first < drawn.size(); first += PointsAtOnce) {
         RasterWork dots = rasterWork();
         for (const QPointF& p : drawn.mid(first, PointsAtOnce)) {
-            QPointF end = p;
-            if (!state_.stroked || !clipToShown(end, end))
+            if (!state_.stroked)
                 continue;
             addStroke(dots, {p}, {p}, false);
             const QRectF dot(p.x() - width / 2, p.y() - width / 2, width, width);
@@ -942,7 +941,8 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
     const qsizetype segments = closed && count > 2 ? count : count - 1;
     const double width = penWidth();
     if (width == 0) {
-        // A hairline is drawn pixel by pixel along its length, dashes and all.
+        // A hairline is drawn pixel by pixel along what shows of its length,
+        // dashes and all.
         for (qsizetype i = 0; i < segments; ++i) {
             QPointF a = drawn[i];
             QPointF b = drawn[(i + 1) % count];
@@ -958,16 +958,16 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
     // A cap or a join: an outline about as long as twice the pen's width.
     const double capCells = 2 * width + 2;
     const double capRowCells = width + 2;
+    // The outline's edges cost on every row that shows whether their
+    // pixels show or not; the work rows are clipped to what shows.
     for (qsizetype i = 0; i < segments; ++i) {
         const qsizetype next = (i + 1) % count;
         QPointF a = drawn[i];
         QPointF b = drawn[next];
+        work.edge(a, b);
+        work.edge(a, b);
         const double whole = lengthOf(a, b);
-        if (!clipToShown(a, b))
-            continue;
-        work.edge(a, b);
-        work.edge(a, b);
-        if (dashes.period > 0) {
+        if (dashes.period > 0 && clipToShown(a, b)) {
             // A pen lays its dashes along the page's own lengths in its own
             // width, which a transform may stretch far apart or squeeze
             // together; a cosmetic pen lays them in the pixels drawn.
@@ -980,10 +980,8 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
                         capRowCells);
         }
     }
-    for (QPointF p : drawn) {
-        if (clipToShown(p, p))
-            work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
-    }
+    for (const QPointF& p : drawn)
+        work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
 }
 
 bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, const QList<QPointF>& drawn,
