@@ -847,6 +847,8 @@ bool PageCommandReader::clipToShown(QPointF& a, QPointF& b) const {
         return true;
     const double reach = strokeReach();
     const QRectF area = shown_.adjusted(-reach, -reach, reach, reach);
+    if (area.contains(a) && area.contains(b))
+        return true;
     const QPointF start = a;
     const QPointF d = b - a;
     const double across[4] = {-d.x(), d.x(), -d.y(), d.y()};
@@ -884,10 +886,12 @@ double PageCommandReader::strokeCost(const QList<QPointF>& drawn, bool closed) c
     for (qsizetype i = 0; i < segments; ++i) {
         QPointF a = drawn[i];
         QPointF b = drawn[(i + 1) % count];
-        if (clipToShown(a, b))
-            painted += std::min(
-                lengthOf(a, b) * width,
-                shownArea(QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach)));
+        if (!clipToShown(a, b))
+            continue;
+        const double along = lengthOf(a, b) * width;
+        painted += onScreen_ ? std::min(along, shownArea(QRectF(a, b).normalized().adjusted(
+                                                   -reach, -reach, reach, reach)))
+                             : along;
     }
     return painted;
 }

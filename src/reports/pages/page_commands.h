@@ -50,6 +50,7 @@ struct ScreenView {
     double scaleX = 1;
     double scaleY = 1;
     QRectF shown;
+    bool operator==(const ScreenView&) const = default;
 };
 
 // Reads a page's commands and checks every one before it is taken: numbers

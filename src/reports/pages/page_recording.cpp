@@ -117,6 +117,7 @@ private:
         if (!reader_.admit(command))
             return false;
         page_.commands_ += command;
+        page_.fitted_.reset();
         return true;
     }
 
@@ -211,25 +212,9 @@ ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,
         return ScreenView{target.width() * scale / width_, target.height() * scale / height_,
                           QRectF(partOnPage.topLeft() * scale, partOnPage.size() * scale)};
     };
-    const auto fits = [&](double share) {
-        return PageCommandReader(width_, height_, viewAt(share)).run(commands_, nullptr);
-    };
-    double share = 1;
-    if (!fits(1)) {
-        // The largest step down that fits; none fits when even the smallest does not.
-        int tooLarge = 0;
-        int fitting = ShrinkSteps;
-        if (!fits(shrinkOf(fitting)))
-            return {};
-        while (fitting - tooLarge > 1) {
-            const int middle = (tooLarge + fitting) / 2;
-            if (fits(shrinkOf(middle)))
-                fitting = middle;
-            else
-                tooLarge = middle;
-        }
-        share = shrinkOf(fitting);
-    }
+    const double share = ShareThatFits(viewAt);
+    if (share == 0)
+        return {};
     const ScreenView view = viewAt(share);
     PageCommandReader reader(width_, height_, view);
     painter.save();
@@ -253,6 +238,36 @@ ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,
     }
     painter.restore();
     return {share, reader.spent()};
+}
+
+double TRpMetafile::ShareThatFits(const std::function<ScreenView(double)>& viewAt) const {
+    const ScreenView asked = viewAt(1);
+    if (fitted_ && fitted_->asked == asked)
+        return fitted_->share;
+    const auto fits = [&](double share) {
+        return PageCommandReader(width_, height_, viewAt(share)).run(commands_, nullptr);
+    };
+    double share = 1;
+    if (!fits(1)) {
+        // The largest step down that fits, by halving the steps between one
+        // too large and one that fits.
+        int tooLarge = 0;
+        int fitting = ShrinkSteps;
+        if (!fits(shrinkOf(fitting))) {
+            fitting = 0;
+        } else {
+            while (fitting - tooLarge > 1) {
+                const int middle = (tooLarge + fitting) / 2;
+                if (fits(shrinkOf(middle)))
+                    fitting = middle;
+                else
+                    tooLarge = middle;
+            }
+        }
+        share = fitting == 0 ? 0 : shrinkOf(fitting);
+    }
+    fitted_ = Fitted{asked, share};
+    return share;
 }
 
 std::unique_ptr<TRpMetafile> TRpMetafile::Copy() const {

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QPaintDevice>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QRect;
@@ -91,11 +93,23 @@ public:
 private:
     friend class TRpPageCanvas;
 
+    // The largest share of the scale asked (the view at share 1) at which
+    // what shows costs no more than a screen may spend: 1 or a step down; 0
+    // when none does.
+    double ShareThatFits(const std::function<ScreenView(double share)>& viewAt) const;
+
     int width_;
     int height_;
     int dpi_;
     QByteArray commands_;
     TRpPageCanvas canvas_;
+    // The view asked for last and the share that fitted it, so that painting
+    // the same view again does not check the whole page again.
+    struct Fitted {
+        ScreenView asked;
+        double share;
+    };
+    mutable std::optional<Fitted> fitted_;
 };
 
 } // namespace mobrivex
