@@ -9,8 +9,5 @@ namespace mobrivex {
 // computations that work in whole days and fractions of a day.
 double toDayCount(const QDateTime& moment);
 double toDayCount(const QDate& day);
-QDateTime fromDayCount(double days);
-// Whole days of a day count (its date part), the rest being the time of day.
-QDate dateOfDayCount(double days);
 
 } // namespace mobrivex

@@ -42,8 +42,4 @@ double roundToCents(double value) {
     return std::nearbyint(value * 100) * 0.01;
 }
 
-long double roundHalfAwayFromZero(long double value) {
-    return std::round(value);
-}
-
 } // namespace mobrivex

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-// Every rounding of the program lives here. Whole numbers and cents take the
-// nearest value with halves to the even neighbour (std::nearbyint in the
-// default mode, never std::round); only printed masks that ask for it round
-// halves away from zero.
+// Whole numbers and cents take the nearest value with halves to the even
+// neighbour (std::nearbyint in the default mode, never std::round).
 namespace mobrivex {
 
 // Half to even; NaN and infinities stay as they are.
@@ -19,8 +17,5 @@ std::int64_t roundToInt64(long double value);
 
 // Money to cents: round(x * 100) * 0.01, half to even.
 double roundToCents(double value);
-
-// Halves away from zero, for masks that print that way.
-long double roundHalfAwayFromZero(long double value);
 
 } // namespace mobrivex

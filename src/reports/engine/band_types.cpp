@@ -8,20 +8,12 @@ namespace {
 
 constexpr int BandTypeCount = static_cast<int>(TRpBandType::rbChild) + 1;
 
-const std::array<const char*, BandTypeCount> bandCaptions = {
-    "Title",        "Page Header", "Detail",        "Page Footer", "Summary", "Group Header",
-    "Group Footer", "Sub Detail",  "Column Header", "Overlay",     "Child"};
-
 const std::array<const char*, BandTypeCount> bandNames = {
     "TitleBand",        "PageHeaderBand",  "DetailBand",      "PageFooterBand",
     "SummaryBand",      "GroupHeaderBand", "GroupFooterBand", "SubDetailBand",
     "ColumnHeaderBand", "OverlayBand",     "ChildBand"};
 
 } // namespace
-
-QString BandTypeCaption(TRpBandType type) {
-    return QString::fromLatin1(bandCaptions.at(static_cast<size_t>(type)));
-}
 
 QString BandTypeName(TRpBandType type) {
     return QString::fromLatin1(bandNames.at(static_cast<size_t>(type)));

@@ -19,8 +19,6 @@ enum class TRpBandType {
     rbChild
 };
 
-// "Page Header" and the like, for captions.
-QString BandTypeCaption(TRpBandType type);
 // "PageHeaderBand" and the like: the stem of a new band's name.
 QString BandTypeName(TRpBandType type);
 

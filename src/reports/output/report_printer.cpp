@@ -35,8 +35,6 @@ constexpr std::array<QPrinter::PaperSource, 14> binSources = {
     QPrinter::Tractor,  QPrinter::SmallFormat, QPrinter::LargeFormat,    QPrinter::LargeCapacity,
     QPrinter::Cassette, QPrinter::Cassette};
 
-constexpr std::array<int, 14> binCodes = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 14};
-
 TRpBin binOfSource(QPrinter::PaperSource source) {
     for (size_t i = 0; i < binSources.size(); ++i) {
         if (binSources.at(i) == source)
@@ -97,10 +95,6 @@ QString RpNotReadyText() {
 
 QString RpIllegalNewPageText() {
     return QStringLiteral("Illegal call to NewPage");
-}
-
-int BinCode(TRpBin bin) {
-    return binCodes.at(static_cast<size_t>(bin));
 }
 
 // ---- events and the application's printer ---------------------------------------

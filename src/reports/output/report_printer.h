@@ -55,9 +55,6 @@ enum class TRpBin {
     Last
 };
 
-// The printer's code of a bin (First and Upper 1, ..., Cassette and Last 14).
-int BinCode(TRpBin bin);
-
 // What a run tells the window linked to its printer: a page finished (with
 // the count of finished pages), the progress in percent, or that the run
 // started or ended. Its type is the program's PrinterNotice event.

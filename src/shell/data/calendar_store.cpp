@@ -353,14 +353,6 @@ Result<SavedEvent> SaveEventWithAlarm(Database& db, int infoId, const CalEvent& 
     }));
 }
 
-Result<int> WriteCalInfoEvent(Database& db, int infoId, const CalEvent& event) {
-    return guardDatabase(db, EventWriteAction, [&] {
-        int id = infoId;
-        writeEvent(db, id, event);
-        return id;
-    });
-}
-
 Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId) {
     return guardDatabase(db, EventReadAction, [&] { return readEvent(db, infoId); });
 }
@@ -375,10 +367,6 @@ Result<> DeleteCalInfoEvent(Database& db, int infoId, int alarmId) {
             deleteAlarmRow(db, alarmId);
         transaction.commit();
     });
-}
-
-QString EventDescription(const QStringList& lines) {
-    return lines.join(QLatin1Char(' '));
 }
 
 // ---- Alarms -----------------------------------------------------------------

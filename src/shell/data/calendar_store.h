@@ -91,13 +91,9 @@ Result<bool> DeleteEvent(Database& db, int infoId);
 Result<SavedEvent> SaveEventWithAlarm(Database& db, int infoId, const CalEvent& event,
                                       const QStringList& lines);
 
-// Edits the event's row, or appends one when there is none; gives the row's key.
-Result<int> WriteCalInfoEvent(Database& db, int infoId, const CalEvent& event);
 Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId);
 // Deletes the event row and, when alarmId is above 0, that alarm. No question.
 Result<> DeleteCalInfoEvent(Database& db, int infoId, int alarmId);
-// The memo's lines joined with blanks.
-QString EventDescription(const QStringList& lines);
 
 // ---- Alarms -----------------------------------------------------------------
 

@@ -325,13 +325,6 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 
 } // namespace
 
-Result<> CheckSourceVersion(const QString& source) {
-    const Result<QString> version = ReadGenericString(source);
-    if (!version)
-        return damaged(source, version.failure());
-    return versionIsOurs(version.value());
-}
-
 QString ChooseTmpFolder(const QString& rootDir) {
     for (int n = 0; n < TmpFolders; ++n) {
         const QString path = rootDir + QStringLiteral("TmpDB%1").arg(n);

@@ -13,10 +13,6 @@ struct RestoreRequest {
     QString password2;
 };
 
-// The database version of a backup folder must be "1"; the failure says
-// whether it is older or newer.
-Result<> CheckSourceVersion(const QString& source);
-
 // The first of RootDir + "TmpDB0" to "TmpDB9" that does not exist or is
 // empty, with its trailing separator; "" when all ten hold something.
 QString ChooseTmpFolder(const QString& rootDir);

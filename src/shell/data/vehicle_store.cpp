@@ -84,10 +84,6 @@ private:
 
 } // namespace
 
-std::span<const Column<VehicleIdentification>> IdentificationColumnMap() {
-    return IdentificationColumns;
-}
-
 QList<VehicleRow> ReadVehicleRows(Database& db, VehicleOrder order) {
     Query q(db, selectMapped() + (order == VehicleOrder::ByMake
                                       ? QStringLiteral("ORDER BY Make COLLATE NOCASE, VRecKey")

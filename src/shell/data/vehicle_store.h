@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <span>
 
 namespace mobrivex {
 
@@ -33,9 +32,6 @@ struct VehicleIdentification {
     int MilesDrivenPerYr = 0;
     QStringList VNotes;
 };
-// The one map of a vehicle row's identification, which every read and write
-// of it walks, the vehicle lists' included.
-std::span<const Column<VehicleIdentification>> IdentificationColumnMap();
 inline QString VehicleCaptionText(const VehicleIdentification& id) {
     return VehicleCaptionText(id.VehName, id.Make, id.Model);
 }
