@@ -2,11 +2,10 @@
 
 namespace mobrivex {
 
-// What the program connects across its subsystems before the main window is
-// made: the date picker, backup and restore of the shell, the organizer's
-// commands and pages, the vehicle pages, and the vehicle pages' commands whose
-// dialogs the organizer owns. The programs that render the forms connect the
-// same, so their pages show what a user sees.
+// What the subsystems above the shell give the main window before it is made,
+// since the shell cannot call up: the organizer's command that mails the
+// to-do list and its pages, and the vehicle pages. The programs that render
+// the forms connect the same, so their pages show what a user sees.
 void ConnectSubsystems();
 
 } // namespace mobrivex

@@ -48,7 +48,7 @@ public:
         layout->addWidget(ok);
         connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
         connect(button, &QPushButton::clicked, this, [this] {
-            auto* picker = qobject_cast<TFormDate*>(sharedDatePicker());
+            TFormDate* picker = sharedDatePicker();
             picker->showFor(button, QDate::fromString(field->text(), FieldFormat),
                             [this](const QDate& d) {
                                 field->setText(d.toString(FieldFormat));
@@ -66,27 +66,20 @@ public:
     int callbacks = 0;
 };
 
-// The main window and the one shared picker, wired as the program wires
-// them, and a modal dialog over the window.
+// The main window and its one shared picker, and a modal dialog over the window.
 class PickerTest : public ::testing::Test {
 protected:
     PickerTest() {
-        mainHooks().createDatePicker = [] {
-            return new TFormDate(PostHidePicker, shellWindows().formAutoMain);
-        };
         main = std::make_unique<TFormAutoMain>(folder.database());
         main->show();
-        picker = qobject_cast<TFormDate*>(sharedDatePicker());
+        picker = sharedDatePicker();
         dialog = new DateDialog(main.get());
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
 
-    ~PickerTest() override {
-        mainHooks().createDatePicker = nullptr;
-        main->close();
-    }
+    ~PickerTest() override { main->close(); }
 
     template <typename T> T* part(const char* name) const {
         return picker->findChild<T*>(QString::fromLatin1(name));

@@ -1,3 +1,4 @@
+#include "entryfields/widgets/date_picker.h"
 #include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace mobrivex;
 
@@ -444,24 +446,23 @@ TEST_F(MainWindowTest, ToolbarButtonsShowTheProgramsOwnPictures) {
 }
 
 TEST_F(MainWindowTest, TheDatePickerIsMadeWhenFirstAskedForAndOnlyOnce) {
-    int made = 0;
-    mainHooks().createDatePicker = [&made] {
-        ++made;
-        return new QWidget(shellWindows().formAutoMain, Qt::Tool);
-    };
     {
         TFormAutoMain main(folder.database());
         main.show();
-        EXPECT_EQ(made, 0) << "start-up does not make it";
-        QWidget* picker = sharedDatePicker();
+        auto made = [&main] { return main.findChildren<TFormDate*>().size(); };
+        EXPECT_EQ(made(), 0) << "start-up does not make it";
+        TFormDate* picker = sharedDatePicker();
         ASSERT_TRUE(picker);
         EXPECT_EQ(shellWindows().formDate, picker);
         EXPECT_EQ(sharedDatePicker(), picker);
-        EXPECT_EQ(made, 1);
+        EXPECT_EQ(made(), 1);
         main.close();
     }
-    mainHooks().createDatePicker = nullptr;
-    EXPECT_FALSE(sharedDatePicker()) << "nothing provides one";
+    EXPECT_FALSE(shellWindows().formDate) << "it goes with the main window";
+    // A dialog shown without the main window gets one of its own that hides itself.
+    std::unique_ptr<TFormDate> own(sharedDatePicker());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->parent(), nullptr);
 }
 
 TEST_F(MainWindowTest, DatePickerHidesOnRequestAndOnAClickOutside) {

@@ -48,7 +48,6 @@ const QDate TestDay(2024, 3, 15);
 class VehiclePages : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(SettingsStore::filePath()); }
-    void TearDown() override { UnregisterVehicleCommand(VehicleCommand::AddressBook); }
 
     Database& db() { return folder.database(); }
 
@@ -317,7 +316,11 @@ TEST_F(VehiclePages, DoubleClicksOpenTheVehiclesDialogsAndFoldersOpenNothing) {
                                    QStringLiteral("Fuel Expenses/Efficiency For Saab, 900")}));
     EXPECT_EQ(globals().currentVehicleKey, car);
 
-    doubleClick(page, node(page, {QStringLiteral("Address Book")}));
+    {
+        ModalDriver driver;
+        driver.then(QStringLiteral("DlgBizAddrBook"), [](QDialog& d) { d.close(); });
+        doubleClick(page, node(page, {QStringLiteral("Address Book")}));
+    }
     EXPECT_EQ(globals().currentVehicleKey, -1);
     doubleClick(page, node(page, {QStringLiteral("Insurance Policies")}));
     EXPECT_EQ(messages.texts(),
@@ -394,14 +397,14 @@ TEST_F(VehiclePages, ANewIdentityOrTypeRenewsTheVehiclesNode) {
 TEST_F(VehiclePages, TheAddressBookOpensWithNoCurrentVehicle) {
     const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
     int keyWhenOpened = 0;
-    RegisterVehicleCommand(VehicleCommand::AddressBook, [&](const VehicleCommandContext& c) {
-        keyWhenOpened = globals().currentVehicleKey;
-        EXPECT_EQ(c.vehicleKey, -1);
-        return VehicleCommandOutcome{};
-    });
     TFormVehMainForm page(db());
     showPage(page);
     globals().currentVehicleKey = car;
+    ModalDriver driver;
+    driver.then(QStringLiteral("DlgBizAddrBook"), [&](QDialog& dialog) {
+        keyWhenOpened = globals().currentVehicleKey;
+        dialog.close();
+    });
     doubleClick(page, node(page, {QStringLiteral("Address Book")}));
     EXPECT_EQ(keyWhenOpened, -1);
 }

@@ -33,15 +33,6 @@ namespace {
 
 const QString NoCategory = QStringLiteral("<none>");
 
-// The one shared date picker; a window of the dialog's own when the program
-// has none (a dialog opened on its own, as the tests do).
-TFormDate* datePicker(QWidget* owner) {
-    if (auto* shared = qobject_cast<TFormDate*>(sharedDatePicker()))
-        return shared;
-    auto* own = owner->findChild<TFormDate*>(QString(), Qt::FindDirectChildrenOnly);
-    return own ? own : new TFormDate({}, owner);
-}
-
 } // namespace
 
 TDlgATodoForm::TDlgATodoForm(Database& db, int todoId, QWidget* parent)
@@ -140,7 +131,7 @@ void TDlgATodoForm::FormShow() {
 }
 
 void TDlgATodoForm::ButtonCalendarClick() {
-    TFormDate* picker = datePicker(this);
+    TFormDate* picker = sharedDatePicker();
     const QDate preset = FldPFDate->IsEmpty() ? QDate() : FldPFDate->GetAsDate();
     picker->showFor(ButtonCalendar, preset,
                     [field = QPointer<TFldPictureField>(FldPFDate)](const QDate& picked) {

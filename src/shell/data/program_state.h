@@ -11,9 +11,12 @@ inline const QString ProductSubtitle = QString();
 inline const QString ProductNotice = QStringLiteral(
     "Copyright (c) Ostrelle Software Corp. Keep your vehicle records where you can find them.");
 
-// The values the whole program reads, written only by start-up, the main
-// window and page navigation. The data folder is not among them: start-up
-// opens its database and hands it on (Database::folder() names the folder).
+// The values the whole program reads. Start-up writes the folders and whether
+// it is complete, the main window the distance unit; the current vehicle is
+// written by page navigation, by the vehicle pages when a vehicle is chosen
+// or a command runs for one, and by the remove-vehicle dialog (the vehicle
+// chosen, and none once it is removed). The data folder is not among them:
+// start-up opens its database and hands it on (Database::folder() names it).
 struct Globals {
     QString exeDir;  // program folder, with its trailing separator
     QString rootDir; // its parent folder, with its trailing separator

@@ -3,7 +3,9 @@
 #include "platform/ui/slot_guard.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/artwork.h"
+#include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/restore_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -130,27 +132,27 @@ TFormAutoHome::TFormAutoHome(QWidget* parent) : TPageForm(parent) {
 QMenu* TFormAutoHome::buildFileMenu() {
     auto* menu = new QMenu(QStringLiteral("&File"), this);
     menu->setObjectName(QStringLiteral("MenuHomeFile"));
-    auto addHooked = [menu](const QString& name, const QString& text,
-                            std::function<void()> TMainHooks::*hook,
-                            std::function<void()> after = {}) {
+    auto add = [menu](const QString& name, const QString& text, std::function<void()> run) {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
-        a->setEnabled(static_cast<bool>(mainHooks().*hook));
-        QObject::connect(a, &QAction::triggered, menu, [menu, hook, after] {
-            if (mainHooks().*hook)
-                guardSlot(menu, mainHooks().*hook);
-            if (after)
-                after();
-        });
+        QObject::connect(a, &QAction::triggered, menu,
+                         [menu, run = std::move(run)] { guardSlot(menu, run); });
+        return a;
     };
-    addHooked(QStringLiteral("MenuHomeEmail"), QStringLiteral("&EMail To-Do List ..."),
-              &TMainHooks::emailToDoList);
-    addHooked(QStringLiteral("MenuHomeBackup"), QStringLiteral("&Backup ..."), &TMainHooks::backup);
-    addHooked(QStringLiteral("MenuHomeRestore"), QStringLiteral("&Restore ..."),
-              &TMainHooks::restore, [] {
-                  if (TFormAutoMain* main = shellWindows().formAutoMain)
-                      main->FillGoToCombo();
-              });
+    add(QStringLiteral("MenuHomeEmail"), QStringLiteral("&EMail To-Do List ..."), [] {
+        if (mainHooks().emailToDoList)
+            mainHooks().emailToDoList();
+    })->setEnabled(static_cast<bool>(mainHooks().emailToDoList));
+    add(QStringLiteral("MenuHomeBackup"), QStringLiteral("&Backup ..."), [] {
+        if (TFormAutoMain* main = shellWindows().formAutoMain)
+            ShowBackupDialog(main->database(), main);
+    });
+    add(QStringLiteral("MenuHomeRestore"), QStringLiteral("&Restore ..."), [] {
+        if (TFormAutoMain* main = shellWindows().formAutoMain) {
+            ShowRestoreDialog(main->database(), main);
+            main->FillGoToCombo();
+        }
+    });
     menu->addSeparator();
     QAction* exit = menu->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("MenuHomeExit"));

@@ -1,8 +1,9 @@
 #include "shell/ui/main_window.h"
 
+#include "entryfields/widgets/date_picker.h"
 #include "platform/core/locale_provider.h"
-#include "platform/ui/first_frame.h"
 #include "platform/core/settings_store.h"
+#include "platform/ui/first_frame.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/backup_transfer.h"
@@ -78,11 +79,13 @@ int PostNavigate(int page, int p2, int p3, int p4) {
     return page;
 }
 
-QWidget* sharedDatePicker() {
+TFormDate* sharedDatePicker() {
     QPointer<QWidget>& picker = shellWindows().formDate;
-    if (!picker && mainHooks().createDatePicker)
-        picker = mainHooks().createDatePicker();
-    return picker;
+    if (!picker) {
+        TFormAutoMain* main = shellWindows().formAutoMain;
+        picker = main ? new TFormDate(PostHidePicker, main) : new TFormDate;
+    }
+    return qobject_cast<TFormDate*>(picker.data());
 }
 
 void PostHidePicker() {

@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace mobrivex {
 
 class Database;
+class TFormDate;
 class TSingleInstance;
 
 // Posted to the main window: a page request with its own parameters, and the
@@ -52,13 +53,11 @@ void AttachAppMessage();
 void DetachAppMessage();
 bool AppMessageAttached();
 
-// What the main window and home page open that other parts of the program
-// provide; a command with no handler is disabled.
+// What the main window and home page offer that a subsystem above the shell
+// provides (the organizer mails the to-do list): the shell cannot call up, so
+// start-up connects it (src/app). A command with no handler is disabled.
 struct TMainHooks {
-    std::function<QWidget*()> createDatePicker; // the one shared date picker
     std::function<void()> emailToDoList;
-    std::function<void()> backup;
-    std::function<void()> restore;
 };
 TMainHooks& mainHooks();
 
@@ -72,9 +71,10 @@ struct TShellWindows {
 };
 TShellWindows& shellWindows();
 
-// The one shared date picker, made through its hook when it is first asked
-// for (start-up does not pay for it); null when nothing provides it.
-QWidget* sharedDatePicker();
+// The one shared date picker, made when it is first asked for (start-up does
+// not pay for it). Over the main window it is hidden on the window's request;
+// without one (a dialog shown on its own, as the tests do) it hides itself.
+TFormDate* sharedDatePicker();
 
 // The main window works on the data folder's database that start-up gives
 // it, and hands it to the pages it creates (database()).

@@ -33,8 +33,9 @@ public:
     virtual QList<TMergedMenu> mergedMenus() const { return {}; }
 };
 
-// Pages are registered by id by the program's start-up; the shell knows no
-// page but home. An id with no page creates nothing.
+// Pages are registered by id by the program's start-up: they belong to the
+// subsystems above the shell, which the shell cannot call, so it knows no page
+// but home. An id with no page creates nothing.
 using PageCreator = std::function<QWidget*(TFormAutoMain& owner, const TNavigateHistory& request)>;
 void RegisterPage(int pageId, PageCreator creator);
 void UnregisterPage(int pageId);

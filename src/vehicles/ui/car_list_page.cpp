@@ -1,5 +1,6 @@
 #include "vehicles/ui/car_list_page.h"
 
+#include "organizer/ui/email_dialog.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/data/navigation_history.h"
@@ -112,9 +113,9 @@ void TFormCarList::buildMenu() {
     addMenuCommand(fileMenu_, this, QStringLiteral("DeleteVehicle"),
                    QStringLiteral("Delete V&ehicle ..."), [this] { DeleteVehicleClick(); });
     fileMenu_->addSeparator();
-    addMenuCommand(
-        fileMenu_, this, QStringLiteral("EMailToDoList"), QStringLiteral("EMail To-Do List ..."),
-        [] { mainHooks().emailToDoList(); }, static_cast<bool>(mainHooks().emailToDoList));
+    addMenuCommand(fileMenu_, this, QStringLiteral("EMailToDoList"),
+                   QStringLiteral("EMail To-Do List ..."),
+                   [this] { ExecuteEMailTodoList(db_, this); });
     fileMenu_->addSeparator();
     addMenuCommand(fileMenu_, this, QStringLiteral("Exit"), QStringLiteral("E&xit"),
                    [this] { emit exitRequested(); });

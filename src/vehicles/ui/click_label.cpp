@@ -13,14 +13,8 @@ TClickLabel::TClickLabel(const QString& name, QWidget* parent) : QLabel(parent) 
     showCursor();
 }
 
-void TClickLabel::setClickable(bool on) {
-    clickable_ = on;
-    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
-    showCursor();
-}
-
 void TClickLabel::showCursor() {
-    setCursor(isEnabled() && clickable_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 QSize TClickLabel::sizeHint() const {
@@ -40,15 +34,14 @@ void TClickLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (clickable_ && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
 void TClickLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (clickable_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
         emit clicked();
         return;
     }

@@ -5,16 +5,13 @@
 namespace mobrivex {
 
 // A picture or text that acts as a link: a click, or Enter or Space while it
-// has the focus, fires clicked(). A disabled or unclickable one shows no hand
-// and fires nothing. Given a layout, it holds its parts (a picture and its caption) and
+// has the focus, fires clicked(). A disabled one shows no hand and fires
+// nothing. Given a layout, it holds its parts (a picture and its caption) and
 // takes the size they ask for; they let the mouse through to it.
 class TClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TClickLabel(const QString& name, QWidget* parent = nullptr);
-    // A link whose dialog is not there stays readable but does nothing.
-    void setClickable(bool on);
-    bool clickable() const { return clickable_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -30,7 +27,6 @@ protected:
 
 private:
     void showCursor();
-    bool clickable_ = true;
 };
 
 } // namespace mobrivex

@@ -10,18 +10,6 @@
 
 namespace mobrivex {
 
-namespace {
-
-// The program's shared picker; a dialog shown without the program (a test, a
-// tool) makes its own once.
-TFormDate* datePicker() {
-    if (!sharedDatePicker())
-        shellWindows().formDate = new TFormDate;
-    return qobject_cast<TFormDate*>(shellWindows().formDate.data());
-}
-
-} // namespace
-
 TFldPictureField* newDateField(TFldController* controller, const QString& name) {
     auto* field = new TFldPictureField;
     field->SetController(controller);
@@ -37,7 +25,7 @@ QToolButton* newDatePickerButton(const QString& name, TFldPictureField* field,
     QToolButton* button = NewPickerButton(name, QStringLiteral("Calendar"));
     QObject::connect(button, &QToolButton::clicked, button,
                      [button, field = QPointer(field), picked = std::move(picked)] {
-                         TFormDate* picker = datePicker();
+                         TFormDate* picker = sharedDatePicker();
                          if (!picker || !field)
                              return;
                          const QDate preset = field->IsEmpty() ? QDate() : field->GetAsDate();

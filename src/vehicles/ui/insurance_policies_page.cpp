@@ -1,9 +1,9 @@
 #include "vehicles/ui/insurance_policies_page.h"
 
+#include "organizer/ui/email_dialog.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "shell/ui/artwork.h"
-#include "shell/ui/main_window.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/click_label.h"
 #include "vehicles/ui/page_parts.h"
@@ -56,25 +56,23 @@ TFormAutoInsu::TFormAutoInsu(Database& db, QWidget* parent) : TPageForm(parent),
 void TFormAutoInsu::buildMenu() {
     fileMenu_ = new QMenu(QStringLiteral("&File"), this);
     fileMenu_->setObjectName(QStringLiteral("MenuInsuFile"));
-    auto add = [this](const QString& name, const QString& text, bool available,
-                      std::function<void()> run) {
-        addMenuCommand(fileMenu_, this, name, text, std::move(run), available);
+    auto add = [this](const QString& name, const QString& text, std::function<void()> run) {
+        addMenuCommand(fileMenu_, this, name, text, std::move(run));
     };
-    add(QStringLiteral("NewInsurancePolicy"), QStringLiteral("New &Insurance Policy ..."),
-        VehicleCommandAvailable(VehicleCommand::NewPolicy), [this] {
-            RunVehicleCommand(VehicleCommand::NewPolicy, {db_, this});
-            BuildIcons();
-        });
+    add(QStringLiteral("NewInsurancePolicy"), QStringLiteral("New &Insurance Policy ..."), [this] {
+        RunVehicleCommand(VehicleCommand::NewPolicy, {db_, this});
+        BuildIcons();
+    });
     add(QStringLiteral("DeleteInsurancePolicy"), QStringLiteral("Delete I&nsurance Policy ..."),
-        VehicleCommandAvailable(VehicleCommand::DeletePolicy), [this] {
+        [this] {
             RunVehicleCommand(VehicleCommand::DeletePolicy, {db_, this});
             BuildIcons();
         });
     fileMenu_->addSeparator();
     add(QStringLiteral("EMailToDoList"), QStringLiteral("&EMail To-Do List ..."),
-        static_cast<bool>(mainHooks().emailToDoList), [] { mainHooks().emailToDoList(); });
+        [this] { ExecuteEMailTodoList(db_, this); });
     fileMenu_->addSeparator();
-    add(QStringLiteral("Exit"), QStringLiteral("E&xit"), true, [this] { emit exitRequested(); });
+    add(QStringLiteral("Exit"), QStringLiteral("E&xit"), [this] { emit exitRequested(); });
 }
 
 void TFormAutoInsu::BuildIcons() {
@@ -103,7 +101,6 @@ QWidget* TFormAutoInsu::buildPolicyList() {
         none->setWordWrap(true);
         grid->addWidget(none, 0, 0, 1, 3);
     }
-    const bool canOpen = VehicleCommandAvailable(VehicleCommand::EditPolicy);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const int key = shown.at(i).key;
         auto* icon = new TClickLabel(QStringLiteral("ImagePolicy%1").arg(key));
@@ -118,7 +115,6 @@ QWidget* TFormAutoInsu::buildPolicyList() {
         label->setMinimumWidth(LabelWidth);
         for (TClickLabel* part : {icon, label}) {
             part->setProperty("PolicyKey", key);
-            part->setClickable(canOpen);
             connect(part, &TClickLabel::clicked, this,
                     [this, key] { guardSlot(this, [this, key] { openPolicy(key); }); });
         }

@@ -119,12 +119,13 @@ void TDlgVehRm::ListBoxCarsClick() {
 }
 
 void TDlgVehRm::ButtonRemoveClick() {
-    if (!chosenItem()) {
+    const QListWidgetItem* chosen = chosenItem();
+    if (!chosen) {
         showWarning(
             QStringLiteral("Please select a car to remove before cliking the Remove button."));
         return;
     }
-    const int key = globals().currentVehicleKey;
+    const int key = chosen->data(KeyRole).toInt();
     Result<> removed;
     {
         WaitCursor wait;

@@ -1,36 +1,17 @@
 #include "vehicles/ui/vehicle_commands.h"
 
+#include "organizer/ui/address_book_dialog.h"
+#include "organizer/ui/internet_resources_dialog.h"
+#include "organizer/ui/todo_list_window.h"
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/fuel_dialog.h"
 #include "vehicles/ui/loan_lease_dialog.h"
 #include "vehicles/ui/maintenance_dialog.h"
 #include "vehicles/ui/vehicle_info_commands.h"
 
-#include <QHash>
-
 namespace mobrivex {
 
 namespace {
-
-// The commands whose dialogs another subsystem owns.
-bool connectedAtStartUp(VehicleCommand command) {
-    return command == VehicleCommand::AddressBook || command == VehicleCommand::ToDoList ||
-           command == VehicleCommand::InternetResources;
-}
-
-QHash<int, VehicleCommandHandler>& handlers() {
-    static QHash<int, VehicleCommandHandler> all;
-    return all;
-}
-
-VehicleCommandOutcome runConnected(VehicleCommand command, const VehicleCommandContext& c) {
-    const auto it = handlers().constFind(static_cast<int>(command));
-    if (it == handlers().constEnd())
-        return {};
-    // A copy: the handler may re-register commands while its dialog is open.
-    const VehicleCommandHandler handler = *it;
-    return handler(c);
-}
 
 VehicleCommandOutcome changed(bool written) {
     VehicleCommandOutcome outcome;
@@ -39,23 +20,6 @@ VehicleCommandOutcome changed(bool written) {
 }
 
 } // namespace
-
-void RegisterVehicleCommand(VehicleCommand command, VehicleCommandHandler handler) {
-    if (!connectedAtStartUp(command))
-        return;
-    if (handler)
-        handlers().insert(static_cast<int>(command), std::move(handler));
-    else
-        handlers().remove(static_cast<int>(command));
-}
-
-void UnregisterVehicleCommand(VehicleCommand command) {
-    handlers().remove(static_cast<int>(command));
-}
-
-bool VehicleCommandAvailable(VehicleCommand command) {
-    return !connectedAtStartUp(command) || handlers().contains(static_cast<int>(command));
-}
 
 VehicleCommandOutcome RunVehicleCommand(VehicleCommand command, const VehicleCommandContext& c) {
     switch (command) {
@@ -79,9 +43,14 @@ VehicleCommandOutcome RunVehicleCommand(VehicleCommand command, const VehicleCom
     case VehicleCommand::DeletePolicy:
         return RunPolicyDeletion(c);
     case VehicleCommand::AddressBook:
+        ShowAddressBook(c.db, c.parent);
+        return {};
     case VehicleCommand::ToDoList:
+        ShowTodoList(c.db, c.parent);
+        return {};
     case VehicleCommand::InternetResources:
-        return runConnected(command, c);
+        OpenInternetResources(c.db, c.parent);
+        return {};
     }
     return {};
 }

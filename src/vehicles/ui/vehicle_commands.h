@@ -1,25 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
 class QWidget;
 
 namespace mobrivex {
 
 class Database;
 
-// What the vehicle pages open. The vehicle records' own dialogs are opened
-// by RunVehicleCommand directly (vehicle_commands.cpp, one case each); the
-// dialogs of other subsystems are connected at start-up (src/app), each by
-// one registration:
-//
-//   RegisterVehicleCommand(VehicleCommand::AddressBook, [](const VehicleCommandContext& c) {
-//       ShowAddressBook(c.db, c.parent);
-//       return VehicleCommandOutcome{};
-//   });
-//
-// A page's command whose dialog is not connected is disabled.
+// What the vehicle pages open: RunVehicleCommand opens each dialog directly,
+// one case each in vehicle_commands.cpp, the organizer's among them.
 enum class VehicleCommand {
     Maintenance,        // the vehicle's maintenance dialog
     VehicleInformation, // the vehicle information dialog: identityChanged, typeChanged, policyKey
@@ -29,15 +17,11 @@ enum class VehicleCommand {
     NewPolicy,          // the insurance policy dialog in add mode: newKey
     EditPolicy,         // the policy dialog for recordKey: changed
     DeletePolicy,       // the policy deletion dialog: changed
-    // Other subsystems' dialogs, connected at start-up:
+    // The organizer's dialogs:
     AddressBook,       // the address book dialog
     ToDoList,          // the to-do list dialog
-    InternetResources, // the internet resources dialog on InternetResourcesTable
+    InternetResources, // the internet resources dialog
 };
-
-// The internet resources of the vehicle pages: their table and caption.
-inline const QString InternetResourcesTable = QStringLiteral("viir");
-inline const QString InternetResourcesCaption = QStringLiteral("Internet Vehicle Info Resources");
 
 struct VehicleCommandContext {
     Database& db;
@@ -55,14 +39,7 @@ struct VehicleCommandOutcome {
     int policyKey = 0;            // a policy saved with the vehicle, 0 none
 };
 
-using VehicleCommandHandler = std::function<VehicleCommandOutcome(const VehicleCommandContext&)>;
-
-// Connects (or, with no handler, disconnects) another subsystem's dialog;
-// the vehicle records' own commands are not replaced.
-void RegisterVehicleCommand(VehicleCommand command, VehicleCommandHandler handler);
-void UnregisterVehicleCommand(VehicleCommand command);
-bool VehicleCommandAvailable(VehicleCommand command);
-// Runs the command's dialog; nothing happens for a command not connected.
+// Runs the command's dialog.
 VehicleCommandOutcome RunVehicleCommand(VehicleCommand command,
                                         const VehicleCommandContext& context);
 

@@ -100,7 +100,7 @@ QWidget* TFormMaintIndex::buildOdometerFrame() {
     }
     connect(frame, &TClickLabel::clicked, this,
             [this] { guardSlot(this, [this] { OdometerClick(); }); });
-    clickables_.append({frame, true});
+    clickables_.append(frame);
     return frame;
 }
 
@@ -119,8 +119,7 @@ TClickLabel* TFormMaintIndex::addLink(const QString& name, const QPixmap& image,
     text->setFont(bold);
     column->addWidget(picture);
     column->addWidget(text);
-    link->setEnabled(VehicleCommandAvailable(command));
-    clickables_.append({link, link->isEnabled()});
+    clickables_.append(link);
     if (!action)
         action = [this, command] { runCommand(command); };
     connect(link, &TClickLabel::clicked, this,
@@ -188,8 +187,8 @@ bool TFormMaintIndex::ShowVehicle() {
     const QString digits = OdometerDigits(shown.odometer);
     for (int i = 0; i < OdometerDigitCount; ++i)
         digits_[i]->setText(digits.at(i));
-    for (const auto& [clickable, available] : clickables_)
-        clickable->setEnabled(recorded && available);
+    for (QWidget* clickable : clickables_)
+        clickable->setEnabled(recorded);
     return recorded;
 }
 

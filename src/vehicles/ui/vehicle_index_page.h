@@ -51,8 +51,8 @@ private:
     bool shownOnce_ = false;
     QLabel* LabelTitle = nullptr;
     std::array<QLabel*, 6> digits_{};
-    // The odometer and the links, each with whether it may be clicked at all.
-    QList<std::pair<QWidget*, bool>> clickables_;
+    // The odometer and the links: enabled while the vehicle is recorded.
+    QList<QWidget*> clickables_;
 };
 
 } // namespace mobrivex

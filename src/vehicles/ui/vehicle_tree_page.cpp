@@ -1,5 +1,6 @@
 #include "vehicles/ui/vehicle_tree_page.h"
 
+#include "organizer/ui/email_dialog.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -7,7 +8,8 @@
 #include "shell/data/program_state.h"
 #include "shell/data/settings_keys.h"
 #include "shell/ui/artwork.h"
-#include "shell/ui/main_window.h"
+#include "shell/ui/backup_dialog.h"
+#include "shell/ui/restore_dialog.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_records.h"
@@ -158,28 +160,22 @@ void TFormVehMainForm::buildMenus() {
     fileMenu_->setObjectName(QStringLiteral("MenuTreeFile"));
     addMenuCommand(fileMenu_, this, QStringLiteral("NewVehicle"),
                    QStringLiteral("New &Vehicle ..."), [this] { NewVehicleClick(); });
-    addMenuCommand(
-        fileMenu_, this, QStringLiteral("NewInsurancePolicy"),
-        QStringLiteral("New &Insurance Policy ..."), [this] { NewPolicyClick(); },
-        VehicleCommandAvailable(VehicleCommand::NewPolicy));
+    addMenuCommand(fileMenu_, this, QStringLiteral("NewInsurancePolicy"),
+                   QStringLiteral("New &Insurance Policy ..."), [this] { NewPolicyClick(); });
     fileMenu_->addSeparator();
     addMenuCommand(fileMenu_, this, QStringLiteral("DeleteVehicle"),
                    QStringLiteral("Delete V&ehicle"), [this] { DeleteVehicleClick(); });
-    addMenuCommand(
-        fileMenu_, this, QStringLiteral("DeleteInsurancePolicy"),
-        QStringLiteral("Delete I&nsurance Policy"), [this] { DeletePolicyClick(); },
-        VehicleCommandAvailable(VehicleCommand::DeletePolicy));
+    addMenuCommand(fileMenu_, this, QStringLiteral("DeleteInsurancePolicy"),
+                   QStringLiteral("Delete I&nsurance Policy"), [this] { DeletePolicyClick(); });
     fileMenu_->addSeparator();
-    addMenuCommand(
-        fileMenu_, this, QStringLiteral("EMailToDoList"), QStringLiteral("E&Mail To-Do List ..."),
-        [] { mainHooks().emailToDoList(); }, static_cast<bool>(mainHooks().emailToDoList));
+    addMenuCommand(fileMenu_, this, QStringLiteral("EMailToDoList"),
+                   QStringLiteral("E&Mail To-Do List ..."),
+                   [this] { ExecuteEMailTodoList(db_, this); });
     fileMenu_->addSeparator();
-    addMenuCommand(
-        fileMenu_, this, QStringLiteral("Backup"), QStringLiteral("&Backup..."),
-        [] { mainHooks().backup(); }, static_cast<bool>(mainHooks().backup));
-    addMenuCommand(
-        fileMenu_, this, QStringLiteral("Restore"), QStringLiteral("&Restore..."),
-        [this] { RestoreClick(); }, static_cast<bool>(mainHooks().restore));
+    addMenuCommand(fileMenu_, this, QStringLiteral("Backup"), QStringLiteral("&Backup..."),
+                   [this] { ShowBackupDialog(db_, this); });
+    addMenuCommand(fileMenu_, this, QStringLiteral("Restore"), QStringLiteral("&Restore..."),
+                   [this] { RestoreClick(); });
     fileMenu_->addSeparator();
     addMenuCommand(fileMenu_, this, QStringLiteral("Exit"), QStringLiteral("E&xit"),
                    [this] { emit exitRequested(); });
@@ -510,7 +506,7 @@ void TFormVehMainForm::DeletePolicyClick() {
 }
 
 void TFormVehMainForm::RestoreClick() {
-    mainHooks().restore();
+    ShowRestoreDialog(db_, this);
     emit vehiclesChanged();
     FillSummary();
     RebuildVehicleNodes();
