@@ -66,37 +66,6 @@ AddressRow rowOf(int bizId, const BusinessRecord& business, const QList<AddressC
     return row;
 }
 
-// Reads the businesses of a query row after row, each whole through the one map.
-class BusinessReader {
-public:
-    explicit BusinessReader(Query& q)
-        : reader_(q, BusinessColumnMap()), key_(q.field(QStringLiteral("BizId"))) {}
-    int bizId() const { return key_.asInt(); }
-    BusinessRecord business() const {
-        BusinessRecord business;
-        reader_.read(business);
-        return business;
-    }
-
-private:
-    ColumnReader<BusinessRecord> reader_;
-    Field key_;
-};
-
-// The BizAddr column a table names, quoted for SQL; none when BizAddr has no
-// such column, so that no text of a table becomes part of a statement.
-std::optional<QString> bizAddrColumn(Database& db, const QString& field) {
-    for (const QString& column : db.columnNames(QStringLiteral("BizAddr")))
-        if (column.compare(field, Qt::CaseInsensitive) == 0)
-            return quotedIdentifier(column);
-    return std::nullopt;
-}
-
-QString orderBy(const QString& column, bool descending) {
-    return QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, BizId")
-        .arg(column, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-}
-
 } // namespace
 
 // ---- Columns ----------------------------------------------------------------
@@ -149,38 +118,22 @@ bool FieldValueMatches(const QString& stored, const QString& wanted) {
 Result<QList<AddressRow>> ReadAddressRows(Database& db, const QList<AddressColumn>& columns,
                                           const AddressFilter& filter, const CategoryNames& names) {
     return guardDatabase(db, ReadAction, [&] {
-        QStringList conditions;
+        BusinessSelection selection;
         if (filter.categoryId >= 0)
-            conditions << QStringLiteral("CategoryNo = :CategoryNo");
+            selection.category = filter.categoryId;
         // The letters compare case-sensitively; the lower-case repeat finds
         // the names that begin with a small letter.
-        const std::optional<NameRange> range = NameRangeOf(filter.nameFrom, filter.nameTo);
-        if (range)
-            conditions << QStringLiteral("(BusinessName BETWEEN :Low AND :High "
-                                         "OR BusinessName BETWEEN :LowerLow AND :LowerHigh)");
-        QString sql = QStringLiteral("SELECT * FROM BizAddr");
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY BizId");
-        Query q(db, sql);
-        if (filter.categoryId >= 0)
-            q.setInteger(QStringLiteral("CategoryNo"), filter.categoryId);
-        if (range) {
-            q.setString(QStringLiteral("Low"), range->low);
-            q.setString(QStringLiteral("High"), range->high);
-            q.setString(QStringLiteral("LowerLow"), range->low.toLower());
-            q.setString(QStringLiteral("LowerHigh"), range->high.toLower());
-        }
-        q.open();
+        if (const std::optional<NameRange> range = NameRangeOf(filter.nameFrom, filter.nameTo))
+            selection.nameRanges = {{range->low, range->high},
+                                    {range->low.toLower(), range->high.toLower()}};
         const bool byField = !filter.field.isEmpty() && filter.field != QLatin1String("None") &&
                              !filter.value.isEmpty() && BusinessColumnNamed(filter.field);
-        const BusinessReader reader(q);
         QList<AddressRow> rows;
-        for (; !q.eof(); q.next()) {
-            const BusinessRecord business = reader.business();
-            if (byField && !FieldValueMatches(plainText(business, filter.field), filter.value))
+        for (const StoredBusiness& stored : ReadBusinesses(db, selection)) {
+            if (byField &&
+                !FieldValueMatches(plainText(stored.business, filter.field), filter.value))
                 continue;
-            rows << rowOf(reader.bizId(), business, columns, names);
+            rows << rowOf(stored.BizId, stored.business, columns, names);
         }
         return rows;
     });
@@ -190,29 +143,21 @@ Result<QList<AddressRow>> ReadSortedAddressRows(Database& db, const QList<Addres
                                                 int sortColumn, bool descending,
                                                 const CategoryNames& names) {
     return guardDatabase(db, ReadAction, [&] {
-        QString sql = QStringLiteral("SELECT * FROM BizAddr");
-        const std::optional<QString> column =
-            sortColumn >= 0 && sortColumn < columns.size()
-                ? bizAddrColumn(db, sortColumn == 0 ? QStringLiteral("BusinessName")
-                                                    : columns.at(sortColumn).dbField)
-                : std::nullopt;
-        sql += orderBy(column.value_or(QStringLiteral("BizId")), descending);
-        Query q(db, sql);
-        q.open();
-        const BusinessReader reader(q);
+        BusinessSelection selection;
+        if (sortColumn >= 0 && sortColumn < columns.size())
+            selection.orderBy = {sortColumn == 0 ? QStringLiteral("BusinessName")
+                                                 : columns.at(sortColumn).dbField};
+        selection.descending = descending;
         QList<AddressRow> rows;
-        for (; !q.eof(); q.next())
-            rows << rowOf(reader.bizId(), reader.business(), columns, names);
+        for (const StoredBusiness& stored : ReadBusinesses(db, selection))
+            rows << rowOf(stored.BizId, stored.business, columns, names);
         return rows;
     });
 }
 
 Result<> DeleteBusiness(Database& db, int bizId) {
-    return guardDatabase(db, QStringLiteral("delete the address"), [&] {
-        Query q(db, QStringLiteral("DELETE FROM BizAddr WHERE BizId = :BizId"));
-        q.setInteger(QStringLiteral("BizId"), bizId);
-        q.execute();
-    });
+    return guardDatabase(db, QStringLiteral("delete the address"),
+                         [&] { DeleteBizAddr(db, bizId); });
 }
 
 // ---- Field selection --------------------------------------------------------
@@ -350,21 +295,19 @@ Result<QList<SearchHit>> SearchBusinesses(Database& db, const SearchRequest& req
     return guardDatabase(db, QStringLiteral("search the address book"), [&] {
         const QString field = searchedField(db, request.fieldCaption);
         const bool byName = field.compare(QLatin1String("BusinessName"), Qt::CaseInsensitive) == 0;
-        const std::optional<QString> fieldColumn = bizAddrColumn(db, field);
-        const QString sortColumn =
-            request.sortColumn == 1 && fieldColumn ? *fieldColumn : QStringLiteral("BusinessName");
-        Query q(db,
-                QStringLiteral("SELECT * FROM BizAddr") + orderBy(sortColumn, request.descending));
-        q.open();
+        BusinessSelection selection;
+        selection.orderBy = {QStringLiteral("BusinessName")};
+        if (request.sortColumn == 1)
+            selection.orderBy.prepend(field);
+        selection.descending = request.descending;
         const QString wanted = request.containing.trimmed().toUpper();
-        const BusinessReader reader(q);
         QList<SearchHit> hits;
-        for (; !q.eof(); q.next()) {
-            const BusinessRecord business = reader.business();
-            const QString value = plainText(business, field);
+        for (const StoredBusiness& stored : ReadBusinesses(db, selection)) {
+            const QString value = plainText(stored.business, field);
             if (!wanted.isEmpty() && !value.trimmed().toUpper().contains(wanted))
                 continue;
-            hits << SearchHit{reader.bizId(), business.BusinessName, byName ? QString() : value};
+            hits << SearchHit{stored.BizId, stored.business.BusinessName,
+                              byName ? QString() : value};
         }
         return hits;
     });

@@ -101,9 +101,7 @@ private:
     AddressPrintRecord& record_;
 };
 
-AddressPrintRecord businessRecord(Query& q) {
-    BusinessRecord business;
-    readColumns(q, BusinessColumnMap(), business);
+AddressPrintRecord businessRecord(const BusinessRecord& business) {
     AddressPrintRecord record;
     RecordBuilder b(record);
     record.heading = business.BusinessName;
@@ -225,21 +223,17 @@ AddressPrintRecord personalRecord(Query& q) {
     return record;
 }
 
-std::unique_ptr<Query> businessQuery(Database& db, const AddressPrintSettings& s) {
-    QString sql = QStringLiteral("SELECT * FROM BizAddr");
-    const bool current = s.range == AddressPrintRange::CurrentName;
-    const bool category = s.range == AddressPrintRange::Selection && s.categoryId >= 0;
-    if (current)
-        sql += QStringLiteral(" WHERE BizId = :BizId");
-    else if (category)
-        sql += QStringLiteral(" WHERE CategoryNo = :CategoryNo");
-    sql += QStringLiteral(" ORDER BY BusinessName COLLATE NOCASE, BizId");
-    auto q = std::make_unique<Query>(db, sql);
-    if (current)
-        q->setInteger(QStringLiteral("BizId"), s.currentBusinessKey);
-    else if (category)
-        q->setInteger(QStringLiteral("CategoryNo"), s.categoryId);
-    return q;
+QList<AddressPrintRecord> businessRecords(Database& db, const AddressPrintSettings& s) {
+    BusinessSelection selection;
+    if (s.range == AddressPrintRange::CurrentName)
+        selection.bizId = s.currentBusinessKey;
+    else if (s.range == AddressPrintRange::Selection && s.categoryId >= 0)
+        selection.category = s.categoryId;
+    selection.orderBy = {QStringLiteral("BusinessName")};
+    QList<AddressPrintRecord> records;
+    for (const StoredBusiness& stored : ReadBusinesses(db, selection))
+        records << businessRecord(stored.business);
+    return records;
 }
 
 std::unique_ptr<Query> personalQuery(Database& db, const AddressPrintSettings& s, bool indexRange) {
@@ -270,12 +264,13 @@ std::unique_ptr<Query> personalQuery(Database& db, const AddressPrintSettings& s
 Result<QList<AddressPrintRecord>>
 ReadAddressPrintRecords(Database& db, const AddressPrintSettings& settings, bool indexRange) {
     return guardDatabase(db, QStringLiteral("read the address book"), [&] {
-        const bool business = settings.printType == AddressPrintType::Business;
-        auto q = business ? businessQuery(db, settings) : personalQuery(db, settings, indexRange);
+        if (settings.printType == AddressPrintType::Business)
+            return businessRecords(db, settings);
+        const auto q = personalQuery(db, settings, indexRange);
         q->open();
         QList<AddressPrintRecord> records;
         for (; !q->eof(); q->next())
-            records << (business ? businessRecord(*q) : personalRecord(*q));
+            records << personalRecord(*q);
         return records;
     });
 }

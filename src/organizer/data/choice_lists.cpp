@@ -54,11 +54,13 @@ Result<QList<ChoiceItem>> ListChoices(Database& db, int componentId) {
 
 Result<QList<ChoiceItem>> ListBusinessNames(Database& db, int category) {
     return guardDatabaseWith(db, NameListFailure, [&] {
-        Query query(db, QStringLiteral("SELECT BizId, BusinessName FROM BizAddr"
-                                       " WHERE CategoryNo = :CategoryNo"
-                                       " ORDER BY BusinessName COLLATE NOCASE, BizId"));
-        query.setInteger(QStringLiteral("CategoryNo"), category);
-        return readItems(query, QStringLiteral("BizId"), QStringLiteral("BusinessName"));
+        BusinessSelection selection;
+        selection.category = category;
+        selection.orderBy = {QStringLiteral("BusinessName")};
+        QList<ChoiceItem> items;
+        for (const StoredBusiness& stored : ReadBusinesses(db, selection))
+            items.append({stored.BizId, stored.business.BusinessName});
+        return items;
     });
 }
 

@@ -202,7 +202,7 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
 
 Result<QList<SvReptRow>> ReadSvRept(Database& db) {
     return guardDatabase(db, ReadAction, [&] {
-        Query q(db, QStringLiteral("SELECT * FROM SvRept ORDER BY rowid"));
+        Query q(db, SvReptSql());
         q.open();
         QList<SvReptRow> rows;
         for (; !q.eof(); q.next()) {
@@ -212,6 +212,11 @@ Result<QList<SvReptRow>> ReadSvRept(Database& db) {
         }
         return rows;
     });
+}
+
+QString SvReptSql() {
+    return QStringLiteral("SELECT Category, Column1, Column2, Column3, Column4, Column5 "
+                          "FROM SvRept ORDER BY rowid");
 }
 
 QString ReportRangeCaption(int rangeIndex, const QDate& today) {

@@ -120,6 +120,8 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
                        const CategoryNames& names);
 // The rows as they stand in SvRept, in the order they were written.
 Result<QList<SvReptRow>> ReadSvRept(Database& db);
+// The statement of that read, for the report that prints the rows.
+QString SvReptSql();
 
 // The heading of the printed list for the range.
 QString ReportRangeCaption(int rangeIndex, const QDate& today);

@@ -1,5 +1,6 @@
 #include "organizer/printouts/todo_report.h"
 
+#include "organizer/data/todo_list.h"
 #include "reports/engine/printables.h"
 
 namespace mobrivex {
@@ -39,8 +40,7 @@ TRpBand& addBand(TRpReport& report, TRpBandType type, long double height) {
 } // namespace
 
 TTodoReptForm::TTodoReptForm(Database& db)
-    : query_(db, QStringLiteral("SELECT Category, Column1, Column2, Column3, Column4, Column5 "
-                                "FROM SvRept ORDER BY rowid")),
+    : query_(db, SvReptSql()),
       rows_(query_, QStringLiteral("QueryTodo")) {
     report_.SetUnits(TRpUnit::MM);
     report_.ReportTitle = Caption();

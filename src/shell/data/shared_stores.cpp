@@ -7,6 +7,7 @@
 #include "platform/core/text_cuts.h"
 #include "shell/data/date_helpers.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace mobrivex {
@@ -85,6 +86,40 @@ std::unique_ptr<LiveQuery> openBusiness(Database& db, int bizId) {
     q->setInteger(QStringLiteral("BizId"), bizId);
     q->open();
     return q;
+}
+
+// " ORDER BY <the first column asked for that the table has> COLLATE NOCASE
+// <direction>, BizId": the name is the table's own, so no text from outside
+// becomes part of the statement.
+QString businessOrder(Database& db, const BusinessSelection& selection) {
+    QString column = QStringLiteral("BizId");
+    const QStringList names = db.columnNames(QStringLiteral("BizAddr"));
+    for (const QString& wanted : selection.orderBy) {
+        const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) {
+            return name.compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+        if (found != names.cend()) {
+            column = quotedIdentifier(*found);
+            break;
+        }
+    }
+    return QStringLiteral(" ORDER BY %1 COLLATE NOCASE %2, BizId")
+        .arg(column, selection.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+QString businessConditions(const BusinessSelection& selection) {
+    QStringList conditions;
+    if (selection.bizId)
+        conditions << QStringLiteral("BizId = :BizId");
+    if (selection.category)
+        conditions << QStringLiteral("CategoryNo = :CategoryNo");
+    QStringList ranges;
+    for (qsizetype i = 0; i < selection.nameRanges.size(); ++i)
+        ranges << QStringLiteral("BusinessName BETWEEN :Low%1 AND :High%1").arg(i);
+    if (!ranges.isEmpty())
+        conditions << QLatin1Char('(') + ranges.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return conditions.isEmpty() ? QString()
+                                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 // Joins with single blanks, adding no more lines once the text passes the limit.
@@ -198,6 +233,35 @@ Result<int> FindBizId(Database& db, const QString& name, int category) {
         q.open();
         return q.eof() ? 0 : q.field(QStringLiteral("BizId")).asInt();
     });
+}
+
+QList<StoredBusiness> ReadBusinesses(Database& db, const BusinessSelection& selection) {
+    Query q(db, QStringLiteral("SELECT * FROM BizAddr") + businessConditions(selection) +
+                    businessOrder(db, selection));
+    if (selection.bizId)
+        q.setInteger(QStringLiteral("BizId"), *selection.bizId);
+    if (selection.category)
+        q.setInteger(QStringLiteral("CategoryNo"), *selection.category);
+    for (qsizetype i = 0; i < selection.nameRanges.size(); ++i) {
+        q.setString(QStringLiteral("Low%1").arg(i), selection.nameRanges.at(i).first);
+        q.setString(QStringLiteral("High%1").arg(i), selection.nameRanges.at(i).second);
+    }
+    q.open();
+    const ColumnReader<BusinessRecord> columns(q, BusinessColumns);
+    const Field key = q.field(QStringLiteral("BizId"));
+    QList<StoredBusiness> businesses;
+    for (; !q.eof(); q.next()) {
+        StoredBusiness& stored = businesses.emplace_back();
+        stored.BizId = key.asInt();
+        columns.read(stored.business);
+    }
+    return businesses;
+}
+
+void DeleteBizAddr(Database& db, int bizId) {
+    Query q(db, QStringLiteral("DELETE FROM BizAddr WHERE BizId = :BizId"));
+    q.setInteger(QStringLiteral("BizId"), bizId);
+    q.execute();
 }
 
 TextLines ListToText(const QStringList& lines, int width) {

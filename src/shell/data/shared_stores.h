@@ -4,20 +4,23 @@
 #include "platform/core/result.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace mobrivex {
 
 class Database;
 
 // The shared stores of the data folder: typed properties (GENERIC) and
-// businesses (BizAddr). Every routine works on the
-// database it is given and hands back a Result. Where the form that calls
-// reports a failure in words of its own, it shows those; the failure's text
-// ("Attempt to ... failed.") names the store's own work.
+// businesses (BizAddr), the one module that names either table. Every routine
+// works on the database it is given and hands back a Result, but for the
+// reads and deletes marked as run inside the caller's guard. Where the form
+// that calls reports a failure in words of its own, it shows those; the
+// failure's text ("Attempt to ... failed.") names the store's own work.
 
 // ---- Typed properties -------------------------------------------------------
 
@@ -77,6 +80,26 @@ Result<bool> UpdateBizAddr(Database& db, int bizId, const BusinessRecord& busine
 // The BizId of the first business of exactly that name (in the category when
 // it is 0 or more); 0 when none.
 Result<int> FindBizId(Database& db, const QString& name, int category);
+
+// Which businesses ReadBusinesses takes, and in what order.
+struct BusinessSelection {
+    std::optional<int> bizId;    // that business alone
+    std::optional<int> category; // that category alone
+    // Names within one of the ranges, both bounds included, compared as
+    // stored; none: every name.
+    QList<std::pair<QString, QString>> nameRanges;
+    // The first of these columns the table has (in any case), compared
+    // without regard to case, then the key; the key alone when none.
+    QStringList orderBy;
+    bool descending = false;
+};
+struct StoredBusiness {
+    int BizId = 0;
+    BusinessRecord business;
+};
+// Run inside the caller's guard: these raise EDatabaseError.
+QList<StoredBusiness> ReadBusinesses(Database& db, const BusinessSelection& selection);
+void DeleteBizAddr(Database& db, int bizId);
 
 // ---- Printed text -----------------------------------------------------------
 
