@@ -69,14 +69,12 @@ TEST(Results, AFailureKeepsItsKindFromTheStatementToTheMessage) {
     };
     for (const auto& c : cases) {
         const QString cause = c.cause.arg(path);
-        // A step fails; the write it belongs to raises the step's failure
-        // again and tells it under its own action; a store that words its
+        // A step fails inside the write it belongs to, which tells the
+        // failure once, under its own action; a store that words its
         // failures itself names the same cause.
-        const Result<> step = guardDatabase(db, QStringLiteral("add item"), [&] {
+        const Result<> write = guardWrite(db, QStringLiteral("perform maintenance"), [&](Notices&) {
             throw EDatabaseError(QStringLiteral("engine words"), c.code);
         });
-        const Result<> write = guardDatabase(db, QStringLiteral("perform maintenance"),
-                                             [&] { raiseFailure(step.failure()); });
         ASSERT_FALSE(write.ok());
         EXPECT_EQ(write.failure().kind, c.kind) << c.code;
         EXPECT_EQ(write.failure().text,

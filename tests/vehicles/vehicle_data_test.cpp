@@ -5,6 +5,7 @@
 #include "test_support.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_queries.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -23,6 +23,7 @@
 #include "vehicles/data/odometer_updates.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_information.h"
+#include "vehicles/data/vehicle_queries.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/data/vehicle_registration.h"
 

@@ -26,13 +26,6 @@ std::optional<BusinessRecord> readBusiness(Database& db, int bizId) {
     return ReadBizAddr(db, bizId).valueOr(std::nullopt);
 }
 
-// Raises the store's failure with its words and cause, for the guard around the save.
-template <typename T> T orRaise(const Result<T>& result) {
-    if (!result)
-        raiseFailure(result.failure());
-    return result.value();
-}
-
 // The caller's own key holds only while the row carries the caller's name and
 // category; a category of -1 takes the row's.
 bool keepsCallersKey(const BusinessRecord& row, const BusinessAddrRequest& request) {
@@ -122,8 +115,8 @@ Result<int> SaveBusinessAddr(Database& db, int bizId, BusinessRecord business,
         business.CategoryNo = categoryNo.value();
         int key = bizId;
         if (bizId == 0)
-            key = orRaise(AppendBizAddr(db, business));
-        else if (!orRaise(UpdateBizAddr(db, bizId, business)))
+            key = AppendBizAddrRow(db, business);
+        else if (!UpdateBizAddrRow(db, bizId, business))
             throw EDatabaseError(QStringLiteral("The business is no longer in the address book."));
         transaction.commit();
         return key;

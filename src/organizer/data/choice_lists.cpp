@@ -93,23 +93,23 @@ Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEnt
 }
 
 Result<int> FindOrAddBusiness(Database& db, const QString& name) {
+    return guardDatabaseWith(db, AddBusinessFailure,
+                             [&] { return FindOrAddBusinessRow(db, name); });
+}
+
+int FindOrAddBusinessRow(Database& db, const QString& name) {
     if (name.isEmpty())
         return 0;
     // Looked up and added under one lock, so the name is never added twice.
-    return guardDatabaseWith(db, AddBusinessFailure, [&]() -> Result<int> {
-        Transaction transaction(db);
-        const Result<int> found = FindBizId(db, name, VehicleBusinessCategory);
-        if (found && found.value() >= 1)
-            return found;
-        BusinessRecord business;
-        business.BusinessName = name;
-        business.CategoryNo = VehicleBusinessCategory;
-        const Result<int> added = AppendBizAddr(db, business);
-        if (!added)
-            return failureWithText(db, AddBusinessFailure, added.failure());
-        transaction.commit();
-        return added;
-    });
+    Transaction transaction(db);
+    if (const int found = FindBizIdRow(db, name, VehicleBusinessCategory); found >= 1)
+        return found;
+    BusinessRecord business;
+    business.BusinessName = name;
+    business.CategoryNo = VehicleBusinessCategory;
+    const int added = AppendBizAddrRow(db, business);
+    transaction.commit();
+    return added;
 }
 
 } // namespace mobrivex

@@ -55,5 +55,7 @@ Result<int> GetCategoryChoiceID(Database& db, int componentId, const CategoryEnt
 // its BizId: the first one found, or a new row with the name only. An empty
 // name gives 0 and writes nothing.
 Result<int> FindOrAddBusiness(Database& db, const QString& name);
+// The same for a write that holds its own guard; raises EDatabaseError.
+int FindOrAddBusinessRow(Database& db, const QString& name);
 
 } // namespace mobrivex

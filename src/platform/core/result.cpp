@@ -88,8 +88,4 @@ Failure failureWithText(const Database& db, const QString& text, const EDatabase
     return failureWithText(db, text, Failure{QString(), error.message(), error.kind()});
 }
 
-void raiseFailure(const Failure& failure) {
-    throw EDatabaseError(failure.detail.isEmpty() ? failure.text : failure.detail, failure.kind);
-}
-
 } // namespace mobrivex

@@ -130,10 +130,6 @@ Failure databaseFailure(const Database& db, const QString& action, const Failure
 Failure failureWithText(const Database& db, const QString& text, const EDatabaseError& error);
 Failure failureWithText(const Database& db, const QString& text, const Failure& cause);
 
-// Raises a failure handed back by a step as an EDatabaseError that keeps its
-// words and its cause, so the caller's transaction goes back.
-[[noreturn]] void raiseFailure(const Failure& failure);
-
 template <typename T> struct IsResult : std::false_type {};
 template <typename T> struct IsResult<Result<T>> : std::true_type {};
 
@@ -160,6 +156,16 @@ template <typename Fn> auto guardDatabase(const Database& db, const QString& act
     return guardDatabaseAs(
         [&](const EDatabaseError& error) { return databaseFailure(db, action, error); },
         std::forward<Fn>(work));
+}
+
+// A write made of steps that raise EDatabaseError: the work takes the notices
+// its steps meet, and a database failure becomes the action's failure, once,
+// after those notices.
+template <typename Fn> auto guardWrite(const Database& db, const QString& action, Fn&& work) {
+    Notices notices;
+    auto result = guardDatabase(db, action, [&] { return std::forward<Fn>(work)(notices); });
+    result.addNotices(notices);
+    return result;
 }
 
 // A database failure becomes a failure with a text of its own ("Fail to get

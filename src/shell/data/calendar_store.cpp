@@ -18,7 +18,6 @@ constexpr int MessageTextWidth = 255;
 const QString PassedEventText =
     QStringLiteral("No alarm will be set. The event or appointment has passed.");
 const QString AlarmFailedText = QStringLiteral("Failed to save the alarm information.");
-const QString EventWriteAction = QStringLiteral("update calendar event");
 const QString EventReadAction = QStringLiteral("read calendar event");
 const QString EventDeleteAction = QStringLiteral("delete calendar event");
 const QString AlarmWriteAction = QStringLiteral("update alarm information");
@@ -95,12 +94,6 @@ std::optional<CalEvent> readEvent(Database& db, int infoId) {
     CalEvent event;
     readColumns(q, EventColumns, event);
     return event;
-}
-
-void deleteAlarmRow(Database& db, int alarmId) {
-    Query q(db, QStringLiteral("DELETE FROM ALARM WHERE AlarmID = :AlarmID"));
-    q.setInteger(QStringLiteral("AlarmID"), alarmId);
-    q.execute();
 }
 
 bool alarmRowExists(Database& db, int alarmId) {
@@ -217,7 +210,7 @@ AlarmRecord alarmFor(const CalEvent& e, const AlarmPlan& plan, int infoId,
 
 void dropAlarmOfEvent(Database& db, SavedEvent& saved, bool clearAlarmSet) {
     if (saved.event.AlarmID > 0)
-        deleteAlarmRow(db, saved.event.AlarmID);
+        DeleteAlarmRow(db, saved.event.AlarmID);
     saved.event.AlarmID = 0;
     if (clearAlarmSet)
         saved.event.AlarmSet = false;
@@ -275,28 +268,30 @@ void adoptStoredAlarm(Database& db, CalEvent& event, const std::optional<CalEven
     event.AlarmID = storedAlarm;
 }
 
-// Runs a write of events and alarms in one transaction and hands back the
-// event as stored with the notices of the write. The work answers false when
-// there is nothing to write (an update of an event that is gone).
-template <typename Work>
-Result<std::optional<SavedEvent>> runEventWrite(Database& db, int infoId, const CalEvent& event,
-                                                Work work) {
-    return guardDatabase(db, EventWriteAction, [&]() -> Result<std::optional<SavedEvent>> {
-        SavedEvent saved{infoId, event};
-        Notices notices;
-        Transaction transaction(db);
-        if (!work(saved, notices))
-            return std::optional<SavedEvent>();
-        transaction.commit();
-        Result<std::optional<SavedEvent>> result{std::optional<SavedEvent>(saved)};
-        result.addNotices(notices);
-        return result;
-    });
+// Writes the event with its alarm in one transaction, the alarm record the
+// table holds for it adopted first (stored: the event as the table holds it).
+// The notices of a write that fails are not told.
+SavedEvent writeWithAlarm(Database& db, int infoId, const CalEvent& event,
+                          const std::optional<CalEvent>& stored, const QStringList& lines,
+                          Notices& notices) {
+    Transaction transaction(db);
+    SavedEvent saved{stored ? infoId : 0, event};
+    Notices met;
+    adoptStoredAlarm(db, saved.event, stored);
+    saveEvent(db, saved, lines, met);
+    transaction.commit();
+    notices += met;
+    return saved;
 }
 
-// A write that always has something to write.
-Result<SavedEvent> written(const Result<std::optional<SavedEvent>>& write) {
-    return write.transform([](const std::optional<SavedEvent>& saved) { return *saved; });
+void deleteEventRow(Database& db, int infoId, int alarmId) {
+    Transaction transaction(db);
+    Query q(db, QStringLiteral("DELETE FROM CalInfo WHERE InfoID = :InfoID"));
+    q.setInteger(QStringLiteral("InfoID"), infoId);
+    q.execute();
+    if (alarmId > 0)
+        DeleteAlarmRow(db, alarmId);
+    transaction.commit();
 }
 
 } // namespace
@@ -305,15 +300,9 @@ Result<SavedEvent> written(const Result<std::optional<SavedEvent>>& write) {
 
 Result<SavedEvent> AddEvent(Database& db, int infoId, const CalEvent& event,
                             const QStringList& lines) {
-    return written(runEventWrite(db, infoId, event, [&](SavedEvent& saved, Notices& notices) {
-        const std::optional<CalEvent> stored =
-            saved.InfoID > 0 ? readEvent(db, saved.InfoID) : std::nullopt;
-        if (!stored)
-            saved.InfoID = 0;
-        adoptStoredAlarm(db, saved.event, stored);
-        saveEvent(db, saved, lines, notices);
-        return true;
-    }));
+    return guardWrite(db, EventWriteAction, [&](Notices& notices) {
+        return WriteEventRows(db, infoId, event, lines, notices);
+    });
 }
 
 Result<std::optional<CalEvent>> GetEvent(Database& db, int infoId) {
@@ -322,35 +311,26 @@ Result<std::optional<CalEvent>> GetEvent(Database& db, int infoId) {
 
 Result<std::optional<SavedEvent>> UpdateEvent(Database& db, int infoId, const CalEvent& event,
                                               const QStringList& lines) {
-    return runEventWrite(db, infoId, event, [&](SavedEvent& saved, Notices& notices) {
-        const std::optional<CalEvent> stored =
-            saved.InfoID > 0 ? readEvent(db, saved.InfoID) : std::nullopt;
-        if (!stored)
-            return false;
-        adoptStoredAlarm(db, saved.event, stored);
-        saveEvent(db, saved, lines, notices);
-        return true;
+    return guardWrite(db, EventWriteAction, [&](Notices& notices) {
+        return RenewEventRows(db, infoId, event, lines, notices);
     });
 }
 
 Result<bool> DeleteEvent(Database& db, int infoId) {
-    return guardDatabase(db, EventDeleteAction, [&]() -> Result<bool> {
-        const std::optional<CalEvent> stored = readEvent(db, infoId);
-        if (!stored)
-            return false;
-        const Result<> deleted = DeleteCalInfoEvent(db, infoId, stored->AlarmID);
-        if (!deleted)
-            return deleted.failure();
-        return true;
-    });
+    return guardDatabase(db, EventDeleteAction, [&] { return DeleteEventRows(db, infoId); });
 }
 
 Result<SavedEvent> SaveEventWithAlarm(Database& db, int infoId, const CalEvent& event,
                                       const QStringList& lines) {
-    return written(runEventWrite(db, infoId, event, [&](SavedEvent& saved, Notices& notices) {
-        saveEvent(db, saved, lines, notices);
-        return true;
-    }));
+    return guardWrite(db, EventWriteAction, [&](Notices& notices) {
+        Transaction transaction(db);
+        SavedEvent saved{infoId, event};
+        Notices met;
+        saveEvent(db, saved, lines, met);
+        transaction.commit();
+        notices += met;
+        return saved;
+    });
 }
 
 Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId) {
@@ -358,15 +338,37 @@ Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId) {
 }
 
 Result<> DeleteCalInfoEvent(Database& db, int infoId, int alarmId) {
-    return guardDatabase(db, EventDeleteAction, [&] {
-        Transaction transaction(db);
-        Query q(db, QStringLiteral("DELETE FROM CalInfo WHERE InfoID = :InfoID"));
-        q.setInteger(QStringLiteral("InfoID"), infoId);
-        q.execute();
-        if (alarmId > 0)
-            deleteAlarmRow(db, alarmId);
-        transaction.commit();
-    });
+    return guardDatabase(db, EventDeleteAction, [&] { deleteEventRow(db, infoId, alarmId); });
+}
+
+// ---- Events and alarms inside a write -------------------------------------------
+
+SavedEvent WriteEventRows(Database& db, int infoId, const CalEvent& event, const QStringList& lines,
+                          Notices& notices) {
+    const std::optional<CalEvent> stored = infoId > 0 ? readEvent(db, infoId) : std::nullopt;
+    return writeWithAlarm(db, infoId, event, stored, lines, notices);
+}
+
+std::optional<SavedEvent> RenewEventRows(Database& db, int infoId, const CalEvent& event,
+                                         const QStringList& lines, Notices& notices) {
+    const std::optional<CalEvent> stored = infoId > 0 ? readEvent(db, infoId) : std::nullopt;
+    if (!stored)
+        return std::nullopt;
+    return writeWithAlarm(db, infoId, event, stored, lines, notices);
+}
+
+bool DeleteEventRows(Database& db, int infoId) {
+    const std::optional<CalEvent> stored = readEvent(db, infoId);
+    if (!stored)
+        return false;
+    deleteEventRow(db, infoId, stored->AlarmID);
+    return true;
+}
+
+void DeleteAlarmRow(Database& db, int alarmId) {
+    Query q(db, QStringLiteral("DELETE FROM ALARM WHERE AlarmID = :AlarmID"));
+    q.setInteger(QStringLiteral("AlarmID"), alarmId);
+    q.execute();
 }
 
 // ---- Alarms -----------------------------------------------------------------
@@ -418,7 +420,7 @@ Result<std::optional<AlarmRecord>> FindAlarm(Database& db, int alarmId) {
 }
 
 Result<> DeleteAlarm(Database& db, int alarmId) {
-    return guardDatabase(db, AlarmDeleteAction, [&] { deleteAlarmRow(db, alarmId); });
+    return guardDatabase(db, AlarmDeleteAction, [&] { DeleteAlarmRow(db, alarmId); });
 }
 
 Result<bool> AlarmExists(Database& db, int alarmId) {

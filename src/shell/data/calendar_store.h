@@ -70,6 +70,9 @@ struct SavedEvent {
 
 // ---- Events -----------------------------------------------------------------
 
+// The action a failed write of an event is told under.
+inline const QString EventWriteAction = QStringLiteral("update calendar event");
+
 // Writes an event with its alarm. When infoId is above 0 and that event
 // exists, the event is written under it (a renewal); otherwise a new event is
 // added under a new key. The event keeps the alarm record it holds in the
@@ -94,6 +97,20 @@ Result<SavedEvent> SaveEventWithAlarm(Database& db, int infoId, const CalEvent& 
 Result<std::optional<CalEvent>> ReadCalInfoEvent(Database& db, int infoId);
 // Deletes the event row and, when alarmId is above 0, that alarm. No question.
 Result<> DeleteCalInfoEvent(Database& db, int infoId, int alarmId);
+
+// ---- Events and alarms inside a write ----------------------------------------
+// The same work for a write that holds its own transaction and guard: these
+// raise EDatabaseError, and the write's notices go to notices.
+
+// AddEvent's work.
+SavedEvent WriteEventRows(Database& db, int infoId, const CalEvent& event, const QStringList& lines,
+                          Notices& notices);
+// UpdateEvent's work: none when there is no such event.
+std::optional<SavedEvent> RenewEventRows(Database& db, int infoId, const CalEvent& event,
+                                         const QStringList& lines, Notices& notices);
+// DeleteEvent's work: false when there is no such event.
+bool DeleteEventRows(Database& db, int infoId);
+void DeleteAlarmRow(Database& db, int alarmId);
 
 // ---- Alarms -----------------------------------------------------------------
 

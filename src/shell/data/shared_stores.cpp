@@ -194,45 +194,51 @@ Result<std::optional<BusinessRecord>> ReadBizAddr(Database& db, int bizId) {
 }
 
 Result<int> AppendBizAddr(Database& db, const BusinessRecord& business) {
-    return guardDatabase(db, BusinessWriteAction, [&] {
-        // The row and the key read back from it stand or fall together: a row
-        // whose key the caller never learns must not stay.
-        Transaction transaction(db);
-        LiveQuery q(db, QStringLiteral("BizAddr"), QStringLiteral("WHERE 0"));
-        q.append();
-        writeColumns(q, BusinessColumns, business);
-        q.post();
-        const int bizId = q.field(QStringLiteral("BizId")).asInt();
-        transaction.commit();
-        return bizId;
-    });
+    return guardDatabase(db, BusinessWriteAction, [&] { return AppendBizAddrRow(db, business); });
 }
 
 Result<bool> UpdateBizAddr(Database& db, int bizId, const BusinessRecord& business) {
-    return guardDatabase(db, BusinessWriteAction, [&] {
-        const auto q = openBusiness(db, bizId);
-        if (q->eof())
-            return false;
-        q->edit();
-        writeColumns(*q, BusinessColumns, business);
-        q->post();
-        return true;
-    });
+    return guardDatabase(db, BusinessWriteAction,
+                         [&] { return UpdateBizAddrRow(db, bizId, business); });
 }
 
 Result<int> FindBizId(Database& db, const QString& name, int category) {
-    return guardDatabase(db, BusinessReadAction, [&] {
-        QString sql =
-            QStringLiteral("SELECT BizId FROM BizAddr WHERE BusinessName = :BusinessName");
-        if (category >= 0)
-            sql += QStringLiteral(" AND CategoryNo = :CategoryNo");
-        Query q(db, sql + QStringLiteral(" ORDER BY BizId"));
-        q.setString(QStringLiteral("BusinessName"), name);
-        if (category >= 0)
-            q.setInteger(QStringLiteral("CategoryNo"), category);
-        q.open();
-        return q.eof() ? 0 : q.field(QStringLiteral("BizId")).asInt();
-    });
+    return guardDatabase(db, BusinessReadAction, [&] { return FindBizIdRow(db, name, category); });
+}
+
+int AppendBizAddrRow(Database& db, const BusinessRecord& business) {
+    // The row and the key read back from it stand or fall together: a row
+    // whose key the caller never learns must not stay.
+    Transaction transaction(db);
+    LiveQuery q(db, QStringLiteral("BizAddr"), QStringLiteral("WHERE 0"));
+    q.append();
+    writeColumns(q, BusinessColumns, business);
+    q.post();
+    const int bizId = q.field(QStringLiteral("BizId")).asInt();
+    transaction.commit();
+    return bizId;
+}
+
+bool UpdateBizAddrRow(Database& db, int bizId, const BusinessRecord& business) {
+    const auto q = openBusiness(db, bizId);
+    if (q->eof())
+        return false;
+    q->edit();
+    writeColumns(*q, BusinessColumns, business);
+    q->post();
+    return true;
+}
+
+int FindBizIdRow(Database& db, const QString& name, int category) {
+    QString sql = QStringLiteral("SELECT BizId FROM BizAddr WHERE BusinessName = :BusinessName");
+    if (category >= 0)
+        sql += QStringLiteral(" AND CategoryNo = :CategoryNo");
+    Query q(db, sql + QStringLiteral(" ORDER BY BizId"));
+    q.setString(QStringLiteral("BusinessName"), name);
+    if (category >= 0)
+        q.setInteger(QStringLiteral("CategoryNo"), category);
+    q.open();
+    return q.eof() ? 0 : q.field(QStringLiteral("BizId")).asInt();
 }
 
 QList<StoredBusiness> ReadBusinesses(Database& db, const BusinessSelection& selection) {

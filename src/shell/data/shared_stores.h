@@ -97,9 +97,13 @@ struct StoredBusiness {
     int BizId = 0;
     BusinessRecord business;
 };
-// Run inside the caller's guard: these raise EDatabaseError.
+// Run inside the caller's guard: these raise EDatabaseError. The Row forms
+// are the routines above for a write that holds its own guard.
 QList<StoredBusiness> ReadBusinesses(Database& db, const BusinessSelection& selection);
 void DeleteBizAddr(Database& db, int bizId);
+int AppendBizAddrRow(Database& db, const BusinessRecord& business);
+bool UpdateBizAddrRow(Database& db, int bizId, const BusinessRecord& business);
+int FindBizIdRow(Database& db, const QString& name, int category);
 
 // ---- Printed text -----------------------------------------------------------
 

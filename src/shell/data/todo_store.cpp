@@ -173,9 +173,12 @@ Result<int> SaveToDo(Database& db, int todoId, int categoryNo, const QString& de
     return WriteToDoRecord(db, todoId, categoryNo, true, description, due);
 }
 
+bool ToDoRowExists(Database& db, int todoId) {
+    return !ToDoTableEmpty(db) && ReadToDoRow(db, todoId).has_value();
+}
+
 Result<bool> ToDoExists(Database& db, int todoId) {
-    return guardDatabase(
-        db, ReadAction, [&] { return !ToDoTableEmpty(db) && ReadToDoRow(db, todoId).has_value(); });
+    return guardDatabase(db, ReadAction, [&] { return ToDoRowExists(db, todoId); });
 }
 
 } // namespace mobrivex

@@ -62,6 +62,8 @@ bool RewriteToDoRow(Database& db, int todoId, const QString& description, const 
 void SetToDoRowDone(Database& db, int todoId, bool done);
 void ToggleToDoRowDone(Database& db, int todoId);
 void DeleteToDoRow(Database& db, int todoId);
+// False when the table is empty or the item is not in it.
+bool ToDoRowExists(Database& db, int todoId);
 
 // ---- The to-do dialog's items -------------------------------------------------
 
@@ -75,7 +77,6 @@ Result<int> WriteToDoRecord(Database& db, int todoId, int categoryNo, bool hasDu
                             const QString& description, const QDate& due);
 Result<int> SaveToDo(Database& db, int todoId, int categoryNo, const QString& description,
                      const QDate& due);
-// False when the table is empty or the item is not in it.
 Result<bool> ToDoExists(Database& db, int todoId);
 
 } // namespace mobrivex

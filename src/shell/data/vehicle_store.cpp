@@ -3,6 +3,8 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 
+#include <memory>
+
 namespace mobrivex {
 
 namespace {
@@ -118,6 +120,13 @@ int AppendVehicleRow(Database& db, const VehicleIdentification& identification,
     q.post();
     transaction.commit();
     return static_cast<int>(q.lastInsertKey());
+}
+
+std::unique_ptr<LiveQuery> OpenVehicleRowQuery(Database& db, int vehicleKey) {
+    auto q = std::make_unique<LiveQuery>(db, Table, KeyWhere);
+    q->setInteger(KeyColumn, vehicleKey);
+    q->open();
+    return q;
 }
 
 bool EditVehicleRow(Database& db, int vehicleKey, const std::function<void(VehicleRow&)>& change) {

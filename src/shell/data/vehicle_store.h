@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mobrivex {
 
 class Database;
+class LiveQuery;
 
 // The vehicle store (vehicle): every read and write of a vehicle's row goes
 // through here, each part of the row through its one column map. It sits in
@@ -78,6 +80,8 @@ std::optional<VehicleRow> ReadVehicleRow(Database& db, int vehicleKey);
 // Adds a vehicle with its identification and reading dates, and gives its key.
 int AppendVehicleRow(Database& db, const VehicleIdentification& identification,
                      const VehicleReadingDates& readings);
+// The vehicle's whole row, live and open; empty when there is no such vehicle.
+std::unique_ptr<LiveQuery> OpenVehicleRowQuery(Database& db, int vehicleKey);
 // Rewrites the columns of the vehicle's row that change() alters, the rest as
 // they are stored; false, writing nothing, when there is no such vehicle.
 bool EditVehicleRow(Database& db, int vehicleKey, const std::function<void(VehicleRow&)>& change);

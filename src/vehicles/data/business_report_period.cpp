@@ -3,6 +3,8 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
+#include "vehicles/data/distance_log.h"
+#include "vehicles/data/expense_records.h"
 
 namespace mobrivex {
 
@@ -71,15 +73,8 @@ Result<std::unique_ptr<Query>> OpenBusinessReportQuery(Database& db, BusinessRep
     return guardDatabase(
         db, trips ? QStringLiteral("access distance log") : QStringLiteral("access expense record"),
         [&] {
-            const QString dateColumn =
-                trips ? QStringLiteral("TripDate") : QStringLiteral("ERDate");
-            auto query = std::make_unique<Query>(
-                db, QStringLiteral("SELECT * FROM %1 WHERE VRecKey = :VRecKey AND %2 >= :FromDate "
-                                   "AND %2 <= :ToDate ")
-                            .arg(trips ? QStringLiteral("vbdislog") : QStringLiteral("vbexrec"),
-                                 dateColumn) +
-                        order.orderBy(trips ? QStringLiteral("DistLogRecID")
-                                            : QStringLiteral("ERRecID")));
+            auto query = std::make_unique<Query>(db, trips ? TripsInPeriodSql(order)
+                                                           : ExpensesInPeriodSql(order));
             query->setInteger(QStringLiteral("VRecKey"), vehicleKey);
             query->setDate(QStringLiteral("FromDate"), period.from);
             query->setDate(QStringLiteral("ToDate"), period.to);

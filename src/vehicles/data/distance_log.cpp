@@ -100,6 +100,21 @@ Result<DistanceLog> ListDistanceLog(Database& db, int vehicleKey, const ListSort
     });
 }
 
+QString TripsInPeriodSql(const ListSortOrder& order) {
+    return QStringLiteral("SELECT * FROM vbdislog WHERE VRecKey = :VRecKey AND "
+                          "TripDate >= :FromDate AND TripDate <= :ToDate ") +
+           order.orderBy(QStringLiteral("DistLogRecID"));
+}
+
+std::optional<QDate> TripDateRow(Database& db, int tripKey) {
+    Query q(db, QStringLiteral("SELECT TripDate FROM vbdislog WHERE DistLogRecID = :DistLogRecID"));
+    q.setInteger(TripParam, tripKey);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return q.field(QStringLiteral("TripDate")).asDate();
+}
+
 Result<QStringList> ListBusinessPurposes(Database& db) {
     return guardDatabase(db, QStringLiteral("access distance log"), [&] {
         Query q(db, QStringLiteral("SELECT DISTINCT BussPurpose FROM vbdislog "

@@ -43,6 +43,11 @@ struct DistanceLog {
 Result<DistanceLog> ListDistanceLog(Database& db, int vehicleKey, const ListSortOrder& order);
 // The purposes typed so far, of every vehicle, in name order.
 Result<QStringList> ListBusinessPurposes(Database& db);
+// The statement of the trips in a period (:VRecKey, :FromDate, :ToDate, both
+// days included) in the list's order, for the report.
+QString TripsInPeriodSql(const ListSortOrder& order);
+// The trip's date, inside the caller's guard; none when there is no such trip.
+std::optional<QDate> TripDateRow(Database& db, int tripKey);
 
 // Deletes the trip and gives the vehicle's new business total.
 Result<qint64> DeleteTrip(Database& db, int vehicleKey, int tripKey);

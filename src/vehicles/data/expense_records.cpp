@@ -111,6 +111,21 @@ Result<ExpenseList> ListExpenses(Database& db, int vehicleKey, const ListSortOrd
     });
 }
 
+QString ExpensesInPeriodSql(const ListSortOrder& order) {
+    return QStringLiteral("SELECT * FROM vbexrec WHERE VRecKey = :VRecKey AND "
+                          "ERDate >= :FromDate AND ERDate <= :ToDate ") +
+           order.orderBy(QStringLiteral("ERRecID"));
+}
+
+std::optional<QDate> ExpenseDateRow(Database& db, int expenseKey) {
+    Query q(db, QStringLiteral("SELECT ERDate FROM vbexrec WHERE ERRecID = :ERRecID"));
+    q.setInteger(ExpenseParam, expenseKey);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return q.field(QStringLiteral("ERDate")).asDate();
+}
+
 Result<QStringList> ListExpenseDescriptions(Database& db) {
     return guardDatabase(db, QStringLiteral("access expense record"), [&] {
         Query q(db, QStringLiteral("SELECT DISTINCT ERDesc FROM vbexrec WHERE ERDesc <> '' "

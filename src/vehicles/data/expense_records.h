@@ -44,6 +44,11 @@ struct ExpenseList {
 Result<ExpenseList> ListExpenses(Database& db, int vehicleKey, const ListSortOrder& order);
 // The descriptions typed so far, of every vehicle, in name order.
 Result<QStringList> ListExpenseDescriptions(Database& db);
+// The statement of the expenses in a period (:VRecKey, :FromDate, :ToDate,
+// both days included) in the list's order, for the report.
+QString ExpensesInPeriodSql(const ListSortOrder& order);
+// The expense's date, inside the caller's guard; none when there is no such expense.
+std::optional<QDate> ExpenseDateRow(Database& db, int expenseKey);
 
 // Deletes the expense and, when it was the last one of a type the user
 // added, the type too, all or nothing. Gives the vehicle's new total.

@@ -6,9 +6,8 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
+#include "shell/data/todo_store.h"
 #include "vehicles/data/maintenance_reminders.h"
-#include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/write_steps.h"
 
 #include <array>
 
@@ -20,6 +19,7 @@ constexpr std::array<int, 3> RenewalMonths{1, 6, 12};
 
 const QString InsRecIDColumn = QStringLiteral("InsRecID");
 const QString TodoIDColumn = QStringLiteral("TodoID");
+const QString KeyParam = QStringLiteral("Key");
 
 constexpr Column<PolicyRecord> PolicyColumns[] = {
     {"PolNum", &PolicyRecord::PolNum},
@@ -51,22 +51,37 @@ void writePolicyRecord(LiveQuery& row, PolicyRecord record, int vehicleKey) {
 
 // The business of that name in the address book, added when it is missing;
 // -1 for no name. A business the editor chose by its key is kept.
-int businessKey(Database& db, const QString& name, int chosenKey, Notices& notices) {
+int businessKey(Database& db, const QString& name, int chosenKey) {
     if (name.isEmpty())
         return -1;
-    return chosenKey > 0 ? chosenKey : stepOf(FindOrAddBusiness(db, name), notices);
+    return chosenKey > 0 ? chosenKey : FindOrAddBusinessRow(db, name);
 }
 
 // The premium to-do of a policy due on an expiry of today or later: the old
 // one moved, or a new one when there is none (or it is gone). A passed expiry
 // keeps the old link.
-int premiumTodo(Database& db, int oldTodo, const PolicyRecord& record, Notices& notices) {
+int premiumTodo(Database& db, int oldTodo, const PolicyRecord& record) {
     if (record.ExpDate < Clock::today())
         return oldTodo > 0 ? oldTodo : 0;
     const QString text = PolicyTodoText(record.Company, record.PolNum, record.ExpDate);
-    if (oldTodo > 0 && stepOf(UpdateTodoItem(db, oldTodo, text, record.ExpDate), notices))
+    if (oldTodo > 0 && RewriteToDoRow(db, oldTodo, text, record.ExpDate))
         return oldTodo;
-    return stepOf(AddTodoItem(db, text, record.ExpDate), notices);
+    return AppendVehicleTodoRow(db, text, record.ExpDate);
+}
+
+// The first row of a query on one key, read by read(); fallback when there is none.
+template <typename T, typename Read>
+T firstRowOf(Database& db, const QString& sql, int key, T fallback, Read read) {
+    Query query(db, sql);
+    query.setInteger(KeyParam, key);
+    query.open();
+    return query.eof() ? fallback : read(query);
+}
+
+void deleteByKey(Database& db, const QString& sql, int key) {
+    Query query(db, sql);
+    query.setInteger(KeyParam, key);
+    query.execute();
 }
 
 // Each vehicle keeps one link row: its first one is pointed at the policy,
@@ -175,13 +190,59 @@ Result<LoadedPolicy> LoadPolicy(Database& db, int insRecId) {
 }
 
 Result<int> PolicyOfVehicle(Database& db, int vehicleKey) {
-    return guardDatabase(db, UpdateInsuranceAction, [&] {
-        Query first(db, QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :VehRecID"
-                                       " ORDER BY rowid LIMIT 1"));
-        first.setInteger(QStringLiteral("VehRecID"), vehicleKey);
-        first.open();
-        return first.eof() ? -1 : first.field(InsRecIDColumn).asInt();
-    });
+    return guardDatabase(db, UpdateInsuranceAction, [&] { return FirstPolicyRow(db, vehicleKey); });
+}
+
+// ---- Rows, inside the caller's guard -------------------------------------------------
+
+std::unique_ptr<LiveQuery> OpenPolicyRows(Database& db, int insRecId) {
+    auto query =
+        std::make_unique<LiveQuery>(db, QStringLiteral("vins"),
+                                    insRecId < 0 ? QStringLiteral("ORDER BY InsRecID")
+                                                 : QStringLiteral("WHERE InsRecID = :Key"));
+    if (insRecId >= 0)
+        query->setInteger(KeyParam, insRecId);
+    query->open();
+    return query;
+}
+
+int FirstPolicyRow(Database& db, int vehicleKey) {
+    return firstRowOf(
+        db, QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :Key ORDER BY rowid"),
+        vehicleKey, -1, [](Query& q) { return q.field(InsRecIDColumn).asInt(); });
+}
+
+int PolicyVehicleCountRow(Database& db, int insRecId) {
+    return firstRowOf(
+        db, QStringLiteral("SELECT COUNT(*) AS Vehicles FROM vpolnum WHERE InsRecID = :Key"),
+        insRecId, 0, [](Query& q) { return q.field(QStringLiteral("Vehicles")).asInt(); });
+}
+
+std::optional<Money> PolicyCostRow(Database& db, int insRecId) {
+    return firstRowOf(db, QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"), insRecId,
+                      std::optional<Money>(), [](Query& q) -> std::optional<Money> {
+                          return q.field(QStringLiteral("Cost")).asMoney();
+                      });
+}
+
+void DeletePolicyRow(Database& db, int insRecId) {
+    Transaction transaction(db);
+    const int todoId =
+        firstRowOf(db, QStringLiteral("SELECT TodoID FROM vins WHERE InsRecID = :Key"), insRecId, 0,
+                   [](Query& q) { return q.field(TodoIDColumn).asInt(); });
+    deleteByKey(db, QStringLiteral("DELETE FROM vins WHERE InsRecID = :Key"), insRecId);
+    // A premium to-do that cannot be removed is left behind, not the policy.
+    if (todoId > 0)
+        static_cast<void>(DeleteTodoItem(db, todoId));
+    transaction.commit();
+}
+
+void DeletePolicyLinkRows(Database& db, int key, PolicyLinkKey by) {
+    deleteByKey(db,
+                by == PolicyLinkKey::ByPolicy
+                    ? QStringLiteral("DELETE FROM vpolnum WHERE InsRecID = :Key")
+                    : QStringLiteral("DELETE FROM vpolnum WHERE VehRecID = :Key"),
+                key);
 }
 
 // ---- Checking ---------------------------------------------------------------------
@@ -226,11 +287,11 @@ QString PolicyTodoText(const QString& company, const QString& policyNumber, cons
            QStringLiteral(".");
 }
 
-int WritePolicy(Database& db, const PolicySave& save, Notices& notices) {
+int WritePolicy(Database& db, const PolicySave& save) {
     Transaction transaction(db);
     PolicyRecord record = trimmed(save.record);
-    record.CmpyAddrID = businessKey(db, record.Company, record.CmpyAddrID, notices);
-    record.AgentAddrID = businessKey(db, record.Agent, record.AgentAddrID, notices);
+    record.CmpyAddrID = businessKey(db, record.Company, record.CmpyAddrID);
+    record.AgentAddrID = businessKey(db, record.Agent, record.AgentAddrID);
 
     LiveQuery row(db, QStringLiteral("vins"), QStringLiteral("WHERE InsRecID = :InsRecID"));
     row.setInteger(InsRecIDColumn, save.insRecId);
@@ -242,7 +303,7 @@ int WritePolicy(Database& db, const PolicySave& save, Notices& notices) {
     else
         row.append();
     writePolicyRecord(row, record, save.vehicleKey);
-    row.field(TodoIDColumn).setInteger(premiumTodo(db, oldTodo, record, notices));
+    row.field(TodoIDColumn).setInteger(premiumTodo(db, oldTodo, record));
     row.post();
     const int insRecId = row.field(InsRecIDColumn).asInt();
 
@@ -252,32 +313,36 @@ int WritePolicy(Database& db, const PolicySave& save, Notices& notices) {
 }
 
 Result<int> SavePolicy(Database& db, const PolicySave& save) {
-    return writeSteps(db, UpdateInsuranceAction,
-                      [&](Notices& notices) { return WritePolicy(db, save, notices); });
+    return guardDatabase(db, UpdateInsuranceAction, [&] { return WritePolicy(db, save); });
 }
 
 // ---- Deleting ---------------------------------------------------------------------
 
 Result<QList<PolicySummary>> ListPolicySummaries(Database& db) {
-    return guardDatabase(db, DeleteInsuranceAction, [&] {
-        Query rows(db, QStringLiteral("SELECT InsRecID, Company, PolNum, ExpDate FROM vins"
-                                      " ORDER BY InsRecID"));
-        rows.open();
-        QList<PolicySummary> policies;
-        for (; !rows.eof(); rows.next())
-            policies.append({rows.field(InsRecIDColumn).asInt(),
-                             rows.field(QStringLiteral("Company")).asString(),
-                             rows.field(QStringLiteral("PolNum")).asString(),
-                             rows.field(QStringLiteral("ExpDate")).asDate()});
-        return policies;
-    });
+    return guardDatabase(db, DeleteInsuranceAction,
+                         [&] { return ReadPolicySummaryRows(db, PolicyOrder::ByKey); });
+}
+
+QList<PolicySummary> ReadPolicySummaryRows(Database& db, PolicyOrder order) {
+    Query rows(db, QStringLiteral("SELECT InsRecID, Company, PolNum, ExpDate FROM vins ORDER BY ") +
+                       (order == PolicyOrder::ByCompany
+                            ? QStringLiteral("Company COLLATE NOCASE, InsRecID")
+                            : QStringLiteral("InsRecID")));
+    rows.open();
+    QList<PolicySummary> policies;
+    for (; !rows.eof(); rows.next())
+        policies.append({rows.field(InsRecIDColumn).asInt(),
+                         rows.field(QStringLiteral("Company")).asString(),
+                         rows.field(QStringLiteral("PolNum")).asString(),
+                         rows.field(QStringLiteral("ExpDate")).asDate()});
+    return policies;
 }
 
 Result<> DeletePolicy(Database& db, int insRecId) {
-    return writeSteps(db, DeleteInsuranceAction, [&](Notices& notices) {
+    return guardDatabase(db, DeleteInsuranceAction, [&] {
         Transaction transaction(db);
-        stepOf(DeleteInsurancePolicy(db, insRecId), notices);
-        stepOf(DeletePolicyLinks(db, insRecId, PolicyLinkKey::ByPolicy), notices);
+        DeletePolicyRow(db, insRecId);
+        DeletePolicyLinkRows(db, insRecId, PolicyLinkKey::ByPolicy);
         transaction.commit();
     });
 }

@@ -8,16 +8,20 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace mobrivex {
 
 class Database;
+class LiveQuery;
 
 // An insurance policy (table vins) with the vehicles it covers (vpolnum), as
 // the policy editor of the vehicle information dialog and of the insurance
-// dialog loads, checks and saves it. Every routine works on the database it
-// is given and hands back a Result for the form to show.
+// dialog loads, checks and saves it: the store of both tables. Every routine
+// works on the database it is given and hands back a Result for the form to
+// show, but for those marked as run inside the caller's guard, which raise
+// EDatabaseError.
 
 // ---- Renewal periods ----------------------------------------------------------
 
@@ -63,6 +67,25 @@ Result<LoadedPolicy> LoadPolicy(Database& db, int insRecId);
 
 // The policy linked to a vehicle (its first link row); -1 when none.
 Result<int> PolicyOfVehicle(Database& db, int vehicleKey);
+
+// ---- Rows, inside the caller's guard -------------------------------------------------
+
+// One policy's row, or every policy in key order when insRecId is negative;
+// live and open.
+std::unique_ptr<LiveQuery> OpenPolicyRows(Database& db, int insRecId);
+// The policy of the vehicle's first link row; -1 when none.
+int FirstPolicyRow(Database& db, int vehicleKey);
+// The number of vehicles linked to the policy.
+int PolicyVehicleCountRow(Database& db, int insRecId);
+// The policy's premium; none when there is no such policy.
+std::optional<Money> PolicyCostRow(Database& db, int insRecId);
+
+// Deletes the policy row and its premium to-do (one that cannot be removed is
+// left behind); the links stay.
+void DeletePolicyRow(Database& db, int insRecId);
+enum class PolicyLinkKey { ByVehicle, ByPolicy };
+// Deletes the vehicle-policy links of a vehicle or of a policy.
+void DeletePolicyLinkRows(Database& db, int key, PolicyLinkKey by);
 
 // ---- Checking ---------------------------------------------------------------------
 
@@ -114,16 +137,15 @@ QString PolicyTodoText(const QString& company, const QString& policyNumber, cons
 // unchecked ones; the company and the agent are found in, or added to, the
 // address book. All in one transaction. Gives the policy's key.
 Result<int> SavePolicy(Database& db, const PolicySave& save);
-// The same inside the caller's transaction, gathering the notices met;
-// raises EDatabaseError.
-int WritePolicy(Database& db, const PolicySave& save, Notices& notices);
+// The same inside the caller's guard; raises EDatabaseError.
+int WritePolicy(Database& db, const PolicySave& save);
 
 inline const QString UpdateInsuranceAction = QStringLiteral("update insurance information");
 inline const QString DeleteInsuranceAction = QStringLiteral("delete insurance policy");
 
 // ---- Deleting ---------------------------------------------------------------------
 
-// A policy as the deletion dialog lists and shows it.
+// A policy as the deletion dialog and the pages list it.
 struct PolicySummary {
     int InsRecID = 0;
     QString Company;
@@ -133,6 +155,9 @@ struct PolicySummary {
 };
 // Every policy, in key order.
 Result<QList<PolicySummary>> ListPolicySummaries(Database& db);
+// Every policy in key order, or by company (then key); inside the caller's guard.
+enum class PolicyOrder { ByKey, ByCompany };
+QList<PolicySummary> ReadPolicySummaryRows(Database& db, PolicyOrder order);
 
 // Deletes the policy with its premium to-do and every link to it, all or nothing.
 Result<> DeletePolicy(Database& db, int insRecId);

@@ -10,17 +10,12 @@
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_store.h"
-#include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/write_steps.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace mobrivex {
 
 namespace {
-
-const QString VehicleParam = QStringLiteral("VRecKey");
 
 // Days since the item was last done: by the date gap, by the distance gap
 // at the distance per year, or the larger of the two when both are known.
@@ -132,36 +127,15 @@ bool frequencyIsUserEntered(const ItemEntry& entry) {
 }
 
 ItemFrequency templateFrequency(Database& db, int mid, bool miles) {
-    const MaintUnitColumns c = maintUnitColumns(miles);
-    Query row(db, QStringLiteral("SELECT %1 AS Distance, %2 AS Months FROM vehmtmpl"
-                                 " WHERE MID = :MID")
-                      .arg(c.distance, c.months));
-    row.setInteger(QStringLiteral("MID"), mid);
-    row.open();
-    if (row.eof())
+    const std::optional<TemplateRecord> item = ReadTemplateRow(db, mid, miles);
+    if (!item)
         return {};
-    return {row.field(QStringLiteral("Distance")).asInt(),
-            row.field(QStringLiteral("Months")).asInt()};
+    return {item->distance, item->months};
 }
 
-LastPerformed historyOf(Database& db, Notices& notices, const MaintenanceVehicle& vehicle,
-                        int mid) {
-    return ClampLastPerformed({stepOf(LatestMaintDate(db, mid, vehicle.key), notices),
-                               stepOf(LatestMaintReading(db, mid, vehicle.key), notices)},
-                              vehicle.odometer);
-}
-
-int appendTemplate(Database& db, const QString& description, const ItemFrequency& frequency,
-                   bool miles) {
-    const MaintUnitColumns c = maintUnitColumns(miles);
-    Query insert(db, QStringLiteral("INSERT INTO vehmtmpl (MDesc, MType, UserEntered, %1, %2)"
-                                    " VALUES (:MDesc, 0, 1, :Distance, :Months)")
-                         .arg(c.distance, c.months));
-    insert.setString(QStringLiteral("MDesc"), description);
-    insert.setInteger(QStringLiteral("Distance"), frequency.distance);
-    insert.setInteger(QStringLiteral("Months"), frequency.months);
-    insert.execute();
-    return static_cast<int>(db.lastInsertRowId());
+LastPerformed historyOf(Database& db, const MaintenanceVehicle& vehicle, int mid) {
+    const MaintDone done = ReadMaintDone(db, mid, vehicle.key);
+    return ClampLastPerformed({done.date, done.reading}, vehicle.odometer);
 }
 
 // The settings of the unit in use, the item in use, no calendar links.
@@ -190,31 +164,24 @@ void writeItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid,
 }
 
 // The vehicle's schedule row of the item with its template's description and
-// intervals; open.
-std::unique_ptr<Query> openItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid) {
-    const MaintUnitColumns c = maintUnitColumns(vehicle.miles);
-    auto row = std::make_unique<Query>(
-        db, QStringLiteral("SELECT t.MDesc, t.%1 AS TemplateDistance, t.%2 AS TemplateMonths, %3"
-                           " FROM vehmsch s JOIN vehmtmpl t ON t.MID = s.MID"
-                           " WHERE s.VRecKey = :VRecKey AND s.MID = :MID")
-                .arg(c.distance, c.months,
-                     columnList(ScheduleColumnMap(vehicle.miles), QStringLiteral("s."))));
-    row->setInteger(VehicleParam, vehicle.key);
-    row->setInteger(QStringLiteral("MID"), mid);
-    row->open();
-    return row;
+// intervals; none when the item is not in the vehicle's schedule.
+std::optional<ScheduleItem> readItemRow(Database& db, const MaintenanceVehicle& vehicle, int mid) {
+    ScheduleItemSelection selection;
+    selection.mid = mid;
+    const QList<ScheduleItem> rows = ReadScheduleItems(db, vehicle.key, vehicle.miles, selection);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }
 
-std::optional<EditedItem> editedItemOf(Database& db, Notices& notices, Query& row,
-                                       const MaintenanceVehicle& vehicle, int mid) {
-    ScheduleRecord stored;
-    readColumns(row, ScheduleColumnMap(vehicle.miles), stored);
+EditedItem editedItemOf(Database& db, const ScheduleItem& row, const MaintenanceVehicle& vehicle,
+                        int mid) {
+    const ScheduleRecord& stored = row.row;
     EditedItem item;
-    item.description = row.field(QStringLiteral("MDesc")).asString();
-    item.recommended = {row.field(QStringLiteral("TemplateDistance")).asInt(),
-                        row.field(QStringLiteral("TemplateMonths")).asInt()};
+    item.description = row.description;
+    item.recommended = {row.itemDistance, row.itemMonths};
     item.last = ClampLastPerformed({stored.LastMPerfDate, stored.lastReading}, vehicle.odometer);
-    item.history = historyOf(db, notices, vehicle, mid);
+    item.history = historyOf(db, vehicle, mid);
     if (stored.FreqIsUserEntered)
         item.user = ItemFrequency{stored.distance, stored.months};
     if (stored.NMDIsUserEntered)
@@ -270,28 +237,18 @@ ItemCheck CheckItemEntry(const ItemEntry& entry, int currentOdometer, const QStr
 
 Result<QList<InactiveItem>> ReadInactiveItems(Database& db, int vehicleKey, bool miles) {
     return guardDatabase(db, QStringLiteral("read maintenance list"), [&] {
-        Query rows(db, QStringLiteral("SELECT t.MDesc, %1 FROM vehmsch s"
-                                      " JOIN vehmtmpl t ON t.MID = s.MID"
-                                      " WHERE s.VRecKey = :VRecKey AND IFNULL(s.Activated, 0) = 0"
-                                      " ORDER BY s.MID")
-                           .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("s."))));
-        rows.setInteger(VehicleParam, vehicleKey);
-        rows.open();
-        const ColumnReader<ScheduleRecord> columns(rows, ScheduleColumnMap(miles));
+        ScheduleItemSelection selection;
+        selection.inUse = false;
         QList<InactiveItem> items;
-        for (; !rows.eof(); rows.next()) {
-            ScheduleRecord row;
-            columns.read(row);
-            items << InactiveItem{row.MID, rows.field(QStringLiteral("MDesc")).asString()};
-        }
+        for (const ScheduleItem& item : ReadScheduleItems(db, vehicleKey, miles, selection))
+            items << InactiveItem{item.row.MID, item.description};
         return items;
     });
 }
 
 Result<ChosenItem> ReadChosenItem(Database& db, const MaintenanceVehicle& vehicle, int mid) {
-    return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
-        return ChosenItem{templateFrequency(db, mid, vehicle.miles),
-                          historyOf(db, notices, vehicle, mid)};
+    return guardDatabase(db, QStringLiteral("read maintenance"), [&] {
+        return ChosenItem{templateFrequency(db, mid, vehicle.miles), historyOf(db, vehicle, mid)};
     });
 }
 
@@ -299,56 +256,52 @@ Result<> SaveAddedItem(Database& db, const MaintenanceVehicle& vehicle, const It
                        const ItemSettings& settings) {
     // The template and the schedule row are written together or not at all;
     // a template that cannot be added fails in words of its own.
-    return writeSteps(
-        db, QStringLiteral("add maintenance record"), [&](Notices& notices) -> Result<> {
-            Transaction transaction(db);
-            int mid = choice.mid;
-            if (mid <= 0) {
-                const Result<int> added = guardDatabase(db, QStringLiteral("add maintenance"), [&] {
-                    return appendTemplate(db, choice.description, settings.frequency,
-                                          vehicle.miles);
-                });
-                if (!added)
-                    return added.failure();
-                mid = added.value();
-            }
-            const int todoId =
-                stepOf(AddTodoItem(db, MaintDueTodoText(vehicle.caption, choice.description),
-                                   settings.dueDate),
-                       notices);
-            writeItemRow(db, vehicle, mid, settings, todoId);
-            transaction.commit();
-            return {};
-        });
+    return guardDatabase(db, QStringLiteral("add maintenance record"), [&]() -> Result<> {
+        Transaction transaction(db);
+        int mid = choice.mid;
+        if (mid <= 0) {
+            const Result<int> added = guardDatabase(db, QStringLiteral("add maintenance"), [&] {
+                return AppendUserTemplateRow(db, choice.description, settings.frequency.distance,
+                                             settings.frequency.months, vehicle.miles);
+            });
+            if (!added)
+                return added.failure();
+            mid = added.value();
+        }
+        const int todoId = AppendVehicleTodoRow(
+            db, MaintDueTodoText(vehicle.caption, choice.description), settings.dueDate);
+        writeItemRow(db, vehicle, mid, settings, todoId);
+        transaction.commit();
+        return {};
+    });
 }
 
 // ---- Editing ------------------------------------------------------------------------
 
 Result<std::optional<EditedItem>> ReadEditedItem(Database& db, const MaintenanceVehicle& vehicle,
                                                  int mid) {
-    return writeSteps(db, QStringLiteral("read maintenance"), [&](Notices& notices) {
-        const auto row = openItemRow(db, vehicle, mid);
-        return row->eof() ? std::nullopt : editedItemOf(db, notices, *row, vehicle, mid);
-    });
+    return guardDatabase(db, QStringLiteral("read maintenance"),
+                         [&]() -> std::optional<EditedItem> {
+                             const std::optional<ScheduleItem> row = readItemRow(db, vehicle, mid);
+                             if (!row)
+                                 return std::nullopt;
+                             return editedItemOf(db, *row, vehicle, mid);
+                         });
 }
 
 Result<> SaveEditedItem(Database& db, const MaintenanceVehicle& vehicle, int mid,
                         const ItemSettings& settings) {
-    return writeSteps(db, QStringLiteral("edit maintenance"), [&](Notices& notices) {
+    return guardDatabase(db, QStringLiteral("edit maintenance"), [&] {
         Transaction transaction(db);
-        const auto row = openItemRow(db, vehicle, mid);
-        if (row->eof())
+        const std::optional<ScheduleItem> row = readItemRow(db, vehicle, mid);
+        if (!row)
             return;
-        ScheduleRecord stored;
-        readColumns(*row, ScheduleColumnMap(vehicle.miles), stored);
-        const QString text =
-            MaintDueTodoText(vehicle.caption, row->field(QStringLiteral("MDesc")).asString());
+        const QString text = MaintDueTodoText(vehicle.caption, row->description);
         // A to-do the user deleted is made again rather than left unlinked.
-        const int held = stored.TodoID;
-        const bool rewritten = held > 0 && stepOf(ToDoExists(db, held), notices) &&
-                               stepOf(UpdateTodoItem(db, held, text, settings.dueDate), notices);
-        const int todoId =
-            rewritten ? held : stepOf(AddTodoItem(db, text, settings.dueDate), notices);
+        const int held = row->row.TodoID;
+        const bool rewritten =
+            held > 0 && ToDoRowExists(db, held) && RewriteToDoRow(db, held, text, settings.dueDate);
+        const int todoId = rewritten ? held : AppendVehicleTodoRow(db, text, settings.dueDate);
         writeItemRow(db, vehicle, mid, settings, todoId);
         transaction.commit();
     });

@@ -5,13 +5,13 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
+#include "shell/data/todo_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_store.h"
-#include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/write_steps.h"
 
 #include <algorithm>
 
@@ -101,10 +101,9 @@ ReminderLinks addWarrantyEventOf(Database& db, Notices& notices, const Maintenan
     const std::optional<QDate> end = warrantyEndOf(vehicle, entry);
     if (!end)
         return {};
-    return stepOf(AddWarrantyEvent(db, false,
-                                   WarrantyEventText(entry.description, *end, vehicle.caption),
-                                   *end, *end),
-                  notices);
+    return AddWarrantyEventRows(db, false,
+                                WarrantyEventText(entry.description, *end, vehicle.caption), *end,
+                                *end, notices);
 }
 
 // The row the log dialogs write of what the user typed, with its warranty event.
@@ -143,17 +142,17 @@ void rewriteLogRow(Database& db, int mnum, const LogRecordEntry& entry, Reminder
 // ---- Advancing the schedule ----------------------------------------------------------
 
 // The item is next due one interval after it was performed, with a new to-do.
-void advanceSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle,
-                     ScheduleRecord& item, const LogRecordEntry& entry) {
+void advanceSchedule(Database& db, const MaintenanceVehicle& vehicle, ScheduleRecord& item,
+                     const LogRecordEntry& entry) {
     const int mileDone = entry.odometer.valueOrZero();
     const QDate nextDate = addRoundedDays(
         entry.date.date, MaintIntervalDays(vehicle.milesPerYear, item.months, item.distance));
     const int nextDistance =
         mileDone + MaintIntervalDistance(vehicle.milesPerYear, item.months, item.distance);
     if (item.TodoID > 0)
-        stepOf(SetTodoItemDone(db, item.TodoID, true), notices);
-    const int todoId = stepOf(
-        AddTodoItem(db, MaintDueTodoText(vehicle.caption, entry.description), nextDate), notices);
+        SetToDoRowDone(db, item.TodoID, true);
+    const int todoId =
+        AppendVehicleTodoRow(db, MaintDueTodoText(vehicle.caption, entry.description), nextDate);
     item.nextDistance = nextDistance;
     item.nextDate = nextDate;
     item.lastReading = mileDone;
@@ -166,7 +165,7 @@ void advanceSchedule(Database& db, Notices& notices, const MaintenanceVehicle& v
                                      &S::LastMPerfDate, &S::NMDIsUserEntered, &S::TodoID));
 }
 
-void updateSchedule(Database& db, Notices& notices, const MaintenanceVehicle& vehicle, int mid,
+void updateSchedule(Database& db, const MaintenanceVehicle& vehicle, int mid,
                     const LogRecordEntry& entry) {
     std::optional<ScheduleRecord> item = ReadScheduleRow(db, vehicle.key, mid, vehicle.miles);
     if (!item)
@@ -177,10 +176,10 @@ void updateSchedule(Database& db, Notices& notices, const MaintenanceVehicle& ve
         ScheduleColumns(vehicle.miles, &ScheduleRecord::AlarmID, &ScheduleRecord::EventID));
     // A maintenance recorded after the fact leaves the later one in charge;
     // the log row just added counts, so the same day advances again.
-    const QDate latest = stepOf(LatestMaintDate(db, mid, vehicle.key), notices);
+    const QDate latest = ReadMaintDone(db, mid, vehicle.key).date;
     if (latest.isValid() && entry.date.date < latest)
         return;
-    advanceSchedule(db, notices, vehicle, *item, entry);
+    advanceSchedule(db, vehicle, *item, entry);
 }
 
 LogRecordEntry logRecordEntryOf(const LogRecord& row) {
@@ -234,12 +233,12 @@ QString WarrantyEventText(const QString& description, const QDate& end, const QS
 
 Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehicle, int mid,
                                     const LogRecordEntry& entry) {
-    return writeSteps(db, QStringLiteral("update maintenance record"), [&](Notices& notices) {
+    return guardWrite(db, QStringLiteral("update maintenance record"), [&](Notices& notices) {
         Transaction transaction(db);
         const ReminderLinks links = addWarrantyEventOf(db, notices, vehicle, entry);
         appendLogRow(db, vehicle.key, MaintenanceLogRow, entry, links);
-        updateSchedule(db, notices, vehicle, mid, entry);
-        stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
+        updateSchedule(db, vehicle, mid, entry);
+        FindOrAddBusinessRow(db, entry.provider.trimmed());
         transaction.commit();
     });
 }
@@ -253,36 +252,34 @@ Result<std::optional<LogRecordEntry>> ReadRepairRecord(Database& db, int mnum) {
 
 Result<> AddRepairRecord(Database& db, const MaintenanceVehicle& vehicle,
                          const LogRecordEntry& entry) {
-    return writeSteps(db, QStringLiteral("add repair record"), [&](Notices& notices) {
+    return guardWrite(db, QStringLiteral("add repair record"), [&](Notices& notices) {
         Transaction transaction(db);
         appendLogRow(db, vehicle.key, RepairLogRow, entry,
                      addWarrantyEventOf(db, notices, vehicle, entry));
-        stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
+        FindOrAddBusinessRow(db, entry.provider.trimmed());
         transaction.commit();
     });
 }
 
 Result<> UpdateRepairRecord(Database& db, const MaintenanceVehicle& vehicle, int mnum,
                             const LogRecordEntry& entry) {
-    return writeSteps(db, QStringLiteral("update repair record"), [&](Notices& notices) {
+    return guardWrite(db, QStringLiteral("update repair record"), [&](Notices& notices) {
         Transaction transaction(db);
         const std::optional<LogRecord> row = ReadLogRow(db, mnum);
         if (!row)
             return;
         ReminderLinks links{row->AlarmID, row->EventID};
         if (const std::optional<QDate> end = warrantyEndOf(vehicle, entry)) {
-            links =
-                stepOf(SaveWarrantyEvent(
-                           db, links, false,
-                           WarrantyEventText(entry.description, *end, vehicle.caption), *end, *end),
-                       notices);
+            links = SaveWarrantyEventRows(
+                db, links, false, WarrantyEventText(entry.description, *end, vehicle.caption), *end,
+                *end, notices);
         } else {
             if (links.EventID > 0)
-                stepOf(RemoveEvent(db, links.EventID), notices);
+                DeleteEventRows(db, links.EventID);
             links = {};
         }
         rewriteLogRow(db, mnum, entry, links);
-        stepOf(FindOrAddBusiness(db, entry.provider.trimmed()), notices);
+        FindOrAddBusinessRow(db, entry.provider.trimmed());
         transaction.commit();
     });
 }

@@ -20,7 +20,6 @@ namespace mobrivex {
 
 namespace {
 
-const QString KeyParam = QStringLiteral("Key");
 const QString UpdateTaskAction = QStringLiteral("update task into Tickler");
 constexpr int EveryNMonthsOnDay = 3; // the recurrence of a registration renewal
 const QDate RegistrationUntil(3000, 12, 31);
@@ -29,14 +28,11 @@ const QDate RegistrationUntil(3000, 12, 31);
 // it wrote, so the tables are left either as they were or with every row
 // done; it is the walk's failure, after the notices met on the way.
 template <typename Walk> Result<> runRowWalk(Database& db, const QString& action, Walk walk) {
-    Notices notices;
-    Result<> result = guardDatabase(db, action, [&] {
+    return guardWrite(db, action, [&](Notices& notices) {
         Transaction all(db);
         walk(notices);
         all.commit();
     });
-    result.addNotices(notices);
-    return result;
 }
 
 // Rewrites the to-dos of a walk over rows.
@@ -100,17 +96,13 @@ MaintDue nextMaintDue(MaintHistory h, int milesPerYear, int currentReading) {
             DueDateByDistance(dueDistance, milesPerYear, currentReading, dueDate)};
 }
 
-// The vehicle's schedule rows with their item descriptions, in one query.
-std::unique_ptr<Query> openScheduleRows(Database& db, int vehicleKey, bool miles,
-                                        const QString& condition = QString()) {
-    auto rows = std::make_unique<Query>(
-        db, QStringLiteral("SELECT vehmtmpl.MDesc, %1 FROM vehmsch"
-                           " LEFT JOIN vehmtmpl ON vehmtmpl.MID = vehmsch.MID"
-                           " WHERE vehmsch.VRecKey = :Key %2 ORDER BY vehmsch.MID")
-                .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("vehmsch.")), condition));
-    rows->setInteger(KeyParam, vehicleKey);
-    rows->open();
-    return rows;
+// The vehicle's schedule rows with their item descriptions, those whose
+// item is gone too.
+QList<ScheduleItem> scheduleRows(Database& db, int vehicleKey, bool miles, bool withTodo) {
+    ScheduleItemSelection selection;
+    selection.withoutItem = true;
+    selection.withTodo = withTodo;
+    return ReadScheduleItems(db, vehicleKey, miles, selection);
 }
 
 // The vehicle as the walks read it; a vehicle that cannot be read has no
@@ -124,15 +116,12 @@ MaintenanceVehicle walkedVehicle(Database& db, int vehicleKey, bool miles) {
 void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehicleKey, bool miles,
                    Notices& notices) {
     const QString caption = walkedVehicle(db, vehicleKey, miles).caption;
-    const auto rows = openScheduleRows(db, vehicleKey, miles);
-    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(miles));
     using S = ScheduleRecord;
     const auto written =
         ScheduleColumns(miles, &S::nextDistance, &S::nextDate, &S::NMDIsUserEntered, &S::TodoID);
     TodoRewriter todos(db);
-    for (; !rows->eof(); rows->next()) {
-        ScheduleRecord row;
-        columns.read(row);
+    for (ScheduleItem& item : scheduleRows(db, vehicleKey, miles, false)) {
+        ScheduleRecord& row = item.row;
         if (row.NMDIsUserEntered)
             continue;
         const MaintDue due =
@@ -141,10 +130,8 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
         Transaction rowWrite(db);
         // A to-do that cannot be rewritten keeps its link as it was.
         if (row.TodoID > 0)
-            todos.rewriteInWalk(
-                row.TodoID,
-                MaintDueTodoText(caption, rows->field(QStringLiteral("MDesc")).asString()),
-                due.date, notices);
+            todos.rewriteInWalk(row.TodoID, MaintDueTodoText(caption, item.description), due.date,
+                                notices);
         row.nextDistance = due.distance;
         row.nextDate = due.date;
         WriteScheduleRow(db, row, written);
@@ -153,17 +140,11 @@ void recomputeRows(Database& db, int milesPerYear, int currentReading, int vehic
 }
 
 void refreshRows(Database& db, const MaintenanceVehicle& vehicle, Notices& notices) {
-    const auto rows =
-        openScheduleRows(db, vehicle.key, vehicle.miles, QStringLiteral("AND vehmsch.TodoID > 0"));
-    const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(vehicle.miles));
     TodoRewriter todos(db);
-    for (; !rows->eof(); rows->next()) {
-        ScheduleRecord row;
-        columns.read(row);
+    for (ScheduleItem& item : scheduleRows(db, vehicle.key, vehicle.miles, true)) {
+        ScheduleRecord& row = item.row;
         const TodoRewriter::Outcome outcome = todos.rewriteInWalk(
-            row.TodoID,
-            MaintDueTodoText(vehicle.caption, rows->field(QStringLiteral("MDesc")).asString()),
-            row.nextDate, notices);
+            row.TodoID, MaintDueTodoText(vehicle.caption, item.description), row.nextDate, notices);
         // Only a to-do that is gone unlinks its row; a failed write keeps the link.
         if (outcome != TodoRewriter::Outcome::Missing)
             continue;
@@ -228,16 +209,7 @@ QDate warrantyEnd(const LogRecord& row, int milesPerYear, int currentReading) {
 void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
     // The log has no columns of either unit of its own.
     const MaintenanceVehicle vehicle = walkedVehicle(db, vehicleKey, true);
-    Query rows(db, QStringLiteral("SELECT MNum, %1 FROM vehmhist"
-                                  " WHERE VRecKey = :Key AND EventID > 0 ORDER BY MNum")
-                       .arg(columnList(LogColumnMap(), QString())));
-    rows.setInteger(KeyParam, vehicleKey);
-    rows.open();
-    const ColumnReader<LogRecord> columns(rows, LogColumnMap());
-    const Field key = rows.field(QStringLiteral("MNum"));
-    for (; !rows.eof(); rows.next()) {
-        LogRecord row;
-        columns.read(row);
+    for (auto& [mnum, row] : ReadLogRowsWithEvents(db, vehicleKey)) {
         const QDate end = warrantyEnd(row, vehicle.milesPerYear, vehicle.odometer);
         const QString text = QStringLiteral("Service: ") + row.RDesc +
                              QStringLiteral("; Warranty expires ") + ShortDateText(end) +
@@ -256,34 +228,20 @@ void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
         if (saved.value() != held) {
             row.AlarmID = saved.value().AlarmID;
             row.EventID = saved.value().EventID;
-            WriteLogRow(db, key.asInt(), row, LogColumns(&LogRecord::AlarmID, &LogRecord::EventID));
+            WriteLogRow(db, mnum, row, LogColumns(&LogRecord::AlarmID, &LogRecord::EventID));
         }
         rowWrite.commit();
     }
 }
 
-// A write that always has something to write, as one that may not.
-std::optional<SavedEvent> asWritten(const SavedEvent& saved) {
-    return saved;
-}
-
 } // namespace
-
-MaintUnitColumns maintUnitColumns(bool miles) {
-    if (miles)
-        return {QStringLiteral("LastMPerfMiles"), QStringLiteral("FreqMiles"),
-                QStringLiteral("FreqMons"), QStringLiteral("NextMDueMiles"),
-                QStringLiteral("NextMDueDate")};
-    return {QStringLiteral("LastMPerfKms"), QStringLiteral("FreqKms"), QStringLiteral("FreqKMons"),
-            QStringLiteral("NextMDueKms"), QStringLiteral("NextKMDueDate")};
-}
 
 // ---- Maintenance due ------------------------------------------------------------------
 
 Result<> RecomputeMaintenanceDue(Database& db, int milesPerYear, int currentReading, int vehicleKey,
                                  bool miles) {
-    return runRowWalk(db, QStringLiteral("update maintenance schedule"), [&](Notices& notices) {
-        recomputeRows(db, milesPerYear, currentReading, vehicleKey, miles, notices);
+    return guardWrite(db, QStringLiteral("update maintenance schedule"), [&](Notices& notices) {
+        RecomputeMaintenanceRows(db, milesPerYear, currentReading, vehicleKey, miles, notices);
     });
 }
 
@@ -306,14 +264,8 @@ QString MaintDueTodoText(const QString& caption, const QString& description) {
 // ---- Vehicle to-dos -----------------------------------------------------------------------
 
 Result<int> AddTodoItem(Database& db, const QString& text, const QDate& due) {
-    return guardDatabase(db, QStringLiteral("enter task into Tickler"), [&] {
-        ToDoRecord item;
-        item.Description = text;
-        item.Due = due;
-        item.ScheduleDate = Clock::today();
-        item.ModType = VehicleReminderModType;
-        return WriteToDoRow(db, 0, item);
-    });
+    return guardDatabase(db, QStringLiteral("enter task into Tickler"),
+                         [&] { return AppendVehicleTodoRow(db, text, due); });
 }
 
 Result<bool> UpdateTodoItem(Database& db, int todoId, const QString& text, const QDate& due) {
@@ -336,20 +288,10 @@ Result<std::optional<ReminderLinks>> SetRegistrationReminder(Database& db, Remin
                                                              int renewalMonths,
                                                              const QString& caption, int leadDays,
                                                              const QDate& expiry) {
-    if (links.EventID < 0 || !IsValidDate(expiry))
-        return std::optional<ReminderLinks>();
-    const CalEvent event =
-        registrationEvent(renewalMonths, links.AlarmID, caption, leadDays, expiry);
-    const QStringList lines{event.Description};
-    const Result<std::optional<SavedEvent>> written =
-        links.EventID > 0 ? UpdateEvent(db, links.EventID, event, lines)
-                          : AddEvent(db, 0, event, lines).transform(asWritten);
-    return written.transform(
-        [&db](const std::optional<SavedEvent>& saved) -> std::optional<ReminderLinks> {
-            if (!saved)
-                return std::nullopt;
-            return ReminderLinks{storedAlarmOf(db, saved->InfoID), saved->InfoID};
-        });
+    return guardWrite(db, EventWriteAction, [&](Notices& notices) {
+        return WriteRegistrationReminderRows(db, links, renewalMonths, caption, leadDays, expiry,
+                                             notices);
+    });
 }
 
 Result<> UpdateRegistrationReminder(Database& db, int vehicleKey) {
@@ -390,19 +332,16 @@ Result<int> AlarmLeadDays(Database& db, int alarmId) {
 
 Result<ReminderLinks> AddWarrantyEvent(Database& db, bool alarmWanted, const QString& text,
                                        const QDate& eventDate, const QDate& alarmDate) {
-    const CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, 0);
-    return AddEvent(db, 0, event, {text}).transform([](const SavedEvent& saved) {
-        return ReminderLinks{0, saved.InfoID};
+    return guardWrite(db, EventWriteAction, [&](Notices& notices) {
+        return AddWarrantyEventRows(db, alarmWanted, text, eventDate, alarmDate, notices);
     });
 }
 
 Result<ReminderLinks> SaveWarrantyEvent(Database& db, ReminderLinks links, bool alarmWanted,
                                         const QString& text, const QDate& eventDate,
                                         const QDate& alarmDate) {
-    const CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, links.AlarmID);
-    // The event is rewritten in place when it exists, so no copy is left behind.
-    return AddEvent(db, links.EventID, event, {text}).transform([&db](const SavedEvent& saved) {
-        return ReminderLinks{storedAlarmOf(db, saved.InfoID), saved.InfoID};
+    return guardWrite(db, EventWriteAction, [&](Notices& notices) {
+        return SaveWarrantyEventRows(db, links, alarmWanted, text, eventDate, alarmDate, notices);
     });
 }
 
@@ -416,6 +355,58 @@ Result<ReminderLinks> ReadLogReminderLinks(Database& db, int mnum) {
 Result<> UpdateWarrantyReminders(Database& db, int vehicleKey) {
     return runRowWalk(db, QStringLiteral("update warrenty expiration reminders"),
                       [&](Notices& notices) { renewWarrantyRows(db, vehicleKey, notices); });
+}
+
+// ---- Inside a write -------------------------------------------------------------------------
+
+int AppendVehicleTodoRow(Database& db, const QString& text, const QDate& due) {
+    ToDoRecord item;
+    item.Description = text;
+    item.Due = due;
+    item.ScheduleDate = Clock::today();
+    item.ModType = VehicleReminderModType;
+    return WriteToDoRow(db, 0, item);
+}
+
+void RecomputeMaintenanceRows(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+                              bool miles, Notices& notices) {
+    // A failure ends the walk and undoes it whole.
+    Transaction all(db);
+    recomputeRows(db, milesPerYear, currentReading, vehicleKey, miles, notices);
+    all.commit();
+}
+
+std::optional<ReminderLinks> WriteRegistrationReminderRows(Database& db, ReminderLinks links,
+                                                           int renewalMonths,
+                                                           const QString& caption, int leadDays,
+                                                           const QDate& expiry, Notices& notices) {
+    if (links.EventID < 0 || !IsValidDate(expiry))
+        return std::nullopt;
+    const CalEvent event =
+        registrationEvent(renewalMonths, links.AlarmID, caption, leadDays, expiry);
+    const QStringList lines{event.Description};
+    const std::optional<SavedEvent> saved =
+        links.EventID > 0 ? RenewEventRows(db, links.EventID, event, lines, notices)
+                          : WriteEventRows(db, 0, event, lines, notices);
+    if (!saved)
+        return std::nullopt;
+    return ReminderLinks{storedAlarmOf(db, saved->InfoID), saved->InfoID};
+}
+
+ReminderLinks AddWarrantyEventRows(Database& db, bool alarmWanted, const QString& text,
+                                   const QDate& eventDate, const QDate& alarmDate,
+                                   Notices& notices) {
+    const CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, 0);
+    return {0, WriteEventRows(db, 0, event, {text}, notices).InfoID};
+}
+
+ReminderLinks SaveWarrantyEventRows(Database& db, ReminderLinks links, bool alarmWanted,
+                                    const QString& text, const QDate& eventDate,
+                                    const QDate& alarmDate, Notices& notices) {
+    const CalEvent event = warrantyEvent(alarmWanted, text, eventDate, alarmDate, links.AlarmID);
+    // The event is rewritten in place when it exists, so no copy is left behind.
+    const SavedEvent saved = WriteEventRows(db, links.EventID, event, {text}, notices);
+    return {storedAlarmOf(db, saved.InfoID), saved.InfoID};
 }
 
 } // namespace mobrivex

@@ -17,18 +17,6 @@ class Database;
 // failure comes after them, with the text "Attempt to <action> failed. ..."
 // that the form shows.
 
-// The schedule columns (vehmsch) of the measurement system in use (miles or
-// kilometres); the other system's columns are neither read nor written.
-// LastMPerfDate serves both.
-struct MaintUnitColumns {
-    QString lastPerformed; // LastMPerfMiles / LastMPerfKms
-    QString distance;      // FreqMiles / FreqKms
-    QString months;        // FreqMons / FreqKMons
-    QString nextDistance;  // NextMDueMiles / NextMDueKms
-    QString nextDate;      // NextMDueDate / NextKMDueDate
-};
-MaintUnitColumns maintUnitColumns(bool miles);
-
 // ---- Maintenance due --------------------------------------------------------
 
 // Recomputes the next due distance and date of every schedule row of the
@@ -97,5 +85,23 @@ Result<ReminderLinks> SaveWarrantyEvent(Database& db, ReminderLinks links, bool 
 Result<ReminderLinks> ReadLogReminderLinks(Database& db, int mnum);
 // Renews the warranty event of every log row of the vehicle that has one.
 Result<> UpdateWarrantyReminders(Database& db, int vehicleKey);
+
+// ---- Inside a write -----------------------------------------------------------
+// The same work for a write that holds its own transaction and guard: these
+// raise EDatabaseError, and the notices met go to notices.
+
+int AppendVehicleTodoRow(Database& db, const QString& text, const QDate& due);
+void RecomputeMaintenanceRows(Database& db, int milesPerYear, int currentReading, int vehicleKey,
+                              bool miles, Notices& notices);
+std::optional<ReminderLinks> WriteRegistrationReminderRows(Database& db, ReminderLinks links,
+                                                           int renewalMonths,
+                                                           const QString& caption, int leadDays,
+                                                           const QDate& expiry, Notices& notices);
+ReminderLinks AddWarrantyEventRows(Database& db, bool alarmWanted, const QString& text,
+                                   const QDate& eventDate, const QDate& alarmDate,
+                                   Notices& notices);
+ReminderLinks SaveWarrantyEventRows(Database& db, ReminderLinks links, bool alarmWanted,
+                                    const QString& text, const QDate& eventDate,
+                                    const QDate& alarmDate, Notices& notices);
 
 } // namespace mobrivex

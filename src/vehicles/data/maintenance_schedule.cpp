@@ -5,12 +5,13 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
+#include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
+#include "shell/data/todo_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/maintenance_store.h"
-#include "vehicles/data/vehicle_data.h"
-#include "vehicles/data/write_steps.h"
+#include "vehicles/data/vehicle_queries.h"
 
 #include <algorithm>
 
@@ -22,55 +23,6 @@ const QString VehicleParam = QStringLiteral("VRecKey");
 const QString FormName = QStringLiteral("DlgMaintenance");
 const QString ActivePageKey = QStringLiteral("ActivePageIndex");
 
-QString direction(bool ascending) {
-    return ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
-}
-
-// Sort expressions come from these fixed lists only, never from outside text.
-QString scheduleSortField(int column, bool miles) {
-    const MaintUnitColumns c = maintUnitColumns(miles);
-    switch (column) {
-    case 0:
-        return QStringLiteral("t.MDesc COLLATE NOCASE");
-    case 1:
-        return QStringLiteral("s.LastMPerfDate");
-    case 3:
-        return QStringLiteral("s.") + c.distance;
-    default:
-        return QStringLiteral("s.") + c.nextDate;
-    }
-}
-
-QString logSortField(int column) {
-    static const std::array<QString, LogColumnCount> fields{
-        QStringLiteral("h.RDesc COLLATE NOCASE"),
-        QStringLiteral("h.DateDone"),
-        QStringLiteral("h.MileDone"),
-        QStringLiteral("h.RCost"),
-        QStringLiteral("h.WarrMile"),
-        QStringLiteral("h.WarrMon"),
-        QStringLiteral("h.WarrMile"),
-        QStringLiteral("h.SProvider COLLATE NOCASE")};
-    return fields.at(std::clamp(column, 0, LogColumnCount - 1));
-}
-
-QString logCondition(LogFilter filter) {
-    switch (filter) {
-    case LogFilter::Maintenance:
-        return QStringLiteral(" AND h.MRType = 1");
-    case LogFilter::Repair:
-        return QStringLiteral(" AND h.MRType = 0");
-    case LogFilter::All:
-        break;
-    }
-    return QString();
-}
-
-QString logTail(LogFilter filter, ListOrder order) {
-    return QStringLiteral(" WHERE h.VRecKey = :VRecKey%1 ORDER BY %2 %3, h.MNum")
-        .arg(logCondition(filter), logSortField(order.column), direction(order.ascending));
-}
-
 std::unique_ptr<Query> openForVehicle(Database& db, const QString& sql, int vehicleKey) {
     auto query = std::make_unique<Query>(db, sql);
     query->setInteger(VehicleParam, vehicleKey);
@@ -78,51 +30,45 @@ std::unique_ptr<Query> openForVehicle(Database& db, const QString& sql, int vehi
     return query;
 }
 
-void appendInitialRows(Database& db, Notices& notices, const MaintenanceVehicle& vehicle) {
-    const MaintUnitColumns c = maintUnitColumns(vehicle.miles);
-    Query templates(db, QStringLiteral("SELECT MID, MDesc, UserEntered, %1 AS Distance,"
-                                       " %2 AS Months FROM vehmtmpl ORDER BY MID")
-                            .arg(c.distance, c.months));
-    templates.open();
+void appendInitialRows(Database& db, const MaintenanceVehicle& vehicle) {
     using S = ScheduleRecord;
     // Nothing is recorded of when an item was last done.
     const auto written = ScheduleColumns(
         vehicle.miles, &S::distance, &S::months, &S::FreqIsUserEntered, &S::nextDistance,
         &S::nextDate, &S::NMDIsUserEntered, &S::Activated, &S::AlarmID, &S::EventID, &S::TodoID);
-    for (; !templates.eof(); templates.next()) {
+    for (const TemplateRecord& item : ReadTemplateRows(db, vehicle.miles)) {
         ScheduleRecord row;
         row.VRecKey = vehicle.key;
-        row.MID = templates.field(QStringLiteral("MID")).asInt();
-        row.distance = templates.field(QStringLiteral("Distance")).asInt();
-        row.months = templates.field(QStringLiteral("Months")).asInt();
+        row.MID = item.MID;
+        row.distance = item.distance;
+        row.months = item.months;
         const InitialDue due =
             InitialScheduleDue(row.distance, row.months, vehicle.odometer, vehicle.milesPerYear);
         row.nextDistance = due.nextDistance;
         row.nextDate = due.nextDate;
         // An item a user added for some vehicle starts out of use here.
-        row.Activated = !templates.field(QStringLiteral("UserEntered")).asBoolean();
-        const QString text =
-            MaintDueTodoText(vehicle.caption, templates.field(QStringLiteral("MDesc")).asString());
-        row.TodoID =
-            std::max(row.Activated ? stepOf(AddTodoItem(db, text, due.nextDate), notices) : 0, 0);
+        row.Activated = !item.UserEntered;
+        const QString text = MaintDueTodoText(vehicle.caption, item.MDesc);
+        row.TodoID = std::max(row.Activated ? AppendVehicleTodoRow(db, text, due.nextDate) : 0, 0);
         WriteScheduleRow(db, row, written);
     }
 }
 
-ScheduleLine scheduleLineOf(const QString& description, const ScheduleRecord& row) {
-    return {row.MID, description, row.LastMPerfDate, row.nextDate, row.distance, row.months};
+ScheduleLine scheduleLineOf(const ScheduleItem& item) {
+    const ScheduleRecord& row = item.row;
+    return {row.MID, item.description, row.LastMPerfDate, row.nextDate, row.distance, row.months};
 }
 
-// The log list's columns; the key is read apart.
-std::vector<Column<LogRecord>> logListColumns() {
-    using L = LogRecord;
-    return LogColumns(&L::RDesc, &L::DateDone, &L::MileDone, &L::RCost, &L::WarrMile, &L::WarrMon,
-                      &L::SProvider);
+ScheduleItemSelection scheduleList(ListOrder order) {
+    ScheduleItemSelection selection;
+    selection.inUse = true;
+    selection.order = order;
+    return selection;
 }
 
-// The same without its texts, which are read shared.
+// The log list's columns without its texts, which are read shared.
 std::vector<Column<LogRecord>> logListValueColumns() {
-    std::vector<Column<LogRecord>> columns = logListColumns();
+    std::vector<Column<LogRecord>> columns = LogListColumns();
     std::erase_if(columns, [](const Column<LogRecord>& column) {
         return std::holds_alternative<QString LogRecord::*>(column.member);
     });
@@ -167,15 +113,15 @@ Result<bool> BuildInitialSchedule(Database& db, const MaintenanceVehicle& vehicl
     const QString action = QStringLiteral("build maintenance schedule");
     // Every later visit only reads: the write lock is taken on the first one alone.
     const Result<bool> scheduled =
-        guardDatabase(db, action, [&] { return ScheduleExists(db, vehicle.key); });
+        guardDatabase(db, action, [&] { return ScheduleRowsExist(db, vehicle.key); });
     if (!scheduled || scheduled.value())
         return scheduled.transform([](bool) { return false; });
-    return writeSteps(db, action, [&](Notices& notices) {
+    return guardDatabase(db, action, [&] {
         Transaction transaction(db);
         // Looked at again inside the transaction, so a schedule is never built twice.
-        if (ScheduleExists(db, vehicle.key))
+        if (ScheduleRowsExist(db, vehicle.key))
             return false;
-        appendInitialRows(db, notices, vehicle);
+        appendInitialRows(db, vehicle);
         transaction.commit();
         return true;
     });
@@ -203,15 +149,10 @@ int LogSortColumnOf(int clickedColumn) {
 Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, ListOrder order,
                                               bool miles) {
     return guardDatabase(db, QStringLiteral("read maintenance schedule"), [&] {
-        const auto rows = openForVehicle(db, ScheduleListSql(order, miles), vehicleKey);
-        const ColumnReader<ScheduleRecord> columns(*rows, ScheduleColumnMap(miles));
-        const Field description = rows->field(QStringLiteral("MDesc"));
         QList<ScheduleLine> lines;
-        for (; !rows->eof(); rows->next()) {
-            ScheduleRecord row;
-            columns.read(row);
-            lines << scheduleLineOf(description.asString(), row);
-        }
+        for (const ScheduleItem& item :
+             ReadScheduleItems(db, vehicleKey, miles, scheduleList(order)))
+            lines << scheduleLineOf(item);
         return lines;
     });
 }
@@ -219,7 +160,7 @@ Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, List
 Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicleKey,
                                                        ListOrder order, bool miles) {
     return guardDatabase(db, QStringLiteral("print maintenance schedule"), [&] {
-        return openForVehicle(db, ScheduleListSql(order, miles), vehicleKey);
+        return OpenScheduleItems(db, vehicleKey, miles, scheduleList(order));
     });
 }
 
@@ -256,28 +197,8 @@ Result<MaintenanceLog> ReadLogLines(Database& db, int vehicleKey, LogFilter filt
 Result<std::unique_ptr<Query>> OpenLogReportQuery(Database& db, int vehicleKey, LogFilter filter,
                                                   ListOrder order) {
     return guardDatabase(db, QStringLiteral("print maintenance log"), [&] {
-        return openForVehicle(db,
-                              QStringLiteral("SELECT v.COR, h.* FROM vehmhist h"
-                                             " JOIN vehicle v ON v.VRecKey = h.VRecKey") +
-                                  logTail(filter, order),
-                              vehicleKey);
+        return openForVehicle(db, LogReportSql(filter, order), vehicleKey);
     });
-}
-
-// The items in use with their descriptions, the columns of the unit in use
-// as its map names them, for the list and the report alike.
-QString ScheduleListSql(ListOrder order, bool miles) {
-    return QStringLiteral("SELECT t.MDesc, %1 FROM vehmtmpl t JOIN vehmsch s ON t.MID = s.MID"
-                          " WHERE s.VRecKey = :VRecKey AND s.Activated = 1"
-                          " ORDER BY %2 %3, s.MID")
-        .arg(columnList(ScheduleColumnMap(miles), QStringLiteral("s.")),
-             scheduleSortField(order.column, miles), direction(order.ascending));
-}
-
-QString LogListSql(LogFilter filter, ListOrder order) {
-    return QStringLiteral("SELECT h.MNum, %1 FROM vehmhist h")
-               .arg(columnList(logListColumns(), QStringLiteral("h."))) +
-           logTail(filter, order);
 }
 
 bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& dateDone, int mileDone,
@@ -292,17 +213,17 @@ bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& date
 // ---- Taking items out of use and deleting log rows --------------------------------------
 
 Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid, bool miles) {
-    return writeSteps(db, QStringLiteral("delete maintenance"), [&](Notices& notices) {
+    return guardDatabase(db, QStringLiteral("delete maintenance"), [&] {
         Transaction transaction(db);
         std::optional<ScheduleRecord> row = ReadScheduleRow(db, vehicleKey, mid, miles);
         if (!row)
             return;
         if (row->AlarmID > 0)
-            stepOf(RemoveAlarm(db, row->AlarmID), notices);
+            DeleteAlarmRow(db, row->AlarmID);
         if (row->EventID > 0)
-            stepOf(RemoveEvent(db, row->EventID), notices);
+            DeleteEventRows(db, row->EventID);
         if (row->TodoID > 0)
-            stepOf(DeleteTodoItem(db, row->TodoID), notices);
+            DeleteToDoRow(db, row->TodoID);
         row->AlarmID = row->EventID = row->TodoID = 0;
         row->Activated = false;
         using S = ScheduleRecord;
@@ -313,14 +234,14 @@ Result<> DeactivateScheduleItem(Database& db, int vehicleKey, int mid, bool mile
 }
 
 Result<> DeleteLogEntry(Database& db, int mnum) {
-    return writeSteps(db, QStringLiteral("delete record"), [&](Notices& notices) {
+    return guardDatabase(db, QStringLiteral("delete record"), [&] {
         Transaction transaction(db);
         // The row's reminders go with it; a row that stays keeps them.
-        const ReminderLinks links = stepOf(ReadLogReminderLinks(db, mnum), notices);
-        if (links.AlarmID != 0)
-            stepOf(RemoveAlarm(db, links.AlarmID), notices);
-        if (links.EventID != 0)
-            stepOf(RemoveEvent(db, links.EventID), notices);
+        const std::optional<LogRecord> row = ReadLogRow(db, mnum);
+        if (row && row->AlarmID != 0)
+            DeleteAlarmRow(db, row->AlarmID);
+        if (row && row->EventID != 0)
+            DeleteEventRows(db, row->EventID);
         DeleteLogRow(db, mnum);
         transaction.commit();
     });

@@ -2,6 +2,7 @@
 
 #include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "vehicles/data/maintenance_store.h"
 #include "vehicles/data/maintenance_vehicle.h"
 
 #include <QDate>
@@ -64,11 +65,6 @@ SortFlags<LogColumnCount>& LogSortFlags();
 // "Warr. Expired?" sorts as the warranty distance.
 int LogSortColumnOf(int clickedColumn);
 
-struct ListOrder {
-    int column = 0;
-    bool ascending = true;
-};
-
 // ---- Schedule list ------------------------------------------------------------
 
 // One item in use, with the values of the unit in use.
@@ -87,8 +83,6 @@ Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicle
                                                        ListOrder order, bool miles);
 
 // ---- Log list -----------------------------------------------------------------
-
-enum class LogFilter { All, Maintenance, Repair };
 
 struct LogLine {
     int mnum = 0;
@@ -116,10 +110,6 @@ Result<std::unique_ptr<Query>> OpenLogReportQuery(Database& db, int vehicleKey, 
 // one whose months or distance have run out.
 bool WarrantyExpired(int warrantyMonths, int warrantyDistance, const QDate& dateDone, int mileDone,
                      int currentOdometer, const QDate& today);
-
-// The statements behind the two lists, with the parameter :VRecKey.
-QString ScheduleListSql(ListOrder order, bool miles);
-QString LogListSql(LogFilter filter, ListOrder order);
 
 // ---- Taking items out of use and deleting log rows ------------------------------
 

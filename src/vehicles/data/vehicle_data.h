@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/locale_provider.h" // ShortDateText
-#include "platform/core/money.h"
 #include "platform/core/result.h"
+#include "vehicles/data/insurance_policies.h"
 
 #include <QDate>
 #include <QString>
@@ -14,11 +14,14 @@ namespace mobrivex {
 class Database;
 class LiveQuery;
 
-// The shared routines of the vehicle records. Each works on the database it
-// is given and hands back a Result: a failure keeps the database's own words,
+// The shared routines of the vehicle records: lookups, the vehicle types, the
+// automatic odometer advance and the reminder dates. Each works on the
+// database it is given, reads and writes through the stores of the tables it
+// touches, and hands back a Result: a failure keeps the database's own words,
 // and the text "Attempt to <action> failed. ..." names the action the dialogs
 // report it with. Callers that go on with a default when a table cannot be
-// read say so with valueOr.
+// read say so with valueOr. The deletion of a vehicle and its year-to-date
+// costs, which span many tables, are in vehicle_queries.
 
 // ---- Lookups ----------------------------------------------------------------
 // Each gives its default (empty text, 0) when there is no such row.
@@ -60,9 +63,6 @@ Result<QDate> LatestMaintDate(Database& db, int mid, int vehicleKey);
 Result<int> LatestMaintReading(Database& db, int mid, int vehicleKey);
 // True when the vehicle has at least one schedule row.
 Result<bool> VehicleHasSchedule(Database& db, int vehicleKey);
-// The same read unguarded, for a write that holds its transaction; it throws
-// what the database throws.
-bool ScheduleExists(Database& db, int vehicleKey);
 
 // ---- Vehicle types ----------------------------------------------------------
 
@@ -76,13 +76,8 @@ int VehicleTypeIndex(const QString& name);
 
 // ---- Deletion -----------------------------------------------------------------
 
-// Deletes the vehicle with every row recorded for it and their reminders,
-// all or nothing; its insurance policies stay.
-Result<> DeleteVehicleCascade(Database& db, int vehicleKey);
 // Deletes the policy row and its premium to-do; the links stay (DeletePolicyLinks).
 Result<> DeleteInsurancePolicy(Database& db, int insRecId);
-
-enum class PolicyLinkKey { ByVehicle, ByPolicy };
 // Deletes the vehicle-policy links of a vehicle or of a policy.
 Result<> DeletePolicyLinks(Database& db, int key, PolicyLinkKey by);
 
@@ -98,12 +93,5 @@ Result<> AutoUpdateOdometer(Database& db, int vehicleKey);
 // The dates from which the distance-per-year and odometer reminders count.
 Result<> SetMDPYReminderDate(Database& db, int vehicleKey, const QDate& date);
 Result<> SetOdometerReminderDate(Database& db, int vehicleKey, const QDate& date);
-
-// ---- Costs ----------------------------------------------------------------------
-
-// Maintenance, repairs, registration fees, fuel and business expenses since
-// January 1 of this year, plus the vehicle's share of its first policy's
-// premium.
-Result<Money> YearToDateCosts(Database& db, int vehicleKey);
 
 } // namespace mobrivex

@@ -6,7 +6,6 @@
 #include "shell/data/program_state.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_records.h"
-#include "vehicles/data/write_steps.h"
 
 namespace mobrivex {
 
@@ -109,14 +108,13 @@ Result<VehicleInfoSaved> SaveVehicleInformation(Database& db, const VehicleInfoS
             saved.typeChanged = change.type;
             if (save.recomputeSchedule) {
                 action = ScheduleAction;
-                stepOf(RecomputeMaintenanceDue(db, save.identification.MilesDrivenPerYr,
-                                               save.identification.COR, save.vehicleKey,
-                                               save.miles),
-                       notices);
+                RecomputeMaintenanceRows(db, save.identification.MilesDrivenPerYr,
+                                         save.identification.COR, save.vehicleKey, save.miles,
+                                         notices);
             }
             if (save.policy) {
                 action = UpdateInsuranceAction;
-                saved.insRecId = WritePolicy(db, *save.policy, notices);
+                saved.insRecId = WritePolicy(db, *save.policy);
             }
             transaction.commit();
             return saved;

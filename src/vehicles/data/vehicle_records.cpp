@@ -5,7 +5,9 @@
 #include "platform/core/locale_provider.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/program_state.h"
+#include "vehicles/data/insurance_policies.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_queries.h"
 
 #include <cstdlib>
 
@@ -59,15 +61,9 @@ Result<std::optional<VehicleHeader>> ReadVehicleHeader(Database& db, int vehicle
 
 Result<QList<PolicyListItem>> ListPolicies(Database& db) {
     return guardDatabase(db, QStringLiteral("read the insurance policies"), [&] {
-        Query q(db, QStringLiteral("SELECT InsRecID, Company, PolNum FROM vins"
-                                   " ORDER BY Company COLLATE NOCASE, InsRecID"));
-        q.open();
         QList<PolicyListItem> policies;
-        for (; !q.eof(); q.next()) {
-            policies.append({q.field(QStringLiteral("InsRecID")).asInt(),
-                             q.field(QStringLiteral("Company")).asString() + QStringLiteral(", ") +
-                                 q.field(QStringLiteral("PolNum")).asString()});
-        }
+        for (const PolicySummary& policy : ReadPolicySummaryRows(db, PolicyOrder::ByCompany))
+            policies.append({policy.InsRecID, policy.caption()});
         return policies;
     });
 }

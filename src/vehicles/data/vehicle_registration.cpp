@@ -8,7 +8,6 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/maintenance_reminders.h"
-#include "vehicles/data/write_steps.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -38,8 +37,8 @@ ReminderLinks writeRegistrationEvent(Database& db, const VehicleRow& vehicle,
     const QString caption = VehicleCaptionText(vehicle.identification);
     const int months = expiry.LiRenewalFreq * expiry.LiRenewalFreqUnit;
     const auto write = [&](const ReminderLinks& links) {
-        return stepOf(SetRegistrationReminder(db, links, months, caption, 0, expiry.LiExpDate),
-                      notices);
+        return WriteRegistrationReminderRows(db, links, months, caption, 0, expiry.LiExpDate,
+                                             notices);
     };
     std::optional<ReminderLinks> written = write(stored);
     if (!written && stored.EventID > 0)
@@ -120,7 +119,7 @@ ExpiryTextCheck CheckExpiryText(const QString& text) {
 }
 
 Result<> SaveRegistrationExpiry(Database& db, int vehicleKey, const RegistrationExpiry& expiry) {
-    return writeSteps(db, UpdateExpiryAction, [&](Notices& notices) {
+    return guardWrite(db, UpdateExpiryAction, [&](Notices& notices) {
         Transaction transaction(db);
         EditVehicleRow(db, vehicleKey, [&](VehicleRow& row) {
             const ReminderLinks links = writeRegistrationEvent(db, row, expiry, notices);
@@ -159,16 +158,17 @@ Money TotalFeePaid(const QList<RegistrationFee>& fees) {
 }
 
 Result<std::optional<RegistrationFee>> ReadRegistrationFee(Database& db, int fRecKey) {
-    return guardDatabase(
-        db, QStringLiteral("edit registration fee record"),
-        [&]() -> std::optional<RegistrationFee> {
-            Query row(db, QStringLiteral("SELECT * FROM vehrfee WHERE FRecKey = :FRecKey"));
-            row.setInteger(FRecKeyParam, fRecKey);
-            row.open();
-            if (row.eof())
-                return std::nullopt;
-            return readFee(row);
-        });
+    return guardDatabase(db, QStringLiteral("edit registration fee record"),
+                         [&] { return ReadRegistrationFeeRow(db, fRecKey); });
+}
+
+std::optional<RegistrationFee> ReadRegistrationFeeRow(Database& db, int fRecKey) {
+    Query row(db, QStringLiteral("SELECT * FROM vehrfee WHERE FRecKey = :FRecKey"));
+    row.setInteger(FRecKeyParam, fRecKey);
+    row.open();
+    if (row.eof())
+        return std::nullopt;
+    return readFee(row);
 }
 
 Result<int> AddRegistrationFee(Database& db, int vehicleKey, const RegistrationFee& fee) {

@@ -16,8 +16,10 @@ namespace mobrivex {
 class Database;
 
 // A vehicle's registration: the expiry date with its renewal period (table
-// vehicle) and the fees paid (vehrfee). Every routine works on the database
-// it is given and hands back a Result for the form to show.
+// vehicle, through its store) and the fees paid (vehrfee, whose store this
+// is). Every routine works on the database it is given and hands back a
+// Result for the form to show, but for the Row one, which raises
+// EDatabaseError inside its caller's guard.
 
 // ---- Expiry -----------------------------------------------------------------------
 
@@ -70,6 +72,7 @@ Money TotalFeePaid(const QList<RegistrationFee>& fees);
 
 // None when there is no such fee.
 Result<std::optional<RegistrationFee>> ReadRegistrationFee(Database& db, int fRecKey);
+std::optional<RegistrationFee> ReadRegistrationFeeRow(Database& db, int fRecKey);
 // Adds the fee (its key is ignored) and gives the new key.
 Result<int> AddRegistrationFee(Database& db, int vehicleKey, const RegistrationFee& fee);
 // Rewrites the fee of its key; a fee that is gone is a failure.

@@ -7,6 +7,7 @@
 #include "shell/data/program_state.h" // ProductName
 #include "shell/data/todo_store.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_queries.h"
 #include "vehicles/data/vehicle_records.h"
 
 namespace mobrivex {
