@@ -4,6 +4,7 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
+#include "vehicles/data/record_rows.h"
 
 namespace mobrivex {
 
@@ -107,12 +108,10 @@ QString TripsInPeriodSql(const ListSortOrder& order) {
 }
 
 std::optional<QDate> TripDateRow(Database& db, int tripKey) {
-    Query q(db, QStringLiteral("SELECT TripDate FROM vbdislog WHERE DistLogRecID = :DistLogRecID"));
-    q.setInteger(TripParam, tripKey);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return q.field(QStringLiteral("TripDate")).asDate();
+    return firstRowOf(
+        db, QStringLiteral("SELECT TripDate FROM vbdislog WHERE DistLogRecID = :DistLogRecID"),
+        TripParam, tripKey, std::optional<QDate>(),
+        [](Query& q) { return std::optional(q.field(QStringLiteral("TripDate")).asDate()); });
 }
 
 Result<QStringList> ListBusinessPurposes(Database& db) {

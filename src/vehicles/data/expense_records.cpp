@@ -4,6 +4,7 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
+#include "vehicles/data/record_rows.h"
 
 namespace mobrivex {
 
@@ -118,12 +119,10 @@ QString ExpensesInPeriodSql(const ListSortOrder& order) {
 }
 
 std::optional<QDate> ExpenseDateRow(Database& db, int expenseKey) {
-    Query q(db, QStringLiteral("SELECT ERDate FROM vbexrec WHERE ERRecID = :ERRecID"));
-    q.setInteger(ExpenseParam, expenseKey);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return q.field(QStringLiteral("ERDate")).asDate();
+    return firstRowOf(db, QStringLiteral("SELECT ERDate FROM vbexrec WHERE ERRecID = :ERRecID"),
+                      ExpenseParam, expenseKey, std::optional<QDate>(), [](Query& q) {
+                          return std::optional(q.field(QStringLiteral("ERDate")).asDate());
+                      });
 }
 
 Result<QStringList> ListExpenseDescriptions(Database& db) {

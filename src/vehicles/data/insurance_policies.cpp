@@ -8,6 +8,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/todo_store.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/record_rows.h"
 
 #include <array>
 
@@ -67,15 +68,6 @@ int premiumTodo(Database& db, int oldTodo, const PolicyRecord& record) {
     if (oldTodo > 0 && RewriteToDoRow(db, oldTodo, text, record.ExpDate))
         return oldTodo;
     return AppendVehicleTodoRow(db, text, record.ExpDate);
-}
-
-// The first row of a query on one key, read by read(); fallback when there is none.
-template <typename T, typename Read>
-T firstRowOf(Database& db, const QString& sql, int key, T fallback, Read read) {
-    Query query(db, sql);
-    query.setInteger(KeyParam, key);
-    query.open();
-    return query.eof() ? fallback : read(query);
 }
 
 void deleteByKey(Database& db, const QString& sql, int key) {
@@ -209,18 +201,19 @@ std::unique_ptr<LiveQuery> OpenPolicyRows(Database& db, int insRecId) {
 int FirstPolicyRow(Database& db, int vehicleKey) {
     return firstRowOf(
         db, QStringLiteral("SELECT InsRecID FROM vpolnum WHERE VehRecID = :Key ORDER BY rowid"),
-        vehicleKey, -1, [](Query& q) { return q.field(InsRecIDColumn).asInt(); });
+        KeyParam, vehicleKey, -1, [](Query& q) { return q.field(InsRecIDColumn).asInt(); });
 }
 
 int PolicyVehicleCountRow(Database& db, int insRecId) {
     return firstRowOf(
         db, QStringLiteral("SELECT COUNT(*) AS Vehicles FROM vpolnum WHERE InsRecID = :Key"),
-        insRecId, 0, [](Query& q) { return q.field(QStringLiteral("Vehicles")).asInt(); });
+        KeyParam, insRecId, 0,
+        [](Query& q) { return q.field(QStringLiteral("Vehicles")).asInt(); });
 }
 
 std::optional<Money> PolicyCostRow(Database& db, int insRecId) {
-    return firstRowOf(db, QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"), insRecId,
-                      std::optional<Money>(), [](Query& q) -> std::optional<Money> {
+    return firstRowOf(db, QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"), KeyParam,
+                      insRecId, std::optional<Money>(), [](Query& q) -> std::optional<Money> {
                           return q.field(QStringLiteral("Cost")).asMoney();
                       });
 }
@@ -228,8 +221,8 @@ std::optional<Money> PolicyCostRow(Database& db, int insRecId) {
 void DeletePolicyRow(Database& db, int insRecId) {
     Transaction transaction(db);
     const int todoId =
-        firstRowOf(db, QStringLiteral("SELECT TodoID FROM vins WHERE InsRecID = :Key"), insRecId, 0,
-                   [](Query& q) { return q.field(TodoIDColumn).asInt(); });
+        firstRowOf(db, QStringLiteral("SELECT TodoID FROM vins WHERE InsRecID = :Key"), KeyParam,
+                   insRecId, 0, [](Query& q) { return q.field(TodoIDColumn).asInt(); });
     deleteByKey(db, QStringLiteral("DELETE FROM vins WHERE InsRecID = :Key"), insRecId);
     // A premium to-do that cannot be removed is left behind, not the policy.
     if (todoId > 0)

@@ -8,6 +8,7 @@
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"
 #include "vehicles/data/maintenance_reminders.h"
+#include "vehicles/data/record_rows.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -163,12 +164,9 @@ Result<std::optional<RegistrationFee>> ReadRegistrationFee(Database& db, int fRe
 }
 
 std::optional<RegistrationFee> ReadRegistrationFeeRow(Database& db, int fRecKey) {
-    Query row(db, QStringLiteral("SELECT * FROM vehrfee WHERE FRecKey = :FRecKey"));
-    row.setInteger(FRecKeyParam, fRecKey);
-    row.open();
-    if (row.eof())
-        return std::nullopt;
-    return readFee(row);
+    return firstRowOf(db, QStringLiteral("SELECT * FROM vehrfee WHERE FRecKey = :FRecKey"),
+                      FRecKeyParam, fRecKey, std::optional<RegistrationFee>(),
+                      [](Query& row) { return std::optional(readFee(row)); });
 }
 
 Result<int> AddRegistrationFee(Database& db, int vehicleKey, const RegistrationFee& fee) {
