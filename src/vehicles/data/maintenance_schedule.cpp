@@ -59,13 +59,6 @@ ScheduleLine scheduleLineOf(const ScheduleItem& item) {
     return {row.MID, item.description, row.LastMPerfDate, row.nextDate, row.distance, row.months};
 }
 
-ScheduleItemSelection scheduleList(ListOrder order) {
-    ScheduleItemSelection selection;
-    selection.inUse = true;
-    selection.order = order;
-    return selection;
-}
-
 // The log list's columns without its texts, which are read shared.
 std::vector<Column<LogRecord>> logListValueColumns() {
     std::vector<Column<LogRecord>> columns = LogListColumns();
@@ -151,7 +144,7 @@ Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, List
     return guardDatabase(db, QStringLiteral("read maintenance schedule"), [&] {
         QList<ScheduleLine> lines;
         for (const ScheduleItem& item :
-             ReadScheduleItems(db, vehicleKey, miles, scheduleList(order)))
+             ReadScheduleItems(db, vehicleKey, miles, ScheduleListItems(order)))
             lines << scheduleLineOf(item);
         return lines;
     });
@@ -160,7 +153,7 @@ Result<QList<ScheduleLine>> ReadScheduleLines(Database& db, int vehicleKey, List
 Result<std::unique_ptr<Query>> OpenScheduleReportQuery(Database& db, int vehicleKey,
                                                        ListOrder order, bool miles) {
     return guardDatabase(db, QStringLiteral("print maintenance schedule"), [&] {
-        return OpenScheduleItems(db, vehicleKey, miles, scheduleList(order));
+        return OpenScheduleItems(db, vehicleKey, miles, ScheduleListItems(order));
     });
 }
 

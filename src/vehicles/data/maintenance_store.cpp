@@ -112,7 +112,9 @@ constexpr Column<S> ScheduleKeyColumns[] = {
     {"MID", &S::MID},
 };
 
-// The schedule list's columns: description, last performed, due date, frequency.
+// The schedule list's columns: description, last performed, due date,
+// frequency. Sort expressions come from fixed lists only, never from outside
+// text.
 QString scheduleSortField(ListOrder order, bool miles) {
     const auto column = [miles](auto member) {
         return QStringLiteral("s.") + QLatin1String(ScheduleColumns(miles, member).front().name);
@@ -303,11 +305,15 @@ QList<ScheduleItem> ReadScheduleItems(Database& db, int vehicleKey, bool miles,
     return items;
 }
 
-QString ScheduleListSql(ListOrder order, bool miles) {
+ScheduleItemSelection ScheduleListItems(ListOrder order) {
     ScheduleItemSelection selection;
     selection.inUse = true;
     selection.order = order;
-    return scheduleItemsSql(selection, miles);
+    return selection;
+}
+
+QString ScheduleListSql(ListOrder order, bool miles) {
+    return scheduleItemsSql(ScheduleListItems(order), miles);
 }
 
 // ---- Log ------------------------------------------------------------------------------

@@ -106,7 +106,9 @@ QList<ScheduleItem> ReadScheduleItems(Database& db, int vehicleKey, bool miles,
 // The same rows as a query, open, for a report: MDesc and the map's columns.
 std::unique_ptr<Query> OpenScheduleItems(Database& db, int vehicleKey, bool miles,
                                          const ScheduleItemSelection& selection);
-// The statement of the schedule list (the items in use), with :VRecKey.
+// The schedule list: the items in use, in the list's order.
+ScheduleItemSelection ScheduleListItems(ListOrder order);
+// Its statement, with :VRecKey.
 QString ScheduleListSql(ListOrder order, bool miles);
 
 // ---- Log ------------------------------------------------------------------------
