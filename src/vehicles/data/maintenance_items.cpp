@@ -2,10 +2,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "platform/core/rounding.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/shared_stores.h"
 #include "shell/data/todo_store.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/maintenance_reminders.h"

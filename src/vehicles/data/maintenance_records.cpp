@@ -4,7 +4,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
-#include "platform/core/query.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/shared_stores.h"

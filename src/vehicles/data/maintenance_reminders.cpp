@@ -3,7 +3,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
-#include "platform/core/query.h"
 #include "platform/core/rounding.h"
 #include "shell/data/calendar_store.h"
 #include "shell/data/date_helpers.h"
