@@ -193,9 +193,8 @@ TEST(IntlSup, DefaultTimePictures) {
 TEST(IntlSup, SharedInstanceFollowsTheLocaleProvider) {
     const LocaleValues before = LocaleProvider::current();
     LocaleProvider::setOverride(intlDefaults({{"sDecimal", ","}}));
-    TFldIntlSup::reloadShared();
     EXPECT_EQ(TFldIntlSup::shared().DecimalChar, QLatin1Char(','));
     // Put the settings back for the tests that share this process.
     LocaleProvider::setOverride(before);
-    TFldIntlSup::reloadShared();
+    EXPECT_EQ(TFldIntlSup::shared().DecimalChar, QLatin1Char('.'));
 }

@@ -8,7 +8,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <clocale>
 #include <gtest/gtest.h>
 
 namespace mobrivex::test {
@@ -145,9 +149,53 @@ qint64 TablePageOffset(Database& db, const QString& table) {
 }
 
 void UseUsLocale() {
+    std::setlocale(LC_ALL, "C");
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(us);
     LocaleProvider::setOverride(LocaleProvider::fromLocale(us));
+}
+
+namespace {
+
+// The C library's locale of that name made from the system's locale sources
+// (the locales package) into the build tree, once for every test program: a
+// locale another program made, or is making, is used as it stands. Empty
+// when it cannot be made.
+QString madeCLocale(const QString& name) {
+    const QDir folder(QStringLiteral(MOBRIVEX_TEST_LOCALE_DIR));
+    const QString locale = name + QStringLiteral(".UTF-8");
+    const auto made = [&] {
+        return QFileInfo::exists(folder.filePath(locale + QStringLiteral("/LC_NUMERIC")));
+    };
+    if (made())
+        return locale;
+    QDir().mkpath(folder.path());
+    // Made aside and moved in whole, so no program sees half a locale.
+    QTemporaryDir aside(folder.filePath(locale + QStringLiteral("-XXXXXX")));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), name, QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                     QDir(aside.path()).filePath(locale)});
+    localedef.waitForFinished(60000);
+    QDir().rename(QDir(aside.path()).filePath(locale), folder.filePath(locale));
+    return made() ? locale : QString();
+}
+
+} // namespace
+
+ScopedLocale::ScopedLocale(const QString& name) {
+    const QString cLocale = madeCLocale(name);
+    qputenv("LOCPATH", MOBRIVEX_TEST_LOCALE_DIR);
+    if (cLocale.isEmpty() || !std::setlocale(LC_ALL, cLocale.toLatin1().constData()))
+        ADD_FAILURE() << "The C library's locale " << qPrintable(name)
+                      << " could not be made with localedef (package locales)";
+    const QLocale locale(name);
+    QLocale::setDefault(locale);
+    LocaleProvider::setOverride(LocaleProvider::fromLocale(locale));
+}
+
+ScopedLocale::~ScopedLocale() {
+    UseUsLocale();
 }
 
 void PrepareTestProgram(const QTemporaryDir& scratch) {

@@ -70,7 +70,21 @@ QStringList IndexesOf(Database& db);
 void SaveWindowImage(QWidget& window, const QString& folder, const QString& name);
 
 // The locale the tests see: a US user's miles, month/day/year and dollars.
+// The C library's locale is "C".
 void UseUsLocale();
+
+// A user's locale ("de_DE", "fr_FR", "en_GB", "en_US") as a desktop sets it:
+// Qt's default locale, the program's locale provider, and the C library's own
+// locale installed (made once with localedef into the build tree) and active
+// for every category, so that a conversion that follows the C library shows
+// its fault. The US locale comes back when it goes.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QString& name);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+};
 
 // What every test program's main does around its application, so that test
 // programs run side by side: before the application is made, a lock folder

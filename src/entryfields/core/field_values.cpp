@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace mobrivex {
 
@@ -94,10 +94,37 @@ bool isDecimalNumber(const QString& s) {
     return i == s.size();
 }
 
-QString formatLongDouble(const char* format, int width, int decimals, long double value) {
-    char buffer[6000];
-    std::snprintf(buffer, sizeof buffer, format, width, decimals, value);
-    return QString::fromLatin1(buffer);
+// The value with that many decimals, '.' as the point and 'E' before the
+// exponent, whatever the C library's locale (printf would follow LC_NUMERIC).
+QString decimalText(long double value, std::chars_format format, int decimals) {
+    // Room for the 4933 integer digits of the largest value, its sign and point.
+    std::vector<char> buffer(static_cast<size_t>(decimals) + 4960);
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, decimals);
+    if (written.ec != std::errc())
+        return OverflowText(1);
+    return QString::fromLatin1(buffer.data(), written.ptr - buffer.data()).toUpper();
+}
+
+// The power of ten of the first digit that is not 0, of a plain decimal
+// number; only its sign matters, so the exponent is read no further than
+// that needs.
+long long leadingPowerOfTen(const QString& s) {
+    const qsizetype e = s.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? s : s.left(e);
+    long long power = 0;
+    if (e >= 0) {
+        const QString exponent = s.mid(e + 1);
+        power = exponent.left(std::min<qsizetype>(exponent.size(), 12)).toLongLong();
+    }
+    const qsizetype point =
+        mantissa.contains(QLatin1Char('.')) ? mantissa.indexOf(QLatin1Char('.')) : mantissa.size();
+    for (qsizetype i = 0; i < mantissa.size(); ++i) {
+        const QChar c = mantissa.at(i);
+        if (c.isDigit() && c != QLatin1Char('0'))
+            return power + (i < point ? point - i - 1 : point - i);
+    }
+    return power;
 }
 
 // A value that rounds to zero is shown without a sign.
@@ -285,9 +312,15 @@ std::optional<long double> TextToReal(const QString& text, QChar decimalChar) {
     const QString s = FixNumberText(text, decimalChar);
     if (!isDecimalNumber(s))
         return std::nullopt;
+    // Read as it stands, whatever the C library's locale (strtold would
+    // follow LC_NUMERIC and stop at the point).
     const QByteArray bytes = s.toLatin1();
-    const long double value = std::strtold(bytes.constData(), nullptr);
-    if (!std::isfinite(value))
+    const char* first = bytes.constData() + (bytes.startsWith('+') ? 1 : 0);
+    long double value = 0;
+    const auto read = std::from_chars(first, bytes.constData() + bytes.size(), value);
+    if (read.ec == std::errc::result_out_of_range && leadingPowerOfTen(s) < 0)
+        return bytes.startsWith('-') ? -0.0L : 0.0L; // too small to hold: zero, as before
+    if (read.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -378,8 +411,10 @@ QString IntegerToText(std::int64_t value, int radix) {
     return digits.mid(lead);
 }
 
-QString FloatToPictureText(long double value, int width, int decimals, int decimalPlaces) {
-    const QString text = withoutNegativeZero(formatLongDouble("%*.*Lf", width, decimals, value));
+// The mask's width would only pad the text with blanks, which go again.
+QString FloatToPictureText(long double value, int /*width*/, int decimals, int decimalPlaces) {
+    const QString text =
+        withoutNegativeZero(decimalText(value, std::chars_format::fixed, decimals));
     if (decimalPlaces != 0)
         return TrimFractionZeros(text.trimmed());
     return text.trimmed();
@@ -388,7 +423,8 @@ QString FloatToPictureText(long double value, int width, int decimals, int decim
 QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, bool exponentMask) {
     if (!exponentMask) {
         const QString fixed = TrimFractionZeros(
-            withoutNegativeZero(formatLongDouble("%*.*Lf", 0, decimalPlaces, value)).trimmed());
+            withoutNegativeZero(decimalText(value, std::chars_format::fixed, decimalPlaces))
+                .trimmed());
         if (fixed.size() <= maxLength)
             return fixed;
     }
@@ -399,7 +435,8 @@ QString FloatToSimpleText(long double value, int decimalPlaces, int maxLength, b
     // A text cut short would show another number: decimals go first, and a
     // number without room for its exponent shows as not fitting.
     for (int decimals = std::max(1, width - 9); decimals >= 0; --decimals) {
-        const QString text = TrimExponentZeros(formatLongDouble("%*.*LE", 0, decimals, value));
+        const QString text =
+            TrimExponentZeros(decimalText(value, std::chars_format::scientific, decimals));
         if (text.size() <= maxLength)
             return text;
     }

@@ -183,22 +183,14 @@ TFldIntlSup::TFldIntlSup(const LocaleValues& values) : TFldIntlSup() {
     readValues(values);
 }
 
-namespace {
-std::optional<TFldIntlSup>& sharedSlot() {
-    static std::optional<TFldIntlSup> slot;
-    return slot;
-}
-} // namespace
-
 const TFldIntlSup& TFldIntlSup::shared() {
-    auto& slot = sharedSlot();
-    if (!slot)
+    static std::optional<TFldIntlSup> slot;
+    static int readAt = 0;
+    if (!slot || readAt != LocaleProvider::generation()) {
         slot.emplace(LocaleProvider::current());
+        readAt = LocaleProvider::generation();
+    }
     return *slot;
-}
-
-void TFldIntlSup::reloadShared() {
-    sharedSlot().emplace(LocaleProvider::current());
 }
 
 void TFldIntlSup::readValues(const LocaleValues& values) {

@@ -27,10 +27,8 @@ public:
     explicit TFldIntlSup(const LocaleValues& values);
 
     // The one instance the fields use unless given another; read from the
-    // locale provider on first use.
+    // locale provider on first use and again whenever the provider changes.
     static const TFldIntlSup& shared();
-    // Reads the shared instance again (after the provider changed in tests).
-    static void reloadShared();
 
     QString CurrencyLtStr = QStringLiteral("$");
     QString CurrencyRtStr;

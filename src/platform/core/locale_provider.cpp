@@ -1,5 +1,6 @@
 #include "platform/core/locale_provider.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +11,7 @@ namespace mobrivex {
 namespace {
 
 std::optional<LocaleValues> overridden;
+int changes = 0;
 
 // The first character of a date format that is not a letter: its separator.
 QString separatorOf(const QString& format, const QString& fallback) {
@@ -20,17 +22,49 @@ QString separatorOf(const QString& format, const QString& fallback) {
     return fallback;
 }
 
-QString currencyPlacement(const QLocale& locale) {
-    const QString symbol = locale.currencySymbol();
-    const QString sample = locale.toCurrencyString(1.0);
-    if (symbol.isEmpty())
-        return QStringLiteral("0");
-    const bool before = sample.indexOf(symbol) <= 0;
-    const bool spaced = before ? sample.mid(symbol.size(), 1).trimmed().isEmpty()
-                               : sample.mid(sample.indexOf(symbol) - 1, 1).trimmed().isEmpty();
-    if (before)
-        return spaced ? QStringLiteral("2") : QStringLiteral("0");
-    return spaced ? QStringLiteral("3") : QStringLiteral("1");
+// The currency patterns of "iCurrency" and "iNegCurr": '$' the currency
+// string, 'n' the number.
+constexpr std::array<const char*, 4> PositiveShapes = {"$n", "n$", "$ n", "n $"};
+constexpr std::array<const char*, 16> NegativeShapes = {
+    "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
+    "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
+
+QString shaped(const char* shape, const QString& number, const QString& symbol) {
+    QString out;
+    out.reserve(number.size() + symbol.size() + 4);
+    for (const char* p = shape; *p; ++p) {
+        if (*p == '$')
+            out += symbol;
+        else if (*p == 'n')
+            out += number;
+        else
+            out += QLatin1Char(*p);
+    }
+    return out;
+}
+
+// The pattern the locale writes an amount in, as the index of its shape; the
+// fallback when it is none of them. Any space counts as a blank, and the
+// minus sign as '-'.
+template <size_t N>
+int shapeIndexOf(const QString& written, const std::array<const char*, N>& shapes,
+                 const QLocale& locale, int fallback) {
+    const auto plain = [](QString text) {
+        for (QChar& c : text) {
+            if (c.isSpace())
+                c = QLatin1Char(' ');
+            else if (c == QChar(0x2212))
+                c = QLatin1Char('-');
+        }
+        return text;
+    };
+    const QString number = locale.toString(1.0, 'f', 2);
+    const QString text = plain(written);
+    for (size_t i = 0; i < N; ++i) {
+        if (plain(shaped(shapes.at(i), number, locale.currencySymbol())) == text)
+            return static_cast<int>(i);
+    }
+    return fallback;
 }
 
 } // namespace
@@ -39,17 +73,23 @@ LocaleValues LocaleProvider::fromLocale(const QLocale& locale) {
     LocaleValues v;
     v.measurement = locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("1")
                                                                             : QStringLiteral("0");
+    v.letterPaper =
+        locale.territory() == QLocale::UnitedStates || locale.territory() == QLocale::Canada;
+    const int positiveShape = shapeIndexOf(locale.toCurrencyString(1.0), PositiveShapes, locale, 0);
+    // A pattern of none of the shapes puts the minus sign before the amount.
+    const int negativeShape = shapeIndexOf(locale.toCurrencyString(-1.0), NegativeShapes, locale,
+                                           std::array{1, 5, 9, 8}.at(positiveShape));
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
     v.intl = {
         {QStringLiteral("sDecimal"), locale.decimalPoint()},
         {QStringLiteral("sThousand"), locale.groupSeparator()},
         {QStringLiteral("iCurrDigits"), QStringLiteral("2")},
-        {QStringLiteral("iNegCurr"), QStringLiteral("0")},
+        {QStringLiteral("iNegCurr"), QString::number(negativeShape)},
         {QStringLiteral("sList"), QStringLiteral(",")},
         {QStringLiteral("sCountry"), QLocale::territoryToString(locale.territory())},
         {QStringLiteral("sCurrency"), locale.currencySymbol()},
-        {QStringLiteral("iCurrency"), currencyPlacement(locale)},
+        {QStringLiteral("iCurrency"), QString::number(positiveShape)},
         {QStringLiteral("iTLZero"),
          timeFormat.startsWith(QStringLiteral("hh")) || timeFormat.startsWith(QStringLiteral("HH"))
              ? QStringLiteral("1")
@@ -82,10 +122,91 @@ const LocaleValues& LocaleProvider::current() {
 
 void LocaleProvider::setOverride(const LocaleValues& values) {
     overridden = values;
+    ++changes;
 }
 
 void LocaleProvider::clearOverride() {
     overridden.reset();
+    ++changes;
+}
+
+int LocaleProvider::generation() {
+    return changes;
+}
+
+namespace {
+
+// Which of the month, day and year runs comes first, second, third: 0 month,
+// 1 day, 2 year.
+std::optional<std::array<int, 3>> dateOrderOf(const QString& format) {
+    std::array<qsizetype, 3> at = {format.indexOf(QLatin1Char('M'), 0, Qt::CaseInsensitive),
+                                   format.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive),
+                                   format.indexOf(QLatin1Char('y'), 0, Qt::CaseInsensitive)};
+    // A long month run of the entry fields' pictures is spelt 'n'.
+    if (at[0] < 0)
+        at[0] = format.indexOf(QLatin1Char('n'), 0, Qt::CaseInsensitive);
+    if (std::any_of(at.begin(), at.end(), [](qsizetype i) { return i < 0; }))
+        return std::nullopt;
+    std::array<int, 3> order = {0, 1, 2};
+    std::sort(order.begin(), order.end(), [&at](int a, int b) { return at[a] < at[b]; });
+    return order;
+}
+
+int dateRunKind(QChar c) {
+    switch (c.toLower().unicode()) {
+    case 'm':
+        return 0;
+    case 'd':
+        return 1;
+    case 'y':
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat) {
+    const auto order = dateOrderOf(shortDateFormat);
+    if (!order)
+        return monthFirst;
+    // The text cut into its date runs and what stands between them.
+    struct Piece {
+        QString text;
+        int kind = -1;
+    };
+    std::vector<Piece> pieces;
+    for (QChar c : monthFirst) {
+        const int kind = dateRunKind(c);
+        if (pieces.empty() || kind != pieces.back().kind)
+            pieces.push_back({QString(), kind});
+        pieces.back().text += c;
+    }
+    std::vector<Piece> runs;
+    for (const Piece& piece : pieces) {
+        if (piece.kind >= 0)
+            runs.push_back(piece);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [&order](const Piece& a, const Piece& b) {
+        const auto rank = [&order](int kind) {
+            return std::find(order->begin(), order->end(), kind) - order->begin();
+        };
+        return rank(a.kind) < rank(b.kind);
+    });
+    QString out;
+    size_t next = 0;
+    for (const Piece& piece : pieces)
+        out += piece.kind >= 0 ? runs.at(next++).text : piece.text;
+    return out;
+}
+
+QString LocaleDatePattern(const QString& monthFirst) {
+    const LocaleValues& locale = LocaleProvider::current();
+    QString pattern = InDateOrder(
+        monthFirst, locale.intlValue(QStringLiteral("sShortDate"), QStringLiteral("M/d/yy")));
+    return pattern.replace(QLatin1Char('/'),
+                           locale.intlValue(QStringLiteral("sDate"), QStringLiteral("/")));
 }
 
 namespace {
@@ -208,30 +329,16 @@ QString ShortDateText(const QDate& date) {
 }
 
 QString PlaceCurrency(const QString& number, bool negative) {
-    static const std::array<const char*, 4> positive = {"$n", "n$", "$ n", "n $"};
-    static const std::array<const char*, 16> negativeShapes = {
-        "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
-        "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
     const LocaleValues& locale = LocaleProvider::current();
     const int pattern =
         locale
             .intlValue(negative ? QStringLiteral("iNegCurr") : QStringLiteral("iCurrency"),
                        QStringLiteral("0"))
             .toInt();
-    const char* shape = negative ? negativeShapes.at(std::clamp(pattern, 0, 15))
-                                 : positive.at(std::clamp(pattern, 0, 3));
-    const QString symbol = locale.intlValue(QStringLiteral("sCurrency"), QStringLiteral("$"));
-    QString out;
-    out.reserve(number.size() + symbol.size() + 4);
-    for (const char* p = shape; *p; ++p) {
-        if (*p == '$')
-            out += symbol;
-        else if (*p == 'n')
-            out += number;
-        else
-            out += QLatin1Char(*p);
-    }
-    return out;
+    const char* shape = negative ? NegativeShapes.at(std::clamp(pattern, 0, 15))
+                                 : PositiveShapes.at(std::clamp(pattern, 0, 3));
+    return shaped(shape, number,
+                  locale.intlValue(QStringLiteral("sCurrency"), QStringLiteral("$")));
 }
 
 namespace {

@@ -10,11 +10,13 @@
 
 namespace mobrivex {
 
-// What the program takes from the user's locale: the measurement system and
-// the international values that the old "intl" profile section held
-// ("sDecimal", "sThousand", "sCurrency", "iCurrency", "sDate", "sShortDate", ...).
+// What the program takes from the user's locale: the measurement system, the
+// paper, and the international values that the old "intl" profile section held
+// ("sDecimal", "sThousand", "sCurrency", "iCurrency", "iNegCurr", "sDate",
+// "sShortDate", ...).
 struct LocaleValues {
     QString measurement = QStringLiteral("1"); // "1" miles, any other value kilometres
+    bool letterPaper = true;                   // Letter in the US and Canada, else A4
     QHash<QString, QString> intl;
     QStringList longMonthNames; // January ..
     QStringList shortMonthNames;
@@ -33,7 +35,19 @@ public:
     static void setOverride(const LocaleValues& values);
     static void clearOverride();
     static LocaleValues fromLocale(const QLocale& locale);
+    // Changes with every override, so that what was worked out from the
+    // values once is worked out again.
+    static int generation();
 };
+
+// A date mask, format or hint written month first ("MM/DD/yyyy", "mm/dd",
+// "M/d/yyyy") with its month, day and year runs put in the order of the short
+// date format (month first, day first or year first); what stands between
+// them stays. Unchanged when the format lacks one of the three.
+QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat);
+// The same in the locale's order, with '/' as the locale's date separator:
+// what a hint or a message spells ("dd.mm", "d.M.yyyy" under a German locale).
+QString LocaleDatePattern(const QString& monthFirst);
 
 // A date in the locale's short date format ("sShortDate", else the locale's
 // own); empty for no date. One definition serves every subsystem.
