@@ -12,12 +12,14 @@ using namespace mobrivex;
 
 namespace {
 
-// The locale's measurement system for the life of the object.
+// The locale's measurement system, and the paper that goes with it, for the
+// life of the object.
 class Measurement {
 public:
     explicit Measurement(const char* code) : kept_(LocaleProvider::current()) {
         LocaleValues values = kept_;
         values.measurement = QString::fromLatin1(code);
+        values.letterPaper = values.measurement == QLatin1String("1");
         LocaleProvider::setOverride(values);
     }
     ~Measurement() { LocaleProvider::setOverride(kept_); }
@@ -101,7 +103,7 @@ TEST(RpPage, ANewReportTakesThePaperOfThePrinter) {
     const QPageSize unlisted(QSizeF(120, 180), QPageSize::Millimeter);
     struct Case {
         std::optional<QPageSize> printerPaper;
-        bool usUnits;
+        bool letterPaper;
         TRpPaperSize paper;
     } cases[] = {
         {std::nullopt, true, TRpPaperSize::Letter},
@@ -117,8 +119,8 @@ TEST(RpPage, ANewReportTakesThePaperOfThePrinter) {
     };
     for (const Case& c : cases) {
         const QString name = c.printerPaper ? c.printerPaper->name() : QStringLiteral("no printer");
-        EXPECT_EQ(NewReportPaperSize(c.printerPaper, c.usUnits), c.paper)
-            << name.toStdString() << (c.usUnits ? " in US units" : " in metric units");
+        EXPECT_EQ(NewReportPaperSize(c.printerPaper, c.letterPaper), c.paper)
+            << name.toStdString() << (c.letterPaper ? " on Letter paper" : " on A4 paper");
     }
 }
 

@@ -432,7 +432,7 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
     auto* fees = dialog.findChild<QTreeView*>(QStringLiteral("ListViewFees"));
     ASSERT_EQ(rowCount(*fees), 1);
     EXPECT_EQ(rowTexts(*fees, 0).at(0), QStringLiteral("1/9/24"));
-    EXPECT_EQ(rowTexts(*fees, 0).at(1), QStringLiteral("120.50"));
+    EXPECT_EQ(rowTexts(*fees, 0).at(1), QStringLiteral("$120.50"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("LabelExpDate"))->text(),
               QStringLiteral("Click Here To Enter Expiration Date"));
 

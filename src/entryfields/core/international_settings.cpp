@@ -412,6 +412,10 @@ QString TFldIntlSup::DefaultTimePicture(bool withSeconds) const {
     return picture;
 }
 
+QString TFldIntlSup::DateMaskInOrder(const QString& monthFirstMask) const {
+    return InDateOrder(monthFirstMask, ShortDatePicture);
+}
+
 QString TFldIntlSup::DefaultDatePicture(bool fourDigitYear) const {
     QString picture = resizeRuns(ShortDatePicture, 'd', 2);
     picture = resizeRuns(picture, 'm', 2);

@@ -67,6 +67,11 @@ public:
     QString DefaultTimePicture(bool withSeconds) const;
     QString DefaultDatePicture(bool fourDigitYear) const;
 
+    // A date mask written month first ("MM/DD/yyyy") with its runs in the
+    // order of the short date picture: fields take and show dates in the
+    // locale's order.
+    QString DateMaskInOrder(const QString& monthFirstMask) const;
+
 private:
     void readValues(const LocaleValues& values);
     void prepareLongDatePicture();

@@ -29,7 +29,51 @@ QString groupedDigits(std::int64_t whole, QChar separator) {
     return grouped;
 }
 
+// The text without the currency where the money edit writes it: the
+// currency string or character in front, and, where the locale writes it
+// after the amount, the currency string (with its blank or without) at the end.
+QString withoutCurrency(const QString& text, QChar currencyChar, const TFldIntlSup& intl) {
+    const MoneyCurrency currency = MoneyCurrencyOf(intl);
+    QString amount = text;
+    if (!currency.before.isEmpty() && amount.startsWith(currency.before))
+        amount.remove(0, currency.before.size());
+    else if (!currencyChar.isNull() && amount.startsWith(currencyChar))
+        amount.remove(0, 1);
+    for (const QString& mark : {currency.after, currency.after.trimmed()}) {
+        if (!mark.isEmpty() && amount.endsWith(mark)) {
+            amount.chop(mark.size());
+            break;
+        }
+    }
+    return amount;
+}
+
+bool isThousandsChar(QChar c, const TFldIntlSup& intl) {
+    return c == intl.CommaChar || (intl.CommaChar.isSpace() && c == QLatin1Char(' '));
+}
+
 } // namespace
+
+MoneyCurrency MoneyCurrencyOf(const TFldIntlSup& intl) {
+    const bool after = intl.CurrencyFormat == 1 || intl.CurrencyFormat == 3;
+    return after ? MoneyCurrency{QString(), intl.CurrencyRtStr}
+                 : MoneyCurrency{intl.CurrencyLtStr, QString()};
+}
+
+QString MoneyMaskInOrder(const QString& dollarMask, const TFldIntlSup& intl) {
+    const qsizetype start = dollarMask.indexOf(QLatin1Char('$'));
+    if (start < 0)
+        return dollarMask;
+    qsizetype end = start;
+    while (end < dollarMask.size() && dollarMask.at(end) == QLatin1Char('$'))
+        ++end;
+    const MoneyCurrency currency = MoneyCurrencyOf(intl);
+    QString mask = dollarMask;
+    mask.remove(start, end - start);
+    if (!currency.after.isEmpty())
+        return mask + QString(currency.after.size(), QLatin1Char('C'));
+    return mask.insert(start, QString(currency.before.size(), QLatin1Char('$')));
+}
 
 MoneyText FormatMoney(double value, const TFldIntlSup& intl) {
     if (!(std::fabs(value) < MoneyLimit))
@@ -45,10 +89,9 @@ MoneyText FormatMoney(double value, const TFldIntlSup& intl) {
     return {text, false};
 }
 
-MoneyParseResult ParseMoney(const QString& text, QChar currencyChar, const TFldIntlSup& intl) {
+MoneyParseResult ParseMoney(const QString& typed, QChar currencyChar, const TFldIntlSup& intl) {
+    const QString text = withoutCurrency(typed, currencyChar, intl);
     qsizetype i = 0;
-    if (i < text.size() && text.at(i) == currencyChar)
-        ++i;
     bool negative = false;
     if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
         negative = text.at(i) == QLatin1Char('-');
@@ -56,16 +99,28 @@ MoneyParseResult ParseMoney(const QString& text, QChar currencyChar, const TFldI
     }
     std::int64_t whole = 0;
     int digits = 0;
+    // Digits since the last thousands separator, and whether there was one:
+    // separators stand between groups of three.
+    int group = 0;
+    bool grouped = false;
     for (; i < text.size() && text.at(i) != intl.DecimalChar; ++i) {
         const QChar c = text.at(i);
-        if (c == intl.CommaChar)
+        if (isThousandsChar(c, intl)) {
+            if (group == 0 || group > 3 || (grouped && group != 3))
+                return {MoneyParseStatus::Invalid, {}};
+            grouped = true;
+            group = 0;
             continue;
+        }
         if (!isAsciiDigit(c))
             return {MoneyParseStatus::Invalid, {}};
         if (++digits > MaxIntegerDigits)
             return {MoneyParseStatus::TooLarge, {}};
+        ++group;
         whole = whole * 10 + (c.unicode() - '0');
     }
+    if (grouped && group != 3)
+        return {MoneyParseStatus::Invalid, {}};
     std::int64_t cents = 0;
     if (i < text.size()) {
         const QString fraction = text.mid(i + 1, 2);

@@ -21,8 +21,25 @@ struct MoneyText {
 };
 MoneyText FormatMoney(double value, const TFldIntlSup& intl);
 
-// A typed amount: an optional currency character, an optional sign, digits
-// with thousands separators and at most two decimals read.
+// The currency string as the money edit writes it around an amount, where the
+// locale puts it, as the lists show amounts: before it ("$", "CHF ") or after
+// it (" €").
+struct MoneyCurrency {
+    QString before;
+    QString after;
+};
+MoneyCurrency MoneyCurrencyOf(const TFldIntlSup& intl);
+// A numeric mask written with a '$' run in front ("$#,###,###.##") with the
+// currency where the locale puts it, as long as the locale's currency text:
+// unchanged for "$", "#,###,###.##CC" for " €". Other masks are unchanged.
+QString MoneyMaskInOrder(const QString& dollarMask, const TFldIntlSup& intl);
+
+// A typed amount: an optional currency character (or the currency string
+// where the money edit writes it, before or after the amount), an optional
+// sign, digits with thousands separators between groups of three (a blank
+// counts as one where the locale's is a space) and at most two decimals read.
+// A separator elsewhere makes the text no amount: "41.30" under a German
+// locale is refused, not read as 4130.
 enum class MoneyParseStatus { Ok, Invalid, TooLarge };
 struct MoneyParseResult {
     MoneyParseStatus status = MoneyParseStatus::Ok;

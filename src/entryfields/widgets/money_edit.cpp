@@ -22,8 +22,12 @@ bool isSign(QChar c) {
     return c == QLatin1Char('+') || c == QLatin1Char('-');
 }
 
+bool isThousandsKey(QChar c, const TFldIntlSup& intl) {
+    return c == intl.CommaChar || (intl.CommaChar.isSpace() && c == QLatin1Char(' '));
+}
+
 bool isMoneyChar(QChar c, QChar currencyChar, const TFldIntlSup& intl) {
-    return isAsciiDigit(c) || isSign(c) || c == intl.DecimalChar || c == intl.CommaChar ||
+    return isAsciiDigit(c) || isSign(c) || c == intl.DecimalChar || isThousandsKey(c, intl) ||
            (!currencyChar.isNull() && c == currencyChar);
 }
 
@@ -35,6 +39,17 @@ qsizetype digitCount(const QString& text) {
     return std::count_if(text.begin(), text.end(), isAsciiDigit);
 }
 
+// The currency string as the edit writes it, wherever it stands, counts as
+// the currency character: pasted text is checked without it.
+QString withoutCurrencyText(QString text, const TFldIntlSup& intl) {
+    const MoneyCurrency currency = MoneyCurrencyOf(intl);
+    for (const QString& mark : {currency.before, currency.after}) {
+        if (!mark.trimmed().isEmpty())
+            text.replace(mark, QString());
+    }
+    return text;
+}
+
 // Pasted text may hold only the characters that can be typed; where they
 // stand is checked when the edit is left.
 class TMoneyCharValidator : public QValidator {
@@ -44,7 +59,7 @@ public:
 
     State validate(QString& input, int&) const override {
         const TFldIntlSup& intl = TFldIntlSup::shared();
-        for (QChar c : input) {
+        for (QChar c : withoutCurrencyText(input, intl)) {
             if (!isMoneyChar(c, currencyChar_, intl))
                 return Invalid;
         }
@@ -54,6 +69,26 @@ public:
 private:
     QChar currencyChar_;
 };
+
+// The rules of the amount itself: sign first, one decimal separator with at
+// most two characters after it, thousands separators and digits as they fit.
+bool amountKeyAccepted(const QString& rest, qsizetype pos, QChar key, const TFldIntlSup& intl) {
+    const QString before = rest.left(pos);
+    const QString after = rest.mid(pos);
+    if (holdsSign(after))
+        return false;
+    if (isSign(key))
+        return before.isEmpty() && !holdsSign(rest);
+    // The decimal separator leaves room for two decimals at most.
+    if (key == intl.DecimalChar)
+        return !rest.contains(intl.DecimalChar) && after.size() <= 2 &&
+               std::none_of(after.begin(), after.end(),
+                            [&intl](QChar c) { return isThousandsKey(c, intl); });
+    const bool inFraction = before.contains(intl.DecimalChar);
+    if (isThousandsKey(key, intl))
+        return !inFraction;
+    return !inFraction || digitCount(rest.mid(rest.indexOf(intl.DecimalChar) + 1)) < 2;
+}
 
 } // namespace
 
@@ -65,27 +100,39 @@ bool MoneyKeyAccepted(const QString& text, int selStart, int selEnd, QChar key, 
                       const TFldIntlSup& intl) {
     if (!isMoneyChar(key, currencyChar, intl))
         return false;
-    const QString rest = text.left(selStart) + text.mid(selEnd);
+    QString rest = text.left(selStart) + text.mid(selEnd);
     const qsizetype pos = selStart;
-    const QString before = rest.left(pos);
-    const QString after = rest.mid(pos);
     const bool isCurrency = !currencyChar.isNull() && key == currencyChar;
+    const qsizetype mark = currencyChar.isNull() ? -1 : rest.indexOf(currencyChar);
+    const MoneyCurrency currency = MoneyCurrencyOf(intl);
+    if (!currency.after.isEmpty()) {
+        // The currency ends the amount: it goes last, once, and keys go in front
+        // of it and its blank.
+        if (isCurrency)
+            return mark < 0 && pos == rest.size() && !rest.isEmpty();
+        if (mark >= 0) {
+            qsizetype end = mark;
+            while (end > 0 && rest.at(end - 1).isSpace())
+                --end;
+            if (pos > end)
+                return false;
+            rest.truncate(end);
+        }
+        return amountKeyAccepted(rest, pos, key, intl);
+    }
     // Nothing goes in front of the currency character or the sign.
-    if ((!currencyChar.isNull() && after.contains(currencyChar)) || holdsSign(after))
+    if ((!currencyChar.isNull() && rest.indexOf(currencyChar, pos) >= 0) ||
+        holdsSign(rest.mid(pos)))
         return false;
     if (isCurrency)
-        return pos == 0 && !rest.contains(currencyChar);
-    if (isSign(key))
-        return (before.isEmpty() || (before.size() == 1 && before.at(0) == currencyChar)) &&
-               !holdsSign(rest);
-    // The decimal separator leaves room for two decimals at most.
-    if (key == intl.DecimalChar)
-        return !rest.contains(intl.DecimalChar) && after.size() <= 2 &&
-               !after.contains(intl.CommaChar);
-    const bool inFraction = before.contains(intl.DecimalChar);
-    if (key == intl.CommaChar)
-        return !inFraction;
-    return !inFraction || digitCount(rest.mid(rest.indexOf(intl.DecimalChar) + 1)) < 2;
+        return pos == 0 && mark < 0;
+    // The amount starts after the currency written in front of it.
+    qsizetype start = 0;
+    if (!currency.before.isEmpty() && rest.startsWith(currency.before))
+        start = currency.before.size();
+    else if (mark == 0)
+        start = 1;
+    return pos >= start && amountKeyAccepted(rest.mid(start), pos - start, key, intl);
 }
 
 MoneyTextCheck CheckMoneyText(const QString& text, QChar currencyChar, const TFldIntlSup& intl) {
@@ -128,7 +175,8 @@ bool TMoneyEdit::CheckText() {
 }
 
 void TMoneyEdit::showMoneyText(const QString& amount) {
-    setText(CurrencyChar.isNull() ? amount : CurrencyChar + amount);
+    const MoneyCurrency currency = MoneyCurrencyOf(TFldIntlSup::shared());
+    setText(currency.before + amount + currency.after);
 }
 
 void TMoneyEdit::keyPressEvent(QKeyEvent* event) {

@@ -44,7 +44,7 @@ TTodoReptForm::TTodoReptForm(Database& db)
       rows_(query_, QStringLiteral("QueryTodo")) {
     report_.SetUnits(TRpUnit::MM);
     report_.ReportTitle = Caption();
-    report_.Page.SetPaperSize(TRpPaperSize::Letter);
+    report_.Page.SetPaperSize(FormPaperSize());
     report_.Page.SetOrientation(TRpOrientation::poPortrait);
     for (auto set : {&TRpPage::SetTopMargin, &TRpPage::SetBottomMargin, &TRpPage::SetLeftMargin,
                      &TRpPage::SetRightMargin})

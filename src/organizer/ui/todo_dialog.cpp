@@ -1,5 +1,6 @@
 #include "organizer/ui/todo_dialog.h"
 
+#include "entryfields/core/international_settings.h"
 #include "entryfields/widgets/date_picker.h"
 #include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/picture_field.h"
@@ -60,7 +61,7 @@ void TDlgATodoForm::buildForm() {
     FldPFDate = new TFldPictureField;
     FldPFDate->setObjectName(QStringLiteral("FldPFDate"));
     FldPFDate->SetDataType(pftDate);
-    FldPFDate->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
+    FldPFDate->SetPictureMask(TFldIntlSup::shared().DateMaskInOrder(QStringLiteral("MM/DD/yyyy")));
     FldPFDate->ErrorColors().SetBackColor(Qt::red);
     ButtonCalendar = NewPickerButton(QStringLiteral("ButtonCalendar"),
                                      QStringLiteral("Pick the date from a calendar"));

@@ -201,12 +201,23 @@ QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat) {
     return out;
 }
 
+namespace {
+
+QString inLocaleOrder(const QString& monthFirst) {
+    return InDateOrder(monthFirst, LocaleProvider::current().intlValue(QStringLiteral("sShortDate"),
+                                                                       QStringLiteral("M/d/yy")));
+}
+
+} // namespace
+
 QString LocaleDatePattern(const QString& monthFirst) {
-    const LocaleValues& locale = LocaleProvider::current();
-    QString pattern = InDateOrder(
-        monthFirst, locale.intlValue(QStringLiteral("sShortDate"), QStringLiteral("M/d/yy")));
-    return pattern.replace(QLatin1Char('/'),
-                           locale.intlValue(QStringLiteral("sDate"), QStringLiteral("/")));
+    return inLocaleOrder(monthFirst)
+        .replace(QLatin1Char('/'),
+                 LocaleProvider::current().intlValue(QStringLiteral("sDate"), QStringLiteral("/")));
+}
+
+QString LocaleDateOrder() {
+    return inLocaleOrder(QStringLiteral("mdy"));
 }
 
 namespace {

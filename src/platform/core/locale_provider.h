@@ -48,6 +48,8 @@ QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat);
 // The same in the locale's order, with '/' as the locale's date separator:
 // what a hint or a message spells ("dd.mm", "d.M.yyyy" under a German locale).
 QString LocaleDatePattern(const QString& monthFirst);
+// The locale's order of month, day and year: "mdy", "dmy" or "ymd".
+QString LocaleDateOrder();
 
 // A date in the locale's short date format ("sShortDate", else the locale's
 // own); empty for no date. One definition serves every subsystem.

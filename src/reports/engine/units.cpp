@@ -101,12 +101,17 @@ long double TRpPrintableSize::GetValue(int index) const {
 
 // ---- TRpPage --------------------------------------------------------------------
 
-TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool usUnits) {
+TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool letterPaper) {
     const TRpPaperSize paper =
         printerPaper ? PaperOfPageSize(*printerPaper) : TRpPaperSize::Default;
     if (paper != TRpPaperSize::Default)
         return paper;
-    return usUnits ? TRpPaperSize::Letter : TRpPaperSize::A4;
+    return letterPaper ? TRpPaperSize::Letter : TRpPaperSize::A4;
+}
+
+TRpPaperSize FormPaperSize() {
+    return RpCurrentPrinterPaper() || LocaleProvider::current().letterPaper ? TRpPaperSize::Letter
+                                                                            : TRpPaperSize::A4;
 }
 
 TRpPage::TRpPage() : TRpUnitBase(ValueCount) {
@@ -114,7 +119,8 @@ TRpPage::TRpPage() : TRpUnitBase(ValueCount) {
     const long double margin = us ? UsMargin : MetricMargin;
     for (int index : {BottomMarginIndex, TopMarginIndex, LeftMarginIndex, RightMarginIndex})
         StoreNative(index, margin);
-    SetPaperSize(NewReportPaperSize(RpCurrentPrinterPaper(), us));
+    SetPaperSize(
+        NewReportPaperSize(RpCurrentPrinterPaper(), LocaleProvider::current().letterPaper));
 }
 
 void TRpPage::SetValue(int index, long double value) {

@@ -112,9 +112,12 @@ private:
 enum class TRpOrientation { poPortrait, poLandscape };
 
 // The paper of a new report: the printer's paper when it is one of the
-// table's, else Letter in US units and A4 in any other (no printer, or PDF
-// output, which takes any paper).
-TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool usUnits);
+// table's, else the locale's (no printer, or PDF output, which takes any
+// paper): Letter in the US and Canada, A4 elsewhere.
+TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool letterPaper);
+// The paper of a report form laid out for Letter: Letter on a printer, and
+// with no printer (PDF output) the locale's paper.
+TRpPaperSize FormPaperSize();
 
 // Paper, orientation, margins and columns of a report. Width and Length
 // follow the paper size and can be written only for Custom paper.
@@ -132,7 +135,8 @@ public:
     static constexpr int ValueCount = 7;
 
     // Defaults by the locale: 0.5-inch margins in US units, else 10-mm
-    // margins; the paper of the current printer (NewReportPaperSize).
+    // margins; the paper of the current printer or of the locale
+    // (NewReportPaperSize).
     TRpPage();
 
     void SetValue(int index, long double value) override;

@@ -531,6 +531,16 @@ QString CurrencyText(double value, int decimals) {
     return PlaceCurrency(number, value < 0 && hasNonZeroDigit(digits));
 }
 
+QString CurrencyPattern(const QString& amountPattern) {
+    // Placed as the lists place it, with the currency and its blank quoted.
+    const QString placed = PlaceCurrency(QStringLiteral("\x01"), false);
+    const qsizetype amount = placed.indexOf(QLatin1Char('\x01'));
+    const auto quoted = [](const QString& text) {
+        return text.isEmpty() ? text : QLatin1Char('"') + text + QLatin1Char('"');
+    };
+    return quoted(placed.left(amount)) + amountPattern + quoted(placed.mid(amount + 1));
+}
+
 QString FormatFloat(const QString& format, double value, TRpRounding rounding) {
     if (format.isEmpty() || !std::isfinite(value))
         return GeneralFloatText(value);

@@ -26,6 +26,11 @@ QString GeneralFloatText(double value);
 QString CurrencyText(double value);
 // The same with a set number of decimals, whatever the locale's.
 QString CurrencyText(double value, int decimals);
+// The float pattern of an amount with the locale's currency where the locale
+// puts it, quoted: "\"$\",0.00" under a US locale, ",0.00\" €\"" under a
+// German one, for the report fields that show money ("$,0.00" of the forms).
+// A negative amount gets its '-' in front, as the pattern alone gives it.
+QString CurrencyPattern(const QString& amountPattern);
 // A float by a format pattern: up to three sections (positive; negative;
 // zero) of "0" (digit always shown), "#" (digit when significant), ","
 // (thousand groups), "." (decimal point), "E+0"/"E-0" (exponent), quoted

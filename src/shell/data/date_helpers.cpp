@@ -3,9 +3,11 @@
 #include "entryfields/core/day_numbers.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/core/locale_provider.h"
 #include "platform/core/text_cuts.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mobrivex {
 
@@ -41,14 +43,19 @@ struct DatePieces {
     QString year;
 };
 
-// Month before the first "/", day between the first and second, year after
-// the last; a piece that is not there stays "0".
+// The pieces in the locale's order (month, day, year under a US locale):
+// the first before the first "/", the second between the first and second,
+// the third after the last; a second piece that is not there stays "0".
 DatePieces cutDatePieces(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('/'));
+    const QString pieces[] = {TrimSpaces(parts.first()),
+                              TrimSpaces(parts.size() > 2 ? parts.at(1) : QStringLiteral("0")),
+                              TrimSpaces(parts.last())};
+    const QString order = LocaleDateOrder();
     DatePieces p;
-    p.month = TrimSpaces(parts.first());
-    p.day = TrimSpaces(parts.size() > 2 ? parts.at(1) : QStringLiteral("0"));
-    p.year = TrimSpaces(parts.last());
+    p.month = pieces[order.indexOf(QLatin1Char('m'))];
+    p.day = pieces[order.indexOf(QLatin1Char('d'))];
+    p.year = pieces[order.indexOf(QLatin1Char('y'))];
     return p;
 }
 
@@ -114,7 +121,13 @@ double DaysBetween(const QDate& a, const QDate& b) {
 QString DateToMonthDayText(const QDate& date) {
     if (!date.isValid())
         return {};
-    return QString::number(date.month()) + QLatin1Char('/') + QString::number(date.day());
+    return date.toString(LocaleDatePattern(QStringLiteral("M/d")));
+}
+
+QString WithDateSlashes(const QString& text) {
+    const QString separator =
+        LocaleProvider::current().intlValue(QStringLiteral("sDate"), QStringLiteral("/"));
+    return separator.isEmpty() ? text : QString(text).replace(separator, QStringLiteral("/"));
 }
 
 bool IsValidDate(const QDate& date) {
@@ -137,7 +150,8 @@ int MonthLength(int month, int year) {
     return QDate(year, month, 1).daysInMonth();
 }
 
-DateTextCheck CheckDateText(const QString& text) {
+DateTextCheck CheckDateText(const QString& typed) {
+    const QString text = WithDateSlashes(typed);
     const qsizetype firstSlash = text.indexOf(QLatin1Char('/'));
     if (firstSlash <= 0)
         return {text.isEmpty() ? DateTextEmpty : DateTextNotADate, {}};
@@ -158,12 +172,15 @@ int ValidateDateText(const QString& text) {
     return CheckDateText(text).code;
 }
 
-int ValidateMonthDayText(const QString& text, int& month, int& day) {
+int ValidateMonthDayText(const QString& typed, int& month, int& day) {
+    const QString text = WithDateSlashes(typed);
     const qsizetype firstSlash = text.indexOf(QLatin1Char('/'));
     if (firstSlash <= 0)
         return DateTextNotADate;
-    const QString monthText = TrimSpaces(text.left(firstSlash).left(4));
-    const QString dayText = TrimSpaces(text.mid(text.lastIndexOf(QLatin1Char('/')) + 1).left(4));
+    QString monthText = TrimSpaces(text.left(firstSlash).left(4));
+    QString dayText = TrimSpaces(text.mid(text.lastIndexOf(QLatin1Char('/')) + 1).left(4));
+    if (LocaleDateOrder().indexOf(QLatin1Char('d')) < LocaleDateOrder().indexOf(QLatin1Char('m')))
+        std::swap(monthText, dayText);
     bool monthOk = false, dayOk = false;
     const int m = monthText.isEmpty() ? 0 : monthText.toInt(&monthOk);
     const int d = dayText.isEmpty() ? 0 : dayText.toInt(&dayOk);

@@ -22,8 +22,13 @@ QDate AddYears(int n, const QDate& date);
 double DaysBetween(const QDateTime& a, const QDateTime& b);
 double DaysBetween(const QDate& a, const QDate& b);
 
-// "3/7" for March 7: month and day without leading zeros; "" for no date.
+// "3/7" for March 7: month and day without leading zeros, in the locale's
+// order and with its date separator ("7.3" under a German locale); "" for no
+// date.
 QString DateToMonthDayText(const QDate& date);
+// The text with the locale's date separator read as "/": the checks below
+// take dates typed with either.
+QString WithDateSlashes(const QString& text);
 
 // A date that is set: not null and after the day count 0.
 bool IsValidDate(const QDate& date);
@@ -54,12 +59,14 @@ struct DateTextCheck {
     QDate date; // set when code is DateTextOk
 };
 
-// Checks a date typed month/day/year and gives the date it names. Four-digit
-// years run from 1900 to 3999; two-digit years 00-49 are 20xx, 50-99 19xx.
+// Checks a date typed month/day/year (in the locale's order: day/month/year
+// under a German locale) and gives the date it names. Four-digit years run
+// from 1900 to 3999; two-digit years 00-49 are 20xx, 50-99 19xx.
 DateTextCheck CheckDateText(const QString& text);
 int ValidateDateText(const QString& text);
 
-// Checks "mm/dd" in the current year; month and day are set only on success.
+// Checks "mm/dd" (in the locale's order) in the current year; month and day
+// are set only on success.
 int ValidateMonthDayText(const QString& text, int& month, int& day);
 
 // ---- Text -------------------------------------------------------------------

@@ -285,11 +285,11 @@ TextLines ListToText(const QStringList& lines, int width) {
 }
 
 QString DateEntryErrorText() {
-    const QString s =
-        LocaleProvider::current().intlValue(QStringLiteral("sDate"), QStringLiteral("/"));
-    return QStringLiteral("Date entry error. Legal format is mm") + s + QStringLiteral("dd") + s +
-           QStringLiteral("yyyy. For example, June 9, 1996 should be entered as 06") + s +
-           QStringLiteral("09") + s + QStringLiteral("1996.");
+    return QStringLiteral("Date entry error. Legal format is ") +
+           LocaleDatePattern(QStringLiteral("mm/dd/yyyy")) +
+           QStringLiteral(". For example, June 9, 1996 should be entered as ") +
+           QDate(1996, 6, 9).toString(LocaleDatePattern(QStringLiteral("MM/dd/yyyy"))) +
+           QStringLiteral(".");
 }
 
 } // namespace mobrivex

@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/column_map.h"
 #include "platform/core/database.h"
+#include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
 #include "shell/data/date_helpers.h"
 #include "shell/data/todo_store.h"
@@ -276,8 +277,8 @@ InputChecks<PolicyInput> CheckPolicy(const PolicyEntry& entry) {
 
 QString PolicyTodoText(const QString& company, const QString& policyNumber, const QDate& expiry) {
     return company + QStringLiteral(", ") + policyNumber +
-           QStringLiteral(" insurance premium due ") + expiry.toString(QStringLiteral("M/d/yyyy")) +
-           QStringLiteral(".");
+           QStringLiteral(" insurance premium due ") +
+           expiry.toString(LocaleDatePattern(QStringLiteral("M/d/yyyy"))) + QStringLiteral(".");
 }
 
 int WritePolicy(Database& db, const PolicySave& save) {

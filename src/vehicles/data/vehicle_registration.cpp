@@ -111,10 +111,13 @@ ExpiryTextCheck CheckExpiryText(const QString& text) {
     // A full date that is not real is not read again as month/day: that would
     // take its year for the day.
     int month = 0, day = 0;
-    if (text.count(QLatin1Char('/')) != 1 || ValidateMonthDayText(text, month, day) != DateTextOk)
+    if (WithDateSlashes(text).count(QLatin1Char('/')) != 1 ||
+        ValidateMonthDayText(text, month, day) != DateTextOk)
         return {{},
-                QStringLiteral("Date entered is incorrect.  Please enter it again in mm/dd "
-                               "format.  For example, July 19 is 7/19.")};
+                QStringLiteral("Date entered is incorrect.  Please enter it again in ") +
+                    LocaleDatePattern(QStringLiteral("mm/dd")) +
+                    QStringLiteral(" format.  For example, July 19 is ") +
+                    DateToMonthDayText(QDate(2000, 7, 19)) + QStringLiteral(".")};
     // A day already past this year stays in this year.
     return {QDate(Clock::today().year(), month, day), {}};
 }

@@ -10,7 +10,10 @@ namespace {
 
 constexpr long double Line = 5;
 const QString DistanceMask = QStringLiteral("#,0");
-const QString MoneyMask = QStringLiteral("$,0.00");
+// Amounts with the locale's currency, as the forms' "$,0.00".
+QString moneyMask() {
+    return CurrencyPattern(QStringLiteral(",0.00"));
+}
 
 // A share of the distance traveled in the period, in whole percent, worked
 // out in floating point (the evaluator divides whole numbers as whole
@@ -125,14 +128,14 @@ TFormExRecReport::TFormExRecReport(std::unique_ptr<Query> rows)
     AddRowField(detail, Rows(), QStringLiteral("ERDate"), {0, 0, 20});
     AddRowField(detail, Rows(), QStringLiteral("ERDesc"), {22, 0, 46}).AutoStretch = true;
     AddRowField(detail, Rows(), QStringLiteral("ERType"), {70, 0, 40});
-    AddRowField(detail, Rows(), QStringLiteral("ERAmount"), {112, 0, 26, Right}, MoneyMask);
+    AddRowField(detail, Rows(), QStringLiteral("ERAmount"), {112, 0, 26, Right}, moneyMask());
     AddRowField(detail, Rows(), QStringLiteral("ERNote"), {142, 0, 48.5}).AutoStretch = true;
 
     auto& summary = AddReportBand(report, TRpBandType::rbSummary, Line + 3);
     summary.Frame.DrawTop = true;
     AddBoldLabel(summary, QStringLiteral("Total"), {70, 1});
-    AddTotal(summary, QStringLiteral("SUM(ERAmount)"), {112, 1, 26, Right}, MoneyMask,
-             FormatFloat(MoneyMask, 0, TRpRounding::HalfAwayFromZero));
+    AddTotal(summary, QStringLiteral("SUM(ERAmount)"), {112, 1, 26, Right}, moneyMask(),
+             FormatFloat(moneyMask(), 0, TRpRounding::HalfAwayFromZero));
 }
 
 } // namespace mobrivex

@@ -1,6 +1,7 @@
 #include "vehicles/printouts/maintenance_log_report.h"
 
 #include "platform/core/query.h"
+#include "reports/engine/value_formats.h"
 #include "vehicles/printouts/report_layout.h"
 
 namespace mobrivex {
@@ -70,7 +71,7 @@ TFormMaintLogRpt::TFormMaintLogRpt() {
     AddReportLabel(summary, QStringLiteral("Total Cost: "),
                    {MileColumn.left, 2, MileColumn.width, TAlignment::taRightJustify});
     AddReportExpression(summary, QStringLiteral("Sum(RCost)"), at(CostColumn, 2),
-                        QStringLiteral("$,0.00"));
+                        CurrencyPattern(QStringLiteral(",0.00")));
 
     AddPrintedByFooter(report_);
 }

@@ -28,7 +28,7 @@ void SetUpLetterReport(TRpReport& report, TRpOrientation orientation, const Page
                        const QString& title) {
     report.SetUnits(TRpUnit::MM);
     report.Page.SetOrientation(orientation);
-    report.Page.SetPaperSize(TRpPaperSize::Letter);
+    report.Page.SetPaperSize(FormPaperSize());
     report.Page.SetTopMargin(margins.top);
     report.Page.SetBottomMargin(margins.bottom);
     report.Page.SetLeftMargin(margins.left);

@@ -1,5 +1,6 @@
 #include "vehicles/ui/date_field.h"
 
+#include "entryfields/core/international_settings.h"
 #include "entryfields/widgets/date_picker.h"
 #include "entryfields/widgets/picture_field.h"
 #include "shell/ui/main_window.h"
@@ -15,7 +16,7 @@ TFldPictureField* newDateField(TFldController* controller, const QString& name) 
     field->SetController(controller);
     field->setObjectName(name);
     field->SetDataType(pftDate);
-    field->SetPictureMask(QStringLiteral("MM/DD/yyyy"));
+    field->SetPictureMask(TFldIntlSup::shared().DateMaskInOrder(QStringLiteral("MM/DD/yyyy")));
     field->SetMaxLength(10);
     return field;
 }

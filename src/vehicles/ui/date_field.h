@@ -11,7 +11,8 @@ namespace mobrivex {
 class TFldController;
 class TFldPictureField;
 
-// A date field of the form's controller: the mask "MM/DD/yyyy", 10 characters.
+// A date field of the form's controller: the mask "MM/DD/yyyy" (in the
+// locale's order: "DD/MM/yyyy" under a German locale), 10 characters.
 TFldPictureField* newDateField(TFldController* controller, const QString& name);
 
 // The calendar button beside a date field: it opens the one shared date

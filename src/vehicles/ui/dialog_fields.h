@@ -18,7 +18,7 @@ class TFldPictureField;
 class TFldSimpleField;
 
 // The entry fields of the vehicle record dialogs, made alike: dates with the
-// mask "MM/DD/yyyy", counts (readings, months, distances) of at most eight
+// mask "MM/DD/yyyy" in the locale's order, counts (readings, months, distances) of at most eight
 // digits. They check softly: the dialog's own checks tell the user what is
 // wrong when OK is pressed. The form must hold a TFldController.
 TFldPictureField* NewDateField(QWidget* parent, const QString& name);

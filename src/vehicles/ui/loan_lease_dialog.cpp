@@ -690,11 +690,12 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
     LeaseReportTexts texts;
     texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
     texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
-    // Month and day without the field's blanks before one digit: "3/1/2023".
-    texts.startDate =
-        FldPictureFieldStartDate->IsEmpty()
-            ? QString()
-            : FldPictureFieldStartDate->GetAsDate().toString(QStringLiteral("M/d/yyyy"));
+    // Month and day without the field's blanks before one digit: "3/1/2023"
+    // (in the locale's order).
+    texts.startDate = FldPictureFieldStartDate->IsEmpty()
+                          ? QString()
+                          : FldPictureFieldStartDate->GetAsDate().toString(
+                                LocaleDatePattern(QStringLiteral("M/d/yyyy")));
     texts.excessCharge =
         SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);

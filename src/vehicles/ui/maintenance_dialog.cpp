@@ -1,5 +1,7 @@
 #include "vehicles/ui/maintenance_dialog.h"
 
+#include "entryfields/core/international_settings.h"
+#include "entryfields/core/money_format.h"
 #include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/numeric_field.h"
 #include "platform/core/locale_provider.h"
@@ -299,7 +301,8 @@ void TDlgMaintenance::buildLogPage(QWidget* page) {
     FldNumericFieldTotalCosts->SetDataType(nftReal);
     // Room for a household's costs over the years: a mask of 99,999.99 at
     // most would show stars.
-    FldNumericFieldTotalCosts->SetPictureMask(QStringLiteral("$##,###,###.##"));
+    FldNumericFieldTotalCosts->SetPictureMask(
+        MoneyMaskInOrder(QStringLiteral("$##,###,###.##"), TFldIntlSup::shared()));
     MakeReadOnly(FldNumericFieldTotalCosts);
     auto* totalLabel = new QLabel(QStringLiteral("Total Costs:"), page);
 

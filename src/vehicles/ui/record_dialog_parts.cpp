@@ -1,5 +1,7 @@
 #include "vehicles/ui/record_dialog_parts.h"
 
+#include "entryfields/core/international_settings.h"
+#include "entryfields/core/money_format.h"
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/simple_field.h"
@@ -122,7 +124,7 @@ TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, con
     auto* field = new TFldNumericField(parent);
     field->setObjectName(name);
     field->SetDataType(real ? nftReal : nftLongInt);
-    field->SetPictureMask(mask);
+    field->SetPictureMask(MoneyMaskInOrder(mask, TFldIntlSup::shared()));
     MakeReadOnly(field);
     field->SetUninitialized(true);
     return field;

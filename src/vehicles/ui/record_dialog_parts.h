@@ -48,7 +48,8 @@ struct DecimalEntry {
 DecimalEntry ReadDecimalEntry(TFldSimpleField& field);
 // A simple field for free text of at most maxLength characters.
 TFldSimpleField* NewTextField(QWidget* parent, const QString& name, int maxLength);
-// A read-only numeric field showing a result in the mask.
+// A read-only numeric field showing a result in the mask; a '$' run stands
+// for the currency, which goes where the locale puts it.
 TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, const QString& mask,
                                        bool real);
 // A bold heading a little larger than the dialog's text.

@@ -1,5 +1,6 @@
 #include "vehicles/ui/registration_expiry_dialog.h"
 
+#include "platform/core/locale_provider.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -34,8 +35,10 @@ TDlgRegExpDate::TDlgRegExpDate(Database& db, int vehicleKey, QWidget* parent)
     EditExpDate = new QLineEdit;
     EditExpDate->setObjectName(QStringLiteral("EditExpDate"));
     EditExpDate->setMaxLength(7);
-    EditExpDate->setToolTip(QStringLiteral("(mm/dd)"));
-    EditExpDate->setPlaceholderText(QStringLiteral("mm/dd"));
+    // Month and day in the locale's order and with its separator ("(dd.mm)").
+    const QString monthDay = LocaleDatePattern(QStringLiteral("mm/dd"));
+    EditExpDate->setToolTip(QLatin1Char('(') + monthDay + QLatin1Char(')'));
+    EditExpDate->setPlaceholderText(monthDay);
     EditExpDate->setFixedWidth(
         EditExpDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 16);
     SpinEditFreq = new QSpinBox;

@@ -1,7 +1,5 @@
 #include "vehicles/ui/registration_tab.h"
 
-#include "entryfields/core/international_settings.h"
-#include "entryfields/core/money_format.h"
 #include "entryfields/widgets/money_edit.h"
 #include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
@@ -32,12 +30,8 @@ std::array<bool, 4>& descendingColumns() {
     return descending;
 }
 
-QString moneyText(Money amount) {
-    return FormatMoney(amount.toDouble(), TFldIntlSup::shared()).text;
-}
-
 ListColumn<RegistrationFee> moneyColumn(const QString& title, Money RegistrationFee::*member) {
-    return {title, [member](const RegistrationFee& f) { return moneyText(f.*member); },
+    return {title, [member](const RegistrationFee& f) { return CurrencyText(f.*member); },
             RightAligned,
             [member](const RegistrationFee& f) {
                 return NumberShape((f.*member).roundedToCents().units());
