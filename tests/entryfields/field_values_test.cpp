@@ -3,6 +3,7 @@
 #include "entryfields/core/international_settings.h"
 
 #include "qt_print.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +172,30 @@ TEST(FieldValues, OptionsThatMakeNoSenseAreSwitchedOff) {
     const FldOptions numeric = adjusted(FldKind::Numeric, FldDataType::LongInt);
     EXPECT_FALSE(numeric.caretToEnd || numeric.forceInsert || numeric.trimBlanks ||
                  numeric.stripLiterals);
+}
+
+// The fields read and write their numbers with their own point whatever the
+// C library's locale: under a German desktop the C library's conversions
+// would read "42.5" as 42 and write 42,5.
+TEST(FieldValuesUnderLocales, NumbersConvertWhateverTheCLibrarysLocale) {
+    for (const char* name : {"de_DE", "fr_FR", "en_GB", "en_US"}) {
+        SCOPED_TRACE(name);
+        const test::ScopedLocale locale(QString::fromLatin1(name));
+        for (const QChar decimal : {QLatin1Char(','), QLatin1Char('.')}) {
+            const auto read = [decimal](const char* text) {
+                return TextToReal(QString::fromLatin1(text).replace(QLatin1Char('.'), decimal),
+                                  decimal);
+            };
+            EXPECT_EQ(read("42.5"), 42.5L);
+            EXPECT_EQ(read("1234.75"), 1234.75L);
+            EXPECT_EQ(read("-.5E+3"), -500.0L);
+            EXPECT_EQ(read("+6.9"), 6.9L);
+        }
+        EXPECT_EQ(TextToReal(QStringLiteral("1e-6000"), QLatin1Char('.')), 0.0L);
+        EXPECT_EQ(TextToReal(QStringLiteral("1e6000"), QLatin1Char('.')), std::nullopt);
+        EXPECT_EQ(TextToReal(QStringLiteral("12,5"), QLatin1Char('.')), std::nullopt);
+        EXPECT_EQ(FloatToPictureText(1234.5L, 8, 2, 0), QStringLiteral("1234.50"));
+        EXPECT_EQ(FloatToSimpleText(42.5L, 2, 14, false), QStringLiteral("42.5"));
+        EXPECT_EQ(FloatToSimpleText(123456789.0L, 3, 14, true), QStringLiteral("1.235E+8"));
+    }
 }

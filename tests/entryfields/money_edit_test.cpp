@@ -127,6 +127,41 @@ TEST(MoneyKeyFilter, FollowsTheLocaleSeparators) {
                        });
 }
 
+// Where the currency follows the amount ("12,50 €"), keys go in front of it
+// and its blank, and it is typed last.
+TEST(MoneyKeyFilter, KeepsACurrencyThatFollowsTheAmountLast) {
+    TFldIntlSup german;
+    german.DecimalChar = QLatin1Char(',');
+    german.CommaChar = QLatin1Char('.');
+    german.CurrencyFormat = 3;
+    german.CurrencyLtStr = QStringLiteral("€");
+    german.CurrencyRtStr = QStringLiteral(" €");
+    const QChar euro(0x20ac);
+    struct Case {
+        const char16_t* text;
+        int selStart;
+        int selEnd;
+        char16_t key;
+        bool accepted;
+    } cases[] = {
+        {u"12,50 €", 2, 2, u'3', true},  // in the amount
+        {u"12,50 €", 5, 5, u'0', false}, // a third decimal
+        {u"12,50 €", 6, 6, u'1', false}, // between the blank and the currency
+        {u"12,50 €", 7, 7, u'1', false}, // after the currency
+        {u"12,50 €", 0, 0, u'-', true},  // the sign first
+        {u"12,50 €", 0, 7, u'7', true},  // all of it replaced
+        {u"12,50", 5, 5, euro.unicode(), true}, {u"12,50 €", 7, 7, euro.unicode(), false},
+        {u"12", 0, 0, euro.unicode(), false},   {u"", 0, 0, euro.unicode(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MoneyKeyAccepted(QString::fromUtf16(c.text), c.selStart, c.selEnd, QChar(c.key),
+                                   euro, german),
+                  c.accepted)
+            << QString(QChar(c.key)).toStdString() << " at " << c.selStart << ".." << c.selEnd
+            << " in " << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 TEST(MoneyText, ChecksTheTextItLeavesAsAnAmountOrSaysWhy) {
     const TFldIntlSup intl;
     struct Case {

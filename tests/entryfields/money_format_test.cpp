@@ -73,12 +73,83 @@ TEST(MoneyText, ParsesTypedAmounts) {
         {QStringLiteral("1.x"), MoneyParseStatus::Invalid, 0},
         {QStringLiteral("1$"), MoneyParseStatus::Invalid, 0},
         {QStringLiteral(" 12"), MoneyParseStatus::Invalid, 0},
+        // Thousands separators stand between groups of three, or the text is
+        // no amount: never read as another number.
+        {QStringLiteral("41,30"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("1,2345"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("1234,567"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral(",123"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("1,,234"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("123,"), MoneyParseStatus::Invalid, 0},
     };
     for (const Case& c : cases) {
         const MoneyParseResult r = ParseMoney(c.text, dollar, intl);
         EXPECT_EQ(r.status, c.status) << c.text.toStdString();
         if (c.status == MoneyParseStatus::Ok) {
             EXPECT_EQ(r.amount, Money::fromCents(c.cents)) << c.text.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// The settings of a locale that writes "1.234,50 €", "1 234,50 €" or "CHF 12.00".
+TFldIntlSup settings(QChar decimal, QChar thousand, const char16_t* currency, int placement) {
+    TFldIntlSup intl;
+    intl.DecimalChar = decimal;
+    intl.CommaChar = thousand;
+    intl.CurrencyFormat = placement;
+    intl.CurrencyLtStr = QString::fromUtf16(currency);
+    intl.CurrencyRtStr = QString::fromUtf16(currency);
+    if (placement == 2)
+        intl.CurrencyLtStr += QLatin1Char(' ');
+    if (placement == 3)
+        intl.CurrencyRtStr.prepend(QLatin1Char(' '));
+    return intl;
+}
+
+} // namespace
+
+TEST(MoneyText, TheCurrencyStandsWhereTheLocalePutsIt) {
+    const TFldIntlSup us;
+    const TFldIntlSup german = settings(QLatin1Char(','), QLatin1Char('.'), u"€", 3);
+    const TFldIntlSup french = settings(QLatin1Char(','), QChar(0x202f), u"€", 3);
+    const TFldIntlSup swiss = settings(QLatin1Char('.'), QLatin1Char('\''), u"CHF", 2);
+    EXPECT_EQ(MoneyCurrencyOf(us).before, QStringLiteral("$"));
+    EXPECT_EQ(MoneyCurrencyOf(german).after, QStringLiteral(" €"));
+    EXPECT_EQ(MoneyCurrencyOf(swiss).before, QStringLiteral("CHF "));
+
+    // Result masks: the '$' run goes where the currency goes, as long as it.
+    const QString mask = QStringLiteral("$#,###,###.##");
+    EXPECT_EQ(MoneyMaskInOrder(mask, us), mask);
+    EXPECT_EQ(MoneyMaskInOrder(mask, german), QStringLiteral("#,###,###.##CC"));
+    EXPECT_EQ(MoneyMaskInOrder(mask, swiss), QStringLiteral("$$$$#,###,###.##"));
+    EXPECT_EQ(MoneyMaskInOrder(QStringLiteral("9,999,999"), german), QStringLiteral("9,999,999"));
+
+    struct Case {
+        const TFldIntlSup* intl;
+        const char16_t* text;
+        std::int64_t cents; // -1: not an amount
+    } cases[] = {
+        {&german, u"1.234,50 €", 123450},
+        {&german, u"1234,5€", 123450},
+        {&german, u"-12,00 €", -1200},
+        {&german, u"41.30", -1},
+        {&german, u"€ 12", -1},
+        // The narrow no-break space between thousands, or a blank typed for it.
+        {&french, u"1\u202f234,50 €", 123450},
+        {&french, u"1 234,50", 123450},
+        {&french, u"12 34,50", -1},
+        {&swiss, u"CHF 1'234.50", 123450},
+        {&us, u"$1,234.50", 123450},
+        {&us, u"1,234$", -1},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const MoneyParseResult r = ParseMoney(text, c.intl->CurrencyLtStr.at(0), *c.intl);
+        EXPECT_EQ(r.status == MoneyParseStatus::Ok, c.cents != -1) << text.toStdString();
+        if (c.cents != -1) {
+            EXPECT_EQ(r.amount, Money::fromCents(c.cents)) << text.toStdString();
         }
     }
 }

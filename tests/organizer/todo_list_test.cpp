@@ -39,10 +39,10 @@ TEST(TodoRanges, TheNarrowestRangeThatListsADueDate) {
 }
 
 TEST(TodoRanges, AllIsTheSameFarDateWhateverTheLocalesDateOrder) {
-    LocaleProvider::setOverride(LocaleProvider::fromLocale(QLocale(QLocale::German)));
-    const QDate end = TimeRangeEndDate(RangeAll, today);
-    LocaleProvider::setOverride(
-        LocaleProvider::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    const QDate end = [] {
+        const test::ScopedLocale german(QStringLiteral("de_DE"));
+        return TimeRangeEndDate(RangeAll, today);
+    }();
     EXPECT_EQ(end, QDate(3000, 12, 31));
 }
 

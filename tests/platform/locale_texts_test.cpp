@@ -3,14 +3,17 @@
 // straight, and each as the locale and the date format would write or read it.
 #include "platform/core/locale_provider.h"
 #include "platform/core/query.h"
+#include "test_support.h"
 
 #include <QLocale>
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace mobrivex;
+using mobrivex::test::ScopedLocale;
 
 namespace {
 
@@ -79,13 +82,16 @@ TEST_F(LocaleTexts, ShortDatesAreTheLocalesForEveryFormat) {
         // Quoted text, other fields and odd lengths are the locale's to write.
         QStringLiteral("'on' M/d/yy"), QStringLiteral("M/d/yyy"), QStringLiteral("d-M-y"),
         QStringLiteral("d/M/yy h:mm"), QStringLiteral("MMMMM d")};
-    const QList<QLocale> locales = {QLocale(QLocale::English, QLocale::UnitedStates),
-                                    QLocale(QLocale::German, QLocale::Germany),
-                                    QLocale(QLocale::Russian, QLocale::Russia), QLocale::c(),
-                                    // Digits other than 0 to 9.
-                                    QLocale(QLocale::Arabic, QLocale::Egypt)};
-    for (const QLocale& locale : locales) {
-        QLocale::setDefault(locale);
+    // Each locale as a desktop sets it, the C library's among them; and Qt's "C".
+    for (const QString& name : {QStringLiteral("en_US"), QStringLiteral("de_DE"),
+                                QStringLiteral("ru_RU"), QStringLiteral("C"),
+                                // Digits other than 0 to 9.
+                                QStringLiteral("ar_EG")}) {
+        std::optional<ScopedLocale> scoped;
+        if (name == QLatin1String("C"))
+            QLocale::setDefault(QLocale::c());
+        else
+            scoped.emplace(name);
         for (const QString& format : formats) {
             useValue(QStringLiteral("sShortDate"), format);
             for (QDate date(1, 1, 1); date.year() <= 9999;
@@ -143,4 +149,69 @@ TEST(StoredDates, AreReadAsTheirFormatReadsThem) {
         EXPECT_EQ(parseStoredDate(text),
                   text.size() < 10 ? QDate() : QDate::fromString(text.left(10), format))
             << qPrintable(text);
+}
+
+// What the locale gives the program: its separators, where it puts its
+// currency for an amount and a negative one, its date order, its paper; and
+// an amount written so in lists.
+TEST(LocaleValuesOf, EachLocalesSettings) {
+    struct Case {
+        const char* name;
+        const char16_t* decimal;
+        const char16_t* thousand;
+        const char* currency;
+        const char* negative;
+        const char* order;
+        bool letterPaper;
+        const char16_t* amount; // -1234.5 as the lists show it
+    } cases[] = {
+        {"en_US", u".", u",", "0", "0", "mdy", true, u"($1,234.50)"},
+        {"de_DE", u",", u".", "3", "8", "dmy", false, u"-1.234,50 €"},
+        {"fr_FR", u",", u"\u202f", "3", "15", "dmy", false, u"(1\u202f234,50 €)"},
+        {"en_GB", u".", u",", "0", "0", "dmy", false, u"(£1,234.50)"},
+        {"en_CA", u".", u",", "0", "0", "ymd", true, u"($1,234.50)"},
+        {"ja_JP", u".", u",", "0", "0", "ymd", false, u"(￥1,234.50)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedLocale locale(QString::fromLatin1(c.name));
+        const LocaleValues& values = LocaleProvider::current();
+        EXPECT_EQ(values.intlValue(QStringLiteral("sDecimal")), QString::fromUtf16(c.decimal));
+        EXPECT_EQ(values.intlValue(QStringLiteral("sThousand")), QString::fromUtf16(c.thousand));
+        EXPECT_EQ(values.intlValue(QStringLiteral("iCurrency")), QLatin1String(c.currency));
+        EXPECT_EQ(values.intlValue(QStringLiteral("iNegCurr")), QLatin1String(c.negative));
+        EXPECT_EQ(LocaleDateOrder(), QLatin1String(c.order));
+        EXPECT_EQ(values.letterPaper, c.letterPaper);
+        EXPECT_EQ(CurrencyText(Money::fromCents(-123450)), QString::fromUtf16(c.amount));
+    }
+}
+
+TEST(DateOrder, MasksFormatsAndHintsFollowTheShortDate) {
+    struct Case {
+        const char* shortDate;
+        const char* mask;   // "MM/DD/yyyy"
+        const char* hint;   // "mm/dd"
+        const char* format; // "M/d/yyyy"
+    } cases[] = {
+        {"M/d/yy", "MM/DD/yyyy", "mm/dd", "M/d/yyyy"},
+        {"dd.MM.yy", "DD/MM/yyyy", "dd/mm", "d/M/yyyy"},
+        {"yyyy-MM-dd", "yyyy/MM/DD", "mm/dd", "yyyy/M/d"},
+        // The entry fields' own short date picture, its long month spelt 'n'.
+        {"dd nnn yyyy", "DD/MM/yyyy", "dd/mm", "d/M/yyyy"},
+        // Without one of the three the order stays as written.
+        {"MMMM yyyy", "MM/DD/yyyy", "mm/dd", "M/d/yyyy"},
+    };
+    for (const Case& c : cases) {
+        const QString shortDate = QLatin1String(c.shortDate);
+        EXPECT_EQ(InDateOrder(QStringLiteral("MM/DD/yyyy"), shortDate), QLatin1String(c.mask))
+            << c.shortDate;
+        EXPECT_EQ(InDateOrder(QStringLiteral("mm/dd"), shortDate), QLatin1String(c.hint))
+            << c.shortDate;
+        EXPECT_EQ(InDateOrder(QStringLiteral("M/d/yyyy"), shortDate), QLatin1String(c.format))
+            << c.shortDate;
+    }
+    const ScopedLocale german(QStringLiteral("de_DE"));
+    EXPECT_EQ(LocaleDatePattern(QStringLiteral("mm/dd/yyyy")), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(QDate(2024, 7, 9).toString(LocaleDatePattern(QStringLiteral("M/d/yyyy"))),
+              QStringLiteral("9.7.2024"));
 }

@@ -54,13 +54,27 @@ void PreviewPrinter::poll() {
     poll_.start(5);
 }
 
-int PdfPageCount(const QString& file) {
+namespace {
+
+// The value of a line of pdfinfo's answer.
+QString pdfInfo(const QString& file, const QString& key) {
     const QString info = runTool(QStringLiteral("pdfinfo"), {file});
     for (const QString& line : info.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed();
     }
-    return -1;
+    return QString();
+}
+
+} // namespace
+
+int PdfPageCount(const QString& file) {
+    const QString pages = pdfInfo(file, QStringLiteral("Pages:"));
+    return pages.isEmpty() ? -1 : pages.toInt();
+}
+
+QString PdfPageSize(const QString& file) {
+    return pdfInfo(file, QStringLiteral("Page size:"));
 }
 
 QString PdfText(const QString& file, const QStringList& range) {

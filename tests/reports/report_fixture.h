@@ -69,6 +69,8 @@ private:
 
 // The number of pages of a PDF file (pdfinfo), -1 when it cannot be read.
 int PdfPageCount(const QString& file);
+// Its page size as pdfinfo names it ("595 x 842 pts (A4)"); empty when unread.
+QString PdfPageSize(const QString& file);
 // The text of a PDF file laid out as on its pages (pdftotext -layout); the
 // range picks pages ("-f", "3", "-l", "4").
 QString PdfText(const QString& file, const QStringList& range = {});

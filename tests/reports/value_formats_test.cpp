@@ -72,6 +72,14 @@ TEST(RpFormat, LocaleSeparatorsAndCurrency) {
     LocaleProvider::setOverride(values);
     EXPECT_EQ(CurrencyText(1234.5), QStringLiteral("1.234 EUR"));
     EXPECT_EQ(CurrencyText(1234.5, 2), QStringLiteral("1.234,50 EUR"));
+    // The report masks of amounts: the currency where the locale puts it.
+    EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), 1234.5),
+              QStringLiteral("1.234,50 EUR"));
+    EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), -2),
+              QStringLiteral("-2,00 EUR"));
     LocaleProvider::setOverride(kept);
     EXPECT_EQ(CurrencyText(-2), QStringLiteral("($2.00)"));
+    EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), 1234.5),
+              QStringLiteral("$1,234.50"));
+    EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), -5), QStringLiteral("-$5.00"));
 }

@@ -107,6 +107,36 @@ TEST(DateText, MonthAndDayInTheCurrentYear) {
     }
 }
 
+// Typed dates in the locale's order, with its separator or '/'; month and
+// day written back the same way.
+TEST(DateText, InTheLocalesOrder) {
+    const FixedClock clock(QDate(2027, 3, 1));
+    const struct {
+        const char* locale;
+        const char* full;     // 19 July 2025
+        const char* monthDay; // 19 July
+        const char* written;  // 7 March
+    } cases[] = {
+        {"de_DE", "19.7.2025", "19.7", "7.3"},
+        {"fr_FR", "19/07/2025", "19/7", "7/3"},
+        {"en_GB", "19/7/25", "19/07", "7/3"},
+        {"en_US", "7/19/2025", "7/19", "3/7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const test::ScopedLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(CheckDateText(QString::fromLatin1(c.full)).date, QDate(2025, 7, 19));
+        int month = -1, day = -1;
+        EXPECT_EQ(ValidateMonthDayText(QString::fromLatin1(c.monthDay), month, day), 0);
+        EXPECT_EQ(month, 7);
+        EXPECT_EQ(day, 19);
+        EXPECT_EQ(DateToMonthDayText(QDate(2024, 3, 7)), QString::fromLatin1(c.written));
+    }
+    // A day-first text read month first is no date.
+    const test::ScopedLocale us(QStringLiteral("en_US"));
+    EXPECT_EQ(CheckDateText(QStringLiteral("19/7/2025")).code, DateTextBadMonth);
+}
+
 TEST(DateArithmetic, MonthEndsAndYearEnds) {
     struct Case {
         const char* what;

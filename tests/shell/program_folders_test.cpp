@@ -2,6 +2,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/program_start.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +69,18 @@ TEST(FolderRules, UninstallWithoutItsLogNamesTheUninstaller) {
 
 TEST(MeasurementSystem, MilesOnlyForTheUsSystem) {
     struct Case {
-        QLocale locale;
+        const char* locale;
         const char* code;
         const char* plural;
     } cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), "1", "Miles"},
-        {QLocale(QLocale::German, QLocale::Germany), "0", "Kilometers"},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), "0", "Kilometers"},
+        {"en_US", "1", "Miles"},
+        {"de_DE", "0", "Kilometers"},
+        {"en_GB", "0", "Kilometers"},
     };
     for (const Case& c : cases) {
-        const QString code = LocaleProvider::fromLocale(c.locale).measurement;
-        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.locale.name().toStdString();
+        const test::ScopedLocale locale(QString::fromLatin1(c.locale));
+        const QString code = LocaleProvider::current().measurement;
+        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.locale;
         setDistanceUnit(code);
         EXPECT_EQ(globals().distanceUnitPlural, QString::fromUtf8(c.plural));
         EXPECT_EQ(usesMiles(), code == QLatin1String("1"));

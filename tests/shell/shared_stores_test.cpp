@@ -201,3 +201,22 @@ TEST(DateEntryMessage, UsesTheLocaleSeparator) {
             "Date entry error. Legal format is mm.dd.yyyy. For example, June 9, 1996 should be "
             "entered as 06.09.1996."));
 }
+
+// Under a locale that writes the day first, the message spells the day first.
+TEST(DateEntryMessage, FollowsTheLocalesOrder) {
+    const struct {
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"de_DE", "Date entry error. Legal format is dd.mm.yyyy. For example, June 9, 1996 "
+                  "should be entered as 09.06.1996."},
+        {"en_GB", "Date entry error. Legal format is dd/mm/yyyy. For example, June 9, 1996 "
+                  "should be entered as 09/06/1996."},
+        {"en_US", "Date entry error. Legal format is mm/dd/yyyy. For example, June 9, 1996 "
+                  "should be entered as 06/09/1996."},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(DateEntryErrorText(), QString::fromLatin1(c.text));
+    }
+}

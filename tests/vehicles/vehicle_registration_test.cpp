@@ -73,6 +73,17 @@ TEST(RegistrationExpiryText, FullDatesAndMonthDaysOfThisYear) {
     }
 }
 
+// The message spells month and day as the locale orders them.
+TEST(RegistrationExpiryText, MonthAndDayInTheLocalesOrder) {
+    FixedClock clock(Today);
+    const test::ScopedLocale german(QStringLiteral("de_DE"));
+    EXPECT_EQ(CheckExpiryText(QStringLiteral("19.7")).date, QDate(2024, 7, 19));
+    EXPECT_EQ(CheckExpiryText(QStringLiteral("19/7")).date, QDate(2024, 7, 19));
+    EXPECT_EQ(CheckExpiryText(QStringLiteral("7.19")).problem,
+              QStringLiteral("Date entered is incorrect.  Please enter it again in dd.mm format.  "
+                             "For example, July 19 is 19.7."));
+}
+
 TEST(RegistrationExpiryText, TheLabelShowsMonthAndDayOrAnInvitation) {
     EXPECT_EQ(RegistrationExpiryLabel(QDate()).text,
               QStringLiteral("Click Here To Enter Expiration Date"));

@@ -105,6 +105,28 @@ TEST(LeaseReport, PrintsItsGroupsWithoutADataset) {
                                                                   << qPrintable(text);
 }
 
+// With no printer the forms laid out for Letter print on the locale's paper.
+TEST(ReportPaper, FollowsTheLocaleWithNoPrinter) {
+    const struct {
+        const char* locale;
+        const char* paper;
+    } cases[] = {{"de_DE", "(A4)"},
+                 {"fr_FR", "(A4)"},
+                 {"en_GB", "(A4)"},
+                 {"en_US", "(letter)"},
+                 {"en_CA", "(letter)"}};
+    for (const auto& c : cases) {
+        const ScopedLocale locale(QString::fromLatin1(c.locale));
+        TFormLeaseInfoRpt form;
+        form.SetTexts({});
+        PdfOutput output;
+        form.Report().ShowProgress = false;
+        form.Report().Print();
+        EXPECT_TRUE(PdfPageSize(output.file).endsWith(QLatin1String(c.paper)))
+            << c.locale << ": " << qPrintable(PdfPageSize(output.file));
+    }
+}
+
 TEST(LeaseReport, EmptyLeasePrintsEmptyValues) {
     TFormLeaseInfoRpt form;
     form.SetTexts({});

@@ -58,11 +58,13 @@ int shapeIndexOf(const QString& written, const std::array<const char*, N>& shape
         }
         return text;
     };
-    const QString number = locale.toString(1.0, 'f', 2);
     const QString text = plain(written);
-    for (size_t i = 0; i < N; ++i) {
-        if (plain(shaped(shapes.at(i), number, locale.currencySymbol())) == text)
-            return static_cast<int>(i);
+    // The amount 1 with two decimals, or with none where the currency has none.
+    for (const QString& number : {locale.toString(1.0, 'f', 2), locale.toString(1.0, 'f', 0)}) {
+        for (size_t i = 0; i < N; ++i) {
+            if (plain(shaped(shapes.at(i), number, locale.currencySymbol())) == text)
+                return static_cast<int>(i);
+        }
     }
     return fallback;
 }

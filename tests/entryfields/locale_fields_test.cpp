@@ -1,0 +1,132 @@
+// The entry fields under their users' locales, with the C library's locale
+// installed and active as on their desktops: numbers typed with the locale's
+// decimal separator, amounts and dates in the locale's order are read as
+// typed and shown back in the locale's formats.
+#include "entryfields/core/international_settings.h"
+#include "entryfields/core/money_format.h"
+#include "entryfields/widgets/money_edit.h"
+#include "entryfields/widgets/numeric_field.h"
+#include "entryfields/widgets/picture_field.h"
+#include "entryfields/widgets/simple_field.h"
+#include "platform/ui/message_dialogs.h"
+
+#include "qt_print.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace mobrivex;
+
+namespace {
+
+struct LocaleCase {
+    const char* name;
+    QChar decimal;
+    const char* dateMask;    // the mask "MM/DD/yyyy" in the locale's order
+    const char* typedDate;   // 5 March 2024 as typed into it
+    const char* shownDate;   // and as the field shows it
+    const char16_t* amount;  // 1234.5 in a money edit and a result
+    const char16_t* garbled; // a typed amount that is no amount here
+};
+
+const LocaleCase Locales[] = {
+    {"de_DE", QLatin1Char(','), "DD/MM/yyyy", "05032024", " 5. 3.2024", u"1.234,50 €", u"41.30"},
+    {"fr_FR", QLatin1Char(','), "DD/MM/yyyy", "05032024", " 5/ 3/2024", u"1\u202f234,50 €",
+     u"41.30"},
+    {"en_GB", QLatin1Char('.'), "DD/MM/yyyy", "05032024", " 5/ 3/2024", u"£1,234.50", u"41,30"},
+    {"en_US", QLatin1Char('.'), "MM/DD/yyyy", "03052024", " 3/ 5/2024", u"$1,234.50", u"41,30"},
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A rate, a date, an amount and a result, as the record dialogs hold them.
+class FieldsDialog : public QDialog {
+public:
+    FieldsDialog() {
+        new TFldController(this);
+        auto* layout = new QVBoxLayout(this);
+        rate = new TFldSimpleField(this);
+        rate->SetDataType(sftReal);
+        rate->Model().SetDecimalPlaces(3);
+        rate->SetMaxLength(14);
+        rate->Model().SetSoftValidation(true);
+        date = new TFldPictureField(this);
+        date->SetDataType(pftDate);
+        date->SetPictureMask(TFldIntlSup::shared().DateMaskInOrder(QStringLiteral("MM/DD/yyyy")));
+        date->Model().SetSoftValidation(true);
+        amount = new TMoneyEdit(this);
+        result = new TFldNumericField(this);
+        result->SetDataType(nftReal);
+        result->SetPictureMask(
+            MoneyMaskInOrder(QStringLiteral("$#,###,###.##"), TFldIntlSup::shared()));
+        for (QWidget* field : {static_cast<QWidget*>(rate), static_cast<QWidget*>(date),
+                               static_cast<QWidget*>(amount), static_cast<QWidget*>(result)})
+            layout->addWidget(field);
+        show();
+        QApplication::setActiveWindow(this);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+    }
+    // Typed into the field entered as Tab enters it, then left with Tab.
+    static void type(QWidget* field, const QString& text) {
+        field->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    TFldSimpleField* rate;
+    TFldPictureField* date;
+    TMoneyEdit* amount;
+    TFldNumericField* result;
+};
+
+class LocaleFields : public ::testing::TestWithParam<LocaleCase> {
+protected:
+    test::ScopedLocale scoped{QString::fromLatin1(GetParam().name)};
+    MessageRecorder messages;
+};
+
+std::string localeName(const ::testing::TestParamInfo<LocaleCase>& info) {
+    return info.param.name;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleFields, ::testing::ValuesIn(Locales), localeName);
+
+TEST_P(LocaleFields, TakeAndShowWhatTheLocaleWrites) {
+    const LocaleCase& c = GetParam();
+    FieldsDialog dialog;
+    EXPECT_EQ(dialog.date->Model().GetMask(), QLatin1String(c.dateMask));
+    for (const char* plain : {"42.5", "1234.75", "6.9"}) {
+        dialog.rate->ClearWindowText();
+        FieldsDialog::type(dialog.rate, QString::fromLatin1(plain).replace('.', c.decimal));
+        EXPECT_EQ(dialog.rate->GetAsFloat(), QString::fromLatin1(plain).toDouble()) << plain;
+        EXPECT_EQ(dialog.rate->Model().lastError(), 0) << plain;
+    }
+    dialog.rate->SetAsFloat(1234.5);
+    EXPECT_EQ(dialog.rate->Model().text(), QStringLiteral("1234") + c.decimal + QLatin1Char('5'));
+
+    FieldsDialog::type(dialog.date, QLatin1String(c.typedDate));
+    EXPECT_EQ(dialog.date->GetAsDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(dialog.date->Model().text(), QLatin1String(c.shownDate));
+
+    FieldsDialog::type(dialog.amount, QStringLiteral("1234") + c.decimal + QStringLiteral("5"));
+    EXPECT_EQ(dialog.amount->GetMoney(), Money::fromCents(123450));
+    EXPECT_EQ(dialog.amount->text(), QString::fromUtf16(c.amount));
+    // What the edit wrote, it reads back; a separator out of place it refuses.
+    EXPECT_EQ(dialog.amount->GetMoney(), Money::fromCents(123450));
+    dialog.amount->setText(QString::fromUtf16(c.garbled));
+    EXPECT_FALSE(dialog.amount->CheckText());
+    EXPECT_EQ(messages.texts(), QStringList{MoneyInvalidText});
+
+    dialog.result->SetAsFloat(1234.5);
+    EXPECT_EQ(dialog.result->Model().DisplayText().trimmed(), QString::fromUtf16(c.amount));
+}
