@@ -105,7 +105,8 @@ TEST(LeaseReport, PrintsItsGroupsWithoutADataset) {
                                                                   << qPrintable(text);
 }
 
-// With no printer the forms laid out for Letter print on the locale's paper.
+// With no printer the forms laid out for Letter print on the locale's paper,
+// keeping the printable width they were laid out for.
 TEST(ReportPaper, FollowsTheLocaleWithNoPrinter) {
     const struct {
         const char* locale;
@@ -119,6 +120,9 @@ TEST(ReportPaper, FollowsTheLocaleWithNoPrinter) {
         const ScopedLocale locale(QString::fromLatin1(c.locale));
         TFormLeaseInfoRpt form;
         form.SetTexts({});
+        const TRpPage& page = form.Report().Page;
+        EXPECT_NEAR(page.Width() - page.LeftMargin() - page.RightMargin(), 215.9 - 2 * 12.7, 0.01)
+            << c.locale;
         PdfOutput output;
         form.Report().ShowProgress = false;
         form.Report().Print();

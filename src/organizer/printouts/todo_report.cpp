@@ -44,11 +44,10 @@ TTodoReptForm::TTodoReptForm(Database& db)
       rows_(query_, QStringLiteral("QueryTodo")) {
     report_.SetUnits(TRpUnit::MM);
     report_.ReportTitle = Caption();
-    report_.Page.SetPaperSize(FormPaperSize());
     report_.Page.SetOrientation(TRpOrientation::poPortrait);
-    for (auto set : {&TRpPage::SetTopMargin, &TRpPage::SetBottomMargin, &TRpPage::SetLeftMargin,
-                     &TRpPage::SetRightMargin})
-        (report_.Page.*set)(12.7);
+    SetFormPaper(report_.Page, 12.7, 12.7);
+    report_.Page.SetTopMargin(12.7);
+    report_.Page.SetBottomMargin(12.7);
     report_.Options = {TRpReportOption::FirstPageHeader, TRpReportOption::LastPageFooter};
     report_.SetPrintIfEmpty(false);
     report_.SetDataSet(&rows_);

@@ -3,9 +3,11 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/scope_guard.h"
 #include "reports/engine/report_panel.h"
+#include "reports/output/paper_sizes.h"
 #include "reports/output/report_printer.h"
 
 #include <QFont>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -109,9 +111,17 @@ TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bo
     return letterPaper ? TRpPaperSize::Letter : TRpPaperSize::A4;
 }
 
-TRpPaperSize FormPaperSize() {
-    return RpCurrentPrinterPaper() || LocaleProvider::current().letterPaper ? TRpPaperSize::Letter
-                                                                            : TRpPaperSize::A4;
+void SetFormPaper(TRpPage& page, long double leftMargin, long double rightMargin) {
+    const bool letter = RpCurrentPrinterPaper() || LocaleProvider::current().letterPaper;
+    page.SetPaperSize(letter ? TRpPaperSize::Letter : TRpPaperSize::A4);
+    const TRpPaperDimensions letterPaper = *PaperDimensions(TRpPaperSize::Letter);
+    const long double letterWidth =
+        page.Orientation() == TRpOrientation::poLandscape ? letterPaper.Length : letterPaper.Width;
+    const long double narrower =
+        page.NativeToUnits(letterWidth * 10, page.Units(), true) - page.Width();
+    const long double give = std::max<long double>(0, narrower / 2);
+    page.SetLeftMargin(std::max<long double>(0, leftMargin - give));
+    page.SetRightMargin(std::max<long double>(0, rightMargin - give));
 }
 
 TRpPage::TRpPage() : TRpUnitBase(ValueCount) {

@@ -115,9 +115,6 @@ enum class TRpOrientation { poPortrait, poLandscape };
 // table's, else the locale's (no printer, or PDF output, which takes any
 // paper): Letter in the US and Canada, A4 elsewhere.
 TRpPaperSize NewReportPaperSize(const std::optional<QPageSize>& printerPaper, bool letterPaper);
-// The paper of a report form laid out for Letter: Letter on a printer, and
-// with no printer (PDF output) the locale's paper.
-TRpPaperSize FormPaperSize();
 
 // Paper, orientation, margins and columns of a report. Width and Length
 // follow the paper size and can be written only for Custom paper.
@@ -177,5 +174,11 @@ private:
     TRpOrientation orientation_ = TRpOrientation::poPortrait;
     TRpPaperSize paperSize_ = TRpPaperSize::Default;
 };
+
+// Puts a form laid out for Letter, in the page's orientation, on its paper:
+// Letter on a printer, and with no printer (PDF output) the locale's paper.
+// On a narrower paper (A4) the side margins give way by half the difference
+// each, so the form keeps the printable width it was laid out for.
+void SetFormPaper(TRpPage& page, long double leftMargin, long double rightMargin);
 
 } // namespace mobrivex

@@ -28,11 +28,9 @@ void SetUpLetterReport(TRpReport& report, TRpOrientation orientation, const Page
                        const QString& title) {
     report.SetUnits(TRpUnit::MM);
     report.Page.SetOrientation(orientation);
-    report.Page.SetPaperSize(FormPaperSize());
+    SetFormPaper(report.Page, margins.left, margins.right);
     report.Page.SetTopMargin(margins.top);
     report.Page.SetBottomMargin(margins.bottom);
-    report.Page.SetLeftMargin(margins.left);
-    report.Page.SetRightMargin(margins.right);
     report.ReportTitle = title;
     report.SetPrintIfEmpty(false);
     report.Options = {TRpReportOption::FirstPageHeader, TRpReportOption::LastPageFooter};

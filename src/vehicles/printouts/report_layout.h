@@ -10,7 +10,8 @@ class QWidget;
 
 namespace mobrivex {
 
-// What the vehicle report forms share: Letter paper in millimetres, bands and
+// What the vehicle report forms share: a Letter layout in millimetres (on A4
+// where that is the locale's paper and no printer is installed), bands and
 // printables placed by their left edge and width, and the page footer with
 // the time printed and the page number. Positions are millimetres from the
 // left margin and the band's top.
@@ -21,8 +22,9 @@ struct PageMargins {
     long double left = 25.4;
     long double right = 12.7;
 };
-// Letter paper in the orientation, nothing printed for no rows, the first
-// page's header and the last page's footer printed, Arial 10 points.
+// The Letter layout (SetFormPaper) in the orientation, nothing printed for
+// no rows, the first page's header and the last page's footer printed, Arial
+// 10 points.
 void SetUpLetterReport(TRpReport& report, TRpOrientation orientation, const PageMargins& margins,
                        const QString& title);
 // The width between the margins.
