@@ -102,10 +102,11 @@ INSERT INTO BZSFIELD (SelectID, OrderNo, Field, DBField) VALUES
 
 -- Property 5: the database version. Property 102, object 1: the backup
 -- password as a salted PBKDF2-SHA256 digest ("PBKDF2-SHA256:iterations:salt:digest",
--- hex); this row is the digest of the "no password" value, ten blanks.
+-- hex); this row is the digest of the "no password" value, ten blanks, made
+-- with one round: there is no secret to slow a guess at.
 INSERT INTO GENERIC (PropertyType, ObjID, StrProperty, IntProperty) VALUES
 (5, 0, '1', 0),
-(102, 1, 'PBKDF2-SHA256:100000:4d6f627269766578:f1d159d61a06f5b02ac47d358dc248bf64f039276546f5b7140209170c688379', 0);
+(102, 1, 'PBKDF2-SHA256:1:4d6f627269766578:8bee9c52360337942b08a0920b48ca6d83a4fd55802fadd9c29cf6b80a31757e', 0);
 
 -- The last alarm id given out.
 INSERT INTO Alarmid (AlarmID) VALUES (0);

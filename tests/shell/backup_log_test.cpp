@@ -148,14 +148,35 @@ TEST(BackupLog, ReadingStopsAtAnythingButGroupsAndBareNames) {
     }
 }
 
-TEST(BackupPassword, ShippedRowIsTheDigestOfNoPassword) {
+// No password is kept as a digest of one round, checked at no cost; one of
+// many rounds, as made before, still means no password.
+TEST(BackupPassword, NoPasswordIsCheckedAtNoCost) {
     const QString shipped =
+        QStringLiteral("PBKDF2-SHA256:1:4d6f627269766578:"
+                       "8bee9c52360337942b08a0920b48ca6d83a4fd55802fadd9c29cf6b80a31757e");
+    EXPECT_EQ(BackupPasswordDigest(QString(), QByteArrayLiteral("Mobrivex"), 1), shipped);
+    const QString older =
         QStringLiteral("PBKDF2-SHA256:100000:4d6f627269766578:"
                        "f1d159d61a06f5b02ac47d358dc248bf64f039276546f5b7140209170c688379");
-    EXPECT_EQ(BackupPasswordDigest(QString(), QByteArrayLiteral("Mobrivex"), 100000), shipped);
-    EXPECT_TRUE(BackupPasswordMatches(QString(), shipped));
-    EXPECT_TRUE(BackupPasswordMatches(QStringLiteral("          "), shipped));
-    EXPECT_FALSE(BackupPasswordMatches(QStringLiteral("a"), shipped));
+    const QString fresh = NoBackupPasswordDigest();
+    EXPECT_NE(fresh, NoBackupPasswordDigest()) << "salted";
+    struct Case {
+        QString stored;
+        bool none;  // a digest of no password
+        bool quick; // known as such at no cost
+    } cases[] = {
+        {shipped, true, true},
+        {fresh, true, true},
+        {older, true, false},
+        {BackupPasswordDigest(QStringLiteral("a"), QByteArrayLiteral("Mobrivex"), 1), false,
+         false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BackupPasswordMatches(QString(), c.stored), c.none) << c.stored.toStdString();
+        EXPECT_EQ(BackupPasswordMatches(QStringLiteral("          "), c.stored), c.none);
+        EXPECT_FALSE(BackupPasswordMatches(QStringLiteral("a"), c.stored) && c.none);
+        EXPECT_EQ(IsQuickNoPasswordDigest(c.stored), c.quick) << c.stored.toStdString();
+    }
 }
 
 TEST(BackupPassword, DigestsAreSaltedAndMatchOnlyTheirPassword) {

@@ -1,16 +1,25 @@
 // Backing up: the password choices, the target checks in order, the copy
-// into a folder and onto a set of removable disks.
+// into a folder and onto a set of removable disks, and a set that is never
+// replaced by a worse one.
+#include "fault_sweep.h"
+#include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
+#include "shell/data/backup_set.h"
 #include "shell/data/restore_run.h"
+#include "shell/data/restore_swap.h"
 #include "shell/data/shared_stores.h"
+#include "test_support.h"
 #include "transfer_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
@@ -18,6 +27,7 @@ using namespace mobrivex::test;
 namespace {
 
 const QString Completed = QStringLiteral("inform: Database backup is completed.");
+const QString Failed = QStringLiteral("Failed to backup database.");
 
 class BackupRunTest : public ::testing::Test {
 protected:
@@ -41,6 +51,20 @@ protected:
         return ReadGenericStringById(copy, BackupPasswordProperty, 1).value().value_or(QString());
     }
     QString backups() const { return program.root() + QStringLiteral("backups/"); }
+    // A good set in the folder, made before the data folder changes.
+    QMap<QString, QByteArray> goodSetIn(const QString& target) {
+        EXPECT_TRUE(runInto(target).ok());
+        addVehicle(program.db(), QStringLiteral("Bought since"));
+        dialogue.messages.clear();
+        return filesOf(target);
+    }
+    // Nothing of a failed run is left in the target: the previous set as it was.
+    static void expectAsItWas(const QString& target, const QMap<QString, QByteArray>& previous,
+                              const std::string& what) {
+        EXPECT_EQ(filesOf(target), previous) << what;
+        EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(target))) << what;
+        EXPECT_EQ(wholeSetFiles(target).size(), previous.size() - 2) << what << ": still whole";
+    }
 
     ProgramFolders program;
     ScriptedDialogue dialogue;
@@ -49,19 +73,27 @@ protected:
 
 } // namespace
 
-TEST_F(BackupRunTest, CopiesEveryFileOfTheDataFolderWithItsLog) {
+TEST_F(BackupRunTest, CopiesEveryFileOfTheDataFolderWithItsLogAndSum) {
     const Result<> done = runInto(backups() + QStringLiteral("monday"));
     ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
     const QString target = backups() + QStringLiteral("monday/");
     QMap<QString, QByteArray> copied = filesOf(target);
-    const QByteArray log = copied.take(QStringLiteral("Backup.log"));
-    EXPECT_EQ(copied, program.dataFiles());
-    EXPECT_EQ(log, QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+    EXPECT_EQ(copied.take(QStringLiteral("Backup.log")),
+              QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+    const Result<BackupSum> sum = ParseBackupSum(copied.take(QStringLiteral("Backup.sum")));
+    ASSERT_TRUE(sum.ok());
+    EXPECT_EQ(sum.value().files.keys(), QStringList({"help.rtf", "mobrivex.db"}));
+    EXPECT_EQ(copied.keys(), program.dataFiles().keys());
+    EXPECT_EQ(copied.value(QStringLiteral("help.rtf")),
+              program.dataFiles().value(QStringLiteral("help.rtf")));
+    // The database is copied through the engine: the same tables, in a file
+    // of its own.
+    EXPECT_EQ(tablesIn(target), dumpTables(program.db()));
+    EXPECT_EQ(wholeSetFiles(target), copied);
     EXPECT_EQ(dialogue.messages,
               QStringList({QStringLiteral("progress: Copying files ..."), Completed}));
     EXPECT_FALSE(dialogue.progressShown);
     EXPECT_EQ(dialogue.percents.last(), 100);
-    // The program's connection is open again.
     EXPECT_TRUE(program.db().isOpen());
     EXPECT_EQ(ReadGenericString(program.db()).value(), QStringLiteral("1"));
 }
@@ -72,8 +104,7 @@ TEST_F(BackupRunTest, IntoAFolderHoldingABackupReplacesItsFiles) {
     writeFile(target + QStringLiteral("mobrivex.db"), QByteArray("last week's database"));
     writeFile(target + QStringLiteral("Backup.log"), QByteArray("group 1\nmobrivex.db\n"));
     ASSERT_TRUE(runInto(target).ok());
-    EXPECT_EQ(filesOf(target).value(QStringLiteral("mobrivex.db")),
-              program.dataFiles().value(QStringLiteral("mobrivex.db")));
+    EXPECT_EQ(tablesIn(target), dumpTables(program.db()));
     EXPECT_EQ(filesOf(target).value(QStringLiteral("Backup.log")),
               QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
 }
@@ -82,6 +113,8 @@ TEST_F(BackupRunTest, TargetChecksStopBeforeAnythingIsCopied) {
     const QString data = program.folders().dataDir;
     const QString exe = program.folders().exeDir;
     QFile::link(data, program.root() + QStringLiteral("link-to-data"));
+    const QString restoreOwn = QStringLiteral(": the restoration of the database keeps its "
+                                              "temporary files there.");
     struct Case {
         QString target;
         QString message;
@@ -105,6 +138,16 @@ TEST_F(BackupRunTest, TargetChecksStopBeforeAnythingIsCopied) {
         {program.root() + QStringLiteral("link-to-data/old"),
          QStringLiteral("You cannot use a directory under ") + data +
              QStringLiteral(" to make backup.")},
+        // A restore and the next start remove what these hold.
+        {program.root() + QStringLiteral("TmpDB-staging"),
+         QStringLiteral("You cannot use ") + program.root() + QStringLiteral("TmpDB-staging") +
+             QStringLiteral(" to make backup") + restoreOwn},
+        {program.root() + QStringLiteral("TmpDB3/weekly"),
+         QStringLiteral("You cannot use ") + program.root() + QStringLiteral("TmpDB3/weekly") +
+             QStringLiteral(" to make backup") + restoreOwn},
+        {program.root() + QStringLiteral("TmpDB.state"),
+         QStringLiteral("You cannot use ") + program.root() + QStringLiteral("TmpDB.state") +
+             QStringLiteral(" to make backup") + restoreOwn},
     };
     const auto before = program.dataFiles();
     for (const Case& c : cases) {
@@ -115,6 +158,7 @@ TEST_F(BackupRunTest, TargetChecksStopBeforeAnythingIsCopied) {
         EXPECT_TRUE(dialogue.messages.isEmpty()) << c.target.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("old")));
+    EXPECT_EQ(program.tmpFolders(), QStringList());
     EXPECT_EQ(program.dataFiles(), before);
 }
 
@@ -192,95 +236,40 @@ TEST_F(BackupRunTest, PasswordChoices) {
         // The database keeps its own password whatever the backup carried.
         EXPECT_EQ(storedPassword(), current) << c.what;
     }
+    // No password costs nothing to check.
+    EXPECT_TRUE(IsQuickNoPasswordDigest(backupPassword(backups() + QStringLiteral("1"))));
 }
 
-TEST_F(BackupRunTest, PasswordIsPutBackWhenTheCopyFails) {
-    ASSERT_TRUE(StoreBackupPassword(program.db(), QStringLiteral("Mine")).ok());
-    const QString mine = storedPassword();
-    system.failCopyAt = 2;
-    const Result<> done = runInto(backups(), BackupPasswordChoice::Different,
-                                  QStringLiteral("Theirs"), QStringLiteral("Theirs"));
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.failure().text, QStringLiteral("Failed to backup database."));
-    EXPECT_EQ(storedPassword(), mine);
-    EXPECT_TRUE(program.db().isOpen());
-}
-
-TEST_F(BackupRunTest, PasswordThatCannotBeWrittenIsToldOf) {
-    // Another program holds the database's write lock from the start of the
-    // run or from the first copy on.
-    enum class Lock { AtStart, WhileCopying };
+TEST_F(BackupRunTest, AnotherProgramsWriteIsWaitedForAndNamed) {
+    program.db().setBusyTimeout(20);
+    const QString data = program.folders().dataDir;
     struct Case {
         const char* what;
-        Lock lock;
-        const char* saved; // the database's own password
-        BackupPasswordChoice choice;
-        QStringList messages;
-        QString failure;       // "" when the backup is made
-        const char* storedNow; // what the database answers to after
+        const char* lock; // what the other program holds
+        QString failure;  // "" when the backup is made
     } cases[] = {
-        {"the backup's password cannot be set",
-         Lock::AtStart,
-         "Mine",
-         BackupPasswordChoice::Different,
-         {},
-         QStringLiteral("Internal error! Cannot temporarily change password for backup."),
-         "Mine"},
-        {"a different password stays",
-         Lock::WhileCopying,
-         "Mine",
-         BackupPasswordChoice::Different,
-         {QStringLiteral("progress: Copying files ..."),
-          QStringLiteral("warn: Internal error! You may need to use the password for backup for "
-                         "your current database."),
-          Completed},
-         {},
-         "New2"},
-        {"the protection is gone",
-         Lock::WhileCopying,
-         "Mine",
-         BackupPasswordChoice::None,
-         {QStringLiteral("progress: Copying files ..."),
-          QStringLiteral("warn: Internal error! Your password protection has been removed. "
-                         "Please set it again."),
-          Completed},
-         {},
-         ""},
-        {"there was no protection",
-         Lock::WhileCopying,
-         "",
-         BackupPasswordChoice::None,
-         {QStringLiteral("progress: Copying files ..."), Completed},
-         {},
-         ""},
+        // A program about to write does not keep the copy from reading.
+        {"a write lock", "BEGIN IMMEDIATE", {}},
+        // One in the middle of writing does, and is named.
+        {"a write under way", "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE",
+         Failed + QStringLiteral(" The database in ") + data +
+             QStringLiteral(" is in use by another program.")},
     };
-    program.db().setBusyTimeout(20);
     int n = 0;
     for (const Case& c : cases) {
-        ASSERT_TRUE(StoreBackupPassword(program.db(), QString::fromUtf8(c.saved)).ok()) << c.what;
-        Database other(program.folders().dataDir);
-        auto takeLock = [&other] { other.executeScript(QStringLiteral("BEGIN IMMEDIATE")); };
-        if (c.lock == Lock::AtStart)
-            takeLock();
-        else
-            system.onCopy = [&] {
-                takeLock();
-                system.onCopy = nullptr;
-            };
-        dialogue.messages.clear();
         const QString target = backups() + QString::number(++n);
-        const Result<> done =
-            runInto(target, c.choice, QStringLiteral("New2"), QStringLiteral("New2"));
-        other.executeScript(QStringLiteral("ROLLBACK"));
-        system.onCopy = nullptr;
-        EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
-        if (!done.ok()) {
-            EXPECT_EQ(done.failure().text, c.failure) << c.what;
-            EXPECT_FALSE(QFileInfo::exists(target)) << c.what;
+        {
+            Database other(data);
+            other.executeScript(QString::fromUtf8(c.lock));
+            const Result<> done = runInto(target);
+            EXPECT_EQ(done.ok(), c.failure.isEmpty()) << c.what;
+            if (!done.ok()) {
+                EXPECT_EQ(done.failure().text, c.failure) << c.what;
+                EXPECT_EQ(done.failure().kind, FailureKind::InUse) << c.what;
+            }
+            other.executeScript(QStringLiteral("ROLLBACK"));
         }
-        EXPECT_EQ(dialogue.messages, c.messages) << c.what;
-        EXPECT_TRUE(BackupPasswordMatches(QString::fromUtf8(c.storedNow), storedPassword()))
-            << c.what;
+        EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(target))) << c.what;
     }
 }
 
@@ -362,58 +351,133 @@ TEST_F(BackupRunTest, OneRemovableDiskTakesEverythingWithoutAskingForAnother) {
                            QStringLiteral("progress: Copying files ..."), Completed}));
     EXPECT_EQ(filesOf(drive).value(QStringLiteral("Backup.log")),
               QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+    EXPECT_EQ(wholeSetFiles(drive).size(), 2);
 }
 
-TEST_F(BackupRunTest, ABackupThatFailsHalfWayLeavesThePreviousOneAsItWas) {
+// A data folder whose database fails its check, or carries a journal a kill
+// left, never replaces a good set with a worse one.
+TEST_F(BackupRunTest, ADatabaseThatFailsItsCheckIsNotBackedUpOverAGoodSet) {
+    const QString target = backups() + QStringLiteral("weekly/");
+    const QMap<QString, QByteArray> previous = goodSetIn(target);
+    const QString database = Database::filePathIn(program.folders().dataDir);
+    const qint64 todoPage = TablePageOffset(program.db(), QStringLiteral("TODO01"));
+    program.db().close();
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(todoPage);
+    file.write(QByteArray(512, '\x5a'));
+    file.close();
+    program.db().reopen();
+    const Result<> done = runInto(target);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text,
+              Failed + QStringLiteral(" The database in ") + program.folders().dataDir +
+                  QStringLiteral(" is damaged, so it was not backed up. The backup in ") + target +
+                  QStringLiteral(" is as it was. Please use \"Restore\" menu item to restore your "
+                                 "records from your latest backup."));
+    EXPECT_EQ(done.failure().kind, FailureKind::Damaged);
+    EXPECT_FALSE(done.failure().detail.isEmpty()) << "the engine's words on the damage";
+    expectAsItWas(target, previous, "damaged");
+}
+
+// A kill during a save before its journal's first sync leaves a journal
+// with a blank header, which the engine ignores: the backup leaves it out,
+// the set restores, and nothing takes it for another program's work.
+TEST_F(BackupRunTest, AJournalAKillLeftIsLeftOutAndTheSetRestores) {
+    const QString data = program.folders().dataDir;
+    addVehicle(program.db(), QStringLiteral("Saved before the kill"));
+    const QStringList saved = dumpTables(program.db());
+    writeFile(Database::filePathIn(data) + QStringLiteral("-journal"), QByteArray(4096, '\0'));
     const QString target = backups() + QStringLiteral("weekly/");
     ASSERT_TRUE(runInto(target).ok());
-    const QMap<QString, QByteArray> previous = filesOf(target);
-    addVehicle(program.db(), QStringLiteral("Bought since"));
-    system.diskFolder = backups();
-    system.diskRemovable = false;
-    const qint64 roomy = 1 << 30;
-    const QString failed = QStringLiteral("Failed to backup database.");
-    struct Case {
-        const char* what;
-        int failCopyAt;
-        int fillDiskAtCopy; // another program fills the disk before that copy
-        QString message;
-    } cases[] = {
-        {"the database's copy fails", 1, 0, failed},
-        {"the help file's copy fails", 2, 0, failed},
-        {"the disk fills up", 2, 2,
-         failed + QStringLiteral(" The disk that holds ") + target + QStringLiteral(" is full.")},
-    };
-    for (const Case& c : cases) {
-        system.copies = 0;
-        system.diskBytes = roomy;
-        system.failCopyAt = c.failCopyAt;
-        system.onCopy = [&] {
-            if (system.copies + 1 == c.fillDiskAtCopy)
-                system.diskBytes = 10;
-        };
-        const Result<> done = runInto(target);
-        ASSERT_FALSE(done.ok()) << c.what;
-        EXPECT_EQ(done.failure().text, c.message) << c.what;
-        EXPECT_EQ(filesOf(target), previous) << c.what;
-        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  previous.keys())
-            << c.what << ": nothing of the failed run is left";
-    }
-    system.onCopy = nullptr;
-    system.failCopyAt = 0;
-    system.diskFolder.clear();
-    {
-        // The previous backup restores.
-        TransferContext context{program.db(), program.folders(), system, dialogue};
-        ASSERT_TRUE(RunRestore(context, {target, {}, {}}).ok());
-        EXPECT_FALSE(vehicleNames(program.db()).contains(QStringLiteral("Bought since")));
-        addVehicle(program.db(), QStringLiteral("Bought since"));
-    }
+    EXPECT_EQ(filesOf(target).value(QStringLiteral("Backup.log")),
+              QByteArray("group 1\nmobrivex.db\nhelp.rtf\n"));
+    EXPECT_EQ(tablesIn(target), saved);
+    addVehicle(program.db(), QStringLiteral("After the backup"));
+    TransferContext context{program.db(), program.folders(), system, dialogue};
+    const Result<> restored = RunRestore(context, {target, {}, {}});
+    ASSERT_TRUE(restored.ok()) << restored.failure().text.toStdString();
+    EXPECT_EQ(dumpTables(program.db()), saved);
+    EXPECT_FALSE(QFileInfo::exists(Database::filePathIn(data) + QStringLiteral("-journal")));
+}
 
-    // A kill at any step of a backup leaves whole files of a sound backup:
-    // the previous one until the new one is complete and read back.
+// The disk fills up during each file the run writes in turn, or at each
+// write of the database's copy: the run fails naming the full disk, and the
+// set in the target is the previous one, whole; the data folder's password
+// is never touched.
+TEST_F(BackupRunTest, AFullDiskAtAnyWriteLeavesThePreviousSetAndSaysSo) {
+    const QString target = backups() + QStringLiteral("weekly/");
+    ASSERT_TRUE(StoreBackupPassword(program.db(), QStringLiteral("Mine")).ok());
+    const QString mine = storedPassword();
+    const QMap<QString, QByteArray> previous = goodSetIn(target);
+    const QString full =
+        Failed + QStringLiteral(" The disk that holds ") + target + QStringLiteral(" is full.");
+    const auto expectFailedWhole = [&](const Result<>& done, const std::string& what) {
+        ASSERT_FALSE(done.ok()) << what;
+        EXPECT_EQ(done.failure().kind, FailureKind::DiskFull) << what;
+        EXPECT_TRUE(done.failure().text.contains(QStringLiteral(" is full."))) << what;
+        expectAsItWas(target, previous, what);
+        EXPECT_EQ(storedPassword(), mine) << what;
+    };
+    int fileWrites = 0;
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 50);
+        system.writes = 0;
+        system.fillDiskAtWrite = n;
+        const Result<> done = runInto(target, BackupPasswordChoice::Different,
+                                      QStringLiteral("Theirs"), QStringLiteral("Theirs"));
+        const bool filled = system.diskFilled();
+        system.emptyDisk();
+        if (!filled) {
+            EXPECT_TRUE(done.ok());
+            break;
+        }
+        ++fileWrites;
+        expectFailedWhole(done, "file write " + std::to_string(n));
+        EXPECT_EQ(done.failure().text.startsWith(full) ||
+                      done.failure().text.startsWith(QStringLiteral("Cannot create log file")),
+                  true)
+            << done.failure().text.toStdString();
+    }
+    EXPECT_EQ(fileWrites, 3) << "the help file, the log and the sum";
+    system.fillDiskAtWrite = 0;
+    // Written whole, the set is replaced: the database's own writes now.
+    const QMap<QString, QByteArray> replaced = filesOf(target);
+    int databaseWrites = 0;
+    FaultyDisk disk;
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 500);
+        for (auto [name, bytes] : previous.asKeyValueRange())
+            writeFile(target + name, bytes);
+        disk.arm(Fault::DiskFull, n);
+        const Result<> done = runInto(target, BackupPasswordChoice::None);
+        disk.disarm();
+        if (!disk.fired()) {
+            EXPECT_TRUE(done.ok()) << done.failure().text.toStdString();
+            break;
+        }
+        ++databaseWrites;
+        expectFailedWhole(done, "database write " + std::to_string(n));
+        EXPECT_EQ(done.failure().text, full) << n;
+    }
+    EXPECT_GT(databaseWrites, 1);
+    std::cout << "[  SWEPT   ] backup, full disk: " << fileWrites << " file writes, "
+              << databaseWrites << " database writes\n";
+    EXPECT_NE(replaced, previous);
+}
+
+// A kill at any step of a backup leaves the set of the one run or the other,
+// whole: the previous one until the new one's sum is in place, the new one
+// after, read from where its renames left each file; the next backup
+// finishes those renames.
+TEST_F(BackupRunTest, AKillAtAnyStepLeavesOneWholeSet) {
+    const QString target = backups() + QStringLiteral("weekly/");
+    const QMap<QString, QByteArray> previous = goodSetIn(target);
+    const QStringList before = tablesIn(target);
+    const QStringList after = dumpTables(program.db());
+    ASSERT_NE(before, after);
     bool completed = false;
+    int kills = 0;
     for (int step = 1; !completed; ++step) {
         ASSERT_LT(step, 100);
         QDir(target).removeRecursively();
@@ -425,23 +489,23 @@ TEST_F(BackupRunTest, ABackupThatFailsHalfWayLeavesThePreviousOneAsItWas) {
         try {
             completed = runInto(target).ok();
         } catch (const Interrupted&) {
-            program.db().reopen();
+            ++kills;
         }
         system.interruptAt = 0;
-        const QMap<QString, QByteArray> now = filesOf(target);
-        // Each file whole, of the one set or the other.
-        for (auto [name, bytes] : now.asKeyValueRange()) {
-            const bool whole = bytes == previous.value(name) ||
-                               name == QStringLiteral("Backup.log") ||
-                               bytes == program.dataFiles().value(name);
-            EXPECT_TRUE(whole) << step << " " << name.toStdString();
+        const QMap<QString, QByteArray> set = wholeSetFiles(target);
+        ASSERT_FALSE(set.isEmpty()) << "step " << step << ": the set is not whole";
+        QTemporaryDir read;
+        for (auto [name, bytes] : set.asKeyValueRange())
+            writeFile(read.filePath(name), bytes);
+        const QStringList tables = tablesIn(read.path());
+        EXPECT_TRUE(tables == before || tables == after) << step;
+        // The next backup finishes what the kill left and replaces it.
+        if (!completed) {
+            ASSERT_TRUE(runInto(target).ok()) << step;
+            EXPECT_EQ(tablesIn(target), after) << step;
+            EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(target))) << step;
         }
-        Database copy(target, Database::Access::ReadOnly);
-        Query check(copy, QStringLiteral("PRAGMA integrity_check"));
-        check.open();
-        EXPECT_EQ(check.field(QStringLiteral("integrity_check")).asString(), QStringLiteral("ok"))
-            << step;
     }
-    EXPECT_EQ(filesOf(target).value(Database::fileName()),
-              program.dataFiles().value(Database::fileName()));
+    EXPECT_GT(kills, 5);
+    EXPECT_EQ(tablesIn(target), after);
 }

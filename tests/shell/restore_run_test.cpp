@@ -1,10 +1,13 @@
 // Restoring: the source checks in order, the round trip, the password, and
 // the roll-back that leaves the current database as it was.
+#include "fault_sweep.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
+#include "shell/data/backup_set.h"
+#include "shell/data/data_folder_check.h"
 #include "shell/data/restore_run.h"
 #include "shell/data/restore_swap.h"
 #include "shell/data/schema_upgrade.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@ const QString Question =
     QStringLiteral("ask: Current database will be removed and replaced by the one you restore. "
                    "Are you sure you want to do this?");
 const QString Progress = QStringLiteral("progress: Copying files ...");
+const QString Checking = QStringLiteral("progress: Checking the backup ...");
 const QString Completed = QStringLiteral("inform: Database restoration is completed.");
 const QString WrongPassword =
     QStringLiteral("The password you entered is not correct. Database restoration failed.");
@@ -41,7 +46,7 @@ protected:
                         .ok());
         addVehicle(program.db(), QStringLiteral("Backed-up car"));
         ASSERT_TRUE(backUp(BackupPasswordChoice::Current).ok());
-        backedUp = program.dataFiles();
+        backedUp = setFiles(source());
         addVehicle(program.db(), QStringLiteral("Later car"));
         current = program.dataFiles();
         dialogue.messages.clear();
@@ -57,6 +62,19 @@ protected:
         return RunRestore(context, {from, p1, p2});
     }
     QString source() const { return program.root() + QStringLiteral("backup/"); }
+    // The files a restore of the set puts in the data folder.
+    static QMap<QString, QByteArray> setFiles(const QString& folder) {
+        QMap<QString, QByteArray> files = filesOf(folder);
+        files.remove(QStringLiteral("Backup.log"));
+        files.remove(QStringLiteral("Backup.sum"));
+        return files;
+    }
+    // The restore's failure, and nothing changed.
+    void expectRefused(const Result<>& done, const QString& text, const char* what) {
+        ASSERT_FALSE(done.ok()) << what;
+        EXPECT_EQ(done.failure().text, text) << what;
+        expectUnchanged(what);
+    }
     // Nothing changed: the same files, no temporary folder, and the program's
     // connection reads the current data.
     void expectUnchanged(const char* what) {
@@ -81,7 +99,7 @@ TEST_F(RestoreRunTest, RoundTripGivesBackTheDataFolderByteForByte) {
     const Result<> done = restore(source());
     ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
     EXPECT_EQ(program.dataFiles(), backedUp);
-    EXPECT_EQ(dialogue.messages, QStringList({Question, Progress, Completed}));
+    EXPECT_EQ(dialogue.messages, QStringList({Question, Progress, Checking, Completed}));
     EXPECT_EQ(dialogue.percents.last(), 100);
     EXPECT_FALSE(dialogue.progressShown);
     EXPECT_TRUE(program.tmpFolders().isEmpty());
@@ -100,7 +118,7 @@ TEST_F(RestoreRunTest, ABackupOfAnOlderDatabaseIsUpgradedOnceRestored) {
     dialogue.messages.clear();
     const Result<> done = restore(source());
     ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
-    EXPECT_EQ(dialogue.messages, QStringList({Question, Progress, Completed}));
+    EXPECT_EQ(dialogue.messages, QStringList({Question, Progress, Checking, Completed}));
     EXPECT_EQ(test::IndexesOf(program.db()), shipped);
     EXPECT_EQ(vehicleNames(program.db()),
               QStringList({QStringLiteral("Backed-up car"), QStringLiteral("Later car")}));
@@ -121,7 +139,7 @@ TEST_F(RestoreRunTest, PasswordOfTheBackupIsAsked) {
         EXPECT_EQ(done.ok(), c.restores) << c.typed;
         if (!c.restores) {
             // One message: the data folder was never touched.
-            EXPECT_EQ(dialogue.messages, QStringList({Question, Progress})) << c.typed;
+            EXPECT_EQ(dialogue.messages, QStringList({Question, Progress, Checking})) << c.typed;
             EXPECT_EQ(done.failure().text, WrongPassword) << c.typed;
             expectUnchanged(c.typed);
         }
@@ -140,7 +158,7 @@ TEST_F(RestoreRunTest, BackupWithoutPasswordTakesEmptyBoxesOnly) {
 }
 
 TEST_F(RestoreRunTest, CopyFailureAtEachFileLeavesTheDatabaseAsItWas) {
-    const int files = static_cast<int>(filesOf(source()).size()) - 1; // less the log
+    const int files = static_cast<int>(filesOf(source()).size()) - 2; // less the log and sum
     ASSERT_EQ(files, 2);
     for (int failing = 1; failing <= files; ++failing) {
         dialogue.messages.clear();
@@ -149,7 +167,8 @@ TEST_F(RestoreRunTest, CopyFailureAtEachFileLeavesTheDatabaseAsItWas) {
         const Result<> done = restore(source());
         ASSERT_FALSE(done.ok()) << failing;
         EXPECT_EQ(dialogue.messages, QStringList({Question, Progress})) << failing;
-        EXPECT_EQ(done.failure().text, QStringLiteral("Failed to restore database!")) << failing;
+        EXPECT_TRUE(done.failure().text.startsWith(QStringLiteral("Failed to restore database! ")))
+            << failing;
         expectUnchanged("copy failure");
     }
 }
@@ -172,7 +191,7 @@ TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonAndTheNextStart) {
         {"the current database cannot be put back",
          2,
          0,
-         {Question, Progress},
+         {Question, Progress, Checking},
          QStringLiteral("Please rename ") + tmp + QStringLiteral(" to ") + data +
              QStringLiteral(" to restore the current database."),
          {{database, backedUp.value(database)},
@@ -184,7 +203,7 @@ TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonAndTheNextStart) {
         {"the temporary folder cannot be removed",
          0,
          1,
-         {Question, Progress,
+         {Question, Progress, Checking,
           QStringLiteral("warn: Please delete the temporary directory ") + tmp +
               QStringLiteral(" and all files under it."),
           Completed},
@@ -215,7 +234,7 @@ TEST_F(RestoreRunTest, WhatCannotBeUndoneIsLeftToThePersonAndTheNextStart) {
         // The next start finishes what the person was asked to do.
         program.db().close();
         system.failMovesFrom = system.failRemoveAt = 0;
-        const std::optional<Notice> told = RecoverInterruptedRestore(system, program.root(), data);
+        const std::optional<Notice> told = RecoverInterruptedRestore(system, data);
         ASSERT_TRUE(told.has_value()) << c.what;
         EXPECT_EQ(told->text, c.nextStart) << c.what;
         EXPECT_EQ(program.dataFiles(), c.failure.isEmpty() ? backedUp : current) << c.what;
@@ -393,6 +412,19 @@ TEST_F(RestoreRunTest, SourceChecksInOrder) {
         EXPECT_EQ(done.failure().text, c.message) << c.source.toStdString();
         expectUnchanged("source check");
     }
+    // A restore empties its staging folder first: a backup there is refused.
+    const QString staging = program.root() + QStringLiteral("TmpDB-staging");
+    QDir().mkpath(staging);
+    for (auto [name, bytes] : filesOf(source()).asKeyValueRange())
+        writeFile(staging + QLatin1Char('/') + name, bytes);
+    const Result<> done = restore(staging);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text,
+              QStringLiteral("You cannot restore database from ") + staging +
+                  QStringLiteral(": the restoration of the database keeps its temporary files "
+                                 "there."));
+    EXPECT_EQ(filesOf(staging), filesOf(source()));
+    QDir(staging).removeRecursively();
 }
 
 TEST_F(RestoreRunTest, NoToTheQuestionChangesNothing) {
@@ -505,8 +537,15 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
               QStringList({Question,
                            QStringLiteral("inform: Please insert the database disk into drive ") +
                                drive + QStringLiteral(" and click OK button."),
-                           Progress, diskOfTheBackup(2), diskOfTheBackup(3), Completed}));
-    EXPECT_EQ(program.dataFiles(), current);
+                           Progress, diskOfTheBackup(2), diskOfTheBackup(3), Checking,
+                           Completed}));
+    QMap<QString, QByteArray> set = setFiles(drive);
+    set.insert(disks.at(0));
+    set.insert(disks.at(1));
+    set.insert(disks.at(2));
+    set.remove(QStringLiteral("Backup.log"));
+    set.remove(QStringLiteral("Backup.sum"));
+    EXPECT_EQ(program.dataFiles(), set);
     EXPECT_EQ(vehicleNames(program.db()).size(), 2);
 }
 
@@ -564,16 +603,13 @@ TEST_F(RestoreRunTest, DamagedBackupIsRefusedAndTheDataFolderIsUnchanged) {
          [&] { overwrite(qint64(todoPage - 1) * pageSize, QByteArray(pageSize, '\x5a')); }},
         {"cut short", [&] { QFile::resize(database, sound.size() / 2); }},
         {"no database at all", [&] { overwrite(0, QByteArray(4096, '\x17')); }},
-        {"a table missing",
-         [&] {
-             Database copy(source());
-             copy.executeScript(QStringLiteral("DROP TABLE vbextype"));
-         }},
     };
     for (const auto& c : cases) {
         writeFile(database, sound);
         QFile::resize(database, sound.size());
         c.damage();
+        // A set's sum made anew: the check of the database itself is on trial.
+        resum(source());
         dialogue.messages.clear();
         const Result<> done = restore(source());
         ASSERT_FALSE(done.ok()) << c.what;
@@ -655,11 +691,11 @@ TEST_F(RestoreRunTest, InterruptedAtEachStepLeavesAWholeDatabaseThatTheNextStart
             system.interruptAt = again;
             std::optional<Notice> told;
             try {
-                told = RecoverInterruptedRestore(system, program.root(), data);
+                told = RecoverInterruptedRestore(system, data);
                 recovered = true;
             } catch (const Interrupted&) {
                 system.interruptAt = 0;
-                told = RecoverInterruptedRestore(system, program.root(), data);
+                told = RecoverInterruptedRestore(system, data);
             }
             system.interruptAt = 0;
             const std::string what = QStringLiteral("step %1, start interrupted at %2")
@@ -697,7 +733,7 @@ TEST_F(RestoreRunTest, TheNextStartPutsTheDatabaseBackAndSaysSo) {
     bool midSwap = false;
     for (int step = 1; !midSwap; ++step) {
         ASSERT_LT(step, 100);
-        RecoverInterruptedRestore(system, program.root(), data);
+        RecoverInterruptedRestore(system, data);
         program.db().reopen();
         system.steps = 0;
         system.interruptAt = step;
@@ -741,37 +777,58 @@ TEST_F(RestoreRunTest, ADataFolderOnADiskOfItsOwnIsRefusedBeforeAnythingChanges)
     EXPECT_TRUE(real.oneFileSystem(program.root(), program.folders().dataDir));
 }
 
-TEST_F(RestoreRunTest, AFullDiskIsNamedAndChangesNothing) {
+TEST_F(RestoreRunTest, NoRoomForTheBackupIsNamedAndChangesNothing) {
     system.diskFolder = program.root();
     system.diskRemovable = false;
-    const QString failed = QStringLiteral("Failed to restore database");
-    struct Case {
-        const char* what;
-        qint64 diskBytes;
-        int fillDiskAtCopy; // another program fills the disk before that copy
-        QString message;
-    } cases[] = {
-        {"no room for the backup", 1000, 0,
-         failed + QStringLiteral(". The disk that holds ") + program.root() +
-             QStringLiteral(" does not have enough free space for the backup. Your current "
-                            "database has not been changed.")},
-        {"the disk fills up", 1 << 30, 2,
-         failed + QStringLiteral("! The disk that holds ") + program.root() +
-             QStringLiteral(" is full.")},
+    system.diskBytes = 1000;
+    expectRefused(restore(source()),
+                  QStringLiteral("Failed to restore database. The disk that holds ") +
+                      program.root() +
+                      QStringLiteral(" does not have enough free space for the backup. Your "
+                                     "current database has not been changed."),
+                  "no room");
+}
+
+// The disk fills up during each file the restore writes in turn: the copies
+// into the staging folder and each write of the state file. The restore
+// fails naming the full disk, and the data folder is as it was.
+TEST_F(RestoreRunTest, AFullDiskAtAnyWriteIsNamedAndChangesNothing) {
+    const QString root = program.root();
+    const QString staging = root + QStringLiteral("TmpDB-staging/");
+    const QString full = QStringLiteral(" is full.");
+    const QStringList expected = {
+        QStringLiteral("Failed to restore database! The disk that holds ") + staging + full,
+        QStringLiteral("Failed to restore database! The disk that holds ") + staging + full,
+        QStringLiteral("Cannot create the file ") + root +
+            QStringLiteral("TmpDB.state that keeps track of the restoration. The disk that holds ") +
+            root + full + QStringLiteral(" Your current database has not been changed."),
+        QStringLiteral("Failed to restore database. Cannot temporarily rename the current "
+                       "database directory. The disk that holds ") +
+            root + full,
+        QStringLiteral("Error occurred during the restoration. Original database will be used. "
+                       "The disk that holds ") +
+            root + full,
     };
-    for (const Case& c : cases) {
-        system.copies = 0;
-        system.diskBytes = c.diskBytes;
-        system.failCopyAt = c.fillDiskAtCopy;
-        system.onCopy = [&] {
-            if (system.copies + 1 == c.fillDiskAtCopy)
-                system.diskBytes = 10;
-        };
+    int n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 20);
+        system.writes = 0;
+        system.fillDiskAtWrite = n;
         const Result<> done = restore(source());
-        ASSERT_FALSE(done.ok()) << c.what;
-        EXPECT_EQ(done.failure().text, c.message) << c.what;
-        expectUnchanged(c.what);
+        const bool filled = system.diskFilled();
+        system.emptyDisk();
+        if (!filled) {
+            EXPECT_TRUE(done.ok());
+            break;
+        }
+        const std::string what = "write " + std::to_string(n);
+        ASSERT_FALSE(done.ok()) << what;
+        EXPECT_EQ(done.failure().text, expected.value(n - 1)) << what;
+        EXPECT_EQ(done.failure().kind, FailureKind::DiskFull) << what;
+        expectUnchanged(what.c_str());
     }
+    EXPECT_EQ(n - 1, expected.size());
+    EXPECT_EQ(program.dataFiles(), backedUp);
 }
 
 TEST_F(RestoreRunTest, ADatabaseLeftInATemporaryFolderWithoutAStateFileIsPutBack) {
@@ -783,7 +840,7 @@ TEST_F(RestoreRunTest, ADatabaseLeftInATemporaryFolderWithoutAStateFileIsPutBack
     QDir().mkpath(tmp);
     for (const QString& name : current.keys())
         ASSERT_TRUE(QFile::rename(data + name, tmp + name));
-    const std::optional<Notice> told = RecoverInterruptedRestore(system, program.root(), data);
+    const std::optional<Notice> told = RecoverInterruptedRestore(system, data);
     ASSERT_TRUE(told.has_value());
     EXPECT_EQ(told->text, QStringLiteral("A restore of the database was interrupted and left your "
                                          "database in %1. It is back in %2.")
@@ -793,7 +850,271 @@ TEST_F(RestoreRunTest, ADatabaseLeftInATemporaryFolderWithoutAStateFileIsPutBack
     // A data folder with its database leaves other folders alone.
     QDir().mkpath(tmp);
     writeFile(tmp + Database::fileName(), "someone's file");
-    EXPECT_FALSE(RecoverInterruptedRestore(system, program.root(), data).has_value());
+    EXPECT_FALSE(RecoverInterruptedRestore(system, data).has_value());
     EXPECT_TRUE(QFileInfo::exists(tmp + Database::fileName()));
     QDir(tmp).removeRecursively();
+}
+
+// A backup whose database the program would not have made, whatever its sum
+// says, is refused before the data folder is touched: what it would do once
+// installed is told of by name.
+TEST_F(RestoreRunTest, HostileOrIncompatibleDatabasesAreRefused) {
+    const QByteArray sound = backedUp.value(Database::fileName());
+    const QString notOurs =
+        QStringLiteral("Failed to restore database. The database of the backup in ") + source() +
+        QStringLiteral(" is not as this version of the software makes it, so it cannot be "
+                       "restored. Your current database has not been changed.");
+    const QString damaged = QStringLiteral("Failed to restore database. The backup in ") +
+                            source() +
+                            QStringLiteral(" is damaged, so it cannot be restored. Your current "
+                                           "database has not been changed.");
+    const struct {
+        const char* what;
+        const char* sql; // run on the backup's database
+        QString failure;
+        const char* detail; // words the failure's details hold
+    } cases[] = {
+        {"a trigger that empties the vehicles",
+         "CREATE TRIGGER wipe AFTER INSERT ON TODO01 BEGIN DELETE FROM vehicle; DELETE FROM "
+         "vehmhist; END",
+         notOurs, "It has the trigger wipe, which this version of the software does not make."},
+        {"a view", "CREATE VIEW cars AS SELECT * FROM vehicle", notOurs,
+         "It has the view cars, which this version of the software does not make."},
+        {"a column missing", "ALTER TABLE vehicle DROP COLUMN COR", notOurs,
+         "Its table vehicle is not as this version of the software makes it."},
+        {"a table missing", "DROP TABLE vbextype", notOurs, "It has no table vbextype."},
+        {"an index of its own", "CREATE INDEX extra ON vehicle (Make)", notOurs,
+         "It has the index extra, which this version of the software does not make."},
+        {"rows that break a CHECK constraint",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'COR "
+         "INTEGER', 'COR INTEGER CHECK (COR < 0)') WHERE name = 'vehicle'",
+         damaged, "CHECK constraint failed in vehicle"},
+        {"a write-ahead log that is not in the backup",
+         "PRAGMA journal_mode = WAL; CREATE TABLE lost (a); INSERT INTO lost VALUES (1)", notOurs,
+         "write-ahead log"},
+    };
+    for (const auto& c : cases) {
+        writeFile(source() + Database::fileName(), sound);
+        {
+            Database copy(source());
+            copy.executeScript(QStringLiteral("INSERT INTO vehicle (VehName, COR) VALUES ('x', 5)"));
+            // A connection kept open keeps a write-ahead log beside the file.
+            copy.executeScript(QString::fromUtf8(c.sql));
+            QFile::copy(Database::filePathIn(source()) + QStringLiteral("-wal"),
+                        program.root() + QStringLiteral("wal"));
+        }
+        if (QFile::exists(program.root() + QStringLiteral("wal"))) {
+            QFile::rename(program.root() + QStringLiteral("wal"),
+                          Database::filePathIn(source()) + QStringLiteral("-wal"));
+        }
+        resum(source());
+        dialogue.messages.clear();
+        const Result<> done = restore(source());
+        expectRefused(done, c.failure, c.what);
+        if (!done.ok()) {
+            EXPECT_TRUE(done.failure().detail.contains(QString::fromUtf8(c.detail)))
+                << c.what << ": " << done.failure().detail.toStdString();
+        }
+        QFile::remove(Database::filePathIn(source()) + QStringLiteral("-wal"));
+        QFile::remove(Database::filePathIn(source()) + QStringLiteral("-shm"));
+    }
+}
+
+// The files of a set must be the ones its sum recorded: a file changed,
+// cut short, taken from another backup or missing, a log edited.
+TEST_F(RestoreRunTest, SetFilesThatAreNotAsTheSumSaysAreRefused) {
+    const QMap<QString, QByteArray> sound = filesOf(source());
+    const QString notAsMade = QStringLiteral(" of the backup in ") + source() +
+                              QStringLiteral(" is not the one the backup was made with, so the "
+                                             "backup cannot be restored. Your current database "
+                                             "has not been changed.");
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray bytes; // the file's new bytes; none: the file is gone
+        QString failure;
+    } cases[] = {
+        {"a help file changed", "help.rtf", QByteArray("{\\rtf1 How to use Mobrivez}"),
+         QStringLiteral("Failed to restore database. The file help.rtf") + notAsMade},
+        {"a help file cut short", "help.rtf", QByteArray("{\\rtf1 How"),
+         QStringLiteral("Failed to restore database. The file help.rtf") + notAsMade},
+        {"a database of another backup", "mobrivex.db", QByteArray(),
+         QStringLiteral("Failed to restore database. The file mobrivex.db") + notAsMade},
+        {"a file missing", "help.rtf", QByteArray(),
+         QStringLiteral("Failed to restore database! The file help.rtf is missing from ") +
+             source() + QStringLiteral(".")},
+        {"the log edited", "Backup.log", QByteArray("group 1\nmobrivex.db\n"),
+         QStringLiteral("Failed to restore database. The file Backup.log") + notAsMade},
+    };
+    for (const auto& c : cases) {
+        for (auto [name, bytes] : sound.asKeyValueRange())
+            writeFile(source() + name, bytes);
+        const QString path = source() + QString::fromUtf8(c.file);
+        if (QByteArray(c.file) == "mobrivex.db") {
+            // Another backup's database: whole and sound, of other records.
+            Database copy(source());
+            addVehicle(copy, QStringLiteral("Someone else's"));
+        } else if (c.bytes.isEmpty()) {
+            QFile::remove(path);
+        } else {
+            writeFile(path, c.bytes);
+        }
+        dialogue.messages.clear();
+        expectRefused(restore(source()), c.failure, c.what);
+    }
+    // A set made before sums were kept restores as it stands.
+    for (auto [name, bytes] : sound.asKeyValueRange())
+        writeFile(source() + name, bytes);
+    QFile::remove(source() + QStringLiteral("Backup.sum"));
+    ASSERT_TRUE(restore(source()).ok());
+    EXPECT_EQ(program.dataFiles(), backedUp);
+}
+
+// A foreign or truncated file on disk 2 of a set is found by the sum on disk 1.
+TEST_F(RestoreRunTest, ALaterDiskOfAnotherSetIsRefused) {
+    const QString drive = program.root() + QStringLiteral("media/STICK/");
+    QDir().mkpath(drive);
+    system.diskFolder = drive;
+    const QString data = program.folders().dataDir;
+    const qint64 database = QFileInfo(data + QStringLiteral("mobrivex.db")).size();
+    writeFile(data + QStringLiteral("photos.bin"), QByteArray(database, 'p'));
+    system.diskBytes = database + 2000;
+    QList<QMap<QString, QByteArray>> disks;
+    dialogue.onInform = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Totally")))
+            return;
+        disks << filesOf(drive);
+        QDir(drive).removeRecursively();
+        QDir().mkpath(drive);
+    };
+    TransferContext context{program.db(), program.folders(), system, dialogue};
+    ASSERT_TRUE(RunBackup(context, {drive, BackupPasswordChoice::Current, {}, {}}).ok());
+    disks << filesOf(drive);
+    ASSERT_EQ(disks.size(), 2);
+    current = program.dataFiles();
+    const struct {
+        const char* what;
+        QByteArray photos; // on disk 2
+    } cases[] = {
+        {"cut short", QByteArray(database / 2, 'p')},
+        {"of another set", QByteArray(database, 'q')},
+    };
+    for (const auto& c : cases) {
+        QDir(drive).removeRecursively();
+        QDir().mkpath(drive);
+        for (auto [name, bytes] : disks.at(0).asKeyValueRange())
+            writeFile(drive + name, bytes);
+        dialogue.onInform = [&](const QString& text) {
+            if (!text.contains(QStringLiteral("(disk 2)")))
+                return;
+            QDir(drive).removeRecursively();
+            QDir().mkpath(drive);
+            writeFile(drive + QStringLiteral("photos.bin"), c.photos);
+        };
+        dialogue.messages.clear();
+        expectRefused(restore(drive),
+                      QStringLiteral("Failed to restore database. The file photos.bin of the "
+                                     "backup in ") +
+                          drive +
+                          QStringLiteral(" is not the one the backup was made with, so the backup "
+                                         "cannot be restored. Your current database has not been "
+                                         "changed."),
+                      c.what);
+    }
+}
+
+// A backup killed at any step, its renames among them, leaves a set that
+// restores whole: the previous one, or the new one from where its renames
+// left each file.
+TEST_F(RestoreRunTest, ABackupKilledAtAnyStepStillRestores) {
+    const QMap<QString, QByteArray> previous = filesOf(source());
+    const QStringList before = tablesIn(source());
+    const QStringList after = dumpTables(program.db());
+    const QString data = program.folders().dataDir;
+    bool completed = false;
+    for (int step = 1; !completed; ++step) {
+        ASSERT_LT(step, 100);
+        QDir(source()).removeRecursively();
+        QDir().mkpath(source());
+        for (auto [name, bytes] : previous.asKeyValueRange())
+            writeFile(source() + name, bytes);
+        program.db().close();
+        for (auto [name, bytes] : current.asKeyValueRange())
+            writeFile(data + name, bytes);
+        program.db().reopen();
+        system.steps = 0;
+        system.interruptAt = step;
+        try {
+            completed = backUp(BackupPasswordChoice::Current).ok();
+        } catch (const Interrupted&) {
+        }
+        system.interruptAt = 0;
+        const Result<> done = restore(source());
+        ASSERT_TRUE(done.ok()) << step << ": " << done.failure().text.toStdString();
+        const QStringList restored = dumpTables(program.db());
+        EXPECT_TRUE(restored == before || restored == after) << step;
+    }
+}
+
+// A data folder that is a link to a folder on another disk restores: the
+// restore works beside the folder the link leads to.
+TEST(RestoreOfALinkedDataFolder, ADataFolderOnAnotherDiskRestores) {
+    const QString shared = QStringLiteral("/dev/shm");
+    ProgramFolders probe;
+    if (!QFileInfo(shared).isWritable() || TransferSystem().oneFileSystem(shared, probe.root()))
+        GTEST_SKIP() << "no second file system to link the data folder to";
+    QTemporaryDir disk(shared + QStringLiteral("/mobrivex-disk-XXXXXX"));
+    ProgramFolders program(disk.path());
+    ScriptedDialogue dialogue;
+    TransferSystem system;
+    TransferContext context{program.db(), program.folders(), system, dialogue};
+    const QString backup = program.root() + QStringLiteral("backup/");
+    ASSERT_TRUE(RunBackup(context, {backup, BackupPasswordChoice::Current, {}, {}}).ok());
+    const QStringList backedUp = dumpTables(program.db());
+    addVehicle(program.db(), QStringLiteral("Later car"));
+    const Result<> done = RunRestore(context, {backup, {}, {}});
+    ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
+    EXPECT_EQ(dumpTables(program.db()), backedUp);
+    EXPECT_TRUE(QFileInfo(program.root() + QStringLiteral("db")).isSymLink());
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({QStringLiteral("db")}))
+        << "nothing of the restore's is left beside the folder the link leads to";
+    EXPECT_EQ(program.tmpFolders(), QStringList());
+}
+
+// What a kill leaves that the next start deals with: a temporary file of the
+// state file's, a journal the engine ignores, a state file a restore did not
+// write (told of once, with the folders it names).
+TEST_F(RestoreRunTest, AStartDealsWithWhatAKillLeft) {
+    const QString data = program.folders().dataDir;
+    const QString root = program.root();
+    const QString journal = Database::filePathIn(data) + QStringLiteral("-journal");
+    program.db().close();
+    writeFile(root + QStringLiteral("TmpDB.state.Xy12Z9"), QByteArray("aside TmpDB0\n"));
+    writeFile(journal, QByteArray(4096, '\0'));
+    EXPECT_FALSE(RecoverInterruptedRestore(system, data).has_value());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("TmpDB.state.Xy12Z9")));
+    EXPECT_EQ(CheckDataFolder(data).problem, DataFolderProblem::None);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    QDir().mkpath(root + QStringLiteral("TmpDB4"));
+    writeFile(root + QStringLiteral("TmpDB4/notes.txt"), QByteArray("someone's"));
+    // Cut short: the last line has no end.
+    writeFile(root + QStringLiteral("TmpDB.state"), QByteArray("aside TmpDB4\nmobrivex.db"));
+    const std::optional<Notice> told = RecoverInterruptedRestore(system, data);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->kind, Notice::Kind::Information);
+    EXPECT_EQ(told->text,
+              QStringLiteral("The file ") + root +
+                  QStringLiteral("TmpDB.state, which a restore of the database writes to know how "
+                                 "far it got, is not as a restore writes it, so it is removed. "
+                                 "Your database in ") +
+                  data +
+                  QStringLiteral(" is used as it is. The file names the folders TmpDB4 in ") + root +
+                  QStringLiteral(": please look there for files of yours before you delete them."));
+    EXPECT_FALSE(RecoverInterruptedRestore(system, data).has_value()) << "told of once";
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("TmpDB4/notes.txt")));
+    QDir(root + QStringLiteral("TmpDB4")).removeRecursively();
+    program.db().reopen();
+    expectUnchanged("after the start");
 }

@@ -1,11 +1,18 @@
 #include "transfer_fixture.h"
 
+#include "fault_sweep.h"
 #include "platform/core/query.h"
+#include "shell/data/backup_set.h"
 #include "test_support.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace mobrivex::test {
 
@@ -56,12 +63,45 @@ void FaultySystem::step() {
         throw Interrupted{};
 }
 
-bool FaultySystem::copyFile(const QString& from, const QString& to, const CopyProgress& progress) {
+// The full disk is the system's own limit on a file's size: a write past it
+// is cut short and the next one refused (EFBIG), which the program takes for
+// a full disk. Its signal would end the process; it is ignored meanwhile.
+FaultySystem::FaultySystem() = default;
+
+FaultySystem::~FaultySystem() {
+    emptyDisk();
+}
+
+void FaultySystem::emptyDisk() {
+    if (!filled_)
+        return;
+    filled_ = false;
+    struct rlimit none {RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    ::signal(SIGXFSZ, SIG_DFL);
+}
+
+void FaultySystem::beforeWrite(qint64 bytes) {
+    ++writes;
+    if (!filled_ && writes != fillDiskAtWrite)
+        return;
+    if (!filled_)
+        ::signal(SIGXFSZ, SIG_IGN);
+    // The file being written gets half its room; those after it, none.
+    const rlim_t room = filled_ ? 0 : rlim_t(std::max<qint64>(bytes / 2, 0));
+    filled_ = true;
+    struct rlimit full {room, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &full);
+}
+
+Result<FileFacts> FaultySystem::copyFile(const QString& from, const QString& to,
+                                         const CopyProgress& progress) {
     step();
     if (onCopy)
         onCopy();
     if (++copies == failCopyAt)
-        return false;
+        return Failure{QStringLiteral("The copy of %1 failed.").arg(from), {}};
+    beforeWrite(QFileInfo(from).size());
     return TransferSystem::copyFile(from, to, progress);
 }
 
@@ -87,8 +127,9 @@ bool FaultySystem::linkFile(const QString& from, const QString& to) {
     return TransferSystem::linkFile(from, to);
 }
 
-bool FaultySystem::writeFile(const QString& path, const QByteArray& bytes) {
+Result<> FaultySystem::writeFile(const QString& path, const QByteArray& bytes) {
     step();
+    beforeWrite(bytes.size());
     return TransferSystem::writeFile(path, bytes);
 }
 
@@ -106,9 +147,14 @@ bool FaultySystem::oneFileSystem(const QString& a, const QString& b) const {
     return !dataOnItsOwnDisk && TransferSystem::oneFileSystem(a, b);
 }
 
-ProgramFolders::ProgramFolders() {
+ProgramFolders::ProgramFolders(const QString& dataElsewhere) {
     QDir(dir_.path()).mkpath(QStringLiteral("bin"));
     const QString data = root() + QStringLiteral("db");
+    if (!dataElsewhere.isEmpty()) {
+        const QString target = QDir(dataElsewhere).filePath(QStringLiteral("db"));
+        QDir().mkpath(target);
+        QFile::link(target, data);
+    }
     Database::createFromScripts(data,
                                 {QDir(sourceDbFolder()).filePath(QStringLiteral("schema.sql")),
                                  QDir(sourceDbFolder()).filePath(QStringLiteral("rows.sql"))});
@@ -137,6 +183,53 @@ QMap<QString, QByteArray> filesOf(const QString& folder) {
             files.insert(info.fileName(), file.readAll());
     }
     return files;
+}
+
+QMap<QString, QByteArray> wholeSetFiles(const QString& folder) {
+    const Result<SetLists> lists = ReadSetLists(folder, Failure{QString(), QString()});
+    if (!lists || !lists.value().sum)
+        return {};
+    QMap<QString, QByteArray> files;
+    for (const QStringList& group : lists.value().groups) {
+        for (const QString& name : group) {
+            for (const QString& path : SetFileCandidates(folder, name, lists.value().sum)) {
+                QFile file(path);
+                const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+                const FileFacts facts{bytes.size(),
+                                      QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+                if (facts == lists.value().sum->files.value(name)) {
+                    files.insert(name, bytes);
+                    break;
+                }
+            }
+            if (!files.contains(name))
+                return {};
+        }
+    }
+    return files;
+}
+
+void resum(const QString& folder) {
+    const QString dir = WithTrailingSeparator(folder);
+    QFile logFile(dir + BackupLogName);
+    if (!logFile.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray log = logFile.readAll();
+    BackupSum sum{{log.size(), QCryptographicHash::hash(log, QCryptographicHash::Sha256)}, {}};
+    const BackupGroups groups = ParseBackupLog(QString::fromUtf8(log)).value();
+    for (const QStringList& group : groups) {
+        for (const QString& name : group) {
+            const QByteArray bytes = filesOf(dir).value(name);
+            sum.files.insert(name, {bytes.size(),
+                                    QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
+        }
+    }
+    writeFile(dir + BackupSumName, BackupSumText(sum));
+}
+
+QStringList tablesIn(const QString& folder) {
+    Database db(folder, Database::Access::ReadOnly);
+    return dumpTables(db);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

@@ -37,15 +37,21 @@ struct Interrupted {};
 // Files and disks with faults on call: the n-th copy, move, removal or link
 // (1-based) fails, and paths below `diskFolder` are a disk that takes `diskBytes`:
 // a removable one unless said otherwise. Every step on the disk is counted,
-// and the run is interrupted before step `interruptAt`.
+// and the run is interrupted before step `interruptAt`. The disk fills up
+// during the `fillDiskAtWrite`-th file written (a copy or a whole write):
+// that file is cut short half-way by the system, and every write after it
+// fails, as on a full disk.
 class FaultySystem : public TransferSystem {
 public:
+    FaultySystem();
+    ~FaultySystem() override;
     Medium mediumOf(const QString& path) const override;
-    bool copyFile(const QString& from, const QString& to, const CopyProgress& progress) override;
+    Result<FileFacts> copyFile(const QString& from, const QString& to,
+                               const CopyProgress& progress) override;
     bool moveFile(const QString& from, const QString& to) override;
     bool removeFile(const QString& path) override;
     bool linkFile(const QString& from, const QString& to) override;
-    bool writeFile(const QString& path, const QByteArray& bytes) override;
+    Result<> writeFile(const QString& path, const QByteArray& bytes) override;
     bool makeFolder(const QString& path) override;
     bool removeFolder(const QString& path) override;
     bool oneFileSystem(const QString& a, const QString& b) const override;
@@ -62,6 +68,11 @@ public:
     int links = 0;
     int interruptAt = 0;
     int steps = 0;
+    int fillDiskAtWrite = 0;
+    int writes = 0;
+    // Whether the disk filled up, and empties it again.
+    bool diskFilled() const { return filled_; }
+    void emptyDisk();
     QString diskFolder; // with trailing separator; "" for none
     qint64 diskBytes = 0;
     bool diskRemovable = true;
@@ -70,14 +81,19 @@ public:
 
 private:
     void step();
+    // Before the n-th write: the room left for the file of that many bytes.
+    void beforeWrite(qint64 bytes);
+
+    bool filled_ = false;
 };
 
 // A program's folders of its own: root/bin/ the program, root/db/ the data
 // folder with the shipped database and a help file beside it, and the
-// database open on it as the program keeps it.
+// database open on it as the program keeps it. Given a folder elsewhere,
+// root/db/ is a link to the data folder made in it.
 class ProgramFolders {
 public:
-    ProgramFolders();
+    explicit ProgramFolders(const QString& dataElsewhere = QString());
     QString root() const { return dir_.path() + QLatin1Char('/'); }
     TransferFolders folders() const;
     Database& db() { return *db_; }
@@ -93,6 +109,14 @@ private:
 
 // The files of a folder with their bytes.
 QMap<QString, QByteArray> filesOf(const QString& folder);
+// The files of a backup set as a restore takes them (from the pending folder
+// where the set there is whole), without its log and sum; empty when the set
+// is not whole: a file missing, or not as the sum recorded it.
+QMap<QString, QByteArray> wholeSetFiles(const QString& folder);
+// Makes a set's sum anew from its files, as a hostile set would carry one.
+void resum(const QString& folder);
+// The tables of the database in a folder, row by row (read-only).
+QStringList tablesIn(const QString& folder);
 void writeFile(const QString& path, const QByteArray& bytes);
 
 // Adds a vehicle row, so that two states of a database differ.

@@ -106,6 +106,7 @@ struct Run {
 FailureKind kindOf(Fault fault) {
     switch (fault) {
     case Fault::IoError:
+    case Fault::Unreadable:
         return FailureKind::DiskIO;
     case Fault::DiskFull:
         return FailureKind::DiskFull;

@@ -8,7 +8,7 @@ namespace mobrivex::test {
 
 namespace {
 
-enum class Operation { Write, Sync, Truncate, Delete, Lock };
+enum class Operation { Read, Write, Sync, Truncate, Delete, Lock };
 
 struct Plan {
     bool armed = false;
@@ -25,7 +25,9 @@ bool installed = false;
 bool counts(Fault fault, Operation op) {
     switch (fault) {
     case Fault::IoError:
-        return true;
+        return op != Operation::Read;
+    case Fault::Unreadable:
+        return op == Operation::Read;
     case Fault::DiskFull:
         return op == Operation::Write;
     case Fault::Locked:
@@ -36,6 +38,8 @@ bool counts(Fault fault, Operation op) {
 
 int ioErrorCode(Operation op) {
     switch (op) {
+    case Operation::Read:
+        return SQLITE_IOERR_READ;
     case Operation::Write:
         return SQLITE_IOERR_WRITE;
     case Operation::Sync:
@@ -57,12 +61,15 @@ int injected(Operation op) {
         return SQLITE_OK;
     const bool lasting = plan.fault != Fault::IoError;
     if (plan.fired && lasting)
-        return plan.fault == Fault::DiskFull ? SQLITE_FULL : SQLITE_BUSY;
+        return plan.fault == Fault::DiskFull   ? SQLITE_FULL
+               : plan.fault == Fault::Locked ? SQLITE_BUSY
+                                             : SQLITE_IOERR_READ;
     if (plan.fired || ++plan.counted < plan.failAt)
         return SQLITE_OK;
     plan.fired = true;
     switch (plan.fault) {
     case Fault::IoError:
+    case Fault::Unreadable:
         return ioErrorCode(op);
     case Fault::DiskFull:
         return SQLITE_FULL;
@@ -90,6 +97,8 @@ int fileClose(sqlite3_file* f) {
     return realMethods(f).xClose(real(f));
 }
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    if (const int rc = injected(Operation::Read))
+        return rc;
     return realMethods(f).xRead(real(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -245,6 +254,8 @@ QString faultName(Fault fault) {
         return QStringLiteral("disk full");
     case Fault::Locked:
         return QStringLiteral("locked");
+    case Fault::Unreadable:
+        return QStringLiteral("unreadable");
     }
     return QString();
 }

@@ -111,6 +111,7 @@ public:
     Access access() const { return access_; }
     bool isOpen() const { return db_ != nullptr; }
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeoutMs_; }
     // True inside a Transaction that the database engine has already rolled
     // back by itself (a full disk, an I/O error): every statement then fails
     // until the outermost Transaction ends.

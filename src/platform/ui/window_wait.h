@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
+#include <functional>
 
 namespace mobrivex {
 
@@ -24,5 +25,15 @@ void waitWhile(const Sender* sender, Signal signal, Predicate stillOpen) {
     if (stillOpen() && !QCoreApplication::closingDown())
         loop.exec();
 }
+
+// Runs work on a thread of its own and waits for it in a nested event loop,
+// so that the windows paint and answer posted events meanwhile (a backup's
+// copies and checks, a restore's password check: seconds on a large
+// household). `tick` runs on this thread every few milliseconds while it
+// waits, to show the progress the work tells. The caller keeps input from
+// the other windows (a modal progress window does). The work touches no
+// window and no connection of this thread; an exception it raises is raised
+// here again once it has ended.
+void runOffThread(const std::function<void()>& work, const std::function<void()>& tick = {});
 
 } // namespace mobrivex

@@ -1,6 +1,8 @@
 #include "shell/data/backup_log.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <optional>
 
 namespace mobrivex {
 
@@ -70,6 +72,15 @@ qint64 BackupLogReserve(const QList<BackupFile>& files) {
     return bytes;
 }
 
+qint64 BackupListsReserve(const QList<BackupFile>& files) {
+    // "file <size> <digest> <name>": the size's twenty digits at most.
+    constexpr qint64 FactsBytes = 5 + 20 + 1 + 64 + 1;
+    qint64 bytes = BackupLogReserve(files) + 64 + FactsBytes;
+    for (const BackupFile& file : files)
+        bytes += FactsBytes + file.name.toUtf8().size() + 1;
+    return bytes;
+}
+
 QString BackupLogText(const BackupGroups& groups) {
     QString text;
     for (qsizetype g = 0; g < groups.size(); ++g) {
@@ -104,6 +115,91 @@ Result<BackupGroups> ParseBackupLog(const QString& text) {
         }
     }
     return groups;
+}
+
+namespace {
+
+const QByteArray SumHeading = "Mobrivex backup sum 1";
+constexpr int DigestBytes = 32;
+
+QByteArray factsText(const FileFacts& facts) {
+    return QByteArray::number(facts.size) + ' ' + facts.sha256.toHex();
+}
+
+// "<size> <digest hex>" at the start of the words; nullopt when malformed.
+std::optional<FileFacts> parseFacts(const QList<QByteArray>& words) {
+    if (words.size() < 2)
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 size = words.at(0).toLongLong(&isNumber);
+    const QByteArray digest = QByteArray::fromHex(words.at(1));
+    if (!isNumber || size < 0 || digest.size() != DigestBytes ||
+        digest.toHex() != words.at(1).toLower())
+        return std::nullopt;
+    return FileFacts{size, digest};
+}
+
+Failure badSum(const QString& why) {
+    return Failure{QStringLiteral("Failed to restore database. ") + BackupSumName +
+                       QStringLiteral(" is not as a backup writes it: ") + why,
+                   {}};
+}
+
+} // namespace
+
+QByteArray BackupSumText(const BackupSum& sum) {
+    QByteArray text = SumHeading + "\nlog " + factsText(sum.log) + '\n';
+    for (auto [name, facts] : sum.files.asKeyValueRange())
+        text += "file " + factsText(facts) + ' ' + name.toUtf8() + '\n';
+    return text;
+}
+
+Result<BackupSum> ParseBackupSum(const QByteArray& text) {
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.value(0) != SumHeading || !lines.last().isEmpty())
+        return badSum(QStringLiteral("its first or last line is wrong."));
+    BackupSum sum;
+    bool logSeen = false;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray kind = line.left(space);
+        // "file <size> <digest> <name>": the name is the rest of the line.
+        const QList<QByteArray> words = line.mid(space + 1).split(' ');
+        const std::optional<FileFacts> facts = parseFacts(words);
+        if (space < 0 || !facts)
+            return badSum(QStringLiteral("line %1 is wrong.").arg(i + 1));
+        if (kind == "log" && words.size() == 2 && !logSeen) {
+            sum.log = *facts;
+            logSeen = true;
+            continue;
+        }
+        const QString name = QString::fromUtf8(line.mid(space + 1 + words.at(0).size() + 1 +
+                                                        words.at(1).size() + 1));
+        if (kind != "file" || words.size() < 3 || !IsBareFileName(name) || sum.files.contains(name))
+            return badSum(QStringLiteral("line %1 is wrong.").arg(i + 1));
+        sum.files.insert(name, *facts);
+    }
+    if (!logSeen)
+        return badSum(QStringLiteral("it has no line for the log."));
+    return sum;
+}
+
+QStringList NamesTheSumDoesNotCover(const BackupSum& sum, const BackupGroups& groups) {
+    QStringList names;
+    QSet<QString> listed;
+    for (const QStringList& group : groups) {
+        for (const QString& name : group) {
+            listed.insert(name);
+            if (!sum.files.contains(name))
+                names << name;
+        }
+    }
+    for (const QString& name : sum.files.keys()) {
+        if (!listed.contains(name))
+            names << name;
+    }
+    return names;
 }
 
 bool IsBareFileName(const QString& name) {

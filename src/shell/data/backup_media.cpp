@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QCryptographicHash>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +61,55 @@ bool deviceIsRemovable(const QByteArray& device) {
     return false;
 }
 
+// A file read as it is on the disk, its failures naming the file and its folder.
+class SourceFile {
+public:
+    explicit SourceFile(const QString& path) : info_(path) {}
+    ~SourceFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    Result<> open() {
+        fd_ = ::open(QFile::encodeName(info_.filePath()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            return failure(errno);
+        return {};
+    }
+    // The bytes read into the buffer; 0 at the end.
+    Result<qint64> read(QByteArray& buffer) {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer.data(), static_cast<size_t>(buffer.size()));
+            if (n >= 0)
+                return qint64(n);
+            if (errno != EINTR)
+                return failure(errno);
+        }
+    }
+    Failure failure(int error) const {
+        const QString folder =
+            QDir::toNativeSeparators(WithTrailingSeparator(info_.path()));
+        const QString cause = qt_error_string(error);
+        if (error == ENOENT)
+            return Failure{QStringLiteral("The file %1 is missing from %2.")
+                               .arg(info_.fileName(), folder),
+                           cause, FailureKind::Missing};
+        if (error == EFBIG)
+            return Failure{QStringLiteral("The file %1 in %2 is larger than such a file can be.")
+                               .arg(info_.fileName(), folder),
+                           cause, FailureKind::Other};
+        return Failure{QStringLiteral("The file %1 in %2 cannot be read: %3.")
+                           .arg(info_.fileName(), folder, cause),
+                       cause, error == EIO ? FailureKind::DiskIO : FailureKind::Other};
+    }
+
+private:
+    QFileInfo info_;
+    int fd_ = -1;
+};
+
 QString nearestExisting(QString path) {
     while (!QFileInfo::exists(path) && path != QDir::rootPath())
         path = QFileInfo(path).path();
@@ -92,6 +141,14 @@ bool IsInsideFolder(const QString& path, const QString& folder) {
 
 QString WithTrailingSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+bool IsDatabaseCompanion(const QString& name) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (name == Database::fileName() + QLatin1String(suffix))
+            return true;
+    }
+    return false;
 }
 
 QList<BackupFile> FolderFiles(const QString& folder) {
@@ -131,28 +188,35 @@ Medium TransferSystem::mediumOf(const QString& path) const {
                     readable ? storage.bytesAvailable() : -1, deviceIsRemovable(storage.device()));
 }
 
-bool TransferSystem::copyFile(const QString& from, const QString& to,
-                              const CopyProgress& progress) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    qint64 copied = 0;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(CopyChunk);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
-        copied += chunk.size();
+Result<FileFacts> TransferSystem::copyFile(const QString& from, const QString& to,
+                                           const CopyProgress& progress) {
+    const QFileInfo target(to);
+    SourceFile source(from);
+    if (Result<> opened = source.open(); !opened)
+        return opened.failure();
+    WholeFileWriter writer(to);
+    if (Result<> opened = writer.open(); !opened)
+        return WriteFailureIn(target.path(), target.fileName(), opened.failure());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const Result<qint64> read = source.read(chunk);
+        if (!read)
+            return read.failure();
+        if (read.value() == 0)
+            break;
+        const QByteArrayView bytes(chunk.constData(), read.value());
+        hash.addData(bytes);
+        if (Result<> wrote = writer.write(bytes); !wrote)
+            return WriteFailureIn(target.path(), target.fileName(), wrote.failure());
         if (progress)
-            progress(copied);
+            progress(writer.written());
     }
     // The commit syncs the file to the disk, so a medium taken out after the
     // backup holds all of it.
-    return target.commit();
+    if (Result<> committed = writer.commit(); !committed)
+        return WriteFailureIn(target.path(), target.fileName(), committed.failure());
+    return FileFacts{writer.written(), hash.result()};
 }
 
 bool TransferSystem::moveFile(const QString& from, const QString& to) {
@@ -169,17 +233,14 @@ bool TransferSystem::linkFile(const QString& from, const QString& to) {
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     return (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) &&
-           copyFile(from, to, CopyProgress());
+           copyFile(from, to, CopyProgress()).ok();
 }
 
-bool TransferSystem::writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
-    // The new name on the disk too; a file system that cannot sync folders
-    // still has the file.
-    SyncFolder(QFileInfo(path).path());
-    return true;
+Result<> TransferSystem::writeFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (Result<> written = WriteWholeFile(path, bytes); !written)
+        return WriteFailureIn(target.path(), target.fileName(), written.failure());
+    return {};
 }
 
 bool TransferSystem::makeFolder(const QString& path) {
@@ -208,13 +269,58 @@ bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder) {
     return removed && system.removeFolder(folder);
 }
 
-bool SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+Failure WriteFailureIn(const QString& folder, const QString& name, const Failure& cause) {
+    const QString where = QDir::toNativeSeparators(WithTrailingSeparator(folder));
+    QString text;
+    switch (cause.kind) {
+    case FailureKind::DiskFull:
+    case FailureKind::DiskIO:
+        text = causeText(cause.kind, where) + QLatin1Char('.');
+        break;
+    case FailureKind::ReadOnly:
+        text = QStringLiteral("The folder %1 cannot be written to.").arg(where);
+        break;
+    default:
+        text = QStringLiteral("The file %1 cannot be written to %2: %3.").arg(name, where, cause.detail);
+        break;
+    }
+    return Failure{text, cause.detail, cause.kind};
+}
+
+Result<FileFacts> ReadFileFacts(const QString& path) {
+    SourceFile source(path);
+    if (Result<> opened = source.open(); !opened)
+        return opened.failure();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    qint64 size = 0;
+    for (;;) {
+        const Result<qint64> read = source.read(chunk);
+        if (!read)
+            return read.failure();
+        if (read.value() == 0)
+            return FileFacts{size, hash.result()};
+        hash.addData(QByteArrayView(chunk.constData(), read.value()));
+        size += read.value();
+    }
+}
+
+Result<QByteArray> ReadSmallFile(const QString& path, qint64 maxBytes) {
+    SourceFile source(path);
+    if (Result<> opened = source.open(); !opened)
+        return opened.failure();
+    QByteArray bytes;
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const Result<qint64> read = source.read(chunk);
+        if (!read)
+            return read.failure();
+        if (read.value() == 0)
+            return bytes;
+        bytes.append(chunk.constData(), read.value());
+        if (bytes.size() > maxBytes)
+            return source.failure(EFBIG);
+    }
 }
 
 } // namespace mobrivex

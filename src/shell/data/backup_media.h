@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/file_writing.h"
+#include "platform/core/result.h"
 #include "shell/data/backup_log.h"
 
 #include <QByteArray>
@@ -18,6 +20,15 @@ QString WithTrailingSeparator(const QString& path);
 // The files of a folder (not its sub-folders), hidden ones too, by name with
 // the database first; their sizes as they are now.
 QList<BackupFile> FolderFiles(const QString& folder);
+// The engine's own files beside the database (its journal, its write-ahead
+// log and that log's index): never part of a backup.
+bool IsDatabaseCompanion(const QString& name);
+
+// The size and SHA-256 of a file as the disk gives it back; the failure
+// names the file and its folder.
+Result<FileFacts> ReadFileFacts(const QString& path);
+// A file read whole, of at most maxBytes; a larger one is refused.
+Result<QByteArray> ReadSmallFile(const QString& path, qint64 maxBytes);
 
 // Where a path lies: on a removable medium (whose folder may be empty while
 // no medium is in), or on a fixed file system.
@@ -43,16 +54,21 @@ class TransferSystem {
 public:
     virtual ~TransferSystem() = default;
     virtual Medium mediumOf(const QString& path) const;
-    // Replaces a file of that name, and is on the disk when it returns true.
-    virtual bool copyFile(const QString& from, const QString& to, const CopyProgress& progress);
+    // Replaces a file of that name, checked to the end and on the disk when
+    // it succeeds, giving the size and digest of what it wrote. The failure's
+    // text is its cause in a sentence that names the file and the folder at
+    // fault (the one read from, or the one written to) and its kind.
+    virtual Result<FileFacts> copyFile(const QString& from, const QString& to,
+                                       const CopyProgress& progress);
     // Renames over a file of that name in one step.
     virtual bool moveFile(const QString& from, const QString& to);
     virtual bool removeFile(const QString& path);
     // A second name for the file (a hard link), or a copy on the disk where
     // the file system has no links.
     virtual bool linkFile(const QString& from, const QString& to);
-    // Replaces the file in one step with these bytes, on the disk when it returns.
-    virtual bool writeFile(const QString& path, const QByteArray& bytes);
+    // Replaces the file in one step with these bytes, checked to the end; the
+    // failure as copyFile's.
+    virtual Result<> writeFile(const QString& path, const QByteArray& bytes);
     // Makes a folder with its parents; true when it is there.
     virtual bool makeFolder(const QString& path);
     // Removes an empty folder.
@@ -66,8 +82,8 @@ public:
 // was never there).
 bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder);
 
-// Puts the folder's entries (new names, removals) on the disk; false when
-// the file system cannot.
-bool SyncFolder(const QString& folder);
+// Why a file could not be written into the folder, in a sentence: the disk
+// is full, gave an I/O error, or the folder cannot be written to.
+Failure WriteFailureIn(const QString& folder, const QString& name, const Failure& cause);
 
 } // namespace mobrivex

@@ -14,6 +14,7 @@ namespace {
 
 const QString Scheme = QStringLiteral("PBKDF2-SHA256");
 constexpr int Iterations = 100000;
+constexpr int NoPasswordIterations = 1;
 // A digest read from a backup names its own count; a huge one would hang the check.
 constexpr int MostIterations = 10000000;
 constexpr int SaltBytes = 16;
@@ -42,13 +43,27 @@ bool isAsciiLetterOrDigit(QChar c) {
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-} // namespace
-
-QString BackupPasswordDigest(const QString& password) {
+QByteArray freshSalt() {
     QByteArray salt(SaltBytes, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
                                           SaltBytes / sizeof(quint32));
-    return BackupPasswordDigest(password, salt, Iterations);
+    return salt;
+}
+
+} // namespace
+
+QString BackupPasswordDigest(const QString& password) {
+    return BackupPasswordDigest(password, freshSalt(), Iterations);
+}
+
+QString NoBackupPasswordDigest() {
+    return BackupPasswordDigest(QString(), freshSalt(), NoPasswordIterations);
+}
+
+bool IsQuickNoPasswordDigest(const QString& stored) {
+    const QStringList parts = stored.split(QLatin1Char(':'));
+    return parts.size() == 4 && parts.at(1) == QString::number(NoPasswordIterations) &&
+           BackupPasswordMatches(QString(), stored);
 }
 
 QString BackupPasswordDigest(const QString& password, const QByteArray& salt, int iterations) {

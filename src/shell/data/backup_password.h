@@ -16,8 +16,15 @@ class Database;
 
 constexpr int BackupPasswordLength = 10;
 
-// A digest with a fresh random salt.
+// A digest with a fresh random salt. Deriving it takes a good part of a second.
 QString BackupPasswordDigest(const QString& password);
+// The digest of no password (ten blanks), with a fresh salt and one round:
+// there is no secret to slow a guess at, and checking it costs nothing.
+QString NoBackupPasswordDigest();
+// Whether a stored digest is one of no password that is checked at no cost:
+// false for a password's, and for an older digest of no password made with
+// many rounds.
+bool IsQuickNoPasswordDigest(const QString& stored);
 QString BackupPasswordDigest(const QString& password, const QByteArray& salt, int iterations);
 // False also for a stored text that is not a digest of this form.
 bool BackupPasswordMatches(const QString& password, const QString& stored);

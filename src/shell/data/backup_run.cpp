@@ -2,17 +2,19 @@
 
 #include "platform/core/database.h"
 #include "platform/core/scope_guard.h"
+#include "shell/data/backup_database.h"
 #include "shell/data/backup_password.h"
+#include "shell/data/backup_set.h"
+#include "shell/data/restore_swap.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <optional>
 
 namespace mobrivex {
 
 namespace {
 
+const QString FailedText = QStringLiteral("Failed to backup database.");
 const QString NoDiskText = QStringLiteral(
     "Please make sure there is an empty disk in the floppy drive and it is formatted.");
 
@@ -20,61 +22,111 @@ Failure fail(const QString& text) {
     return Failure{text, {}};
 }
 
-// The new set is written here, beside the previous backup, and renamed over
-// it only once every file is complete and read back: a failure half-way
-// leaves the previous backup as it was.
-const QString PendingFolderName = QStringLiteral(".Backup.new/");
-
-bool sameBytes(const QString& a, const QString& b) {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
-        first.size() != second.size())
-        return false;
-    constexpr qint64 Chunk = 1 << 20;
-    while (!first.atEnd()) {
-        const QByteArray bytes = first.read(Chunk);
-        if (bytes.isEmpty() || bytes != second.read(Chunk))
-            return false;
-    }
-    return second.atEnd();
+// "Failed to backup database." with its cause.
+Failure failedBecause(const Failure& cause) {
+    return Failure{FailedText + QLatin1Char(' ') + cause.text, cause.detail, cause.kind};
 }
 
-// An empty pending folder in the target, rid of what a failed run left.
-bool preparePending(TransferSystem& system, const QString& target) {
-    const QString pending = target + PendingFolderName;
-    return RemoveFilesAndFolder(system, pending) && system.makeFolder(pending);
+// The password the backup's database is to carry.
+struct BackupPassword {
+    BackupPasswordChoice choice = BackupPasswordChoice::None;
+    QString typed;
+};
+
+// Where a run writes: the target folder (of the disk in the drive), with its
+// pending folder.
+struct BackupTarget {
+    QString folder; // with its trailing separator
+    QString pending;
+    BackupPassword password;
+};
+
+// A failure to write in the pending folder, told of the target it lies in:
+// a full disk or one that cannot be written is the target's.
+Failure writingFailure(const BackupTarget& t, const Failure& cause) {
+    if (cause.kind == FailureKind::DiskFull || cause.kind == FailureKind::ReadOnly)
+        return failedBecause(WriteFailureIn(t.folder, Database::fileName(), cause));
+    return failedBecause(cause);
 }
 
-// Reads every pending file back against the data folder's, then renames
-// them over the previous backup's, the log last.
-Result<> commitPending(TransferContext& c, const QString& target, const QStringList& names,
-                       bool withLog) {
-    const QString pending = target + PendingFolderName;
-    for (const QString& name : names) {
-        if (!sameBytes(c.folders.dataDir + name, pending + name))
-            return fail(QStringLiteral("Failed to backup database. The copy of ") + name +
-                        QStringLiteral(" in ") + target + QStringLiteral(" does not read back."));
+// Why the data folder's database is not backed up over the target's set.
+Failure notBackedUp(TransferContext& c, const BackupTarget& t, const DatabaseProblem& problem) {
+    const QString data = QDir::toNativeSeparators(c.folders.dataDir);
+    const QString kept = QStringLiteral(" The backup in %1 is as it was.")
+                             .arg(QDir::toNativeSeparators(t.folder));
+    switch (problem.kind) {
+    case DatabaseProblem::Kind::Damaged:
+        return Failure{FailedText +
+                           QStringLiteral(" The database in %1 is damaged, so it was not backed "
+                                          "up.")
+                               .arg(data) +
+                           kept +
+                           QStringLiteral(" Please use \"Restore\" menu item to restore your "
+                                          "records from your latest backup."),
+                       problem.words, FailureKind::Damaged};
+    case DatabaseProblem::Kind::Foreign:
+        return Failure{FailedText +
+                           QStringLiteral(" The database in %1 is not as this version of the "
+                                          "software makes it, so a backup of it could not be "
+                                          "restored.")
+                               .arg(data) +
+                           kept,
+                       problem.words, FailureKind::Other};
+    case DatabaseProblem::Kind::Unreadable:
+    case DatabaseProblem::Kind::None:
+        break;
     }
-    QStringList moved = names;
-    if (withLog)
-        moved << BackupLogName;
-    for (const QString& name : moved) {
-        if (!c.system.moveFile(pending + name, target + name))
-            return fail(QStringLiteral("Failed to backup database."));
-    }
-    SyncFolder(target);
-    c.system.removeFolder(pending);
-    return {};
+    return failedBecause(
+        Failure{causeText(FailureKind::DiskIO, QDir::toNativeSeparators(t.folder)) +
+                    QLatin1Char('.'),
+                problem.words, FailureKind::DiskIO});
 }
 
-bool writeLog(TransferSystem& system, const QString& target, const QString& text) {
-    const QString path = target + PendingFolderName + BackupLogName;
-    const QByteArray bytes = text.toUtf8();
-    if (!system.writeFile(path, bytes))
-        return false;
-    QFile written(path);
-    return written.open(QIODevice::ReadOnly) && written.readAll() == bytes;
+// The database copied into the pending folder as it is now, carrying the
+// backup's password, and checked whole; the data folder's own database is
+// only read.
+Result<FileFacts> copyDatabase(TransferContext& c, const BackupTarget& t,
+                               const CopyProgress& progress) {
+    const qint64 size = QFileInfo(Database::filePathIn(c.folders.dataDir)).size();
+    const Result<> copied =
+        CopyDatabaseInto(c.folders.dataDir, t.pending, c.db.busyTimeout(), [&](double part) {
+            if (progress)
+                progress(static_cast<qint64>(part * static_cast<double>(size)));
+        });
+    if (!copied && copied.failure().kind == FailureKind::Damaged)
+        return notBackedUp(c, t, {DatabaseProblem::Kind::Damaged, copied.failure().detail});
+    if (!copied)
+        return writingFailure(t, copied.failure());
+    if (t.password.choice != BackupPasswordChoice::Current) {
+        const QString digest = t.password.choice == BackupPasswordChoice::Different
+                                   ? BackupPasswordDigest(t.password.typed)
+                                   : NoBackupPasswordDigest();
+        try {
+            Database copy(t.pending);
+            if (Result<> set = WriteStoredBackupPassword(copy, digest); !set)
+                return writingFailure(t, set.failure());
+        } catch (const EDatabaseError& error) {
+            return writingFailure(t, Failure{error.message(), error.message(), error.kind()});
+        }
+    }
+    if (const DatabaseProblem problem = CheckDatabaseCopy(t.pending);
+        problem.kind != DatabaseProblem::Kind::None)
+        return notBackedUp(c, t, problem);
+    return ReadFileFacts(Database::filePathIn(t.pending));
+}
+
+// Copies a file of the set into the pending folder: the database as above,
+// every other file as it is, read back.
+FileCopier copierInto(TransferContext& c, const BackupTarget& t) {
+    return [&c, &t](const QString& name, const CopyProgress& progress) -> Result<FileFacts> {
+        if (name == Database::fileName())
+            return copyDatabase(c, t, progress);
+        const Result<FileFacts> copied =
+            CopyAndReadBack(c.system, c.folders.dataDir + name, t.pending + name, progress);
+        if (!copied)
+            return writingFailure(t, copied.failure());
+        return copied;
+    };
 }
 
 Result<> makeFolder(const QString& path) {
@@ -92,10 +144,16 @@ Result<> notInProgramFolder(TransferContext& c, const QString& target) {
     return {};
 }
 
+// Nor the data folder, nor the folders and file a restore works with, which
+// a restore and the next start remove.
 Result<> notInDataFolder(TransferContext& c, const QString& target) {
     if (IsInsideFolder(target, c.folders.dataDir))
         return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
                     QStringLiteral(" to make backup."));
+    if (IsRestoreWorkPath(target, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot use %1 to make backup: the restoration of the "
+                                   "database keeps its temporary files there.")
+                        .arg(QDir::toNativeSeparators(target)));
     return {};
 }
 
@@ -106,63 +164,136 @@ Result<> diskReady(TransferContext& c, const QString& target) {
     return makeFolder(target);
 }
 
+// The facts of the files on the disks after the first, read from the data
+// folder: the sum on the first disk gives them before they are copied.
+Result<> addLaterDisksFacts(TransferContext& c, const BackupGroups& groups, BackupSum& sum) {
+    std::optional<Failure> failed;
+    c.dialogue.runLong([&] {
+        for (qsizetype g = 1; g < groups.size() && !failed; ++g) {
+            for (const QString& name : groups.at(g)) {
+                const Result<FileFacts> facts = ReadFileFacts(c.folders.dataDir + name);
+                if (!facts) {
+                    failed = failedBecause(facts.failure());
+                    break;
+                }
+                sum.files.insert(name, facts.value());
+            }
+        }
+    });
+    if (failed)
+        return *failed;
+    return {};
+}
+
+// A disk's files renamed into place; the first disk also gets the log and
+// the sum, written last, which make the set whole.
+Result<> commitDisk(TransferContext& c, const BackupTarget& t, const BackupGroups& groups,
+                    qsizetype disk, const BackupSum& sum) {
+    if (disk == 0) {
+        if (Result<> written = WriteSetLists(c.system, t.folder, groups, sum); !written)
+            return Failure{QStringLiteral("Cannot create log file for backup. ") +
+                               WriteFailureIn(t.folder, BackupLogName, written.failure()).text,
+                           written.failure().detail, written.failure().kind};
+    }
+    if (Result<> moved = MovePendingIntoPlace(c.system, t.folder); !moved)
+        return failedBecause(moved.failure());
+    return {};
+}
+
+// A later disk's copies must be what the sum on the first disk says.
+Result<> asTheSumSays(const BackupTarget& t, const QStringList& names,
+                      const QMap<QString, FileFacts>& copied, const BackupSum& sum) {
+    for (const QString& name : names) {
+        if (copied.value(name) != sum.files.value(name))
+            return fail(FailedText +
+                        QStringLiteral(" The file %1 changed while it was backed up to %2.")
+                            .arg(name, QDir::toNativeSeparators(t.folder)));
+    }
+    return {};
+}
+
 // Each disk's files go to its pending folder and are renamed into place
-// before the next disk is asked for; the log stays with the first.
-Result<> copyGroups(TransferContext& c, const QString& target, const BackupGroups& groups) {
+// before the next disk is asked for; the log and the sum stay with the first.
+Result<> copyGroups(TransferContext& c, const BackupTarget& t, const BackupGroups& groups) {
+    QMap<QString, FileFacts> copied;
+    BackupSum sum;
+    const auto commit = [&](qsizetype disk) -> Result<> {
+        if (disk == 0) {
+            for (const QString& name : groups.first())
+                sum.files.insert(name, copied.value(name));
+            if (Result<> later = addLaterDisksFacts(c, groups, sum); !later)
+                return later;
+        } else if (Result<> same = asTheSumSays(t, groups.at(disk), copied, sum); !same) {
+            return same;
+        }
+        return commitDisk(c, t, groups, disk, sum);
+    };
     const NextDisk nextDisk = [&](qsizetype disk) -> Result<> {
-        if (Result<> committed = commitPending(c, target, groups.at(disk - 2), disk == 2);
-            !committed)
+        if (Result<> committed = commit(disk - 2); !committed)
             return committed;
         c.dialogue.inform(QStringLiteral("Totally %1 disks are needed. ").arg(groups.size()) +
                           QStringLiteral("Please insert another empty disk (disk %1) to the "
                                          "floppy drive and click OK button.")
                               .arg(disk));
-        if (Result<> ready = diskReady(c, target); !ready)
+        if (Result<> ready = diskReady(c, t.folder); !ready)
             return ready;
-        if (!preparePending(c.system, target))
-            return fail(QStringLiteral("Cannot create directory ") + target + PendingFolderName +
-                        QStringLiteral("."));
-        return {};
+        return PreparePendingFolder(c.system, t.folder);
     };
-    Result<> copied = CopyGroups(c, groups, c.folders.dataDir, target + PendingFolderName, nextDisk,
-                                 {QStringLiteral("Failed to backup database."), target});
-    if (copied)
-        copied = commitPending(c, target, groups.last(), groups.size() == 1);
-    return copied;
+    const FileCopier copyFile = [&, inner = copierInto(c, t)](const QString& name,
+                                                               const CopyProgress& progress) {
+        Result<FileFacts> facts = inner(name, progress);
+        if (facts)
+            copied.insert(name, facts.value());
+        return facts;
+    };
+    const auto sizeOf = [&c](const QString& name) {
+        return QFileInfo(c.folders.dataDir + name).size();
+    };
+    if (const auto done = CopyGroups(c, groups, sizeOf, copyFile, nextDisk); !done)
+        return done.failure();
+    return commit(groups.size() - 1);
 }
 
-// Lists, groups and copies the data folder's files; the database is closed.
-// The new set needs room beside the previous one until it replaces it.
-Result<> copyDataFolder(TransferContext& c, const QString& target, qint64 freeBytes,
+// The files a backup holds: the data folder's, but the engine's own files
+// beside the database, which the database's copy makes needless.
+QList<BackupFile> filesToBackUp(const QString& dataDir) {
+    QList<BackupFile> files = FolderFiles(dataDir);
+    files.removeIf([](const BackupFile& file) { return IsDatabaseCompanion(file.name); });
+    return files;
+}
+
+// Lists, groups and copies the data folder's files into the target's pending
+// folder, which replaces the target's set once whole. The new set needs room
+// beside the previous one until then.
+Result<> copyDataFolder(TransferContext& c, const BackupTarget& t, qint64 freeBytes,
                         BackupMedium medium) {
-    const QList<BackupFile> files = FolderFiles(c.folders.dataDir);
+    const QList<BackupFile> files = filesToBackUp(c.folders.dataDir);
     const Result<BackupGroups> groups =
-        GroupBackupFiles(files, freeBytes, BackupLogReserve(files), medium);
+        GroupBackupFiles(files, freeBytes, BackupListsReserve(files), medium);
     if (!groups)
         return groups.failure();
     c.dialogue.showProgress(CopyingFilesLabel);
     ScopeExit hide([&c] { c.dialogue.hideProgress(); });
-    Result<> copied = fail(QStringLiteral("Cannot create log file for backup."));
-    if (preparePending(c.system, target) &&
-        writeLog(c.system, target, BackupLogText(groups.value())))
-        copied = copyGroups(c, target, groups.value());
+    // A set whose renames a kill cut short is finished first: it is whole.
+    if (Result<> finished = FinishInterruptedBackup(c.system, t.folder); !finished)
+        return failedBecause(finished.failure());
+    if (Result<> prepared = PreparePendingFolder(c.system, t.folder); !prepared)
+        return prepared;
+    const Result<> copied = copyGroups(c, t, groups.value());
     if (!copied)
-        RemoveFilesAndFolder(c.system, target + PendingFolderName);
+        RemoveFilesAndFolder(c.system, t.pending);
     return copied;
 }
 
-// Closes the program's connection for the copy and opens it again after.
-Result<> copyWithDatabaseClosed(TransferContext& c, const QString& target, qint64 freeBytes,
-                                BackupMedium medium) {
-    c.db.close();
-    const Result<> copied = copyDataFolder(c, WithTrailingSeparator(target), freeBytes, medium);
-    const Result<> reopened = ReopenDatabase(c.db);
-    if (!copied)
-        return copied;
-    return reopened;
+Result<> copyInto(TransferContext& c, const QString& target, const BackupPassword& password,
+                  qint64 freeBytes, BackupMedium medium) {
+    const QString folder = WithTrailingSeparator(target);
+    const BackupTarget t{folder, PendingFolderOf(folder), password};
+    return copyDataFolder(c, t, freeBytes, medium);
 }
 
-Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& medium) {
+Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& medium,
+                       const BackupPassword& password) {
     if (Result<> outside = notInProgramFolder(c, target); !outside)
         return outside;
     if (Result<> outside = notInDataFolder(c, target); !outside)
@@ -174,10 +305,11 @@ Result<> backUpToDisks(TransferContext& c, const QString& target, const Medium& 
         return fail(NoDiskText);
     if (Result<> made = makeFolder(target); !made)
         return made;
-    return copyWithDatabaseClosed(c, target, inserted.freeBytes, BackupMedium::Disks);
+    return copyInto(c, target, password, inserted.freeBytes, BackupMedium::Disks);
 }
 
-Result<> backUpToFolder(TransferContext& c, const QString& target, const Medium& medium) {
+Result<> backUpToFolder(TransferContext& c, const QString& target, const Medium& medium,
+                        const BackupPassword& password) {
     if (Result<> outside = notInProgramFolder(c, target); !outside)
         return outside;
     if (CanonicalPath(target) == CanonicalPath(medium.root))
@@ -187,20 +319,21 @@ Result<> backUpToFolder(TransferContext& c, const QString& target, const Medium&
         return outside;
     if (Result<> made = makeFolder(target); !made)
         return made;
-    return copyWithDatabaseClosed(c, target, c.system.mediumOf(target).freeBytes,
-                                  BackupMedium::Folder);
+    return copyInto(c, target, password, c.system.mediumOf(target).freeBytes,
+                    BackupMedium::Folder);
 }
 
-Result<> backUpTo(TransferContext& c, const QString& typedTarget) {
+Result<> backUpTo(TransferContext& c, const QString& typedTarget, const BackupPassword& password) {
     const QString target = typedTarget.trimmed();
     if (!IsFullPath(target))
         return fail(QStringLiteral("Please specify a correct full path to back up the database."));
     const Medium medium = c.system.mediumOf(target);
-    return medium.removable ? backUpToDisks(c, target, medium) : backUpToFolder(c, target, medium);
+    return medium.removable ? backUpToDisks(c, target, medium, password)
+                            : backUpToFolder(c, target, medium, password);
 }
 
 // The password the backup carries: none, or the one typed twice.
-Result<QString> backupPassword(TransferContext& c, const BackupRequest& r) {
+Result<QString> typedPassword(TransferContext& c, const BackupRequest& r) {
     if (r.password == BackupPasswordChoice::None)
         return QString();
     if (r.password1.isEmpty())
@@ -216,53 +349,24 @@ Result<QString> backupPassword(TransferContext& c, const BackupRequest& r) {
     return r.password1;
 }
 
-// Puts the saved password back; the message when that fails, if it matters.
-std::optional<Failure> putPasswordBack(TransferContext& c, BackupPasswordChoice choice,
-                                       const QString& saved) {
-    const Result<> written = WriteStoredBackupPassword(c.db, saved);
-    if (written)
-        return std::nullopt;
-    if (choice == BackupPasswordChoice::Different)
-        return Failure{QStringLiteral("Internal error! You may need to use the password for "
-                                      "backup for your current database."),
-                       written.failure().detail, written.failure().kind};
-    if (!BackupPasswordMatches(QString(), saved))
-        return Failure{QStringLiteral("Internal error! Your password protection has been "
-                                      "removed. Please set it again."),
-                       written.failure().detail, written.failure().kind};
-    return std::nullopt;
-}
-
 } // namespace
 
 Result<> RunBackup(TransferContext& c, const BackupRequest& request) {
-    std::optional<QString> saved;
+    BackupPassword password{request.password, {}};
     if (request.password != BackupPasswordChoice::Current) {
-        const Result<QString> stored = ReadStoredBackupPassword(c.db);
-        if (!stored)
+        // The data folder's own password is never changed; one that cannot
+        // be read tells of a database in trouble all the same.
+        if (const Result<QString> stored = ReadStoredBackupPassword(c.db); !stored)
             return Failure{QStringLiteral("Cannot get original password from database. Your "
                                           "database may be corrupted."),
                            stored.failure().detail, stored.failure().kind};
-        const Result<QString> chosen = backupPassword(c, request);
-        if (!chosen)
-            return chosen.failure();
-        if (Result<> set = StoreBackupPassword(c.db, chosen.value()); !set)
-            return Failure{
-                QStringLiteral("Internal error! Cannot temporarily change password for backup."),
-                set.failure().detail, set.failure().kind};
-        saved = stored.value();
+        const Result<QString> typed = typedPassword(c, request);
+        if (!typed)
+            return typed.failure();
+        password.typed = typed.value();
     }
-    const Result<> copied = backUpTo(c, request.target);
-    const std::optional<Failure> putBack =
-        saved ? putPasswordBack(c, request.password, *saved) : std::nullopt;
-    if (!copied) {
-        if (!putBack)
-            return copied;
-        c.dialogue.warn(copied.failure());
-        return *putBack;
-    }
-    if (putBack)
-        c.dialogue.warn(*putBack);
+    if (Result<> copied = backUpTo(c, request.target, password); !copied)
+        return copied;
     c.dialogue.inform(QStringLiteral("Database backup is completed."));
     return {};
 }

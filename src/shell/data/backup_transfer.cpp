@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace mobrivex {
 
@@ -44,42 +45,60 @@ private:
     int shown_ = 0;
 };
 
-// A copy that failed for want of room says so.
-Failure copyFailure(TransferSystem& system, const CopyFailureText& failed, const QString& to,
-                    qint64 size) {
-    const qint64 free = system.mediumOf(to).freeBytes;
-    if (free >= 0 && free < size)
-        return Failure{failed.text + QStringLiteral(" The disk that holds ") + failed.folder +
-                           QStringLiteral(" is full."),
-                       {}};
-    return Failure{failed.text, {}};
-}
-
 } // namespace
 
 bool IsFullPath(const QString& path) {
     return path.startsWith(QLatin1Char('/')) && QDir::isAbsolutePath(path);
 }
 
-Result<> CopyGroups(TransferContext& c, const BackupGroups& groups, const QString& from,
-                    const QString& to, const NextDisk& nextDisk, const CopyFailureText& failed) {
+Result<QMap<QString, FileFacts>> CopyGroups(TransferContext& c, const BackupGroups& groups,
+                                            const std::function<qint64(const QString&)>& sizeOf,
+                                            const FileCopier& copy, const NextDisk& nextDisk) {
     qsizetype files = 0;
     for (const QStringList& group : groups)
         files += group.size();
     CopyMeter meter(c.dialogue, files);
+    QMap<QString, FileFacts> copied;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0 && nextDisk) {
             if (Result<> ready = nextDisk(g + 1); !ready)
-                return ready;
+                return ready.failure();
         }
-        for (const QString& name : groups.at(g)) {
-            const qint64 size = QFileInfo(from + name).size();
-            if (!c.system.copyFile(from + name, to + name, meter.next(size)))
-                return copyFailure(c.system, failed, to, size);
-            meter.fileDone();
-        }
+        std::optional<Failure> failed;
+        c.dialogue.runLong([&] {
+            for (const QString& name : groups.at(g)) {
+                const Result<FileFacts> facts = copy(name, meter.next(sizeOf(name)));
+                if (!facts) {
+                    failed = facts.failure();
+                    return;
+                }
+                copied.insert(name, facts.value());
+                meter.fileDone();
+            }
+        });
+        if (failed)
+            return *failed;
     }
-    return {};
+    return copied;
+}
+
+Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, const QString& to,
+                                  const CopyProgress& progress) {
+    const Result<FileFacts> copied = system.copyFile(from, to, progress);
+    if (!copied)
+        return copied;
+    const Result<FileFacts> readBack = ReadFileFacts(to);
+    if (!readBack)
+        return readBack;
+    if (readBack.value() != copied.value()) {
+        const QFileInfo copy(to);
+        return Failure{QStringLiteral("The copy of %1 in %2 does not read back.")
+                           .arg(copy.fileName(), QDir::toNativeSeparators(
+                                                     WithTrailingSeparator(copy.path()))),
+                       {},
+                       FailureKind::DiskIO};
+    }
+    return copied;
 }
 
 Result<> ReopenDatabase(Database& db) {

@@ -3,6 +3,7 @@
 #include "platform/core/result.h"
 #include "shell/data/backup_media.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -20,9 +21,17 @@ public:
     // Information with OK: insert a disk, done.
     virtual void inform(const QString& text) = 0;
     virtual bool askYesNo(const QString& text) = 0;
-    virtual void showProgress(const QString& label) = 0; // at 0 %
+    // Shows the progress window with the label at 0 %, or gives the one shown
+    // that label and sets it back to 0 %.
+    virtual void showProgress(const QString& label) = 0;
+    // May be called from a step that runLong runs.
     virtual void setProgress(int percent) = 0;
     virtual void hideProgress() = 0;
+    // Runs a step that can take long (copying, checking a database, deriving
+    // a password's digest) so that the windows keep answering meanwhile. The
+    // step opens its own connections, asks nothing and tells nothing but its
+    // progress; an exception it raises comes out of runLong.
+    virtual void runLong(const std::function<void()>& step) { step(); }
 };
 
 struct TransferFolders {
@@ -40,8 +49,10 @@ struct TransferContext {
     TransferDialogue& dialogue;
 };
 
-// The label of the progress window while files are copied.
+// The labels of the progress window while files are copied, and while a
+// restore checks the backup it copied.
 inline const QString CopyingFilesLabel = QStringLiteral("Copying files ...");
+inline const QString CheckingBackupLabel = QStringLiteral("Checking the backup ...");
 inline const QString SamePasswordsText =
     QStringLiteral("Please type the same passwords for both boxes.");
 
@@ -52,17 +63,22 @@ bool IsFullPath(const QString& path);
 // (from 1): the disk that holds it is to be put in. A failure stops the copy.
 using NextDisk = std::function<Result<>(qsizetype group)>;
 
-// What a copy that failed says: its text, and that the disk holding the
-// named folder is full when it has no room for the file.
-struct CopyFailureText {
-    QString text;
-    QString folder;
-};
+// Copies one file of a set, by its bare name, telling the bytes copied so far;
+// gives the size and digest of the copy. Runs in a long step.
+using FileCopier =
+    std::function<Result<FileFacts>(const QString& name, const CopyProgress& progress)>;
 
-// Copies the files of each group from one folder into another, telling the
-// progress window how far it is. A copy that fails stops with its text.
-Result<> CopyGroups(TransferContext& context, const BackupGroups& groups, const QString& from,
-                    const QString& to, const NextDisk& nextDisk, const CopyFailureText& failed);
+// Copies the files of each group, a group at a time in a long step, telling
+// the progress window how far it is by the files' sizes (`sizeOf`). The first
+// failure stops the copy and is handed back as the copier gave it. Gives the
+// facts of every file copied.
+Result<QMap<QString, FileFacts>> CopyGroups(TransferContext& context, const BackupGroups& groups,
+                                            const std::function<qint64(const QString&)>& sizeOf,
+                                            const FileCopier& copy, const NextDisk& nextDisk);
+
+// Copies a file and reads the copy back: the copy must hold what was read.
+Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, const QString& to,
+                                  const CopyProgress& progress);
 
 // Opens the closed database again; a failure when it cannot be opened.
 Result<> ReopenDatabase(Database& db);

@@ -41,6 +41,14 @@ DataFolderState unreadable(const QString& folder) {
                 .arg(Database::fileName(), QDir::toNativeSeparators(folder))};
 }
 
+DataFolderState diskError(const QString& folder) {
+    return {DataFolderProblem::Unreadable,
+            QStringLiteral("The database %1 in the data folder %2 cannot be read: the disk that "
+                           "holds it gave a read or write error. Please have the disk checked, "
+                           "then start Mobrivex again.")
+                .arg(Database::fileName(), QDir::toNativeSeparators(folder))};
+}
+
 DataFolderState inUse(const QString& folder) {
     return {DataFolderProblem::InUse,
             QStringLiteral("The database in %1 is in use by another program. Please close the "
@@ -53,6 +61,18 @@ DataFolderState damaged(const QString& folder) {
             QStringLiteral("The database in %1 is damaged. Please use \"Restore\" menu item to "
                            "restore your records from your latest backup.")
                 .arg(QDir::toNativeSeparators(folder))};
+}
+
+// What a failure of the engine while looking at the database shows: another
+// program holding it, a file or disk that cannot be read, or damage.
+DataFolderState stateOfFailure(const QString& folder, const EDatabaseError& error) {
+    if (error.inUse())
+        return inUse(folder);
+    if ((error.code() & 0xff) == SQLITE_CANTOPEN)
+        return unreadable(folder);
+    if (error.kind() == FailureKind::DiskIO)
+        return diskError(folder);
+    return damaged(folder);
 }
 
 // The first column of the statement's first row, as text.
@@ -98,7 +118,27 @@ bool soundHeader(const QString& path) {
     return !countHolds || fileSize >= qint64(pages) * pageSize;
 }
 
+// Under the write lock the engine has rolled back a journal of a write that
+// was cut short; one still there is one it ignores.
+void removeIgnoredJournal(Database& db) {
+    const QString journal = db.filePath() + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal))
+        QFile::remove(journal);
+}
+
 } // namespace
+
+Result<> RemoveStaleJournal(const QString& folder, int busyTimeoutMs) {
+    try {
+        Database db(folder);
+        db.setBusyTimeout(busyTimeoutMs);
+        Transaction probe(db);
+        removeIgnoredJournal(db);
+    } catch (const EDatabaseError& error) {
+        return databaseFailure(folder, QStringLiteral("open the database"), error);
+    }
+    return {};
+}
 
 DataFolderState CheckDataFolderFiles(const QString& folder) {
     if (!QFileInfo(folder).isDir())
@@ -123,16 +163,17 @@ DataFolderState CheckDataFolder(const QString& folder, int busyTimeoutMs) {
         db.setBusyTimeout(busyTimeoutMs);
         {
             // Takes the write lock, waiting out another program's, and lets
-            // it go: nothing is written. A write that was cut short is rolled
-            // back on the way, so the header is read after it.
+            // it go. A write that was cut short is rolled back on the way, so
+            // the header is read after it.
             Transaction probe(db);
+            removeIgnoredJournal(db);
         }
         if (!soundHeader(db.filePath()))
             return damaged(folder);
         // Reads and parses every table's definition.
         firstValue(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const EDatabaseError& error) {
-        return error.inUse() ? inUse(folder) : damaged(folder);
+        return stateOfFailure(folder, error);
     }
     return {};
 }
@@ -146,7 +187,7 @@ DataFolderState CheckDatabaseThoroughly(const QString& folder, int busyTimeoutMs
         if (firstValue(db, QStringLiteral("PRAGMA quick_check")) != QLatin1String("ok"))
             return damaged(folder);
     } catch (const EDatabaseError& error) {
-        return error.inUse() ? DataFolderState{} : damaged(folder);
+        return error.inUse() ? DataFolderState{} : stateOfFailure(folder, error);
     }
     return {};
 }

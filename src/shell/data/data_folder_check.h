@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/database.h"
+#include "platform/core/result.h"
 
 #include <QString>
 
@@ -22,17 +23,28 @@ struct DataFolderState {
     QString text; // what the user reads: the folder and what to do
 };
 
-// Looks at the data folder and its database without writing anything to
-// them, cheaply enough to run before the main window shows: the folder and
-// the file are there and can be read and written, no other program holds the
-// database, and its header and schema are sound. Each problem has one message,
-// naming the folder and the file.
+// Looks at the data folder and its database, cheaply enough to run before
+// the main window shows: the folder and the file are there and can be read
+// and written, no other program holds the database, and its header and schema
+// are sound. Each problem has one message, naming the folder and the file.
+// It writes nothing but what the engine does to finish with a write a kill
+// cut short, and the removal of a journal the engine ignores (as
+// RemoveStaleJournal).
 DataFolderState CheckDataFolder(const QString& folder,
                                 int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
 
 // What the files alone show, before the database is opened: a missing folder
 // or database, a file this user cannot read or write. None when they look sound.
 DataFolderState CheckDataFolderFiles(const QString& folder);
+
+// Takes the database's write lock for a moment, waiting out another
+// program's: a write that a kill cut short is rolled back by the engine on
+// the way, and a journal that the engine ignores (a kill before its first
+// sync leaves one with a blank header) is removed, so that nothing takes it
+// for another program's work. A failure of the InUse kind when another
+// program holds the database.
+Result<> RemoveStaleJournal(const QString& folder,
+                            int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
 
 // The engine's quick check, which reads every page of the database: Damaged
 // when it fails. Its time grows with the records, so start-up runs it once

@@ -1,17 +1,19 @@
 #include "shell/data/restore_run.h"
 
 #include "platform/core/database.h"
-#include "platform/core/query.h"
 #include "platform/core/scope_guard.h"
+#include "shell/data/backup_database.h"
 #include "shell/data/backup_log.h"
 #include "shell/data/backup_password.h"
+#include "shell/data/backup_set.h"
+#include "shell/data/data_folder_check.h"
 #include "shell/data/restore_swap.h"
 #include "shell/data/schema_upgrade.h"
 #include "shell/data/shared_stores.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace mobrivex {
 
@@ -22,9 +24,8 @@ const QString WrongSourceText =
 const QString NoTmpFolderText =
     QStringLiteral("Cannot create a temporary directory to hold the current database.");
 const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
+const QString CopyFailedText = QStringLiteral("Failed to restore database!");
 constexpr int TmpFolders = 10;
-// Every table of the shipped database: a backup must hold them all.
-const QStringList RequiredTables = QStringLiteral(MOBRIVEX_SCHEMA_TABLES).split(u',');
 
 Failure fail(const QString& text) {
     return Failure{text, {}};
@@ -43,27 +44,13 @@ Result<> versionIsOurs(const QString& version) {
     return {};
 }
 
-// A source that passed the checks: its folder, its groups of files, and
-// whether it is a set of removable disks.
+// A source that passed the checks: its folder, its log and sum, and whether
+// it is a set of removable disks.
 struct RestorePlan {
     QString source;
-    BackupGroups groups;
+    SetLists lists;
     bool disks = false;
 };
-
-Result<BackupGroups> readBackupLog(const QString& source, bool disks) {
-    QFile log(source + BackupLogName);
-    if (!log.open(QIODevice::ReadOnly))
-        return fail(disks ? QStringLiteral("Failed to restore database. Please make sure the "
-                                           "floppy disk really contains a database backup.")
-                          : QStringLiteral("Failed to restore database. Please make sure the "
-                                           "restoration directory really contains a database "
-                                           "backup."));
-    const QByteArray text = log.readAll();
-    if (log.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Failed to restore database."));
-    return ParseBackupLog(QString::fromUtf8(text));
-}
 
 // A source must hold a database of version "1"; the message says why not,
 // then the run fails as a wrong source.
@@ -87,11 +74,54 @@ Failure damaged(const QString& source, const Failure& cause) {
     return damaged(source, cause.detail, cause.kind);
 }
 
-// The version of a source, then its log. A disk set whose first disk holds
-// no database has its version checked once the database is copied.
+Failure notOurs(const QString& source, const QString& why) {
+    return Failure{QStringLiteral("Failed to restore database. The database of the backup in ") +
+                       source +
+                       QStringLiteral(" is not as this version of the software makes it, so it "
+                                      "cannot be restored. ") +
+                       UnchangedText,
+                   why, FailureKind::Other};
+}
+
+Failure unreadable(const QString& source, const QString& why) {
+    return Failure{QStringLiteral("Failed to restore database. The backup in ") + source +
+                       QStringLiteral(" cannot be read: the disk that holds it gave a read "
+                                      "error. ") +
+                       UnchangedText,
+                   why, FailureKind::DiskIO};
+}
+
+// What is wrong with a backup's database, told as the failure of the restore.
+Failure refused(const QString& source, const DatabaseProblem& problem) {
+    switch (problem.kind) {
+    case DatabaseProblem::Kind::Foreign:
+        return notOurs(source, problem.words);
+    case DatabaseProblem::Kind::Unreadable:
+        return unreadable(source, problem.words);
+    case DatabaseProblem::Kind::Damaged:
+    case DatabaseProblem::Kind::None:
+        break;
+    }
+    return damaged(source, problem.words);
+}
+
+Failure notABackup(bool disks) {
+    return fail(disks ? QStringLiteral("Failed to restore database. Please make sure the "
+                                       "floppy disk really contains a database backup.")
+                      : QStringLiteral("Failed to restore database. Please make sure the "
+                                       "restoration directory really contains a database "
+                                       "backup."));
+}
+
+// The version of a source, then its log and sum. A database kept with a
+// write-ahead log is refused before it is opened; a disk set whose first disk
+// holds no database has its version checked once the database is copied.
 Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool disks) {
     RestorePlan plan{WithTrailingSeparator(folder), {}, disks};
     if (Database::existsIn(plan.source)) {
+        if (const DatabaseProblem header = CheckDatabaseHeader(plan.source);
+            header.kind != DatabaseProblem::Kind::None)
+            return refused(plan.source, header);
         const Result<QString> version = ReadGenericString(plan.source);
         if (!version)
             return damaged(plan.source, version.failure());
@@ -102,10 +132,10 @@ Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool 
         if (Result<> checked = checkVersion(c, QString()); !checked)
             return checked.failure();
     }
-    Result<BackupGroups> groups = readBackupLog(plan.source, disks);
-    if (!groups)
-        return groups.failure();
-    plan.groups = groups.value();
+    Result<SetLists> lists = ReadSetLists(plan.source, notABackup(disks));
+    if (!lists)
+        return lists.failure();
+    plan.lists = lists.value();
     return plan;
 }
 
@@ -118,10 +148,15 @@ Result<> notInProgramFolder(TransferContext& c, const QString& source) {
     return {};
 }
 
+// Nor the folders a restore works in, which it empties.
 Result<> notInDataFolder(TransferContext& c, const QString& source) {
     if (IsInsideFolder(source, c.folders.dataDir))
         return fail(QStringLiteral("You cannot use a directory under ") + c.folders.dataDir +
                     QStringLiteral(" to restore database backup."));
+    if (IsRestoreWorkPath(source, c.folders.dataDir))
+        return fail(QStringLiteral("You cannot restore database from %1: the restoration of the "
+                                   "database keeps its temporary files there.")
+                        .arg(QDir::toNativeSeparators(source)));
     return {};
 }
 
@@ -160,9 +195,9 @@ Result<RestorePlan> checkFolderSource(TransferContext& c, const QString& source,
 }
 
 // The staging folder, empty, for the backup's files.
-Result<QString> prepareStaging(TransferContext& c) {
-    const QString staging = StagingFolderIn(c.folders.rootDir);
-    if (!RemoveStagingFolder(c.system, c.folders.rootDir) || !c.system.makeFolder(staging))
+Result<QString> prepareStaging(TransferContext& c, const QString& workDir) {
+    const QString staging = StagingFolderIn(workDir);
+    if (!RemoveStagingFolder(c.system, workDir) || !c.system.makeFolder(staging))
         return fail(QStringLiteral("Cannot create directory ") + staging + QStringLiteral("."));
     return staging;
 }
@@ -170,45 +205,53 @@ Result<QString> prepareStaging(TransferContext& c) {
 // The files of the first disk, or of the folder, must fit beside the data
 // folder next to the current database; a later disk's copy that fails for
 // want of room says so.
-Result<> roomForStaging(TransferContext& c, const RestorePlan& plan, const QString& staging) {
+Result<> roomForStaging(TransferContext& c, const RestorePlan& plan, const QString& workDir,
+                        const QString& staging) {
     qint64 needed = 0;
-    for (const QString& name : plan.groups.value(0))
+    for (const QString& name : plan.lists.groups.value(0))
         needed += QFileInfo(plan.source + name).size();
     const qint64 free = c.system.mediumOf(staging).freeBytes;
     if (free >= 0 && free < needed)
-        return fail(
-            QStringLiteral("Failed to restore database. The disk that holds ") + c.folders.rootDir +
-            QStringLiteral(" does not have enough free space for the backup. ") + UnchangedText);
+        return fail(QStringLiteral("Failed to restore database. The disk that holds ") + workDir +
+                    QStringLiteral(" does not have enough free space for the backup. ") +
+                    UnchangedText);
     return {};
 }
 
+// Copies a file of the set into the staging folder; with a sum, the copy
+// must be the file the backup recorded, read from where the backup left it.
+FileCopier copierInto(TransferContext& c, const RestorePlan& plan, const QString& staging) {
+    return [&c, &plan, staging](const QString& name,
+                                const CopyProgress& progress) -> Result<FileFacts> {
+        const std::optional<BackupSum>& sum = plan.lists.sum;
+        std::optional<Result<FileFacts>> last;
+        for (const QString& from : SetFileCandidates(plan.source, name, sum)) {
+            last = CopyAndReadBack(c.system, from, staging + name, progress);
+            if (*last && (!sum || last->value() == sum->files.value(name)))
+                return *last;
+        }
+        if (!*last)
+            return Failure{CopyFailedText + QLatin1Char(' ') + last->failure().text,
+                           last->failure().detail, last->failure().kind};
+        return FileNotAsMade(name, plan.source, last->value(), sum->files.value(name));
+    };
+}
+
 Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan, const QString& staging) {
-    c.dialogue.showProgress(CopyingFilesLabel);
-    ScopeExit hide([&c] { c.dialogue.hideProgress(); });
     const NextDisk nextDisk = [&c](qsizetype disk) -> Result<> {
         c.dialogue.inform(
             QStringLiteral("Please insert the disk of your database backup ") +
             QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(disk));
         return {};
     };
-    return CopyGroups(c, plan.groups, plan.source, staging, plan.disks ? nextDisk : NextDisk(),
-                      {QStringLiteral("Failed to restore database!"), c.folders.rootDir});
-}
-
-// The engine's own check of every page, and every table the program keeps.
-QString damageIn(Database& staged) {
-    Query check(staged, QStringLiteral("PRAGMA integrity_check(5)"));
-    check.open();
-    QStringList problems;
-    for (; !check.eof(); check.next())
-        problems << check.field(QStringLiteral("integrity_check")).asString();
-    if (problems != QStringList{QStringLiteral("ok")})
-        return problems.join(u'\n');
-    for (const QString& table : RequiredTables) {
-        if (!staged.tableExists(table))
-            return QStringLiteral("The table %1 is missing.").arg(table);
-    }
-    return QString();
+    const auto sizeOf = [&plan](const QString& name) {
+        return QFileInfo(plan.source + name).size();
+    };
+    const auto copied = CopyGroups(c, plan.lists.groups, sizeOf, copierInto(c, plan, staging),
+                                   plan.disks ? nextDisk : NextDisk());
+    if (!copied)
+        return copied.failure();
+    return {};
 }
 
 // A journal beside a database belongs to an unfinished write of another program.
@@ -220,8 +263,47 @@ bool hasJournal(const QString& folder) {
     return false;
 }
 
-// The staged backup as a whole: a database, sound in every page, with the
-// program's tables, of version "1", answering to the typed password.
+// What the checks of the staged database found: the database's problem, its
+// version, and whether it answers to the typed password (the engine's
+// failure to tell when it cannot be read).
+struct StagedFindings {
+    DatabaseProblem problem;
+    std::optional<Failure> failure;
+    QString version;
+    bool passwordMatches = false;
+};
+
+// Checks the staged database whole; the password's digest is derived here,
+// which can take the better part of a second.
+StagedFindings examineStaged(const QString& staging, const QString& password) {
+    StagedFindings found;
+    found.problem = CheckDatabaseCopy(staging);
+    if (found.problem.kind != DatabaseProblem::Kind::None)
+        return found;
+    try {
+        Database staged(staging, Database::Access::ReadOnly);
+        const Result<QString> version = ReadGenericString(staged);
+        if (!version) {
+            found.failure = version.failure();
+            return found;
+        }
+        found.version = version.value();
+        if (versionIsOurs(found.version)) {
+            const Result<bool> matches = CheckBackupPassword(staged, password);
+            if (!matches)
+                found.failure = matches.failure();
+            else
+                found.passwordMatches = matches.value();
+        }
+    } catch (const EDatabaseError& error) {
+        found.failure = Failure{error.message(), error.message(), error.kind()};
+    }
+    return found;
+}
+
+// The staged backup as a whole: a database, sound in every page and
+// constraint, made as the program makes it, in the program's journal mode,
+// of version "1", answering to the typed password.
 Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString& staging,
                      const QString& password) {
     if (!Database::existsIn(staging))
@@ -229,105 +311,134 @@ Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString&
     if (hasJournal(staging))
         return damaged(plan.source,
                        QStringLiteral("The backup holds a journal of an unfinished write."));
-    try {
-        Database staged(staging, Database::Access::ReadOnly);
-        if (const QString damage = damageIn(staged); !damage.isEmpty())
-            return damaged(plan.source, damage);
-        const Result<QString> version = ReadGenericString(staged);
-        if (!version)
-            return damaged(plan.source, version.failure());
-        if (Result<> checked = checkVersion(c, version.value()); !checked)
-            return checked;
-        const Result<bool> matches = CheckBackupPassword(staged, password);
-        if (!matches)
-            return damaged(plan.source, matches.failure());
-        if (!matches.value())
-            return fail(QStringLiteral(
-                "The password you entered is not correct. Database restoration failed."));
-    } catch (const EDatabaseError& error) {
-        return damaged(plan.source, error.message(), error.kind());
-    }
+    c.dialogue.showProgress(CheckingBackupLabel);
+    StagedFindings found;
+    c.dialogue.runLong([&] { found = examineStaged(staging, password); });
+    c.dialogue.setProgress(100);
+    if (found.problem.kind != DatabaseProblem::Kind::None)
+        return refused(plan.source, found.problem);
+    if (found.failure)
+        return damaged(plan.source, *found.failure);
+    if (Result<> checked = checkVersion(c, found.version); !checked)
+        return checked;
+    if (!found.passwordMatches)
+        return fail(
+            QStringLiteral("The password you entered is not correct. Database restoration failed."));
     return {};
 }
 
 // The backup copied beside the data folder and checked there; the data
 // folder is not touched.
-Result<QString> stageBackup(TransferContext& c, const RestorePlan& plan, const QString& password) {
-    const Result<QString> staging = prepareStaging(c);
+Result<QString> stageBackup(TransferContext& c, const RestorePlan& plan, const QString& workDir,
+                            const QString& password) {
+    const Result<QString> staging = prepareStaging(c, workDir);
     if (!staging)
         return staging;
-    Result<> staged = roomForStaging(c, plan, staging.value());
+    Result<> staged = roomForStaging(c, plan, workDir, staging.value());
     if (staged)
         staged = copyBackupIn(c, plan, staging.value());
     if (staged)
         staged = checkStaged(c, plan, staging.value(), password);
     if (staged)
         return staging;
-    RemoveStagingFolder(c.system, c.folders.rootDir);
+    RemoveStagingFolder(c.system, workDir);
     return staged.failure();
 }
 
 // The first free TmpDB folder, or why there is none.
-Result<QString> asideFolder(TransferContext& c) {
-    const QString tmp = ChooseTmpFolder(c.folders.rootDir);
+Result<QString> asideFolder(const QString& workDir) {
+    const QString tmp = ChooseTmpFolder(workDir);
     if (tmp.isEmpty())
         return fail(NoTmpFolderText + QStringLiteral(" The folders TmpDB0 to TmpDB9 in ") +
-                    c.folders.rootDir +
-                    QStringLiteral(" all hold files: please move them elsewhere."));
+                    workDir + QStringLiteral(" all hold files: please move them elsewhere."));
     return tmp;
 }
 
-// The swap renames files between the folders beside the data folder and
-// the data folder: a data folder on a disk of its own cannot take part.
-Result<> dataFolderBesideItsRoot(TransferContext& c) {
-    if (c.system.oneFileSystem(c.folders.rootDir, c.folders.dataDir))
+// The swap renames files between the work folder's folders and the data
+// folder: a data folder that is itself a file system mounted there cannot
+// take part.
+Result<> dataFolderBesideItsWorkFolder(TransferContext& c, const QString& workDir) {
+    if (c.system.oneFileSystem(workDir, c.folders.dataDir))
         return {};
     return fail(QStringLiteral("Failed to restore database. The data folder ") + c.folders.dataDir +
-                QStringLiteral(" is on another disk than ") + c.folders.rootDir +
+                QStringLiteral(" is on another disk than ") + workDir +
                 QStringLiteral(", where the restoration keeps its temporary folders. ") +
                 UnchangedText);
 }
 
-Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString& password) {
-    if (Result<> beside = dataFolderBesideItsRoot(c); !beside)
-        return beside;
-    const Result<QString> aside = asideFolder(c);
-    if (!aside)
-        return aside.failure();
-    const Result<QString> staging = stageBackup(c, plan, password);
-    if (!staging)
-        return staging.failure();
-    c.db.close();
-    if (hasJournal(c.folders.dataDir)) {
-        RemoveStagingFolder(c.system, c.folders.rootDir);
-        if (Result<> reopened = ReopenDatabase(c.db); !reopened)
-            return reopened;
-        return fail(QStringLiteral("The database in ") + c.folders.dataDir +
-                    QStringLiteral(" is in use by another program. Please close the other "
-                                   "program, then restore again."));
+// With the program's connection closed: no other program holds the
+// database, a write a kill cut short is rolled back and a journal the engine
+// ignores is gone, then the staged files go in. The upgrade of an older
+// database runs on a connection of its own.
+Result<> swapIn(TransferContext& c, const QString& workDir, const QString& staging,
+                const QString& aside) {
+    Result<> settled;
+    const int busyTimeoutMs = c.db.busyTimeout();
+    c.dialogue.runLong([&] { settled = RemoveStaleJournal(c.folders.dataDir, busyTimeoutMs); });
+    if (!settled) {
+        RemoveStagingFolder(c.system, workDir);
+        if (settled.failure().kind == FailureKind::InUse)
+            return fail(QStringLiteral("The database in ") + c.folders.dataDir +
+                        QStringLiteral(" is in use by another program. Please close the other "
+                                       "program, then restore again."));
+        return settled;
     }
-    const Result<> swapped = SwapInStagedFiles(
-        c.system, {c.folders.rootDir, c.folders.dataDir, staging.value(), aside.value()});
-    const Result<> reopened = ReopenDatabase(c.db);
+    Result<> swapped;
+    c.dialogue.runLong([&] {
+        swapped = SwapInStagedFiles(c.system, {workDir, c.folders.dataDir, staging, aside});
+    });
     for (const Notice& notice : swapped.notices())
         c.dialogue.warn(Failure{notice.text, notice.detail});
     if (!swapped)
         return swapped;
-    if (!reopened)
-        return reopened;
     // A backup of an older database is brought up to the present schema; one
     // that cannot be is kept as restored, and reads as it did.
-    if (const Result<> upgraded = UpgradeDatabase(c.db); !upgraded)
+    Result<> upgraded;
+    c.dialogue.runLong([&] {
+        upgraded = guardDatabaseAs(
+            [&](const EDatabaseError& error) {
+                return databaseFailure(c.folders.dataDir, QStringLiteral("update the database"),
+                                       error);
+            },
+            [&] {
+                Database restored(c.folders.dataDir);
+                return UpgradeDatabase(restored);
+            });
+    });
+    if (!upgraded)
         c.dialogue.warn(upgraded.failure());
+    return {};
+}
+
+Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString& password) {
+    const QString workDir = RestoreWorkFolder(c.folders.dataDir);
+    if (Result<> beside = dataFolderBesideItsWorkFolder(c, workDir); !beside)
+        return beside;
+    const Result<QString> aside = asideFolder(workDir);
+    if (!aside)
+        return aside.failure();
+    c.dialogue.showProgress(CopyingFilesLabel);
+    ScopeExit hide([&c] { c.dialogue.hideProgress(); });
+    const Result<QString> staging = stageBackup(c, plan, workDir, password);
+    if (!staging)
+        return staging.failure();
+    c.db.close();
+    const Result<> swapped = swapIn(c, workDir, staging.value(), aside.value());
+    const Result<> reopened = ReopenDatabase(c.db);
+    if (!swapped)
+        return swapped;
+    if (!reopened)
+        return reopened;
+    c.dialogue.hideProgress();
     c.dialogue.inform(QStringLiteral("Database restoration is completed."));
     return {};
 }
 
 } // namespace
 
-QString ChooseTmpFolder(const QString& rootDir) {
+QString ChooseTmpFolder(const QString& workDir) {
     for (int n = 0; n < TmpFolders; ++n) {
-        const QString path = rootDir + QStringLiteral("TmpDB%1").arg(n);
+        const QString path = workDir + QStringLiteral("TmpDB%1").arg(n);
         const QFileInfo info(path);
         if (!info.exists() ||
             (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |

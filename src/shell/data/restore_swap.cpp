@@ -1,6 +1,7 @@
 #include "shell/data/restore_swap.h"
 
 #include "platform/core/database.h"
+#include "platform/core/file_writing.h"
 #include "shell/data/backup_log.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ namespace {
 const QString Building = QStringLiteral("building");
 const QString Aside = QStringLiteral("aside");
 const QString Done = QStringLiteral("done");
+const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 
 // What the state file says: the step, the TmpDB folder's name, and for
 // "aside" the names of the files kept there.
@@ -25,8 +27,14 @@ struct SwapState {
     QStringList names;
 };
 
-QString statePath(const QString& rootDir) {
-    return rootDir + RestoreStateName;
+QString statePath(const QString& workDir) {
+    return workDir + RestoreStateName;
+}
+
+constexpr int AsideFolders = 10;
+
+QString asideName(int n) {
+    return QStringLiteral("TmpDB%1").arg(n);
 }
 
 QStringList fileNames(const QString& folder) {
@@ -36,28 +44,46 @@ QStringList fileNames(const QString& folder) {
     return names;
 }
 
-bool writeState(TransferSystem& system, const QString& rootDir, const SwapState& state) {
+Result<> writeState(TransferSystem& system, const QString& workDir, const SwapState& state) {
     QStringList lines{state.step + QLatin1Char(' ') + state.asideName};
     lines += state.names;
-    return system.writeFile(statePath(rootDir), (lines.join(QLatin1Char('\n')) + u'\n').toUtf8());
+    return system.writeFile(statePath(workDir), (lines.join(QLatin1Char('\n')) + u'\n').toUtf8());
 }
 
-// A state file that is not one of ours, or is damaged, counts as none.
-std::optional<SwapState> readState(const QString& rootDir) {
-    QFile file(statePath(rootDir));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+// What the state file holds: nothing (no file), a state, or something a
+// restore does not write, with the folders of the restore's that it names.
+struct ReadState {
+    bool present = false;
+    std::optional<SwapState> state;
+    QStringList namedFolders;
+};
+
+ReadState readState(const QString& workDir) {
+    const Result<QByteArray> bytes = ReadSmallFile(statePath(workDir), MostBackupListBytes);
+    if (!bytes && bytes.failure().kind == FailureKind::Missing)
+        return {};
+    const QString text = bytes ? QString::fromUtf8(bytes.value()) : QString();
+    ReadState read{true, std::nullopt, {}};
+    QStringList lines = text.split(u'\n');
     static const QRegularExpression head(QStringLiteral("^(building|aside|done) (TmpDB[0-9])$"));
     const QRegularExpressionMatch match = head.match(lines.value(0));
-    if (!match.hasMatch())
-        return std::nullopt;
+    // A state ends with its newline: one cut short is not whole.
+    const bool whole = lines.size() >= 2 && lines.last().isEmpty();
+    lines.removeLast();
     lines.removeFirst();
-    for (const QString& name : lines) {
-        if (!IsBareFileName(name))
-            return std::nullopt;
+    bool bare = true;
+    for (const QString& name : std::as_const(lines))
+        bare = bare && IsBareFileName(name);
+    if (match.hasMatch() && whole && bare) {
+        read.state = SwapState{match.captured(1), match.captured(2), lines};
+        return read;
     }
-    return SwapState{match.captured(1), match.captured(2), lines};
+    static const QRegularExpression folder(QStringLiteral("TmpDB[0-9]"));
+    for (const QRegularExpressionMatch& named : folder.globalMatch(text)) {
+        if (!read.namedFolders.contains(named.captured()))
+            read.namedFolders << named.captured();
+    }
+    return read;
 }
 
 // Keeps every current file in the aside folder under its name.
@@ -105,12 +131,38 @@ bool putKeptFilesBack(TransferSystem& system, const SwapFolders& f, const QStrin
 bool tidyUp(TransferSystem& system, const SwapFolders& f) {
     const bool aside = RemoveFilesAndFolder(system, f.aside);
     const bool staging = RemoveFilesAndFolder(system, f.staging);
-    return aside && staging && system.removeFile(statePath(f.rootDir));
+    return aside && staging && system.removeFile(statePath(f.workDir));
 }
 
-SwapFolders swapFolders(const QString& rootDir, const QString& dataDir, const QString& asideName) {
-    return {rootDir, dataDir, StagingFolderIn(rootDir),
-            asideName.isEmpty() ? QString() : rootDir + asideName + QLatin1Char('/')};
+SwapFolders swapFolders(const QString& workDir, const QString& dataDir, const QString& asideName) {
+    return {workDir, dataDir, StagingFolderIn(workDir),
+            asideName.isEmpty() ? QString() : workDir + asideName + QLatin1Char('/')};
+}
+
+// What a write of the state file that a kill interrupted left: gone.
+void removeLeftoverStateWrites(TransferSystem& system, const QString& workDir) {
+    for (const BackupFile& file : FolderFiles(workDir)) {
+        if (IsLeftoverOfWrite(file.name, RestoreStateName))
+            system.removeFile(workDir + file.name);
+    }
+}
+
+// A state file that a restore did not write is told of once, with the
+// folders it names, and removed; the data folder is left as it is.
+Notice reportForeignState(TransferSystem& system, const QString& workDir, const QString& dataDir,
+                          const QStringList& namedFolders) {
+    QString text = QStringLiteral("The file %1, which a restore of the database writes to know how "
+                                  "far it got, is not as a restore writes it, so it is removed. "
+                                  "Your database in %2 is used as it is.")
+                       .arg(statePath(workDir), dataDir);
+    if (!namedFolders.isEmpty())
+        text += QStringLiteral(" The file names the folders %1 in %2: please look there for files "
+                               "of yours before you delete them.")
+                    .arg(namedFolders.join(QStringLiteral(", ")), workDir);
+    if (!system.removeFile(statePath(workDir)))
+        return Notice::error(
+            Failure{text + QStringLiteral(" It cannot be removed: please delete it."), {}});
+    return Notice::information(text);
 }
 
 Failure renameByHand(const SwapFolders& f) {
@@ -127,12 +179,12 @@ Failure deleteByHand(const QString& folder) {
 
 // A data folder without its database whose TmpDB folder holds one, with no
 // state file: a restore interrupted by a program that kept none.
-std::optional<Notice> recoverUnrecordedSwap(TransferSystem& system, const QString& rootDir,
+std::optional<Notice> recoverUnrecordedSwap(TransferSystem& system, const QString& workDir,
                                             const QString& dataDir) {
     if (Database::existsIn(dataDir))
         return std::nullopt;
-    for (int n = 0; n < 10; ++n) {
-        const SwapFolders f = swapFolders(rootDir, dataDir, QStringLiteral("TmpDB%1").arg(n));
+    for (int n = 0; n < AsideFolders; ++n) {
+        const SwapFolders f = swapFolders(workDir, dataDir, asideName(n));
         if (!Database::existsIn(f.aside))
             continue;
         if (!putKeptFilesBack(system, f, fileNames(f.aside)) || !system.removeFolder(f.aside))
@@ -147,34 +199,65 @@ std::optional<Notice> recoverUnrecordedSwap(TransferSystem& system, const QStrin
 
 } // namespace
 
-QString StagingFolderIn(const QString& rootDir) {
-    return rootDir + StagingFolderName + QLatin1Char('/');
+QString RestoreWorkFolder(const QString& dataDir) {
+    return WithTrailingSeparator(QFileInfo(CanonicalPath(dataDir)).path());
+}
+
+QString StagingFolderIn(const QString& workDir) {
+    return workDir + StagingFolderName + QLatin1Char('/');
+}
+
+bool IsRestoreWorkPath(const QString& path, const QString& dataDir) {
+    const QString workDir = RestoreWorkFolder(dataDir);
+    if (CanonicalPath(path) == CanonicalPath(statePath(workDir)) ||
+        IsInsideFolder(path, StagingFolderIn(workDir)))
+        return true;
+    for (int n = 0; n < AsideFolders; ++n) {
+        if (IsInsideFolder(path, workDir + asideName(n)))
+            return true;
+    }
+    return false;
 }
 
 Result<> SwapInStagedFiles(TransferSystem& system, const SwapFolders& f) {
     const QString asideName = QDir(f.aside).dirName();
     const QStringList current = fileNames(f.dataDir);
-    if (!writeState(system, f.rootDir, {Building, asideName, {}})) {
-        RemoveStagingFolder(system, f.rootDir);
-        return Failure{QStringLiteral("Cannot create the file ") + statePath(f.rootDir) +
-                           QStringLiteral(" that keeps track of the restoration."),
-                       {}};
+    if (Result<> written = writeState(system, f.workDir, {Building, asideName, {}}); !written) {
+        RemoveStagingFolder(system, f.workDir);
+        system.removeFile(statePath(f.workDir));
+        return Failure{QStringLiteral("Cannot create the file ") + statePath(f.workDir) +
+                           QStringLiteral(" that keeps track of the restoration. ") +
+                           written.failure().text + QLatin1Char(' ') + UnchangedText,
+                       written.failure().detail, written.failure().kind};
     }
-    if (!keepCurrentFiles(system, f, current) ||
-        !writeState(system, f.rootDir, {Aside, asideName, current})) {
+    if (!keepCurrentFiles(system, f, current)) {
         tidyUp(system, f);
         return Failure{QStringLiteral("Failed to restore database. Cannot temporarily rename the "
                                       "current database directory."),
                        {}};
     }
-    if (!moveStagedFilesIn(system, f) || !writeState(system, f.rootDir, {Done, asideName, {}})) {
+    if (Result<> written = writeState(system, f.workDir, {Aside, asideName, current}); !written) {
+        tidyUp(system, f);
+        return Failure{QStringLiteral("Failed to restore database. Cannot temporarily rename the "
+                                      "current database directory. ") +
+                           written.failure().text,
+                       written.failure().detail, written.failure().kind};
+    }
+    // A state that cannot say the restored files are in would have the next
+    // start put the kept files back over them: the restore fails whole.
+    const bool moved = moveStagedFilesIn(system, f);
+    const Result<> recorded = moved ? writeState(system, f.workDir, {Done, asideName, {}})
+                                    : Result<>(Failure{QString(), QString()});
+    if (!recorded) {
         if (!putKeptFilesBack(system, f, current))
             return renameByHand(f);
         tidyUp(system, f);
+        const Failure& cause = recorded.failure();
         return Failure{
             QStringLiteral(
-                "Error occurred during the restoration. Original database will be used."),
-            {}};
+                "Error occurred during the restoration. Original database will be used.") +
+                (cause.text.isEmpty() ? QString() : QLatin1Char(' ') + cause.text),
+            cause.detail, cause.kind};
     }
     Result<> done;
     if (!tidyUp(system, f))
@@ -182,33 +265,41 @@ Result<> SwapInStagedFiles(TransferSystem& system, const SwapFolders& f) {
     return done;
 }
 
-bool RemoveStagingFolder(TransferSystem& system, const QString& rootDir) {
-    return RemoveFilesAndFolder(system, StagingFolderIn(rootDir));
+bool RemoveStagingFolder(TransferSystem& system, const QString& workDir) {
+    return RemoveFilesAndFolder(system, StagingFolderIn(workDir));
 }
 
-std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& rootDir,
-                                                const QString& dataDir) {
-    const std::optional<SwapState> state = readState(rootDir);
-    if (!state) {
-        const bool staged = QFileInfo(StagingFolderIn(rootDir)).isDir();
-        if (staged && !RemoveStagingFolder(system, rootDir))
-            return Notice::error(deleteByHand(StagingFolderIn(rootDir)));
+std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& dataDir) {
+    const QString workDir = RestoreWorkFolder(dataDir);
+    removeLeftoverStateWrites(system, workDir);
+    const ReadState read = readState(workDir);
+    if (read.present && !read.state) {
+        RemoveStagingFolder(system, workDir);
+        if (std::optional<Notice> putBack = recoverUnrecordedSwap(system, workDir, dataDir))
+            return putBack;
+        return reportForeignState(system, workDir, dataDir, read.namedFolders);
+    }
+    if (!read.state) {
+        const bool staged = QFileInfo(StagingFolderIn(workDir)).isDir();
+        if (staged && !RemoveStagingFolder(system, workDir))
+            return Notice::error(deleteByHand(StagingFolderIn(workDir)));
         if (staged)
             return Notice::information(
                 QStringLiteral("A restore of the database was interrupted before it changed "
                                "anything. Your database in %1 is as it was.")
                     .arg(dataDir));
-        return recoverUnrecordedSwap(system, rootDir, dataDir);
+        return recoverUnrecordedSwap(system, workDir, dataDir);
     }
-    const SwapFolders f = swapFolders(rootDir, dataDir, state->asideName);
+    const SwapState& state = *read.state;
+    const SwapFolders f = swapFolders(workDir, dataDir, state.asideName);
     QString text;
-    if (state->step == Aside) {
-        if (!putKeptFilesBack(system, f, state->names))
+    if (state.step == Aside) {
+        if (!putKeptFilesBack(system, f, state.names))
             return Notice::error(renameByHand(f));
         text = QStringLiteral("A restore of the database was interrupted. Your database as it "
                               "was before the restore is back in %1.")
                    .arg(dataDir);
-    } else if (state->step == Done) {
+    } else if (state.step == Done) {
         text = QStringLiteral("A restore of the database was interrupted as it finished. The "
                               "restored database is in %1.")
                    .arg(dataDir);

@@ -10,7 +10,10 @@
 namespace mobrivex {
 
 // A restore replaces the data folder's files so that a kill at any moment
-// leaves a whole database under the data folder's name:
+// leaves a whole database under the data folder's name. It works in the
+// folder that holds the data folder, on its file system (the real one: where
+// the data folder is a link to another disk, the folder that holds its
+// target):
 //  1. the backup is copied into the staging folder beside the data folder
 //     and checked there whole;
 //  2. the state file says "building" while the current files are kept (hard
@@ -24,11 +27,18 @@ namespace mobrivex {
 inline const QString StagingFolderName = QStringLiteral("TmpDB-staging");
 inline const QString RestoreStateName = QStringLiteral("TmpDB.state");
 
-// The staging folder beside the data folder, with its trailing separator.
-QString StagingFolderIn(const QString& rootDir);
+// The folder where a restore of the data folder works: the one that holds it,
+// links followed; with its trailing separator.
+QString RestoreWorkFolder(const QString& dataDir);
+// The staging folder in the work folder, with its trailing separator.
+QString StagingFolderIn(const QString& workDir);
+// Whether the path is, or lies in, one of the restore's own folders or files
+// for that data folder: staging, TmpDB0 to TmpDB9, the state file. No place
+// for a backup, nor to restore from: a restore or a start removes them.
+bool IsRestoreWorkPath(const QString& path, const QString& dataDir);
 
 struct SwapFolders {
-    QString rootDir;
+    QString workDir;
     QString dataDir; // with trailing separators
     QString staging;
     QString aside;
@@ -40,13 +50,14 @@ struct SwapFolders {
 Result<> SwapInStagedFiles(TransferSystem& system, const SwapFolders& folders);
 
 // Removes the staging folder's files and the folder; false when some stay.
-bool RemoveStagingFolder(TransferSystem& system, const QString& rootDir);
+bool RemoveStagingFolder(TransferSystem& system, const QString& workDir);
 
 // What a start does about a restore that was interrupted: puts the current
 // files back or finishes the tidying, as the state file says, and leaves no
-// staging or TmpDB folder of the restore behind. The notice tells the person
+// staging or TmpDB folder of the restore behind, nor a temporary file of the
+// state file's. A state file that is not one a restore writes is told of
+// once, with the folders it names, and removed. The notice tells the person
 // what happened; none when no restore was interrupted.
-std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& rootDir,
-                                                const QString& dataDir);
+std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& dataDir);
 
 } // namespace mobrivex

@@ -2,6 +2,9 @@
 
 #include "platform/core/result.h"
 
+#include <QList>
+#include <QString>
+
 namespace mobrivex {
 
 class Database;
@@ -12,5 +15,14 @@ class Database;
 // read. A failure leaves it as it was, its records read the same, only slower:
 // it comes back as a warning.
 Result<> UpgradeDatabase(Database& db);
+
+// An index of the present schema and the one a database made before has in
+// its place, which the upgrade drops.
+struct FormerIndex {
+    QString name;
+    QString formerName;
+    QString formerSql;
+};
+QList<FormerIndex> FormerIndexes();
 
 } // namespace mobrivex

@@ -50,10 +50,12 @@ TDlgNPBackup::TDlgNPBackup(Database& db, TransferSystem& system, QWidget* parent
         noteLabel(QStringLiteral("LabelSecurity"),
                   QStringLiteral("For security reason, please keep the password\n"
                                  "and the backup disk in different places.")));
-    // No current password to offer when none was ever set (it is ten blanks);
-    // offered when it cannot be read, as the run then tells why.
-    const Result<bool> noPassword = CheckBackupPassword(db, QString());
-    RBSamePasswd->setVisible(!noPassword || !noPassword.value());
+    // No current password to offer when none was ever set; offered when it
+    // cannot be read, as the run then tells why. Only the digest that costs
+    // nothing to check counts as none: another would keep the form from
+    // opening for the better part of a second.
+    const Result<QString> stored = ReadStoredBackupPassword(db);
+    RBSamePasswd->setVisible(!stored || !IsQuickNoPasswordDigest(stored.value()));
     for (QRadioButton* choice : {RBNoPasswd, RBSamePasswd, RBDiffPasswd})
         connect(choice, &QRadioButton::toggled, this, &TDlgNPBackup::updatePasswordBoxes);
     updatePasswordBoxes();

@@ -170,8 +170,7 @@ void TFormAutoMain::FormCreate() {
 void TFormAutoMain::recoverInterruptedRestore() {
     const QString dataDir = WithTrailingSeparator(db_.folder());
     TransferSystem system;
-    const std::optional<Notice> notice = RecoverInterruptedRestore(
-        system, WithTrailingSeparator(QFileInfo(QDir::cleanPath(dataDir)).path()), dataDir);
+    const std::optional<Notice> notice = RecoverInterruptedRestore(system, dataDir);
     if (!notice)
         return;
     // A connection opened before holds the replaced file; the data folder
@@ -443,16 +442,17 @@ void TFormAutoMain::showEvent(QShowEvent* event) {
 }
 
 // Reading the whole database waits until the window is on the screen, so that
-// the start does not grow with the records. A database already told of as
-// damaged is not told of twice.
+// the start does not grow with the records. A database already told of (one
+// that cannot be read, is missing or is damaged) is not told of again.
 void TFormAutoMain::checkDatabaseOnceShown() {
-    if (dataFolder_.problem == DataFolderProblem::Damaged)
+    if (dataFolder_.problem != DataFolderProblem::None &&
+        dataFolder_.problem != DataFolderProblem::NotWritable)
         return;
     afterFirstFrame(this, [this] {
         if (closed_)
             return;
         const DataFolderState state = CheckDatabaseThoroughly(db_.folder());
-        if (state.problem == DataFolderProblem::Damaged)
+        if (state.problem != DataFolderProblem::None)
             showMessage(MsgKind::Error, state.text);
     });
 }

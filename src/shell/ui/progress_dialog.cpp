@@ -3,6 +3,7 @@
 #include "entryfields/widgets/meter.h"
 #include "shell/data/program_state.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -39,6 +40,13 @@ void TDlgProgress::SetPercent(int percent) {
 
 int TDlgProgress::Percent() const {
     return Meter->Percent();
+}
+
+void TDlgProgress::reject() {}
+
+void TDlgProgress::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous())
+        event->ignore();
 }
 
 void TDlgProgress::showEvent(QShowEvent* event) {

@@ -21,6 +21,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The work it shows cannot be stopped: neither Escape nor the window's
+    // close button closes it.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* Lb = nullptr;

@@ -1,10 +1,12 @@
 #include "shell/ui/transfer_windows.h"
 
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/window_wait.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/progress_dialog.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace mobrivex {
 
@@ -33,29 +35,39 @@ bool TransferWindows::askYesNo(const QString& text) {
 }
 
 void TransferWindows::showProgress(const QString& label) {
-    hideProgress();
-    waitCursor_.emplace();
-    progress_ = new TDlgProgress(owner_);
-    progress_->setAttribute(Qt::WA_DeleteOnClose);
+    if (!waitCursor_)
+        waitCursor_.emplace();
+    if (!progress_) {
+        progress_ = new TDlgProgress(owner_);
+        progress_->show();
+    }
     progress_->SetLabel(label);
-    progress_->SetPercent(0);
-    progress_->show();
-    setProgress(0);
+    percent_ = 0;
+    showPercent();
 }
 
 void TransferWindows::setProgress(int percent) {
-    if (!progress_)
-        return;
-    progress_->SetPercent(percent);
-    // The copy runs on this thread: let the window paint, but take no input,
-    // since the database is closed meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    percent_ = percent;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        showPercent();
+}
+
+void TransferWindows::showPercent() {
+    if (progress_)
+        progress_->SetPercent(percent_);
 }
 
 void TransferWindows::hideProgress() {
-    if (progress_)
-        progress_->close();
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
+    progress_ = nullptr;
     waitCursor_.reset();
+}
+
+void TransferWindows::runLong(const std::function<void()>& step) {
+    runOffThread(step, [this] { showPercent(); });
 }
 
 void ShowTransferFailure(const Failure& failure) {

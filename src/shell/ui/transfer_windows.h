@@ -4,6 +4,7 @@
 #include "shell/data/backup_transfer.h"
 
 #include <QPointer>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,9 @@ namespace mobrivex {
 class TDlgProgress;
 
 // The backup and restore runs' messages as message boxes and their copying
-// in the progress window, under the hour-glass.
+// and checking in the progress window, under the hour-glass. Long steps run
+// on a thread of their own while the windows keep painting; the progress
+// window, modal, keeps input from the others.
 class TransferWindows : public TransferDialogue {
 public:
     explicit TransferWindows(QWidget* owner);
@@ -26,11 +29,16 @@ public:
     void showProgress(const QString& label) override;
     void setProgress(int percent) override;
     void hideProgress() override;
+    void runLong(const std::function<void()>& step) override;
 
 private:
+    void showPercent();
+
     QWidget* owner_;
     QPointer<TDlgProgress> progress_;
     std::optional<WaitCursor> waitCursor_;
+    // The percent last told, from whichever thread; shown on this one.
+    std::atomic<int> percent_ = 0;
 };
 
 // A run's message: a database failure as an error with its details, any
