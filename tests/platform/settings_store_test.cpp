@@ -1,6 +1,8 @@
+#include "faulty_disk.h"
 #include "platform/core/settings_store.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,5 +54,66 @@ TEST(FormSettingsWrites, TheSameValuesLeaveTheFileAsItIs) {
     EXPECT_EQ(s.readInteger(QStringLiteral("Page"), 0), 1);
     EXPECT_EQ(s.readString(QStringLiteral("Name")), QStringLiteral("a, b"));
     EXPECT_TRUE(s.readBool(QStringLiteral("Shown"), false));
+    SettingsStore::setFilePath(kitsOwn);
+}
+
+// Each value comes back as written, through Qt's own reader of the format.
+TEST(FormSettingsWrites, EveryTextComesBackAsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString kitsOwn = SettingsStore::filePath();
+    SettingsStore::setFilePath(path);
+    const QString values[] = {
+        QStringLiteral("a, b"),
+        QStringLiteral(" blank first"),
+        QStringLiteral("blank last "),
+        QStringLiteral("@at first"),
+        QStringLiteral("quote \" and \\ backslash"),
+        QStringLiteral("line\nbreak\ttab\x01" "a1"),
+        QStringLiteral("semi;colon=equals"),
+        QString::fromUtf8("\xc3\xbc" "ber 5 \xe2\x82\xac"),
+        QString(),
+    };
+    {
+        FormSettings s(QStringLiteral("Dlg Form"));
+        for (int i = 0; i < int(std::size(values)); ++i)
+            s.writeString(QStringLiteral("Key %1/\xc3\xa4").arg(i), values[i]);
+    }
+    const QSettings qt(path, QSettings::IniFormat);
+    SettingsStore::setFilePath(dir.filePath(QStringLiteral("other.ini")));
+    SettingsStore::setFilePath(path);
+    FormSettings read(QStringLiteral("Dlg Form"));
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        const QString key = QStringLiteral("Key %1/\xc3\xa4").arg(i);
+        EXPECT_EQ(read.readString(key, QStringLiteral("none")), values[i]) << i;
+        EXPECT_EQ(qt.value(FormSettings::groupPath(QStringLiteral("Mobrivex"),
+                                                   QStringLiteral("1.0"),
+                                                   QStringLiteral("Dlg Form")) +
+                           QLatin1Char('/') + key)
+                      .toString(),
+                  values[i])
+            << i;
+    }
+    SettingsStore::setFilePath(kitsOwn);
+}
+
+// A full disk leaves the file as it was; the value waits for the next save.
+TEST(FormSettingsWrites, AFullDiskLeavesTheFileAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString kitsOwn = SettingsStore::filePath();
+    SettingsStore::setFilePath(path);
+    FormSettings(QStringLiteral("Dlg")).writeInteger(QStringLiteral("Page"), 1);
+    const QByteArray before = contentsOf(path);
+    {
+        test::DiskRoom full(0);
+        FormSettings s(QStringLiteral("Dlg"));
+        s.writeInteger(QStringLiteral("Page"), 2);
+        EXPECT_FALSE(s.sync());
+    }
+    EXPECT_EQ(contentsOf(path), before);
+    EXPECT_EQ(FormSettings(QStringLiteral("Dlg")).readInteger(QStringLiteral("Page"), 0), 2);
+    EXPECT_TRUE(FormSettings(QStringLiteral("Dlg")).sync());
+    EXPECT_NE(contentsOf(path), before);
     SettingsStore::setFilePath(kitsOwn);
 }

@@ -307,3 +307,49 @@ TEST_F(BackupDialogsTest, EachKeyOfAWindowOrMenuReachesOneControl) {
     });
     EXPECT_EQ(messages.texts(), QStringList());
 }
+
+// Every long step of a backup and a restore (the copies, the checks, the
+// derivation of the password's digest) runs while the progress window shows
+// and the windows keep answering: a timer of the window's thread ticks
+// meanwhile and finds the progress window up, through the restore's check
+// of the password.
+TEST_F(BackupDialogsTest, ProgressShowsThroughEveryLongStepAndTheWindowsAnswer) {
+    QStringList seen; // the progress window's label at each tick, "" when none showed
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&seen] {
+        QString label;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TDlgProgress*>(window) && window->isVisible())
+                label = window->findChild<QLabel*>(QStringLiteral("Lb"))->text();
+        }
+        seen << label;
+    });
+    TDlgNPBackup backup(data.database(), system);
+    backup.show();
+    type(backup, "EditStore", backupFolder());
+    child<QRadioButton>(backup, "RBDiffPasswd")->click();
+    type(backup, "EditPassword1", QStringLiteral("Van7"));
+    type(backup, "EditPassword2", QStringLiteral("Van7"));
+    tick.start();
+    clickOk(backup);
+    tick.stop();
+    ASSERT_EQ(backup.result(), QDialog::Accepted);
+    EXPECT_FALSE(seen.isEmpty()) << "the window answered while the backup ran";
+    EXPECT_EQ(seen.count(QStringLiteral("Copying files ...")), seen.size()) << seen.join(u'|').toStdString();
+
+    seen.clear();
+    TDlgNPRestore restore(data.database(), system);
+    restore.show();
+    type(restore, "EditStore", backupFolder());
+    type(restore, "EditPassword1", QStringLiteral("Van7"));
+    type(restore, "EditPassword2", QStringLiteral("Van7"));
+    tick.start();
+    clickOk(restore);
+    tick.stop();
+    ASSERT_EQ(restore.result(), QDialog::Accepted);
+    EXPECT_GT(seen.count(QStringLiteral("Checking the backup ...")), 0)
+        << "the window answered while the password was checked";
+    EXPECT_EQ(seen.count(QString()), 0) << "the progress window showed at every tick";
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Database restoration is completed."));
+}

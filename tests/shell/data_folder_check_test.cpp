@@ -1,3 +1,4 @@
+#include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "platform/core/scope_guard.h"
 #include "shell/data/data_folder_check.h"
@@ -220,5 +221,50 @@ TEST_F(DataFolderCheck, ADamagedDatabaseIsDamagedToTheCheckThatCanSeeIt) {
             << c.what;
         EXPECT_EQ(thorough.text, c.seenAfterIt ? damagedText : QString()) << c.what;
         EXPECT_EQ(contents(), before) << c.what;
+    }
+}
+
+// A database that cannot be read is told of as one that cannot be read, by
+// the check before the window and the one after it, never as damaged: the
+// advice to restore would replace a database that may be whole.
+TEST_F(DataFolderCheck, ADatabaseThatCannotBeReadIsNeverCalledDamaged) {
+    const QString diskError =
+        QStringLiteral("The database mobrivex.db in the data folder %1 cannot be read: the disk "
+                       "that holds it gave a read or write error. Please have the disk checked, "
+                       "then start Mobrivex again.")
+            .arg(folder);
+    {
+        test::FaultyDisk disk;
+        disk.arm(test::Fault::Unreadable, 1);
+        for (const DataFolderState& state : {CheckDataFolder(folder), CheckDatabaseThoroughly(folder)}) {
+            EXPECT_EQ(state.problem, DataFolderProblem::Unreadable);
+            EXPECT_EQ(state.text, diskError);
+        }
+    }
+    // This user may not read the file (any more, for the check after the window).
+    QFile::setPermissions(databaseFile(), QFile::WriteOwner);
+    const DataFolderState thorough =
+        asOrdinaryUser([this] { return CheckDatabaseThoroughly(folder); });
+    EXPECT_EQ(thorough.problem, DataFolderProblem::Unreadable);
+    EXPECT_TRUE(thorough.text.contains(QStringLiteral(" cannot be read."))) << thorough.text.toStdString();
+}
+
+// A journal that a kill left with a blank header, which the engine ignores,
+// is removed by the start's check; the database is as it was.
+TEST_F(DataFolderCheck, AJournalTheEngineIgnoresIsRemoved) {
+    const QString journal = databaseFile() + QStringLiteral("-journal");
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, '\0'));
+    file.close();
+    const QByteArray database = contents().value(Database::fileName());
+    EXPECT_EQ(CheckDataFolder(folder).problem, DataFolderProblem::None);
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(contents(), (QMap<QString, QByteArray>{{Database::fileName(), database}}));
+    // While another program writes, its journal is its own.
+    {
+        OtherProgram other(folder, QStringLiteral("BEGIN IMMEDIATE; DELETE FROM GENERIC"));
+        EXPECT_EQ(RemoveStaleJournal(folder, 20).failure().kind, FailureKind::InUse);
+        EXPECT_TRUE(QFile::exists(journal));
     }
 }

@@ -524,3 +524,25 @@ TEST_F(MainWindowTest, EveryWindowShowsTheProgramsIconInEverySize) {
     EXPECT_EQ(QApplication::windowIcon().pixmap(256).toImage(),
               drawArtwork(Artwork::Logo, 256).toImage());
 }
+
+// A database the disk cannot read is told of once as such, and never after
+// as damaged.
+TEST_F(MainWindowTest, ADatabaseThatCannotBeReadIsToldOfOnceAndNeverAsDamaged) {
+    test::FaultyDisk disk;
+    folder.database().close();
+    disk.arm(test::Fault::Unreadable, 1);
+    TFormAutoMain main(folder.database());
+    ASSERT_TRUE(main.started());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(50);
+    QApplication::processEvents();
+    const QStringList told = messages.texts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.first().contains(QStringLiteral(" cannot be read: the disk that holds it ")))
+        << told.first().toStdString();
+    EXPECT_EQ(told.filter(QStringLiteral("cannot be read")).size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.filter(QStringLiteral("damaged")).isEmpty()) << told.join('\n').toStdString();
+    main.close();
+    disk.disarm();
+}

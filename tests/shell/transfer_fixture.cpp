@@ -10,9 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
+
 
 namespace mobrivex::test {
 
@@ -63,35 +61,14 @@ void FaultySystem::step() {
         throw Interrupted{};
 }
 
-// The full disk is the system's own limit on a file's size: a write past it
-// is cut short and the next one refused (EFBIG), which the program takes for
-// a full disk. Its signal would end the process; it is ignored meanwhile.
-FaultySystem::FaultySystem() = default;
-
-FaultySystem::~FaultySystem() {
-    emptyDisk();
-}
-
-void FaultySystem::emptyDisk() {
-    if (!filled_)
-        return;
-    filled_ = false;
-    struct rlimit none {RLIM_INFINITY, RLIM_INFINITY};
-    ::setrlimit(RLIMIT_FSIZE, &none);
-    ::signal(SIGXFSZ, SIG_DFL);
-}
-
+// The file being written when the disk fills gets half its room; those
+// after it, none.
 void FaultySystem::beforeWrite(qint64 bytes) {
     ++writes;
-    if (!filled_ && writes != fillDiskAtWrite)
-        return;
-    if (!filled_)
-        ::signal(SIGXFSZ, SIG_IGN);
-    // The file being written gets half its room; those after it, none.
-    const rlim_t room = filled_ ? 0 : rlim_t(std::max<qint64>(bytes / 2, 0));
-    filled_ = true;
-    struct rlimit full {room, RLIM_INFINITY};
-    ::setrlimit(RLIMIT_FSIZE, &full);
+    if (room_)
+        room_->set(0);
+    else if (writes == fillDiskAtWrite)
+        room_.emplace(bytes / 2);
 }
 
 Result<FileFacts> FaultySystem::copyFile(const QString& from, const QString& to,

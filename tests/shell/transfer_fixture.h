@@ -1,5 +1,6 @@
 #pragma once
 
+#include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "qt_print.h"
 #include "shell/data/backup_transfer.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mobrivex::test {
 
@@ -43,8 +45,6 @@ struct Interrupted {};
 // fails, as on a full disk.
 class FaultySystem : public TransferSystem {
 public:
-    FaultySystem();
-    ~FaultySystem() override;
     Medium mediumOf(const QString& path) const override;
     Result<FileFacts> copyFile(const QString& from, const QString& to,
                                const CopyProgress& progress) override;
@@ -71,8 +71,8 @@ public:
     int fillDiskAtWrite = 0;
     int writes = 0;
     // Whether the disk filled up, and empties it again.
-    bool diskFilled() const { return filled_; }
-    void emptyDisk();
+    bool diskFilled() const { return room_.has_value(); }
+    void emptyDisk() { room_.reset(); }
     QString diskFolder; // with trailing separator; "" for none
     qint64 diskBytes = 0;
     bool diskRemovable = true;
@@ -84,7 +84,7 @@ private:
     // Before the n-th write: the room left for the file of that many bytes.
     void beforeWrite(qint64 bytes);
 
-    bool filled_ = false;
+    std::optional<DiskRoom> room_;
 };
 
 // A program's folders of its own: root/bin/ the program, root/db/ the data

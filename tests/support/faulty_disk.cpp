@@ -1,8 +1,10 @@
 #include "faulty_disk.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace mobrivex::test {
 
@@ -291,6 +293,22 @@ FaultyDisk::~FaultyDisk() {
     sqlite3_vfs_unregister(&faultyVfs);
     plan = Plan{};
     installed = false;
+}
+
+DiskRoom::DiskRoom(qint64 bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    set(bytes);
+}
+
+DiskRoom::~DiskRoom() {
+    struct rlimit none {RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    ::signal(SIGXFSZ, SIG_DFL);
+}
+
+void DiskRoom::set(qint64 bytes) {
+    struct rlimit room {rlim_t(std::max<qint64>(bytes, 0)), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &room);
 }
 
 void FaultyDisk::arm(Fault fault, int n) {

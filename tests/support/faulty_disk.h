@@ -32,4 +32,17 @@ public:
     bool fired() const;
 };
 
+// A disk with that much room left for any one file this process writes,
+// while it lives: a write past it is cut short, the next one refused (the
+// system's limit on a file's size, which the program takes for a full disk;
+// its signal is ignored meanwhile). Files of the database engine too.
+class DiskRoom {
+public:
+    explicit DiskRoom(qint64 bytes);
+    ~DiskRoom();
+    DiskRoom(const DiskRoom&) = delete;
+    DiskRoom& operator=(const DiskRoom&) = delete;
+    void set(qint64 bytes);
+};
+
 } // namespace mobrivex::test

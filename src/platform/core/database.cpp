@@ -155,9 +155,10 @@ void Database::open() {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString error = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, error));
+        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, error), code);
     }
     // The engine's page cache holds a household's records (its default, 2 MB,
     // is less than ten years of a household's purchases and log, which every

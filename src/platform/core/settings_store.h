@@ -2,17 +2,17 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <memory>
-
-class QSettings;
+#include <optional>
 
 namespace mobrivex {
 
 // The program's settings: an INI file in the user's configuration folder,
-// with the groups "Ostrelle Software Corp/Apps/<product>/<version>/<form>".
-// Every read falls back to its default when the value is missing or does not
-// convert; a write that cannot be made is dropped.
+// with the groups "Ostrelle Software Corp/Apps/<product>/<version>/<form>",
+// in Qt's INI format. Its values are kept for the run and read again when the
+// file changes on the disk; every read falls back to its default when the
+// value is missing or does not convert. The file is written whole and checked
+// to the end (WriteWholeFile); a write that cannot be made is tried again at
+// the next save, and the file on the disk stays as it was.
 class SettingsStore {
 public:
     static QString filePath();
@@ -20,10 +20,9 @@ public:
     static void setFilePath(const QString& path);
 };
 
-// While one lives, the program's settings are read and written through one
-// shared object and saved once, when the last batch ends: closing the program
-// writes several forms' values, and each separate save rewrites the whole
-// file and flushes it to disk twice.
+// While one lives, the program's settings are saved once, when the last batch
+// ends: closing the program writes several forms' values, and each separate
+// save rewrites the whole file and syncs it to the disk.
 class SettingsBatch {
 public:
     SettingsBatch();
@@ -60,10 +59,9 @@ public:
     bool sync();
 
 private:
-    bool write(const QString& key, const QVariant& value);
+    bool write(const QString& key, const QString& value);
+    std::optional<QString> stored(const QString& key) const;
     QString keyPath(const QString& key) const;
-    std::unique_ptr<QSettings> owned_; // none inside a batch
-    QSettings* settings_;
     QString group_;
 };
 
