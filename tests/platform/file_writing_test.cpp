@@ -44,8 +44,8 @@ TEST(WholeFileWrites, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {
         }
         ASSERT_FALSE(written.ok()) << c.what;
         EXPECT_EQ(written.failure().kind, FailureKind::DiskFull) << c.what;
-        EXPECT_TRUE(written.failure().text.startsWith(QStringLiteral("Cannot write the file ") +
-                                                      path))
+        EXPECT_TRUE(
+            written.failure().text.startsWith(QStringLiteral("Cannot write the file ") + path))
             << c.what << ": " << written.failure().text.toStdString();
         EXPECT_FALSE(written.failure().detail.isEmpty()) << c.what << ": the system's words";
         EXPECT_EQ(contentsOf(path), QByteArray("as it was\n")) << c.what;
@@ -75,9 +75,9 @@ TEST(WholeFileWrites, TheLeftoversOfAWriteAreKnownByName) {
         const char* name;
         bool leftover; // of a write of "TmpDB.state"
     } cases[] = {
-        {"TmpDB.state.Ab12Yz", true},  {"TmpDB.state", false},
-        {"TmpDB.state.Ab12Y", false},  {"TmpDB.state.Ab12Yz9", false},
-        {"TmpDB.state.Ab-2Yz", false}, {"TmpDB.stateXAb12Yz", false},
+        {"TmpDB.state.Ab12Yz", true},   {"TmpDB.state", false},
+        {"TmpDB.state.Ab12Y", false},   {"TmpDB.state.Ab12Yz9", false},
+        {"TmpDB.state.Ab-2Yz", false},  {"TmpDB.stateXAb12Yz", false},
         {"xTmpDB.state.Ab12Yz", false},
     };
     for (const Case& c : cases)

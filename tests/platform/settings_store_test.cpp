@@ -69,9 +69,11 @@ TEST(FormSettingsWrites, EveryTextComesBackAsWritten) {
         QStringLiteral("blank last "),
         QStringLiteral("@at first"),
         QStringLiteral("quote \" and \\ backslash"),
-        QStringLiteral("line\nbreak\ttab\x01" "a1"),
+        QStringLiteral("line\nbreak\ttab\x01"
+                       "a1"),
         QStringLiteral("semi;colon=equals"),
-        QString::fromUtf8("\xc3\xbc" "ber 5 \xe2\x82\xac"),
+        QString::fromUtf8("\xc3\xbc"
+                          "ber 5 \xe2\x82\xac"),
         QString(),
     };
     {
@@ -86,12 +88,12 @@ TEST(FormSettingsWrites, EveryTextComesBackAsWritten) {
     for (int i = 0; i < int(std::size(values)); ++i) {
         const QString key = QStringLiteral("Key %1/\xc3\xa4").arg(i);
         EXPECT_EQ(read.readString(key, QStringLiteral("none")), values[i]) << i;
-        EXPECT_EQ(qt.value(FormSettings::groupPath(QStringLiteral("Mobrivex"),
-                                                   QStringLiteral("1.0"),
-                                                   QStringLiteral("Dlg Form")) +
-                           QLatin1Char('/') + key)
-                      .toString(),
-                  values[i])
+        EXPECT_EQ(
+            qt.value(FormSettings::groupPath(QStringLiteral("Mobrivex"), QStringLiteral("1.0"),
+                                             QStringLiteral("Dlg Form")) +
+                     QLatin1Char('/') + key)
+                .toString(),
+            values[i])
             << i;
     }
     SettingsStore::setFilePath(kitsOwn);

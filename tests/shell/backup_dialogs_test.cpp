@@ -336,7 +336,8 @@ TEST_F(BackupDialogsTest, ProgressShowsThroughEveryLongStepAndTheWindowsAnswer) 
     tick.stop();
     ASSERT_EQ(backup.result(), QDialog::Accepted);
     EXPECT_FALSE(seen.isEmpty()) << "the window answered while the backup ran";
-    EXPECT_EQ(seen.count(QStringLiteral("Copying files ...")), seen.size()) << seen.join(u'|').toStdString();
+    EXPECT_EQ(seen.count(QStringLiteral("Copying files ...")), seen.size())
+        << seen.join(u'|').toStdString();
 
     seen.clear();
     TDlgNPRestore restore(data.database(), system);

@@ -168,8 +168,7 @@ TEST(BackupPassword, NoPasswordIsCheckedAtNoCost) {
         {shipped, true, true},
         {fresh, true, true},
         {older, true, false},
-        {BackupPasswordDigest(QStringLiteral("a"), QByteArrayLiteral("Mobrivex"), 1), false,
-         false},
+        {BackupPasswordDigest(QStringLiteral("a"), QByteArrayLiteral("Mobrivex"), 1), false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BackupPasswordMatches(QString(), c.stored), c.none) << c.stored.toStdString();

@@ -472,9 +472,16 @@ TEST_F(BackupRunTest, AFullDiskAtAnyWriteLeavesThePreviousSetAndSaysSo) {
 // finishes those renames.
 TEST_F(BackupRunTest, AKillAtAnyStepLeavesOneWholeSet) {
     const QString target = backups() + QStringLiteral("weekly/");
+    ASSERT_TRUE(StoreBackupPassword(program.db(), QStringLiteral("Mine")).ok());
+    const QString mine = storedPassword();
     const QMap<QString, QByteArray> previous = goodSetIn(target);
-    const QStringList before = tablesIn(target);
-    const QStringList after = dumpTables(program.db());
+    // The records, less the password row, which differs between sets.
+    const auto records = [](QStringList tables) {
+        tables.removeIf([](const QString& row) { return row.startsWith("GENERIC:102|"); });
+        return tables;
+    };
+    const QStringList before = records(tablesIn(target));
+    const QStringList after = records(dumpTables(program.db()));
     ASSERT_NE(before, after);
     bool completed = false;
     int kills = 0;
@@ -487,25 +494,26 @@ TEST_F(BackupRunTest, AKillAtAnyStepLeavesOneWholeSet) {
         system.steps = 0;
         system.interruptAt = step;
         try {
-            completed = runInto(target).ok();
+            completed = runInto(target, BackupPasswordChoice::None).ok();
         } catch (const Interrupted&) {
             ++kills;
         }
         system.interruptAt = 0;
+        EXPECT_EQ(storedPassword(), mine) << step;
         const QMap<QString, QByteArray> set = wholeSetFiles(target);
         ASSERT_FALSE(set.isEmpty()) << "step " << step << ": the set is not whole";
         QTemporaryDir read;
         for (auto [name, bytes] : set.asKeyValueRange())
             writeFile(read.filePath(name), bytes);
-        const QStringList tables = tablesIn(read.path());
+        const QStringList tables = records(tablesIn(read.path()));
         EXPECT_TRUE(tables == before || tables == after) << step;
         // The next backup finishes what the kill left and replaces it.
         if (!completed) {
-            ASSERT_TRUE(runInto(target).ok()) << step;
-            EXPECT_EQ(tablesIn(target), after) << step;
+            ASSERT_TRUE(runInto(target, BackupPasswordChoice::None).ok()) << step;
+            EXPECT_EQ(records(tablesIn(target)), after) << step;
             EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(target))) << step;
         }
     }
     EXPECT_GT(kills, 5);
-    EXPECT_EQ(tablesIn(target), after);
+    EXPECT_EQ(records(tablesIn(target)), after);
 }

@@ -236,7 +236,8 @@ TEST_F(DataFolderCheck, ADatabaseThatCannotBeReadIsNeverCalledDamaged) {
     {
         test::FaultyDisk disk;
         disk.arm(test::Fault::Unreadable, 1);
-        for (const DataFolderState& state : {CheckDataFolder(folder), CheckDatabaseThoroughly(folder)}) {
+        for (const DataFolderState& state :
+             {CheckDataFolder(folder), CheckDatabaseThoroughly(folder)}) {
             EXPECT_EQ(state.problem, DataFolderProblem::Unreadable);
             EXPECT_EQ(state.text, diskError);
         }
@@ -246,7 +247,8 @@ TEST_F(DataFolderCheck, ADatabaseThatCannotBeReadIsNeverCalledDamaged) {
     const DataFolderState thorough =
         asOrdinaryUser([this] { return CheckDatabaseThoroughly(folder); });
     EXPECT_EQ(thorough.problem, DataFolderProblem::Unreadable);
-    EXPECT_TRUE(thorough.text.contains(QStringLiteral(" cannot be read."))) << thorough.text.toStdString();
+    EXPECT_TRUE(thorough.text.contains(QStringLiteral(" cannot be read.")))
+        << thorough.text.toStdString();
 }
 
 // A journal that a kill left with a blank header, which the engine ignores,

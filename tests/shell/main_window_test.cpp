@@ -541,7 +541,8 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeReadIsToldOfOnceAndNeverAsDamaged) {
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.first().contains(QStringLiteral(" cannot be read: the disk that holds it ")))
         << told.first().toStdString();
-    EXPECT_EQ(told.filter(QStringLiteral("cannot be read")).size(), 1) << told.join('\n').toStdString();
+    EXPECT_EQ(told.filter(QStringLiteral("cannot be read")).size(), 1)
+        << told.join('\n').toStdString();
     EXPECT_TRUE(told.filter(QStringLiteral("damaged")).isEmpty()) << told.join('\n').toStdString();
     main.close();
     disk.disarm();

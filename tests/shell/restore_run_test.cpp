@@ -537,8 +537,7 @@ TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
               QStringList({Question,
                            QStringLiteral("inform: Please insert the database disk into drive ") +
                                drive + QStringLiteral(" and click OK button."),
-                           Progress, diskOfTheBackup(2), diskOfTheBackup(3), Checking,
-                           Completed}));
+                           Progress, diskOfTheBackup(2), diskOfTheBackup(3), Checking, Completed}));
     QMap<QString, QByteArray> set = setFiles(drive);
     set.insert(disks.at(0));
     set.insert(disks.at(1));
@@ -800,7 +799,8 @@ TEST_F(RestoreRunTest, AFullDiskAtAnyWriteIsNamedAndChangesNothing) {
         QStringLiteral("Failed to restore database! The disk that holds ") + staging + full,
         QStringLiteral("Failed to restore database! The disk that holds ") + staging + full,
         QStringLiteral("Cannot create the file ") + root +
-            QStringLiteral("TmpDB.state that keeps track of the restoration. The disk that holds ") +
+            QStringLiteral(
+                "TmpDB.state that keeps track of the restoration. The disk that holds ") +
             root + full + QStringLiteral(" Your current database has not been changed."),
         QStringLiteral("Failed to restore database. Cannot temporarily rename the current "
                        "database directory. The disk that holds ") +
@@ -897,7 +897,8 @@ TEST_F(RestoreRunTest, HostileOrIncompatibleDatabasesAreRefused) {
         writeFile(source() + Database::fileName(), sound);
         {
             Database copy(source());
-            copy.executeScript(QStringLiteral("INSERT INTO vehicle (VehName, COR) VALUES ('x', 5)"));
+            copy.executeScript(
+                QStringLiteral("INSERT INTO vehicle (VehName, COR) VALUES ('x', 5)"));
             // A connection kept open keeps a write-ahead log beside the file.
             copy.executeScript(QString::fromUtf8(c.sql));
             QFile::copy(Database::filePathIn(source()) + QStringLiteral("-wal"),
@@ -1110,7 +1111,8 @@ TEST_F(RestoreRunTest, AStartDealsWithWhatAKillLeft) {
                                  "far it got, is not as a restore writes it, so it is removed. "
                                  "Your database in ") +
                   data +
-                  QStringLiteral(" is used as it is. The file names the folders TmpDB4 in ") + root +
+                  QStringLiteral(" is used as it is. The file names the folders TmpDB4 in ") +
+                  root +
                   QStringLiteral(": please look there for files of yours before you delete them."));
     EXPECT_FALSE(RecoverInterruptedRestore(system, data).has_value()) << "told of once";
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("TmpDB4/notes.txt")));

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace mobrivex::test {
 
 void ScriptedDialogue::warn(const Failure& failure) {
@@ -197,8 +196,8 @@ void resum(const QString& folder) {
     for (const QStringList& group : groups) {
         for (const QString& name : group) {
             const QByteArray bytes = filesOf(dir).value(name);
-            sum.files.insert(name, {bytes.size(),
-                                    QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
+            sum.files.insert(
+                name, {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
         }
     }
     writeFile(dir + BackupSumName, BackupSumText(sum));

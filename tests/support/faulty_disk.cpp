@@ -63,7 +63,7 @@ int injected(Operation op) {
         return SQLITE_OK;
     const bool lasting = plan.fault != Fault::IoError;
     if (plan.fired && lasting)
-        return plan.fault == Fault::DiskFull   ? SQLITE_FULL
+        return plan.fault == Fault::DiskFull ? SQLITE_FULL
                : plan.fault == Fault::Locked ? SQLITE_BUSY
                                              : SQLITE_IOERR_READ;
     if (plan.fired || ++plan.counted < plan.failAt)
@@ -301,13 +301,17 @@ DiskRoom::DiskRoom(qint64 bytes) {
 }
 
 DiskRoom::~DiskRoom() {
-    struct rlimit none {RLIM_INFINITY, RLIM_INFINITY};
+    struct rlimit none {
+        RLIM_INFINITY, RLIM_INFINITY
+    };
     ::setrlimit(RLIMIT_FSIZE, &none);
     ::signal(SIGXFSZ, SIG_DFL);
 }
 
 void DiskRoom::set(qint64 bytes) {
-    struct rlimit room {rlim_t(std::max<qint64>(bytes, 0)), RLIM_INFINITY};
+    struct rlimit room {
+        rlim_t(std::max<qint64>(bytes, 0)), RLIM_INFINITY
+    };
     ::setrlimit(RLIMIT_FSIZE, &room);
 }
 

@@ -6,9 +6,9 @@ namespace mobrivex::test {
 
 // The faults a disk and the other programs on the machine give a database.
 enum class Fault {
-    IoError,  // the n-th write, sync, truncate, delete or lock fails once with an I/O error
-    DiskFull, // the n-th write fails and so does every write after it
-    Locked,   // the n-th lock is refused and so is every lock after it: another program has it
+    IoError,    // the n-th write, sync, truncate, delete or lock fails once with an I/O error
+    DiskFull,   // the n-th write fails and so does every write after it
+    Locked,     // the n-th lock is refused and so is every lock after it: another program has it
     Unreadable, // the n-th read fails with an I/O error and so does every read after it
 };
 

@@ -162,8 +162,8 @@ void Database::open() {
     }
     // The engine's page cache holds a household's records (its default, 2 MB,
     // is less than ten years of a household's purchases and log, which every
-    // vehicle's list reads through), so a list read again is read from memory. Setting it reads the schema: a database held
-    // or broken now keeps the default, without waiting, and the work that
+    // vehicle's list reads through), so a list read again is read from memory. Setting it reads the
+    // schema: a database held or broken now keeps the default, without waiting, and the work that
     // needs it reports why.
     sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db_, busyTimeoutMs_);

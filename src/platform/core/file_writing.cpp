@@ -18,8 +18,8 @@ const char SuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 QString randomSuffix() {
     QString suffix;
     for (int i = 0; i < SuffixLength; ++i)
-        suffix += QLatin1Char(
-            SuffixCharacters[QRandomGenerator::global()->bounded(int(sizeof SuffixCharacters) - 1)]);
+        suffix += QLatin1Char(SuffixCharacters[QRandomGenerator::global()->bounded(
+            int(sizeof SuffixCharacters) - 1)]);
     return suffix;
 }
 

@@ -35,7 +35,8 @@ QStringList firstColumn(Database& db, const QString& sql) {
 
 // The failure of the copy, naming the folder at fault: the data folder for
 // another program's lock, a damaged page or a read error, the target else.
-Failure copyFailure(const QString& fromFolder, const QString& toFolder, const EDatabaseError& error) {
+Failure copyFailure(const QString& fromFolder, const QString& toFolder,
+                    const EDatabaseError& error) {
     const int code = error.code();
     const bool reading = error.kind() == FailureKind::InUse ||
                          error.kind() == FailureKind::Damaged || code == SQLITE_IOERR_READ ||
@@ -48,8 +49,9 @@ Failure copyFailure(const QString& fromFolder, const QString& toFolder, const ED
     if (!reading)
         return WriteFailureIn(toFolder, Database::fileName(), cause);
     const QString named = causeText(error.kind(), folder);
-    return Failure{(named.isEmpty() ? QStringLiteral("The database in %1 cannot be read").arg(folder)
-                                    : named) +
+    return Failure{(named.isEmpty()
+                        ? QStringLiteral("The database in %1 cannot be read").arg(folder)
+                        : named) +
                        QLatin1Char('.'),
                    error.message(), error.kind()};
 }
@@ -82,9 +84,9 @@ void copyPages(Database& source, Database& copy, const DatabaseCopyProgress& pro
         return;
     // The copy's connection keeps the extended code of a failed write or read.
     const int code = sqlite3_extended_errcode(copy.handle());
-    throw EDatabaseError(QStringLiteral("Cannot copy the database: %1")
-                             .arg(QString::fromUtf8(sqlite3_errstr(rc))),
-                         (code & 0xff) == (rc & 0xff) ? code : rc);
+    throw EDatabaseError(
+        QStringLiteral("Cannot copy the database: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))),
+        (code & 0xff) == (rc & 0xff) ? code : rc);
 }
 
 // One entry of a schema: its kind, name, table and statement, the statement
@@ -200,8 +202,8 @@ DatabaseProblem CheckDatabaseCopy(const QString& folder) {
         return header;
     try {
         Database db(folder);
-        const QStringList problems = firstColumn(
-            db, QStringLiteral("PRAGMA integrity_check(%1)").arg(ProblemsNamed));
+        const QStringList problems =
+            firstColumn(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(ProblemsNamed));
         if (problems != QStringList{QStringLiteral("ok")})
             return {Kind::Damaged, problems.join(QLatin1Char('\n'))};
         if (const QString difference = SchemaDifference(db); !difference.isEmpty())

@@ -29,7 +29,7 @@ Result<> CopyDatabaseInto(const QString& fromFolder, const QString& toFolder, in
 struct DatabaseProblem {
     enum class Kind {
         None,
-        Damaged, // a page, an index, a constraint: the engine's integrity check fails
+        Damaged,    // a page, an index, a constraint: the engine's integrity check fails
         Foreign,    // not made as this version of the program makes it
         Unreadable, // the disk gave a read error
     };

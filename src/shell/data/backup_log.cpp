@@ -174,8 +174,8 @@ Result<BackupSum> ParseBackupSum(const QByteArray& text) {
             logSeen = true;
             continue;
         }
-        const QString name = QString::fromUtf8(line.mid(space + 1 + words.at(0).size() + 1 +
-                                                        words.at(1).size() + 1));
+        const QString name = QString::fromUtf8(
+            line.mid(space + 1 + words.at(0).size() + 1 + words.at(1).size() + 1));
         if (kind != "file" || words.size() < 3 || !IsBareFileName(name) || sum.files.contains(name))
             return badSum(QStringLiteral("line %1 is wrong.").arg(i + 1));
         sum.files.insert(name, *facts);

@@ -2,10 +2,10 @@
 
 #include "platform/core/database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
@@ -89,13 +89,12 @@ public:
         }
     }
     Failure failure(int error) const {
-        const QString folder =
-            QDir::toNativeSeparators(WithTrailingSeparator(info_.path()));
+        const QString folder = QDir::toNativeSeparators(WithTrailingSeparator(info_.path()));
         const QString cause = qt_error_string(error);
         if (error == ENOENT)
-            return Failure{QStringLiteral("The file %1 is missing from %2.")
-                               .arg(info_.fileName(), folder),
-                           cause, FailureKind::Missing};
+            return Failure{
+                QStringLiteral("The file %1 is missing from %2.").arg(info_.fileName(), folder),
+                cause, FailureKind::Missing};
         if (error == EFBIG)
             return Failure{QStringLiteral("The file %1 in %2 is larger than such a file can be.")
                                .arg(info_.fileName(), folder),
@@ -281,7 +280,8 @@ Failure WriteFailureIn(const QString& folder, const QString& name, const Failure
         text = QStringLiteral("The folder %1 cannot be written to.").arg(where);
         break;
     default:
-        text = QStringLiteral("The file %1 cannot be written to %2: %3.").arg(name, where, cause.detail);
+        text = QStringLiteral("The file %1 cannot be written to %2: %3.")
+                   .arg(name, where, cause.detail);
         break;
     }
     return Failure{text, cause.detail, cause.kind};

@@ -52,8 +52,8 @@ Failure writingFailure(const BackupTarget& t, const Failure& cause) {
 // Why the data folder's database is not backed up over the target's set.
 Failure notBackedUp(TransferContext& c, const BackupTarget& t, const DatabaseProblem& problem) {
     const QString data = QDir::toNativeSeparators(c.folders.dataDir);
-    const QString kept = QStringLiteral(" The backup in %1 is as it was.")
-                             .arg(QDir::toNativeSeparators(t.folder));
+    const QString kept =
+        QStringLiteral(" The backup in %1 is as it was.").arg(QDir::toNativeSeparators(t.folder));
     switch (problem.kind) {
     case DatabaseProblem::Kind::Damaged:
         return Failure{FailedText +
@@ -76,10 +76,9 @@ Failure notBackedUp(TransferContext& c, const BackupTarget& t, const DatabasePro
     case DatabaseProblem::Kind::None:
         break;
     }
-    return failedBecause(
-        Failure{causeText(FailureKind::DiskIO, QDir::toNativeSeparators(t.folder)) +
-                    QLatin1Char('.'),
-                problem.words, FailureKind::DiskIO});
+    return failedBecause(Failure{
+        causeText(FailureKind::DiskIO, QDir::toNativeSeparators(t.folder)) + QLatin1Char('.'),
+        problem.words, FailureKind::DiskIO});
 }
 
 // The database copied into the pending folder as it is now, carrying the
@@ -167,21 +166,14 @@ Result<> diskReady(TransferContext& c, const QString& target) {
 // The facts of the files on the disks after the first, read from the data
 // folder: the sum on the first disk gives them before they are copied.
 Result<> addLaterDisksFacts(TransferContext& c, const BackupGroups& groups, BackupSum& sum) {
-    std::optional<Failure> failed;
-    c.dialogue.runLong([&] {
-        for (qsizetype g = 1; g < groups.size() && !failed; ++g) {
-            for (const QString& name : groups.at(g)) {
-                const Result<FileFacts> facts = ReadFileFacts(c.folders.dataDir + name);
-                if (!facts) {
-                    failed = failedBecause(facts.failure());
-                    break;
-                }
-                sum.files.insert(name, facts.value());
-            }
+    for (qsizetype g = 1; g < groups.size(); ++g) {
+        for (const QString& name : groups.at(g)) {
+            const Result<FileFacts> facts = ReadFileFacts(c.folders.dataDir + name);
+            if (!facts)
+                return failedBecause(facts.failure());
+            sum.files.insert(name, facts.value());
         }
-    });
-    if (failed)
-        return *failed;
+    }
     return {};
 }
 
@@ -217,7 +209,7 @@ Result<> asTheSumSays(const BackupTarget& t, const QStringList& names,
 Result<> copyGroups(TransferContext& c, const BackupTarget& t, const BackupGroups& groups) {
     QMap<QString, FileFacts> copied;
     BackupSum sum;
-    const auto commit = [&](qsizetype disk) -> Result<> {
+    const auto commitSteps = [&](qsizetype disk) -> Result<> {
         if (disk == 0) {
             for (const QString& name : groups.first())
                 sum.files.insert(name, copied.value(name));
@@ -227,6 +219,13 @@ Result<> copyGroups(TransferContext& c, const BackupTarget& t, const BackupGroup
             return same;
         }
         return commitDisk(c, t, groups, disk, sum);
+    };
+    // Reading the later disks' files and syncing each file and folder take
+    // their time too.
+    const auto commit = [&](qsizetype disk) {
+        Result<> committed;
+        c.dialogue.runLong([&] { committed = commitSteps(disk); });
+        return committed;
     };
     const NextDisk nextDisk = [&](qsizetype disk) -> Result<> {
         if (Result<> committed = commit(disk - 2); !committed)
@@ -240,7 +239,7 @@ Result<> copyGroups(TransferContext& c, const BackupTarget& t, const BackupGroup
         return PreparePendingFolder(c.system, t.folder);
     };
     const FileCopier copyFile = [&, inner = copierInto(c, t)](const QString& name,
-                                                               const CopyProgress& progress) {
+                                                              const CopyProgress& progress) {
         Result<FileFacts> facts = inner(name, progress);
         if (facts)
             copied.insert(name, facts.value());
@@ -319,8 +318,7 @@ Result<> backUpToFolder(TransferContext& c, const QString& target, const Medium&
         return outside;
     if (Result<> made = makeFolder(target); !made)
         return made;
-    return copyInto(c, target, password, c.system.mediumOf(target).freeBytes,
-                    BackupMedium::Folder);
+    return copyInto(c, target, password, c.system.mediumOf(target).freeBytes, BackupMedium::Folder);
 }
 
 Result<> backUpTo(TransferContext& c, const QString& typedTarget, const BackupPassword& password) {

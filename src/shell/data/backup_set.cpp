@@ -107,12 +107,12 @@ Result<SetLists> ReadSetLists(const QString& folder, const Failure& notFound) {
         return FileNotAsMade(BackupLogName, inPlace, logFacts, sum.value().log);
     if (const QStringList names = NamesTheSumDoesNotCover(sum.value(), set.groups);
         !names.isEmpty())
-        return Failure{QStringLiteral("Failed to restore database. %1 and %2 in %3 do not list the "
-                                      "same files: %4. ")
-                               .arg(BackupLogName, BackupSumName, inPlace,
-                                    names.join(QStringLiteral(", "))) +
-                           UnchangedText,
-                       {}};
+        return Failure{
+            QStringLiteral("Failed to restore database. %1 and %2 in %3 do not list the "
+                           "same files: %4. ")
+                    .arg(BackupLogName, BackupSumName, inPlace, names.join(QStringLiteral(", "))) +
+                UnchangedText,
+            {}};
     set.sum = sum.value();
     return set;
 }
@@ -128,12 +128,11 @@ QStringList SetFileCandidates(const QString& folder, const QString& name,
 
 Failure FileNotAsMade(const QString& name, const QString& folder, const FileFacts& found,
                       const FileFacts& recorded) {
-    const QString how =
-        found.size != recorded.size
-            ? QStringLiteral("It holds %1 bytes; the backup recorded %2.")
-                  .arg(found.size)
-                  .arg(recorded.size)
-            : QStringLiteral("Its bytes are not those the backup recorded.");
+    const QString how = found.size != recorded.size
+                            ? QStringLiteral("It holds %1 bytes; the backup recorded %2.")
+                                  .arg(found.size)
+                                  .arg(recorded.size)
+                            : QStringLiteral("Its bytes are not those the backup recorded.");
     return Failure{QStringLiteral("Failed to restore database. The file %1 of the backup in %2 is "
                                   "not the one the backup was made with, so the backup cannot be "
                                   "restored. ")

@@ -92,11 +92,11 @@ Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, c
         return readBack;
     if (readBack.value() != copied.value()) {
         const QFileInfo copy(to);
-        return Failure{QStringLiteral("The copy of %1 in %2 does not read back.")
-                           .arg(copy.fileName(), QDir::toNativeSeparators(
-                                                     WithTrailingSeparator(copy.path()))),
-                       {},
-                       FailureKind::DiskIO};
+        return Failure{
+            QStringLiteral("The copy of %1 in %2 does not read back.")
+                .arg(copy.fileName(), QDir::toNativeSeparators(WithTrailingSeparator(copy.path()))),
+            {},
+            FailureKind::DiskIO};
     }
     return copied;
 }

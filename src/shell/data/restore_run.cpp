@@ -322,8 +322,8 @@ Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString&
     if (Result<> checked = checkVersion(c, found.version); !checked)
         return checked;
     if (!found.passwordMatches)
-        return fail(
-            QStringLiteral("The password you entered is not correct. Database restoration failed."));
+        return fail(QStringLiteral(
+            "The password you entered is not correct. Database restoration failed."));
     return {};
 }
 

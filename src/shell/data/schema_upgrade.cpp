@@ -20,20 +20,16 @@ struct AddedIndex {
 // and the date. Each replaces the index on the vehicle alone, which it covers.
 constexpr AddedIndex AddedIndexes[] = {
     {"vfuelcp_vehicle_date", "CREATE INDEX vfuelcp_vehicle_date ON vfuelcp (VRecKey, PurchaseDate)",
-     "vfuelcp_vehicle",
-     "CREATE INDEX vfuelcp_vehicle ON vfuelcp (VRecKey)"},
+     "vfuelcp_vehicle", "CREATE INDEX vfuelcp_vehicle ON vfuelcp (VRecKey)"},
     {"vehmhist_vehicle_date",
      "CREATE INDEX vehmhist_vehicle_date ON vehmhist (VRecKey, DateDone DESC)", "vehmhist_vehicle",
      "CREATE INDEX vehmhist_vehicle ON vehmhist (VRecKey)"},
     {"vbexrec_vehicle_date", "CREATE INDEX vbexrec_vehicle_date ON vbexrec (VRecKey, ERDate)",
-     "vbexrec_vehicle",
-     "CREATE INDEX vbexrec_vehicle ON vbexrec (VRecKey)"},
+     "vbexrec_vehicle", "CREATE INDEX vbexrec_vehicle ON vbexrec (VRecKey)"},
     {"vbdislog_vehicle_date", "CREATE INDEX vbdislog_vehicle_date ON vbdislog (VRecKey, TripDate)",
-     "vbdislog_vehicle",
-     "CREATE INDEX vbdislog_vehicle ON vbdislog (VRecKey)"},
+     "vbdislog_vehicle", "CREATE INDEX vbdislog_vehicle ON vbdislog (VRecKey)"},
     {"vehrfee_vehicle_date", "CREATE INDEX vehrfee_vehicle_date ON vehrfee (VRecKey, DatePaid)",
-     "vehrfee_vehicle",
-     "CREATE INDEX vehrfee_vehicle ON vehrfee (VRecKey)"},
+     "vehrfee_vehicle", "CREATE INDEX vehrfee_vehicle ON vehrfee (VRecKey)"},
 };
 
 QSet<QString> indexNames(Database& db) {
