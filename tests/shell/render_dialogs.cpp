@@ -2,6 +2,7 @@
 // look at them as a person would:
 //   xvfb-run -a build-test/tests/render_shell_dialogs <folder>
 #include "shell/data/backup_media.h"
+#include "shell/data/backup_transfer.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/backup_dialog.h"
 #include "shell/ui/directory_dialog.h"
@@ -44,5 +45,8 @@ int main(int argc, char** argv) {
     progress.SetLabel(QStringLiteral("Copying files ..."));
     progress.SetPercent(42);
     test::SaveWindowImage(progress, out, QStringLiteral("progress"));
+    progress.SetLabel(CheckingBackupLabel);
+    progress.SetPercent(0);
+    test::SaveWindowImage(progress, out, QStringLiteral("progress_checking"));
     return 0;
 }

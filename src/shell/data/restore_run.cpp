@@ -26,6 +26,9 @@ const QString NoTmpFolderText =
 const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 const QString CopyFailedText = QStringLiteral("Failed to restore database!");
 constexpr int TmpFolders = 10;
+// Where the progress window stands once the staged database's pages are
+// checked and its password is yet to be.
+constexpr int PagesCheckedPercent = 80;
 
 Failure fail(const QString& text) {
     return Failure{text, {}};
@@ -274,12 +277,15 @@ struct StagedFindings {
 };
 
 // Checks the staged database whole; the password's digest is derived here,
-// which can take the better part of a second.
-StagedFindings examineStaged(const QString& staging, const QString& password) {
+// which can take the better part of a second. The progress window moves on
+// once the pages are checked.
+StagedFindings examineStaged(TransferDialogue& dialogue, const QString& staging,
+                             const QString& password) {
     StagedFindings found;
     found.problem = CheckDatabaseCopy(staging);
     if (found.problem.kind != DatabaseProblem::Kind::None)
         return found;
+    dialogue.setProgress(PagesCheckedPercent);
     try {
         Database staged(staging, Database::Access::ReadOnly);
         const Result<QString> version = ReadGenericString(staged);
@@ -313,7 +319,7 @@ Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString&
                        QStringLiteral("The backup holds a journal of an unfinished write."));
     c.dialogue.showProgress(CheckingBackupLabel);
     StagedFindings found;
-    c.dialogue.runLong([&] { found = examineStaged(staging, password); });
+    c.dialogue.runLong([&] { found = examineStaged(c.dialogue, staging, password); });
     c.dialogue.setProgress(100);
     if (found.problem.kind != DatabaseProblem::Kind::None)
         return refused(plan.source, found.problem);
