@@ -69,6 +69,21 @@ protected:
         files.remove(QStringLiteral("Backup.sum"));
         return files;
     }
+    // A removable drive whose disks each take one file as large as the
+    // database (the first also the log, the sum and the help file), with such
+    // files in the data folder; gives the drive's folder.
+    QString driveForLargeFiles(const QStringList& names) {
+        const QString drive = program.root() + QStringLiteral("media/STICK/");
+        QDir().mkpath(drive);
+        system.diskFolder = drive;
+        const QString data = program.folders().dataDir;
+        const qint64 database = QFileInfo(data + Database::fileName()).size();
+        for (const QString& name : names)
+            writeFile(data + name, QByteArray(database, name.at(0).toLatin1()));
+        system.diskBytes = database + 2000;
+        current = program.dataFiles();
+        return drive;
+    }
     // The restore's failure, and nothing changed.
     void expectRefused(const Result<>& done, const QString& text, const char* what) {
         ASSERT_FALSE(done.ok()) << what;
@@ -469,16 +484,8 @@ TEST_F(RestoreRunTest, TenOccupiedTemporaryFoldersStopTheRestore) {
 }
 
 TEST_F(RestoreRunTest, RemovableDisksRoundTrip) {
-    const QString drive = program.root() + QStringLiteral("media/STICK/");
-    QDir().mkpath(drive);
-    system.diskFolder = drive;
-    const QString data = program.folders().dataDir;
-    const qint64 database = QFileInfo(data + QStringLiteral("mobrivex.db")).size();
-    writeFile(data + QStringLiteral("photos.bin"), QByteArray(database, 'p'));
-    writeFile(data + QStringLiteral("videos.bin"), QByteArray(database, 'v'));
-    current = program.dataFiles();
-    // Each disk takes one large file; the first also the log and the help.
-    system.diskBytes = database + 1000;
+    const QString drive =
+        driveForLargeFiles({QStringLiteral("photos.bin"), QStringLiteral("videos.bin")});
     QList<QMap<QString, QByteArray>> disks;
     auto takeDiskOut = [&] {
         disks << filesOf(drive);
@@ -973,13 +980,8 @@ TEST_F(RestoreRunTest, SetFilesThatAreNotAsTheSumSaysAreRefused) {
 
 // A foreign or truncated file on disk 2 of a set is found by the sum on disk 1.
 TEST_F(RestoreRunTest, ALaterDiskOfAnotherSetIsRefused) {
-    const QString drive = program.root() + QStringLiteral("media/STICK/");
-    QDir().mkpath(drive);
-    system.diskFolder = drive;
-    const QString data = program.folders().dataDir;
-    const qint64 database = QFileInfo(data + QStringLiteral("mobrivex.db")).size();
-    writeFile(data + QStringLiteral("photos.bin"), QByteArray(database, 'p'));
-    system.diskBytes = database + 2000;
+    const QString drive = driveForLargeFiles({QStringLiteral("photos.bin")});
+    const qint64 database = QFileInfo(program.folders().dataDir + Database::fileName()).size();
     QList<QMap<QString, QByteArray>> disks;
     dialogue.onInform = [&](const QString& text) {
         if (!text.startsWith(QStringLiteral("Totally")))
@@ -992,7 +994,6 @@ TEST_F(RestoreRunTest, ALaterDiskOfAnotherSetIsRefused) {
     ASSERT_TRUE(RunBackup(context, {drive, BackupPasswordChoice::Current, {}, {}}).ok());
     disks << filesOf(drive);
     ASSERT_EQ(disks.size(), 2);
-    current = program.dataFiles();
     const struct {
         const char* what;
         QByteArray photos; // on disk 2

@@ -109,6 +109,21 @@ private:
     int fd_ = -1;
 };
 
+// Reads the file to its end, a chunk at a time, into `take`; the first
+// failure of either stops it.
+Result<> readThrough(SourceFile& source, const std::function<Result<>(QByteArrayView)>& take) {
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const Result<qint64> read = source.read(chunk);
+        if (!read)
+            return read.failure();
+        if (read.value() == 0)
+            return {};
+        if (Result<> taken = take(QByteArrayView(chunk.constData(), read.value())); !taken)
+            return taken;
+    }
+}
+
 QString nearestExisting(QString path) {
     while (!QFileInfo::exists(path) && path != QDir::rootPath())
         path = QFileInfo(path).path();
@@ -197,20 +212,16 @@ Result<FileFacts> TransferSystem::copyFile(const QString& from, const QString& t
     if (Result<> opened = writer.open(); !opened)
         return WriteFailureIn(target.path(), target.fileName(), opened.failure());
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(CopyChunk, Qt::Uninitialized);
-    for (;;) {
-        const Result<qint64> read = source.read(chunk);
-        if (!read)
-            return read.failure();
-        if (read.value() == 0)
-            break;
-        const QByteArrayView bytes(chunk.constData(), read.value());
+    const Result<> copied = readThrough(source, [&](QByteArrayView bytes) -> Result<> {
         hash.addData(bytes);
         if (Result<> wrote = writer.write(bytes); !wrote)
             return WriteFailureIn(target.path(), target.fileName(), wrote.failure());
         if (progress)
             progress(writer.written());
-    }
+        return {};
+    });
+    if (!copied)
+        return copied.failure();
     // The commit syncs the file to the disk, so a medium taken out after the
     // backup holds all of it.
     if (Result<> committed = writer.commit(); !committed)
@@ -292,17 +303,15 @@ Result<FileFacts> ReadFileFacts(const QString& path) {
     if (Result<> opened = source.open(); !opened)
         return opened.failure();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(CopyChunk, Qt::Uninitialized);
     qint64 size = 0;
-    for (;;) {
-        const Result<qint64> read = source.read(chunk);
-        if (!read)
-            return read.failure();
-        if (read.value() == 0)
-            return FileFacts{size, hash.result()};
-        hash.addData(QByteArrayView(chunk.constData(), read.value()));
-        size += read.value();
-    }
+    const Result<> read = readThrough(source, [&](QByteArrayView bytes) -> Result<> {
+        hash.addData(bytes);
+        size += bytes.size();
+        return {};
+    });
+    if (!read)
+        return read.failure();
+    return FileFacts{size, hash.result()};
 }
 
 Result<QByteArray> ReadSmallFile(const QString& path, qint64 maxBytes) {
@@ -310,17 +319,15 @@ Result<QByteArray> ReadSmallFile(const QString& path, qint64 maxBytes) {
     if (Result<> opened = source.open(); !opened)
         return opened.failure();
     QByteArray bytes;
-    QByteArray chunk(CopyChunk, Qt::Uninitialized);
-    for (;;) {
-        const Result<qint64> read = source.read(chunk);
-        if (!read)
-            return read.failure();
-        if (read.value() == 0)
-            return bytes;
-        bytes.append(chunk.constData(), read.value());
+    const Result<> read = readThrough(source, [&](QByteArrayView chunk) -> Result<> {
+        bytes.append(chunk);
         if (bytes.size() > maxBytes)
             return source.failure(EFBIG);
-    }
+        return {};
+    });
+    if (!read)
+        return read.failure();
+    return bytes;
 }
 
 } // namespace mobrivex
