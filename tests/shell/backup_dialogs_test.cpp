@@ -348,7 +348,7 @@ TEST_F(BackupDialogsTest, ProgressShowsThroughEveryLongStepAndTheWindowsAnswer) 
     tick.start();
     clickOk(restore);
     tick.stop();
-    ASSERT_EQ(restore.result(), QDialog::Accepted);
+    ASSERT_EQ(restore.result(), QDialog::Accepted) << messages.texts().join(u'|').toStdString();
     EXPECT_GT(seen.count(QStringLiteral("Checking the backup ...")), 0)
         << "the window answered while the password was checked";
     EXPECT_EQ(seen.count(QString()), 0) << "the progress window showed at every tick";

@@ -50,14 +50,17 @@ QString sourceDbFolder() {
     return QStringLiteral(MOBRIVEX_SOURCE_DB_DIR);
 }
 
+// The data folder is "db" in a folder of its own, as the program keeps it:
+// what a restore or a start leaves beside it stays the test's own.
 TempDataFolder::TempDataFolder(Contents contents) {
+    QDir(dir_.path()).mkpath(QStringLiteral("db"));
     if (contents == Contents::NoTables) {
-        Database::createIn(dir_.path());
+        Database::createIn(path());
     } else {
         QStringList scripts{QDir(sourceDbFolder()).filePath(QStringLiteral("schema.sql"))};
         if (contents == Contents::StartingRows)
             scripts << QDir(sourceDbFolder()).filePath(QStringLiteral("rows.sql"));
-        Database::createFromScripts(dir_.path(), scripts);
+        Database::createFromScripts(path(), scripts);
     }
     db_ = std::make_unique<Database>(path());
 }
@@ -65,7 +68,7 @@ TempDataFolder::TempDataFolder(Contents contents) {
 TempDataFolder::~TempDataFolder() = default;
 
 QString TempDataFolder::path() const {
-    return dir_.path() + QLatin1Char('/');
+    return dir_.path() + QStringLiteral("/db/");
 }
 
 Database& TempDataFolder::database() {
