@@ -56,6 +56,32 @@ Result<BackupGroups> groupOntoDisks(const QList<BackupFile>& files, qint64 capac
     return groups;
 }
 
+const QByteArray SumHeading = "Mobrivex backup sum 1";
+constexpr int DigestBytes = 32;
+
+QByteArray factsText(const FileFacts& facts) {
+    return QByteArray::number(facts.size) + ' ' + facts.sha256.toHex();
+}
+
+// "<size> <digest hex>" at the start of the words; nullopt when malformed.
+std::optional<FileFacts> parseFacts(const QList<QByteArray>& words) {
+    if (words.size() < 2)
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 size = words.at(0).toLongLong(&isNumber);
+    const QByteArray digest = QByteArray::fromHex(words.at(1));
+    if (!isNumber || size < 0 || digest.size() != DigestBytes ||
+        digest.toHex() != words.at(1).toLower())
+        return std::nullopt;
+    return FileFacts{size, digest};
+}
+
+Failure badSum(const QString& why) {
+    return Failure{QStringLiteral("Failed to restore database. ") + BackupSumName +
+                       QStringLiteral(" is not as a backup writes it: ") + why,
+                   {}};
+}
+
 } // namespace
 
 Result<BackupGroups> GroupBackupFiles(const QList<BackupFile>& files, qint64 capacity,
@@ -116,36 +142,6 @@ Result<BackupGroups> ParseBackupLog(const QString& text) {
     }
     return groups;
 }
-
-namespace {
-
-const QByteArray SumHeading = "Mobrivex backup sum 1";
-constexpr int DigestBytes = 32;
-
-QByteArray factsText(const FileFacts& facts) {
-    return QByteArray::number(facts.size) + ' ' + facts.sha256.toHex();
-}
-
-// "<size> <digest hex>" at the start of the words; nullopt when malformed.
-std::optional<FileFacts> parseFacts(const QList<QByteArray>& words) {
-    if (words.size() < 2)
-        return std::nullopt;
-    bool isNumber = false;
-    const qint64 size = words.at(0).toLongLong(&isNumber);
-    const QByteArray digest = QByteArray::fromHex(words.at(1));
-    if (!isNumber || size < 0 || digest.size() != DigestBytes ||
-        digest.toHex() != words.at(1).toLower())
-        return std::nullopt;
-    return FileFacts{size, digest};
-}
-
-Failure badSum(const QString& why) {
-    return Failure{QStringLiteral("Failed to restore database. ") + BackupSumName +
-                       QStringLiteral(" is not as a backup writes it: ") + why,
-                   {}};
-}
-
-} // namespace
 
 QByteArray BackupSumText(const BackupSum& sum) {
     QByteArray text = SumHeading + "\nlog " + factsText(sum.log) + '\n';

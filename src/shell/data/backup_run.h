@@ -22,10 +22,12 @@ inline const QString EnterBackupPasswordText =
     QStringLiteral("Please enter the password for this backup.");
 
 // Backs up every file of the data folder into the target folder, or onto as
-// many removable disks as it takes, with "Backup.log". The chosen password
-// is stored in the database for the copy and the old one put back after,
-// whatever happened. Every message but the last goes to the dialogue; the
-// last one, when the run did not complete, is the failure handed back.
+// many removable disks as it takes, with "Backup.log" and "Backup.sum". The
+// database is copied as it is at one moment and checked whole, and the chosen
+// password is written into that copy only: the data folder's own password is
+// never changed. A folder's set replaces the previous one only once whole.
+// Every message but the last goes to the dialogue; the last one, when the run
+// did not complete, is the failure handed back.
 Result<> RunBackup(TransferContext& context, const BackupRequest& request);
 
 } // namespace mobrivex

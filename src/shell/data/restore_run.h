@@ -13,16 +13,19 @@ struct RestoreRequest {
     QString password2;
 };
 
-// The first of RootDir + "TmpDB0" to "TmpDB9" that does not exist or is
-// empty, with its trailing separator; "" when all ten hold something.
-QString ChooseTmpFolder(const QString& rootDir);
+// The first of "TmpDB0" to "TmpDB9" in the restore's work folder (the one
+// that holds the data folder) that does not exist or is empty, with its
+// trailing separator; "" when all ten hold something.
+QString ChooseTmpFolder(const QString& workDir);
 
-// Replaces the database by a backup: checks the source and its log before
-// anything changes, moves the data folder's files aside into a temporary
-// folder, copies the backup in group by group, and checks the typed password
-// against the restored database. Any failure once the files were moved puts
-// them back. The program's connection is closed meanwhile and open after, on
-// the restored database or the old one. Every message but the last goes to
+// Replaces the database by a backup: checks the source, its log and its sum
+// before anything changes, copies the backup into the staging folder group by
+// group, each file as the sum recorded it, checks the staged database whole
+// (its header, pages, constraints and schema, its version, the typed
+// password), and only then swaps it in, the current files kept aside until
+// it is done. Any failure puts them back. The program's connection is closed
+// while the files are swapped and open after, on the restored database or
+// the old one. Every message but the last goes to
 // the dialogue; the last one, when the run did not complete, is the failure
 // handed back (with no text when the person said No).
 Result<> RunRestore(TransferContext& context, const RestoreRequest& request);
