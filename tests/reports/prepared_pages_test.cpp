@@ -1,3 +1,4 @@
+#include "faulty_disk.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
 #include "reports/pages/compression.h"
@@ -5,7 +6,6 @@
 #include "reports/pages/page_stream.h"
 #include "reports/pages/prepared_pages.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,10 +48,9 @@ std::unique_ptr<TRpPageList> makeStore(int count, bool compressed, qint64 memory
 }
 
 QByteArray streamBytes(TRpStream& stream) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    stream.SaveToStream(buffer);
-    return buffer.data();
+    QByteArray bytes;
+    stream.CopyTo([&](QByteArrayView block) { bytes += block; });
+    return bytes;
 }
 
 qint32 i32At(const QByteArray& bytes, qint64 at) {
@@ -256,6 +255,13 @@ TEST_F(PageFiles, SavingOntoTheLoadedFileKeepsItWhole) {
         loaded.SaveToFile(dir.filePath(QStringLiteral("missing/folder/x.RPP")));
     ASSERT_FALSE(written);
     EXPECT_FALSE(written.failure().text.isEmpty());
+
+    // A disk that fills keeps the file as it was and says so.
+    test::DiskRoom full(original.size() / 2);
+    const Result<> cut = loaded.SaveToFile(path);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.failure().kind, FailureKind::DiskFull);
+    EXPECT_EQ(read(path), original);
 }
 
 TEST_F(PageFiles, BadFilesAreRefusedAndThePagesHeldStay) {

@@ -1,8 +1,10 @@
+#include "faulty_disk.h"
 #include "reports/output/export_filter.h"
 #include "reports/output/text_export.h"
 #include "reports/pages/page_stream.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QTemporaryDir>
@@ -94,8 +96,28 @@ TEST_F(TextExport, SmallFontsAreClippedToTheGridAndASizeOfNothingTakesTenPoints)
 }
 
 TEST_F(TextExport, FileErrorsReachTheCaller) {
-    TRpAsciiExportFilter filter(dir.filePath(QStringLiteral("no/such/folder/report.TXT")));
-    EXPECT_THROW(filter.Start(2159, 2794, fontOf(10)), EStreamError);
+    {
+        TRpAsciiExportFilter filter(dir.filePath(QStringLiteral("no/such/folder/report.TXT")));
+        EXPECT_THROW(filter.Start(2159, 2794, fontOf(10)), EStreamError);
+    }
+    // A disk that fills leaves the earlier export as it was, not a part of the new one.
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier\r\n") == 9);
+    earlier.close();
+    test::DiskRoom full(4);
+    TRpAsciiExportFilter filter(path);
+    filter.Start(2159, 2794, fontOf(10));
+    filter.NewPage();
+    text(filter, 0, 0, "A row longer than the room the disk has left");
+    try {
+        filter.EndPage();
+        filter.Finish();
+        ADD_FAILURE() << "a full disk was not told";
+    } catch (const EStreamError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_EQ(written(), QByteArray("earlier\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.TXT")});
 }
 
 TEST(ExportFilterLibrary, OffersThePageFileThenTheTextFilter) {

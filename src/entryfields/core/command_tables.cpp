@@ -2,11 +2,11 @@
 
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/key_codes.h"
+#include "platform/core/file_writing.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -301,11 +301,10 @@ QString TFldCommandTable::ToText() const {
 }
 
 void TFldCommandTable::SaveToFile(const QString& fileName) const {
-    QSaveFile file(fileName);
-    const QByteArray bytes = ToText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ECommandFileError(
-            QStringLiteral("Command table file \"%1\" cannot be written.").arg(fileName));
+    const Result<> written = WriteWholeFile(fileName, ToText().toUtf8());
+    if (!written)
+        throw ECommandFileError(QStringLiteral("Command table file \"%1\" cannot be written: %2.")
+                                    .arg(fileName, written.failure().detail));
 }
 
 void TFldCommandTable::WriteCommandList(QDataStream& out) const {

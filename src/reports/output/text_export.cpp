@@ -1,10 +1,10 @@
 #include "reports/output/text_export.h"
 
+#include "platform/core/file_writing.h"
 #include "platform/core/rounding.h"
 #include "reports/output/text_metrics.h"
 #include "reports/pages/page_stream.h"
 
-#include <QFile>
 #include <QFont>
 #include <algorithm>
 #include <cmath>
@@ -50,10 +50,10 @@ QString TRpAsciiExportFilter::GetFilterName() const {
 }
 
 void TRpAsciiExportFilter::Start(int, int paperHeight, const QFont& font) {
-    file_ = std::make_unique<QFile>(FileName());
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    file_ = std::make_unique<WholeFileWriter>(FileName());
+    if (const Result<> opened = file_->open(); !opened)
         throw EStreamError(
-            QStringLiteral("Cannot create %1: %2").arg(FileName(), file_->errorString()));
+            QStringLiteral("Cannot create %1: %2").arg(FileName(), opened.failure().detail));
     charHeight_ = RpFontPoints(font) * NativePerPoint;
     charWidth_ = charHeight_;
     lineCount_ = static_cast<int>(
@@ -91,22 +91,22 @@ void TRpAsciiExportFilter::EndPage() {
         const QString& line = lines_.at(static_cast<size_t>(row));
         if (line.isEmpty())
             continue;
-        const QByteArray bytes = line.toUtf8() + "\r\n";
-        if (file_->write(bytes) != bytes.size())
+        if (const Result<> written = file_->write(line.toUtf8() + "\r\n"); !written) {
+            file_.reset(); // no part of the export is left behind
             throw EStreamError(
-                QStringLiteral("Cannot write %1: %2").arg(FileName(), file_->errorString()));
+                QStringLiteral("Cannot write %1: %2").arg(FileName(), written.failure().detail));
+        }
     }
 }
 
 void TRpAsciiExportFilter::Finish() {
     if (!file_)
         return;
-    const bool written = file_->flush();
-    file_->close();
-    const QString reason = file_->errorString();
+    const Result<> written = file_->commit();
     file_.reset();
     if (!written)
-        throw EStreamError(QStringLiteral("Cannot write %1: %2").arg(FileName(), reason));
+        throw EStreamError(
+            QStringLiteral("Cannot write %1: %2").arg(FileName(), written.failure().detail));
 }
 
 } // namespace mobrivex

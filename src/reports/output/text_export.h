@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-class QFile;
-
 namespace mobrivex {
+
+class WholeFileWriter;
 
 // Lays the text runs of each page out on a grid of characters and writes
 // the page's non-empty rows to a text file (CR LF, no page separator).
@@ -33,7 +33,8 @@ public:
 
 private:
     std::array<QString, RowCount> lines_;
-    std::unique_ptr<QFile> file_;
+    // The file takes its name only once it is written whole.
+    std::unique_ptr<WholeFileWriter> file_;
     int lineCount_ = 0;
     long double charWidth_ = 0;
     long double charHeight_ = 0;

@@ -113,7 +113,7 @@ qint64 TRpStream::Size() const {
     return file_ ? file_->size() : memory_.size();
 }
 
-void TRpStream::SaveToStream(QIODevice& dest) {
+void TRpStream::CopyTo(const std::function<void(QByteArrayView block)>& write) {
     std::lock_guard guard(lock_);
     SeekUnlocked(0);
     QByteArray block(CopyBlockSize, Qt::Uninitialized);
@@ -121,8 +121,7 @@ void TRpStream::SaveToStream(QIODevice& dest) {
         const qint64 n = ReadUnlocked(block.data(), CopyBlockSize);
         if (n == 0)
             break;
-        if (dest.write(block.constData(), n) != n)
-            throw EStreamError(QStringLiteral("Cannot write: %1").arg(dest.errorString()));
+        write(QByteArrayView(block.constData(), n));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -40,8 +42,9 @@ public:
     qint64 Seek(qint64 offset, Origin origin);
     qint64 Position() const;
     qint64 Size() const;
-    // The whole stream from its start, in blocks; the position ends at the end.
-    void SaveToStream(QIODevice& dest);
+    // The whole stream from its start, handed to write a block at a time; the
+    // position ends at the end.
+    void CopyTo(const std::function<void(QByteArrayView block)>& write);
 
     bool InMemory() const;
     qint64 MemoryLimit() const { return memoryLimit_; }

@@ -2,12 +2,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/core/file_writing.h"
 #include "reports/pages/compression.h"
 #include "reports/pages/page_recording.h"
 #include "reports/pages/page_stream.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 #include <limits>
@@ -265,20 +265,26 @@ Result<> TRpPageList::SaveToFile(const QString& fileName) {
     const QString shown = QDir::toNativeSeparators(fileName);
     if (!stream_ || pageCount_ == 0)
         return refused(QStringLiteral("There are no pages to save."));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return refused(QStringLiteral("Cannot save the prepared report to %1: %2")
-                           .arg(shown, file.errorString()));
+    const auto cannotSave = [&](const QString& cause, FailureKind kind) {
+        return Failure{
+            QStringLiteral("Cannot save the prepared report to %1: %2").arg(shown, cause), cause,
+            kind};
+    };
+    WholeFileWriter file(fileName);
+    Result<> step = file.open();
     try {
-        stream_->SaveToStream(file);
+        if (step)
+            stream_->CopyTo([&](QByteArrayView block) {
+                if (step)
+                    step = file.write(block);
+            });
     } catch (const EStreamError& e) {
-        file.cancelWriting();
-        return refused(
-            QStringLiteral("Cannot save the prepared report to %1: %2").arg(shown, e.message()));
+        return cannotSave(e.message(), FailureKind::Other);
     }
-    if (!file.commit())
-        return refused(QStringLiteral("Cannot save the prepared report to %1: %2")
-                           .arg(shown, file.errorString()));
+    if (step)
+        step = file.commit();
+    if (!step)
+        return cannotSave(step.failure().detail, step.failure().kind);
     return {};
 }
 
