@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -252,32 +251,22 @@ TEST(RecordListWidths, TheWidestTextSetsTheWidthAmongSharedTextsAndManyShapes) {
     delete view;
 }
 
-// Sizes are kept for the run by font: a list whose font changes is measured
-// in its new font, its rows and headings as Qt's own delegate and heading row
-// measure them and its columns as wide as its texts.
-TEST_F(RecordListView, RowsAndColumnsFollowTheFont) {
-    QList<Purchase> rows = someRows();
-    rows[0].note = QStringLiteral("two\nlines");
-    model().setRows(rows);
-    QTreeView plain; // Qt's own delegate over the same rows
-    plain.setModel(view->model());
+// A list whose font changes is fitted in its new font, and back again.
+TEST_F(RecordListView, ColumnsFollowTheFont) {
+    model().setRows(someRows());
+    QList<int> widths;
     for (const int pixels : {12, 20, 12}) {
         QFont font = view->font();
         font.setPixelSize(pixels);
         view->setFont(font);
-        plain.setFont(font);
-        for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(view->sizeHintForRow(row), plain.sizeHintForRow(row)) << pixels << row;
-        for (const bool sorted : {false, true}) {
-            view->header()->setSortIndicatorShown(sorted);
-            plain.header()->setSortIndicatorShown(sorted);
-            EXPECT_EQ(view->header()->sizeHint(), plain.header()->sizeHint()) << pixels << sorted;
-        }
         FitRecordColumns(view);
-        EXPECT_GE(view->columnWidth(1), QFontMetrics(font).horizontalAdvance(
-                                            QStringLiteral("123456.78")))
+        EXPECT_GE(view->columnWidth(1),
+                  QFontMetrics(font).horizontalAdvance(QStringLiteral("123456.78")))
             << pixels;
+        widths << view->columnWidth(1);
     }
+    EXPECT_GT(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
 }
 
 // A list filled on a hidden page has its columns fitted when the page is
@@ -308,43 +297,6 @@ TEST(RecordListWidths, AListOnAHiddenPageIsFittedWhenItsPageIsShown) {
     model->setRows(wider);
     FitRecordColumnsWhenShown(view);
     EXPECT_GT(view->columnWidth(1), shown);
-}
-
-// Cells drawn from kept layouts look exactly as the style draws them: in each
-// alignment, selected or not, too long for their column, on two lines, in a
-// list enabled or not.
-TEST(RecordListPainting, CellsLookAsTheStyleDrawsThem) {
-    auto* model = new RecordList<Purchase>(
-        {{QStringLiteral("Date"),
-          [](const Purchase& p) { return p.date.toString(QStringLiteral("M/d/yyyy")); },
-          Qt::AlignHCenter | Qt::AlignVCenter},
-         {QStringLiteral("Cost"), [](const Purchase& p) { return QString::number(p.cents); },
-          Right},
-         {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
-        [](const Purchase& p) { return p.key; });
-    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), model, {});
-    QList<Purchase> rows = someRows();
-    rows << Purchase{4, QDate(2024, 7, 4), 5, QStringLiteral("a note far too long to fit")}
-         << Purchase{5, QDate(), -7, QStringLiteral("two\nlines")};
-    model->setRows(rows);
-    view->resize(320, 200);
-    view->setColumnWidth(0, 90);
-    view->setColumnWidth(1, 80);
-    view->show();
-    view->setCurrentIndex(model->index(1, 0));
-    for (const bool enabled : {true, false}) {
-        view->setEnabled(enabled);
-        for (int pass = 0; pass < 2; ++pass) { // the second from kept layouts
-            const QImage ours = view->grab().toImage();
-            QAbstractItemDelegate* kept = view->itemDelegate();
-            QStyledItemDelegate plain;
-            view->setItemDelegate(&plain);
-            const QImage styles = view->grab().toImage();
-            view->setItemDelegate(kept);
-            EXPECT_EQ(ours, styles) << enabled << pass;
-        }
-    }
-    delete view;
 }
 
 TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {

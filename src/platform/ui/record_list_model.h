@@ -136,8 +136,10 @@ public:
         const ListColumn<Row>& c = columns_.at(column);
         QStringList texts;
         if (!c.shape) {
-            // Rows that share one text (a log's few shops) give it once. A
-            // text kept stays alive in the list, so no other takes its place.
+            // Rows that share one stored text (a log's few shops) give it
+            // once. Texts are told apart by the address of their characters,
+            // which costs less than hashing them; each text given stays in
+            // `texts`, so its address cannot be reused by a later one.
             std::unordered_set<const QChar*> given;
             for (const Row& row : rows_) {
                 QString text = c.text(row);

@@ -16,10 +16,11 @@ class RecordListModel;
 // selected at a time. Clicks on a column heading go to onHeaderClick.
 QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
                              std::function<void(int column)> onHeaderClick);
-// Each column as wide as its heading and the widest of its texts, measured
-// from the fonts (asking the view would lay out every row), and at least its
-// least width; a column that stretches is left to its stretch. Gives the
-// width of the columns sized side by side.
+// Each column as wide as its heading and the widest of its texts (one text
+// per shape, as the model gives them), measured with the font metrics of the
+// heading row and of the list (asking the view would lay out every row), and
+// at least its least width; a column that stretches is left to its stretch.
+// Gives the width of the columns sized side by side.
 int FitRecordColumns(QTreeView* list);
 // The same, now for a list that shows when its window does; for one on a
 // hidden page, when it is next shown.
