@@ -20,7 +20,6 @@
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
-#include "platform/ui/text_label.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "shell/data/shared_stores.h"
@@ -96,11 +95,8 @@ RecordList<ScheduleRow>* newScheduleRows() {
 const QString MoneyResultMask = QStringLiteral("$#,###,###.##");
 const QString DistanceResultMask = QStringLiteral("99,999,999");
 
-// The captions are measured once for the run, not at each opening.
 QLabel* buddyLabel(const QString& text, QWidget* buddy) {
-    auto* label = new TextLabel(text);
-    label->setBuddy(buddy);
-    return label;
+    return NewBuddyLabel(text, buddy);
 }
 
 QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
@@ -234,7 +230,7 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     grid->addWidget(MoneyEditLoanAmount, 1, 1);
     auto* rate = new QHBoxLayout;
     rate->addWidget(FldSimpleFieldLoanIntRate);
-    rate->addWidget(new TextLabel(QStringLiteral("%")));
+    rate->addWidget(new QLabel(QStringLiteral("%")));
     rate->addStretch();
     grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate),
                     2, 0);
@@ -264,10 +260,10 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     grid->setColumnStretch(3, 1);
 
     auto* totals = new QHBoxLayout;
-    totals->addWidget(new TextLabel(QStringLiteral("The last payment date is:")));
+    totals->addWidget(new QLabel(QStringLiteral("The last payment date is:")));
     totals->addWidget(FldPictureFieldLastPayDate);
     totals->addStretch();
-    totals->addWidget(new TextLabel(QStringLiteral("Total Interest:")));
+    totals->addWidget(new QLabel(QStringLiteral("Total Interest:")));
     totals->addWidget(MoneyEditTotalInterest);
 
     auto* column = new QVBoxLayout(page);
@@ -296,7 +292,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     SpeedButtonDate =
         NewCalendarButton(page, QStringLiteral("SpeedButtonDate"), FldPictureFieldStartDate);
     SpinEditCents = newSpinEdit(page, QStringLiteral("SpinEditCents"), 999);
-    LabelExDistCharge = new TextLabel(QString(), page);
+    LabelExDistCharge = new QLabel(page);
     LabelExDistCharge->setObjectName(QStringLiteral("LabelExDistCharge"));
     FldSimpleFieldStartMi = NewCountField(page, QStringLiteral("FldSimpleFieldStartMi"));
     FldSimpleYrlyMiAllowed = NewCountField(page, QStringLiteral("FldSimpleYrlyMiAllowed"));
@@ -309,7 +305,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     auto* months = new QHBoxLayout;
     months->addWidget(buddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
     months->addWidget(ComboBoxLeaseMons);
-    months->addWidget(new TextLabel(QStringLiteral("months")));
+    months->addWidget(new QLabel(QStringLiteral("months")));
     months->addWidget(buddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
     months->addWidget(FldPictureFieldStartDate);
     months->addWidget(SpeedButtonDate);
@@ -368,7 +364,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
 
 void TDlgVehLoanLease::buildLeaseResults(QWidget* page, QGridLayout* grid, int row) {
     const auto label = [&](const QString& name, const QString& text) {
-        auto* l = new TextLabel(text, page);
+        auto* l = new QLabel(text, page);
         l->setObjectName(name);
         l->setEnabled(false);
         calcLabels_ << l;

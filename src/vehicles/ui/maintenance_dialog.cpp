@@ -11,7 +11,6 @@
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
-#include "platform/ui/text_label.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/data/program_state.h"
 #include "vehicles/printouts/maintenance_log_report.h"
@@ -155,11 +154,8 @@ QLabel* titleLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
-// A word-wrapped help text, measured once for the run: while the dialog is
-// sized and shown its layouts ask the same few widths many times, and each
-// answer lays the whole text out again.
 QLabel* helpText(QWidget* parent, const QString& name, const QString& text) {
-    auto* label = new TextLabel(text, parent);
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     return label;
