@@ -124,7 +124,7 @@ void TDlgIIR::buildForm() {
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     LabelPageTitle->setFont(titleFont);
 
-    auto button = [this](const QString& name, const QString& text) {
+    auto button = [](const QString& name, const QString& text) {
         auto* b = new QPushButton(text);
         b->setObjectName(name);
         b->setAutoDefault(false);

@@ -336,8 +336,11 @@ void TDlgMaintenance::connectHandlers() {
         {ButtonLDelete, &TDlgMaintenance::ButtonLDeleteClick},
         {ButtonLPrint, &TDlgMaintenance::ButtonLPrintClick},
     };
-    for (const auto& [button, handler] : clicks)
-        connect(button, &QPushButton::clicked, this, [this, handler] { guardSlot(this, handler); });
+    for (const auto& click : clicks) {
+        const auto handler = click.second; // clang 14 cannot capture a structured binding
+        connect(click.first, &QPushButton::clicked, this,
+                [this, handler] { guardSlot(this, handler); });
+    }
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListViewSched->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgMaintenance::UpdateScheduleButtons);
