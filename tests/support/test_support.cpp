@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <clocale>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace mobrivex::test {
@@ -202,6 +203,8 @@ ScopedLocale::~ScopedLocale() {
 }
 
 void PrepareTestProgram(const QTemporaryDir& scratch) {
+    qputenv("TZ", MOBRIVEX_TEST_TZ);
+    tzset(); // before anything reads the local time
     const QString runtime = QDir(scratch.path()).filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime,

@@ -87,9 +87,11 @@ public:
 };
 
 // What every test program's main does around its application, so that test
-// programs run side by side: before the application is made, a lock folder
-// of the program's own (the runtime folder, in scratch); once it is made,
-// settings of its own in scratch, the US locale and GoogleTest's arguments.
+// programs run side by side and alike on every machine: before the
+// application is made, the tests' time zone (MOBRIVEX_TEST_TZ) and a lock
+// folder of the program's own (the runtime folder, in scratch); once it is
+// made, settings of its own in scratch, the US locale and GoogleTest's
+// arguments.
 void PrepareTestProgram(const QTemporaryDir& scratch);
 void StartTestProgram(const QTemporaryDir& scratch, int& argc, char** argv);
 // The same for a program that renders the forms to look at them (window kit
