@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RpPdfWrittenNotice() = {}; // no message box saying where the PDF went
     const QStringList args = app.arguments();
     const bool engine = args.value(1) == QLatin1String("engine");
     bool counted = false;

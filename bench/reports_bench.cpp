@@ -2,6 +2,7 @@
 // preview) and prints it to PDF, reporting rows per second and the peak
 // memory of the process.
 #include "sample_report.h"
+#include "smoke_run.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -60,8 +61,17 @@ void PrintToPdf(benchmark::State& state) {
     report(state, pages);
 }
 
-BENCHMARK(PrepareToPages)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Each timed for two seconds at least; once in a smoke run.
+void twoSecondsEach(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond);
+    if (bench::smokeRun())
+        b->Iterations(1);
+    else
+        b->MinTime(2);
+}
+
+BENCHMARK(PrepareToPages)->Apply(twoSecondsEach);
+BENCHMARK(PrintToPdf)->Apply(twoSecondsEach);
 
 } // namespace
 
@@ -69,6 +79,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RpPdfWrittenNotice() = {}; // no message box saying where the PDF went
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

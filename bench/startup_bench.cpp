@@ -7,6 +7,7 @@
 //   DIR/empty/bin/mobrivex, DIR/tenfold/bin/mobrivex, with
 //   MOBRIVEX_EXIT_AT_FIRST_FRAME=1 and XDG_CONFIG_HOME=DIR/config set.
 #include "form_bench.h"
+#include "smoke_run.h"
 
 #include "platform/core/database.h"
 
@@ -92,7 +93,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["empty/bare"] = emptyMs / bareMs;
     state.counters["tenfold/empty"] = tenfoldMs / emptyMs;
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(timedRuns(30));
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // records. Later forms add their rows here, with a FormOpen and the list of
 // their queries.
 #include "form_bench.h"
+#include "smoke_run.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -264,18 +265,18 @@ BENCHMARK(TreePageOpen)
     ->Arg(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(timedRuns(15));
 BENCHMARK(IndexPagesOpen)
     ->Arg(1)
     ->Arg(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(timedRuns(15));
 
 // Every record dialog over the standard household, ten times that and the
 // denser one.
 void recordDialogRuns(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(10)->Arg(-10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    b->Arg(1)->Arg(10)->Arg(-10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(timedRuns(15));
 }
 
 BENCHMARK(FuelDialogsOpen)->Apply(recordDialogRuns);
