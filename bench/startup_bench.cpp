@@ -5,7 +5,8 @@
 // display (xvfb-run). With --trees=DIR the program's trees are made (once) in
 // DIR and kept, so that other tools can time the same commands:
 //   DIR/empty/bin/mobrivex, DIR/tenfold/bin/mobrivex, with
-//   MOBRIVEX_EXIT_AT_FIRST_FRAME=1 and XDG_CONFIG_HOME=DIR/config set.
+//   MOBRIVEX_EXIT_AT_FIRST_FRAME=1, XDG_CONFIG_HOME=DIR/config and
+//   XDG_RUNTIME_DIR=DIR/runtime set.
 #include "form_bench.h"
 #include "smoke_run.h"
 
@@ -93,7 +94,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["empty/bare"] = emptyMs / bareMs;
     state.counters["tenfold/empty"] = tenfoldMs / emptyMs;
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(timedRuns(30));
+BENCHMARK(BM_StartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timedRuns(30));
 
 } // namespace
 
@@ -112,6 +116,14 @@ int main(int argc, char** argv) {
     }
     qputenv("MOBRIVEX_EXIT_AT_FIRST_FRAME", "1");
     qputenv("XDG_CONFIG_HOME", QDir(treesRoot).filePath(QStringLiteral("config")).toLocal8Bit());
+    // A runtime folder of the runs' own, so that a copy of the program the
+    // user already runs (or a test does) holds no lock these starts meet: a
+    // second copy would stop at its "already running" message.
+    const QString runtime = QDir(treesRoot).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

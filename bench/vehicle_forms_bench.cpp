@@ -276,7 +276,12 @@ BENCHMARK(IndexPagesOpen)
 // Every record dialog over the standard household, ten times that and the
 // denser one.
 void recordDialogRuns(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(10)->Arg(-10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(timedRuns(15));
+    b->Arg(1)
+        ->Arg(10)
+        ->Arg(-10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(timedRuns(15));
 }
 
 BENCHMARK(FuelDialogsOpen)->Apply(recordDialogRuns);
