@@ -6,9 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
-#include <QTabWidget>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -267,36 +265,6 @@ TEST_F(RecordListView, ColumnsFollowTheFont) {
     }
     EXPECT_GT(widths[1], widths[0]);
     EXPECT_EQ(widths[2], widths[0]);
-}
-
-// A list filled on a hidden page has its columns fitted when the page is
-// shown; one filled where it shows, at once.
-TEST(RecordListWidths, AListOnAHiddenPageIsFittedWhenItsPageIsShown) {
-    QTabWidget tabs;
-    auto* page = new QWidget;
-    tabs.addTab(new QWidget, QStringLiteral("Schedule"));
-    tabs.addTab(page, QStringLiteral("Log"));
-    PurchaseList list;
-    RecordList<Purchase>* model = std::exchange(list.model, nullptr); // the view's now
-    QTreeView* view = NewRecordListView(page, QStringLiteral("ListViewPurchases"), model, {});
-    (new QVBoxLayout(page))->addWidget(view);
-    tabs.show();
-    model->setRows(someRows());
-    const int unfitted = view->columnWidth(1);
-    FitRecordColumnsWhenShown(view);
-    EXPECT_EQ(view->columnWidth(1), unfitted);
-
-    tabs.setCurrentWidget(page);
-    const int shown = view->columnWidth(1);
-    EXPECT_NE(shown, unfitted);
-    FitRecordColumns(view);
-    EXPECT_EQ(view->columnWidth(1), shown); // as fitted at once
-
-    QList<Purchase> wider = someRows();
-    wider[0].cents = -9999999999;
-    model->setRows(wider);
-    FitRecordColumnsWhenShown(view);
-    EXPECT_GT(view->columnWidth(1), shown);
 }
 
 TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {

@@ -2,7 +2,6 @@
 
 #include "platform/ui/record_list_model.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -26,38 +25,6 @@ int widestText(const QTreeView* list, const QStringList& texts) {
         widest = std::max(widest, font.horizontalAdvance(text));
     return static_cast<int>(std::ceil(widest));
 }
-
-// Fits a list's columns when it is next shown, for a list filled while its
-// page is hidden: its texts are measured when the user turns to it, not
-// while the dialog opens.
-class FitWhenShown : public QObject {
-public:
-    static constexpr QLatin1StringView Name{"FitColumnsWhenShown"};
-
-    explicit FitWhenShown(QTreeView* list) : QObject(list), list_(list) {
-        setObjectName(Name);
-        list->installEventFilter(this);
-    }
-    static FitWhenShown& of(QTreeView* list) {
-        if (auto* fit = list->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
-            return *static_cast<FitWhenShown*>(fit);
-        return *new FitWhenShown(list);
-    }
-
-    bool pending = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show && pending) {
-            pending = false;
-            FitRecordColumns(list_);
-        }
-        return false;
-    }
-
-private:
-    QTreeView* list_;
-};
 
 } // namespace
 
@@ -106,13 +73,6 @@ int FitRecordColumns(QTreeView* list) {
         total += width;
     }
     return total;
-}
-
-void FitRecordColumnsWhenShown(QTreeView* list) {
-    FitWhenShown& fit = FitWhenShown::of(list);
-    fit.pending = !list->isVisibleTo(list->window());
-    if (!fit.pending)
-        FitRecordColumns(list);
 }
 
 void WidenToColumns(QAbstractItemView* list, int columnsWidth) {

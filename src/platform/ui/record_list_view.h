@@ -22,9 +22,6 @@ QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListMod
 // at least its least width; a column that stretches is left to its stretch.
 // Gives the width of the columns sized side by side.
 int FitRecordColumns(QTreeView* list);
-// The same, now for a list that shows when its window does; for one on a
-// hidden page, when it is next shown.
-void FitRecordColumnsWhenShown(QTreeView* list);
 // Widens the list to show columns of that width side by side, within the
 // screen; it never narrows.
 void WidenToColumns(QAbstractItemView* list, int columnsWidth);

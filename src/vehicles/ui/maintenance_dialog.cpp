@@ -374,7 +374,7 @@ void TDlgMaintenance::FillScheduleList() {
     const Result<QList<ScheduleLine>> lines =
         ReadScheduleLines(db_, vehicle_.key, order, vehicle_.miles);
     scheduleRows_->setRows(showOutcome(lines) ? lines.value() : QList<ScheduleLine>());
-    FitRecordColumnsWhenShown(ListViewSched);
+    FitRecordColumns(ListViewSched);
     UpdateScheduleButtons();
 }
 
@@ -386,7 +386,7 @@ void TDlgMaintenance::FillLogList() {
         ReadLogLines(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order,
                      vehicle_.odometer);
     logRows_->setRows(showOutcome(log) ? log.value().lines : QList<LogLine>());
-    FitRecordColumnsWhenShown(ListViewLog);
+    FitRecordColumns(ListViewLog);
     FldNumericFieldTotalCosts->SetAsFloat(log ? log.value().total.toDouble() : 0.0);
     UpdateLogButtons();
 }
