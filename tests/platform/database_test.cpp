@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 
 using namespace mobrivex;
 
@@ -223,6 +224,42 @@ TEST_F(Scratch, CloseAndReopenAfterTheFileIsReplaced) {
     Database::createIn(folder.path());
     db->reopen();
     EXPECT_FALSE(db->tableExists(QStringLiteral("things")));
+}
+
+// A write's commit waits for a reader of another connection to let go: the
+// busy timeout still bounds the wait, and the busy hook, run before each
+// wait, can end the reading so the write goes through at once.
+TEST_F(Scratch, AWriteThatMeetsAReaderWaitsItsTimeoutOrHasTheHookEndTheReading) {
+    add(QStringLiteral("first"));
+    Database reader(folder.path(), Database::Access::ReadOnly);
+    sqlite3_stmt* reading = reader.prepare(QStringLiteral("SELECT Name FROM things"));
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW) << "the reader holds the file";
+
+    db->setBusyTimeout(30);
+    try {
+        Transaction write(*db);
+        add(QStringLiteral("refused"));
+        write.commit();
+        ADD_FAILURE() << "the reader held the file";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.inUse()) << error.what();
+    }
+
+    int asked = 0;
+    db->setBusyTimeout(60000);
+    db->setWhenBusy([&] {
+        ++asked;
+        sqlite3_reset(reading);
+    });
+    {
+        Transaction write(*db);
+        add(QStringLiteral("second"));
+        write.commit();
+    }
+    EXPECT_GE(asked, 1);
+    Query names(*db, QStringLiteral("SELECT COUNT(*) AS n FROM things"));
+    names.open();
+    EXPECT_EQ(names.field(QStringLiteral("n")).asInt(), 2);
 }
 
 TEST(DatabaseOpen, OnFirstUseOpensWithTheFirstStatementAndAgainAfterClose) {

@@ -1,15 +1,22 @@
 #include "faulty_disk.h"
 #include "platform/core/database.h"
+#include "platform/core/query.h"
 #include "platform/core/scope_guard.h"
+#include "shell/data/background_database_check.h"
 #include "shell/data/data_folder_check.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace mobrivex;
@@ -269,4 +276,117 @@ TEST_F(DataFolderCheck, AJournalTheEngineIgnoresIsRemoved) {
         EXPECT_EQ(RemoveStaleJournal(folder, 20).failure().kind, FailureKind::InUse);
         EXPECT_TRUE(QFile::exists(journal));
     }
+}
+
+// What a check saw stands only when the file it read is still the file in
+// the folder, with the records it read: a write that commits while it reads
+// and a restore that renames another database over it both leave it without
+// a verdict, never with "damaged".
+TEST_F(DataFolderCheck, ACheckWhoseFileChangedWhileItReadGivesNoVerdict) {
+    const QString sound = dir.filePath(QStringLiteral("sound.db"));
+    ASSERT_TRUE(QFile::copy(databaseFile(), sound));
+    {
+        Database db(folder);
+        const qint64 tablePage = test::TablePageOffset(db, QStringLiteral("vehmtmpl"));
+        db.close();
+        overwrite(tablePage, QByteArray(64, '\x5a'));
+    }
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool verdict;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"a write committed",
+         [&] {
+             Database writer(folder);
+             writer.executeScript(
+                 QStringLiteral("UPDATE GENERIC SET IntProperty = IntProperty + 1"));
+         },
+         false},
+        {"the file replaced",
+         [&] {
+             EXPECT_EQ(::rename(QFile::encodeName(sound).constData(),
+                                QFile::encodeName(databaseFile()).constData()),
+                       0);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        bool reading = false;
+        const std::optional<DataFolderState> state =
+            CheckDatabaseThoroughlyOnce(folder, 50, [&](sqlite3* connection) {
+                if (connection && !reading)
+                    c.meanwhile();
+                reading = connection != nullptr;
+            });
+        ASSERT_EQ(state.has_value(), c.verdict) << c.what;
+        if (state) {
+            EXPECT_EQ(state->problem, DataFolderProblem::Damaged) << c.what;
+        }
+    }
+}
+
+TEST_F(DataFolderCheck, TheCheckOffTheWindowsThreadTellsItsVerdictOnce) {
+    qint64 tablePage = 0;
+    {
+        Database db(folder);
+        tablePage = test::TablePageOffset(db, QStringLiteral("vehmtmpl"));
+    }
+    for (const DataFolderProblem expected : {DataFolderProblem::None, DataFolderProblem::Damaged}) {
+        if (expected == DataFolderProblem::Damaged)
+            overwrite(tablePage, QByteArray(64, '\x5a'));
+        BackgroundDatabaseCheck check(folder, std::chrono::milliseconds(10));
+        QSignalSpy told(&check, &BackgroundDatabaseCheck::checked);
+        check.giveWay(); // a write before it starts: it waits for the pause, then reads
+        check.start();
+        ASSERT_TRUE(told.wait(10000));
+        QTest::qWait(50);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.at(0).at(0).value<DataFolderState>().problem, expected);
+    }
+}
+
+// The writes of a running program go through while the check reads the whole
+// file; the check starts over after them and tells one verdict, of the file
+// as it stands.
+TEST_F(DataFolderCheck, WritesWhileTheCheckReadsGoThroughAndOneVerdictIsTold) {
+    {
+        Database db(folder);
+        Transaction fill(db);
+        for (int i = 0; i < 4000; ++i)
+            db.executeScript(
+                QStringLiteral("INSERT INTO vehmhist (VRecKey, RDesc) VALUES (1, '%1')")
+                    .arg(QString(200, QLatin1Char('a' + i % 26))));
+        fill.commit();
+    }
+    Database writer(folder);
+    // Writes as fast as they come, so that they meet the check's reading.
+    writer.executeScript(QStringLiteral("PRAGMA synchronous = OFF"));
+    BackgroundDatabaseCheck check(folder, std::chrono::milliseconds(20));
+    writer.setWhenBusy([&check] { check.giveWay(); });
+    QSignalSpy told(&check, &BackgroundDatabaseCheck::checked);
+    check.start();
+    QElapsedTimer writing;
+    writing.start();
+    while (writing.elapsed() < 100)
+        writer.executeScript(QStringLiteral("UPDATE GENERIC SET IntProperty = IntProperty + 1"));
+    writer.setWhenBusy({});
+    ASSERT_TRUE(told.wait(10000));
+    QTest::qWait(50);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0).at(0).value<DataFolderState>().problem, DataFolderProblem::None);
+}
+
+TEST_F(DataFolderCheck, AStoppedCheckEndsAtOnceAndTellsNothing) {
+    bool told = false;
+    {
+        BackgroundDatabaseCheck check(folder, std::chrono::hours(1));
+        QObject::connect(&check, &BackgroundDatabaseCheck::checked, [&told] { told = true; });
+        check.giveWay(); // it waits an hour for writes to pause
+        check.start();
+        QTest::qWait(20);
+    }
+    QTest::qWait(20);
+    EXPECT_FALSE(told);
 }

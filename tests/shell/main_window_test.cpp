@@ -186,8 +186,20 @@ TEST_F(MainWindowTest, ADatabaseDamagedDeepInsideIsToldOfOnceTheWindowShows) {
     ASSERT_TRUE(main.started());
     EXPECT_TRUE(messages.messages().isEmpty()) << "the whole file is not read before the window";
     main.show();
+    // Another program holds the file, so the check that starts after the
+    // first frame cannot read it yet; the window answers meanwhile.
+    auto other = std::make_unique<Database>(folder.path());
+    other->executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    bool answered = false;
+    QMetaObject::invokeMethod(
+        &main, [&answered] { answered = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(answered);
+    EXPECT_TRUE(messages.messages().isEmpty()) << "the check was still waiting to read";
+    other.reset();
     QTRY_COMPARE(messages.messages().size(), 1);
+    QTest::qWait(50);
+    EXPECT_EQ(messages.messages().size(), 1) << "told once";
     EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
     EXPECT_TRUE(messages.messages().first().text.startsWith(QLatin1String("The database in ")))
         << messages.messages().first().text.toStdString();

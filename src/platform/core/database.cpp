@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace mobrivex {
@@ -166,14 +168,31 @@ void Database::open() {
     // schema: a database held or broken now keeps the default, without waiting, and the work that
     // needs it reports why.
     sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    sqlite3_busy_handler(db_, &Database::busyWait, this);
     sqlite3_extended_result_codes(db_, 1);
 }
 
 void Database::setBusyTimeout(int milliseconds) {
     busyTimeoutMs_ = milliseconds;
-    if (db_)
-        sqlite3_busy_timeout(db_, milliseconds);
+}
+
+// The engine's own busy timeout, in its steps (short waits first), with the
+// hook run before each wait.
+int Database::busyWait(void* self, int count) {
+    static constexpr int Delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int Steps = static_cast<int>(std::size(Delays));
+    auto* db = static_cast<Database*>(self);
+    if (db->whenBusy_)
+        db->whenBusy_();
+    int waited = 0;
+    for (int i = 0; i < std::min(count, Steps); ++i)
+        waited += Delays[i];
+    waited += std::max(0, count - Steps) * Delays[Steps - 1];
+    const int remaining = db->busyTimeoutMs_ - waited;
+    if (remaining <= 0)
+        return 0;
+    sqlite3_sleep(std::min(remaining, Delays[std::min(count, Steps - 1)]));
+    return 1;
 }
 
 void Database::finalizeStatements() {

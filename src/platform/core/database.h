@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -112,6 +113,10 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return busyTimeoutMs_; }
+    // Runs each time a statement finds the file locked, before it waits on:
+    // a reader of this program's own that holds the file (start-up's check of
+    // the whole file) is told to let go, so a write does not wait it out.
+    void setWhenBusy(std::function<void()> hook) { whenBusy_ = std::move(hook); }
     // True inside a Transaction that the database engine has already rolled
     // back by itself (a full disk, an I/O error): every statement then fails
     // until the outermost Transaction ends.
@@ -146,6 +151,7 @@ private:
     void ensureTransactionStands() const;
     EDatabaseError failure(const QString& what, int code);
     void runScript(const QString& sql);
+    static int busyWait(void* self, int count);
 
     QString folder_;
     Access access_;
@@ -154,6 +160,7 @@ private:
     QHash<QString, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
     int busyTimeoutMs_ = DefaultBusyTimeoutMs;
+    std::function<void()> whenBusy_;
     std::optional<EDatabaseError> ended_; // the failure that ended the transaction
 };
 

@@ -1,9 +1,12 @@
 #include "shell/data/data_folder_check.h"
 
+#include "platform/core/scope_guard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace mobrivex {
 
@@ -126,6 +129,20 @@ void removeIgnoredJournal(Database& db) {
         QFile::remove(journal);
 }
 
+// Which file a path names: a restore renames another file over it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_dev, status.st_ino};
+}
+
 } // namespace
 
 Result<> RemoveStaleJournal(const QString& folder, int busyTimeoutMs) {
@@ -179,17 +196,54 @@ DataFolderState CheckDataFolder(const QString& folder, int busyTimeoutMs) {
 }
 
 DataFolderState CheckDatabaseThoroughly(const QString& folder, int busyTimeoutMs) {
+    return CheckDatabaseThoroughlyOnce(folder, busyTimeoutMs, {}).value_or(DataFolderState{});
+}
+
+// The check reads under the engine's read lock, so no write of another
+// connection lands in what it reads; the version and the file's identity
+// before and after tell whether what it saw still stands, even when it ended
+// in a failure.
+std::optional<DataFolderState>
+CheckDatabaseThoroughlyOnce(const QString& folder, int busyTimeoutMs,
+                            const std::function<void(sqlite3*)>& reading) {
     if (!Database::existsIn(folder))
-        return {};
+        return DataFolderState{};
+    const QString path = Database::filePathIn(folder);
+    const FileIdentity file = identityOf(path);
     try {
-        Database db(folder);
+        Database db(folder, Database::Access::ReadOnly);
         db.setBusyTimeout(busyTimeoutMs);
-        if (firstValue(db, QStringLiteral("PRAGMA quick_check")) != QLatin1String("ok"))
-            return damaged(folder);
+        const QString version = firstValue(db, QStringLiteral("PRAGMA data_version"));
+        std::optional<EDatabaseError> failure;
+        bool sound = false;
+        {
+            if (reading)
+                reading(db.handle());
+            const ScopeExit done([&reading] {
+                if (reading)
+                    reading(nullptr);
+            });
+            try {
+                sound = firstValue(db, QStringLiteral("PRAGMA quick_check")) == QLatin1String("ok");
+            } catch (const EDatabaseError& error) {
+                failure = error;
+            }
+        }
+        if (firstValue(db, QStringLiteral("PRAGMA data_version")) != version ||
+            identityOf(path) != file)
+            return std::nullopt;
+        if (failure)
+            throw *failure;
+        return sound ? DataFolderState{} : damaged(folder);
     } catch (const EDatabaseError& error) {
-        return error.inUse() ? DataFolderState{} : stateOfFailure(folder, error);
+        if ((error.code() & 0xff) == SQLITE_INTERRUPT)
+            return std::nullopt;
+        // A write another program left unfinished, which a read-only
+        // connection may not roll back, is left to the work that needs the file.
+        if (error.inUse() || error.readOnly())
+            return DataFolderState{};
+        return stateOfFailure(folder, error);
     }
-    return {};
 }
 
 } // namespace mobrivex

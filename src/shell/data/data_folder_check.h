@@ -4,6 +4,8 @@
 #include "platform/core/result.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace mobrivex {
 
@@ -46,11 +48,23 @@ DataFolderState CheckDataFolderFiles(const QString& folder);
 Result<> RemoveStaleJournal(const QString& folder,
                             int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
 
-// The engine's quick check, which reads every page of the database: Damaged
-// when it fails. Its time grows with the records, so start-up runs it once
-// the main window shows. A database that another program holds by then is
-// left to the work that needs it. Writes nothing.
+// The engine's quick check, which reads every page of the database on a
+// read-only connection of its own: Damaged when it fails, Unreadable when the
+// disk gives a read error. Its time grows with the records, so start-up runs
+// it off the window's thread once the main window shows
+// (BackgroundDatabaseCheck). A database that another program holds by then,
+// or holds with a write left unfinished, is left to the work that needs it.
+// Writes nothing.
 DataFolderState CheckDatabaseThoroughly(const QString& folder,
                                         int busyTimeoutMs = Database::DefaultBusyTimeoutMs);
+
+// One run of that check for a caller on another thread: `reading` is given
+// the connection while the check reads, and null before it closes, so that
+// the caller can interrupt it. No verdict when it was interrupted, or when
+// the records changed or the file was replaced (a restore) while it read: it
+// may have seen a file that is no longer there.
+std::optional<DataFolderState>
+CheckDatabaseThoroughlyOnce(const QString& folder, int busyTimeoutMs,
+                            const std::function<void(sqlite3*)>& reading);
 
 } // namespace mobrivex

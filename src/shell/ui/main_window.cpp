@@ -6,6 +6,7 @@
 #include "platform/ui/first_frame.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
+#include "shell/data/background_database_check.h"
 #include "shell/data/backup_transfer.h"
 #include "shell/data/go_to_list.h"
 #include "shell/data/program_state.h"
@@ -135,6 +136,9 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
 }
 
 TFormAutoMain::~TFormAutoMain() {
+    // The check is told no more writes, and stopped, before the database outlives it.
+    db_.setWhenBusy({});
+    thoroughCheck_.reset();
     if (shellWindows().formAutoMain == this) {
         DetachAppMessage();
         shellWindows().formAutoMain = nullptr;
@@ -441,8 +445,10 @@ void TFormAutoMain::showEvent(QShowEvent* event) {
     }
 }
 
-// Reading the whole database waits until the window is on the screen, so that
-// the start does not grow with the records. A database already told of (one
+// Reading the whole database starts once the window is on the screen, on a
+// thread of its own, so that neither the start nor the window's answers
+// wait on the records. Until it is done, a write of the program's own that
+// finds the file locked has it give way. A database already told of (one
 // that cannot be read, is missing or is damaged) is not told of again.
 void TFormAutoMain::checkDatabaseOnceShown() {
     if (dataFolder_.problem != DataFolderProblem::None &&
@@ -451,10 +457,18 @@ void TFormAutoMain::checkDatabaseOnceShown() {
     afterFirstFrame(this, [this] {
         if (closed_)
             return;
-        const DataFolderState state = CheckDatabaseThoroughly(db_.folder());
-        if (state.problem != DataFolderProblem::None)
-            showMessage(MsgKind::Error, state.text);
+        thoroughCheck_ = std::make_unique<BackgroundDatabaseCheck>(db_.folder());
+        connect(thoroughCheck_.get(), &BackgroundDatabaseCheck::checked, this,
+                &TFormAutoMain::tellDatabaseChecked);
+        db_.setWhenBusy([check = thoroughCheck_.get()] { check->giveWay(); });
+        thoroughCheck_->start();
     });
+}
+
+void TFormAutoMain::tellDatabaseChecked(const DataFolderState& state) {
+    db_.setWhenBusy({});
+    if (state.problem != DataFolderProblem::None && !closed_)
+        showMessage(MsgKind::Error, state.text);
 }
 
 void TFormAutoMain::FormShow() {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -22,6 +23,7 @@ class QVBoxLayout;
 
 namespace mobrivex {
 
+class BackgroundDatabaseCheck;
 class Database;
 class TFormDate;
 class TSingleInstance;
@@ -119,6 +121,7 @@ private:
     void warnOfDataFolder();
     void upgradeDatabase();
     void checkDatabaseOnceShown();
+    void tellDatabaseChecked(const DataFolderState& state);
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
@@ -142,6 +145,7 @@ private:
     QPointer<QWidget> page_;
     QLocale savedLocale_;
     std::optional<WaitCursor> closingCursor_; // from the close query to the close
+    std::unique_ptr<BackgroundDatabaseCheck> thoroughCheck_;
 
     QToolBar* toolbar_ = nullptr;
     QWidget* clientArea_ = nullptr;
