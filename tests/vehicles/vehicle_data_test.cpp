@@ -499,3 +499,28 @@ TEST_F(VehicleData, YearToDateCostsSumEveryKindOfRecordOfThisYear) {
     EXPECT_FALSE(unreadable.ok());
     EXPECT_TRUE(unreadable.failure().detail.contains(QStringLiteral("vfuelcp")));
 }
+
+// Many vehicles' costs come from one statement, each as its own would.
+TEST_F(VehicleData, YearToDateCostsOfManyVehiclesAreEachVehiclesOwn) {
+    const int blue = addVehicle({{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
+    const int red = addVehicle({{QStringLiteral("VehName"), QStringLiteral("Red car")}});
+    const int idle = addVehicle({{QStringLiteral("VehName"), QStringLiteral("Idle car")}});
+    folder.insertRow(QStringLiteral("vehmhist"), {{QStringLiteral("VRecKey"), blue},
+                                                  {QStringLiteral("DateDone"), QDate(2024, 2, 1)},
+                                                  {QStringLiteral("RCost"), 45.10}});
+    folder.insertRow(QStringLiteral("vfuelcp"),
+                     {{QStringLiteral("VRecKey"), red},
+                      {QStringLiteral("PurchaseDate"), QDate(2024, 3, 1)},
+                      {QStringLiteral("Cost"), 30.10}});
+    const int policy = folder.insertRow(QStringLiteral("vins"), {{QStringLiteral("Cost"), 100.00}});
+    for (int vehicle : {blue, red, 77})
+        folder.insertRow(QStringLiteral("vpolnum"), {{QStringLiteral("VehRecID"), vehicle},
+                                                     {QStringLiteral("InsRecID"), policy}});
+    const QHash<int, Money> costs = YearToDateCostsOfVehicles(db, {blue, red, idle}).value();
+    for (int vehicle : {blue, red, idle})
+        EXPECT_EQ(costs.value(vehicle), YearToDateCosts(db, vehicle).value()) << vehicle;
+    EXPECT_EQ(costs.value(blue), Money::fromUnits(451000 + 333333));
+    EXPECT_EQ(costs.value(red), Money::fromUnits(301000 + 333333));
+    EXPECT_FALSE(costs.contains(idle));
+    EXPECT_TRUE(YearToDateCostsOfVehicles(db, {}).value().isEmpty());
+}

@@ -13,6 +13,7 @@
 #include "shell/ui/main_window.h"
 #include "test_support.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/data/vehicle_tree_layout.h"
 #include "vehicles/ui/insurance_policies_page.h"
 #include "vehicles/ui/page_registration.h"
 #include "vehicles/ui/vehicle_artwork.h"
@@ -485,6 +486,62 @@ TEST_F(VehiclePages, TheLayoutIsKeptFromOneOpeningToTheNext) {
         node(page, {QStringLiteral("Vehicles"), QStringLiteral("Audi, A4")})->isExpanded());
     EXPECT_FALSE(
         page.findChild<QTextBrowser*>(QStringLiteral("RichEditHelp"))->toPlainText().isEmpty());
+}
+
+// A household of more vehicles than the page makes at once: every vehicle
+// gets its own nodes once the page has shown, or when it is expanded before
+// that; the saved states count the nodes not made yet; every vehicle's
+// expenses are listed once, in order, after the turns that list them.
+TEST_F(VehiclePages, AHouseholdOfManyVehiclesIsMadeWholeAfterThePageShows) {
+    constexpr int Vehicles = 150;
+    QList<int> keys;
+    {
+        Transaction adding(db());
+        for (int i = 0; i < Vehicles; ++i)
+            keys << addVehicle(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
+                               QStringLiteral("M"));
+        adding.commit();
+    }
+    const auto caption = [](int i) {
+        return QStringLiteral("Make %1, M").arg(i, 3, 10, QLatin1Char('0'));
+    };
+    ModalDriver none; // no reminder is due
+    {
+        TFormVehMainForm page(db());
+        QTreeWidgetItem* last = node(page, {QStringLiteral("Vehicles"), caption(Vehicles - 1)});
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->childCount(), 0) << "made in a later turn";
+        last->setExpanded(true);
+        ASSERT_EQ(childTexts(last),
+                  (QStringList{QStringLiteral("Maintenance"), QStringLiteral("Information"),
+                               QStringLiteral("Loan/Lease"), QStringLiteral("Fuel"),
+                               QStringLiteral("Business Use")}));
+        EXPECT_EQ(nodeData(last->child(4)).key, keys.last());
+        page.show(); // closed before the other vehicles' nodes are made
+        page.close();
+    }
+    // The folder first, then each vehicle with its five nodes.
+    const QList<NodeState> saved{{1 + (Vehicles - 1) * 6, caption(Vehicles - 1)}};
+    EXPECT_EQ(ReadNodeStates(), saved);
+
+    TFormVehMainForm page(db());
+    showPage(page);
+    auto* message = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"));
+    page.FillSummary(); // a second summary ends the first
+    QTreeWidgetItem* vehicles = node(page, {QStringLiteral("Vehicles")});
+    QTRY_VERIFY(vehicles->child(Vehicles - 2)->childCount() > 0);
+    QTRY_VERIFY(message->toPlainText().contains(caption(Vehicles - 1)));
+    QApplication::processEvents();
+    EXPECT_TRUE(vehicles->child(Vehicles - 1)->isExpanded());
+    QStringList expenses;
+    for (const QString& line : message->toPlainText().split(QLatin1Char('\n')))
+        if (line.startsWith(QString(8, QLatin1Char(' ')) + QStringLiteral("Make ")))
+            expenses << line;
+    ASSERT_EQ(expenses.size(), Vehicles);
+    for (int i = 0; i < Vehicles; ++i) {
+        EXPECT_EQ(vehicles->child(i)->childCount(), 5) << i;
+        EXPECT_TRUE(expenses.at(i).contains(caption(i))) << expenses.at(i).toStdString();
+    }
 }
 
 // ---- The index page ------------------------------------------------------------------

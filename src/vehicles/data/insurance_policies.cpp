@@ -212,13 +212,6 @@ int PolicyVehicleCountRow(Database& db, int insRecId) {
         [](Query& q) { return q.field(QStringLiteral("Vehicles")).asInt(); });
 }
 
-std::optional<Money> PolicyCostRow(Database& db, int insRecId) {
-    return firstRowOf(db, QStringLiteral("SELECT Cost FROM vins WHERE InsRecID = :Key"), KeyParam,
-                      insRecId, std::optional<Money>(), [](Query& q) -> std::optional<Money> {
-                          return q.field(QStringLiteral("Cost")).asMoney();
-                      });
-}
-
 void DeletePolicyRow(Database& db, int insRecId) {
     Transaction transaction(db);
     const int todoId =

@@ -77,8 +77,6 @@ std::unique_ptr<LiveQuery> OpenPolicyRows(Database& db, int insRecId);
 int FirstPolicyRow(Database& db, int vehicleKey);
 // The number of vehicles linked to the policy.
 int PolicyVehicleCountRow(Database& db, int insRecId);
-// The policy's premium; none when there is no such policy.
-std::optional<Money> PolicyCostRow(Database& db, int insRecId);
 
 // Deletes the policy row and its premium to-do (one that cannot be removed is
 // left behind); the links stay.

@@ -15,6 +15,7 @@ namespace mobrivex {
 namespace {
 
 const QString KeyParam = QStringLiteral("Key");
+const QString ReadAction = QStringLiteral("read automobile database");
 
 // ---- The vehicle and everything recorded for it --------------------------------
 
@@ -81,32 +82,68 @@ Money shareOf(Money amount, int parts) {
     return Money::fromUnits(share);
 }
 
-Money policyShare(Database& db, int vehicleKey) {
-    const int policy = FirstPolicyRow(db, vehicleKey);
-    if (policy <= 0)
-        return {};
-    const int vehicles = PolicyVehicleCountRow(db, policy);
-    if (vehicles <= 0)
-        return {};
-    const std::optional<Money> cost = PolicyCostRow(db, policy);
-    return cost ? shareOf(*cost, vehicles) : Money();
+// The costs the vehicles bear since a date, one row per amount with the
+// number of vehicles that share it: the records of every table, and the
+// premium of each vehicle's first policy (one renewal period, whatever its
+// date, shared by every vehicle its links name). One statement for any number
+// of vehicles: it reads each table through its index on vehicle and date,
+// vehicle by vehicle (CROSS JOIN keeps that order).
+QString costRowsSql(qsizetype vehicleCount) {
+    QStringList keys;
+    for (qsizetype i = 0; i < vehicleCount; ++i)
+        keys << QStringLiteral(":K%1").arg(i);
+    const QString which =
+        QStringLiteral(" WHERE v.VRecKey IN (%1)").arg(keys.join(QLatin1Char(',')));
+    const auto from = [&which](const char* table, const char* keyColumn,
+                               const QString& join = QString()) {
+        return QStringLiteral(" FROM vehicle v CROSS JOIN %1 t ON t.%2 = v.VRecKey")
+                   .arg(QLatin1String(table), QLatin1String(keyColumn)) +
+               join + which;
+    };
+    struct Record {
+        const char* table;
+        const char* amount;
+        const char* date;
+    };
+    static constexpr Record Records[] = {
+        {"vehmhist", "RCost", "DateDone"},
+        {"vehrfee", "TotalFee", "DatePaid"},
+        {"vfuelcp", "Cost", "PurchaseDate"},
+        {"vbexrec", "ERAmount", "ERDate"},
+    };
+    QStringList parts;
+    for (const Record& r : Records)
+        parts << QStringLiteral("SELECT t.VRecKey AS Vehicle, t.%1 AS Amount, 1 AS Sharers")
+                         .arg(QLatin1String(r.amount)) +
+                     from(r.table, "VRecKey") +
+                     QStringLiteral(" AND t.%1 >= :First").arg(QLatin1String(r.date));
+    parts << QStringLiteral("SELECT t.VehRecID, i.Cost,"
+                            " (SELECT COUNT(*) FROM vpolnum s WHERE s.InsRecID = t.InsRecID)") +
+                 from("vpolnum", "VehRecID",
+                      QStringLiteral(" JOIN vins i ON i.InsRecID = t.InsRecID")) +
+                 QStringLiteral(" AND t.InsRecID > 0 AND t.rowid = (SELECT MIN(f.rowid)"
+                                " FROM vpolnum f WHERE f.VehRecID = t.VehRecID)");
+    return parts.join(QStringLiteral(" UNION ALL "));
 }
 
-Money recordedCostsSince(Database& db, int vehicleKey, const QDate& first) {
-    Query amounts(
-        db,
-        QStringLiteral(
-            "SELECT RCost AS Amount FROM vehmhist WHERE DateDone >= :First AND VRecKey = :Key"
-            " UNION ALL SELECT TotalFee FROM vehrfee WHERE DatePaid >= :First AND VRecKey = :Key"
-            " UNION ALL SELECT Cost FROM vfuelcp WHERE PurchaseDate >= :First AND VRecKey = :Key"
-            " UNION ALL SELECT ERAmount FROM vbexrec WHERE ERDate >= :First AND VRecKey = :Key"));
-    amounts.setDate(QStringLiteral("First"), first);
-    amounts.setInteger(KeyParam, vehicleKey);
-    amounts.open();
-    Money total;
-    for (; !amounts.eof(); amounts.next())
-        total += amounts.field(QStringLiteral("Amount")).asMoney();
-    return total;
+// The vehicles' costs since January 1 of this year, summed in money row by
+// row. A household's year runs to tens of thousands of rows: they are read
+// as the engine steps them.
+QHash<int, Money> yearToDateCostsOf(Database& db, const QList<int>& vehicleKeys) {
+    if (vehicleKeys.isEmpty())
+        return {};
+    Query query(db, costRowsSql(vehicleKeys.size()));
+    query.setDate(QStringLiteral("First"), QDate(Clock::today().year(), 1, 1));
+    for (qsizetype i = 0; i < vehicleKeys.size(); ++i)
+        query.setInteger(QStringLiteral("K%1").arg(i), vehicleKeys.at(i));
+    RowStream rows(query);
+    const StreamField vehicle = rows.field(QStringLiteral("Vehicle"));
+    const StreamField amount = rows.field(QStringLiteral("Amount"));
+    const StreamField sharers = rows.field(QStringLiteral("Sharers"));
+    QHash<int, Money> totals;
+    while (rows.next())
+        totals[vehicle.asInt()] += shareOf(amount.asMoney(), sharers.asInt());
+    return totals;
 }
 
 } // namespace
@@ -120,10 +157,12 @@ Result<> DeleteVehicleCascade(Database& db, int vehicleKey) {
 }
 
 Result<Money> YearToDateCosts(Database& db, int vehicleKey) {
-    return guardDatabase(db, QStringLiteral("read automobile database"), [&] {
-        const QDate firstOfYear(Clock::today().year(), 1, 1);
-        return recordedCostsSince(db, vehicleKey, firstOfYear) + policyShare(db, vehicleKey);
-    });
+    return guardDatabase(db, ReadAction,
+                         [&] { return yearToDateCostsOf(db, {vehicleKey}).value(vehicleKey); });
+}
+
+Result<QHash<int, Money>> YearToDateCostsOfVehicles(Database& db, const QList<int>& vehicleKeys) {
+    return guardDatabase(db, ReadAction, [&] { return yearToDateCostsOf(db, vehicleKeys); });
 }
 
 QString LogReportSql(LogFilter filter, ListOrder order) {

@@ -4,6 +4,8 @@
 #include "platform/core/result.h"
 #include "vehicles/data/maintenance_store.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace mobrivex {
@@ -22,6 +24,9 @@ Result<> DeleteVehicleCascade(Database& db, int vehicleKey);
 // January 1 of this year, plus the vehicle's share of its first policy's
 // premium.
 Result<Money> YearToDateCosts(Database& db, int vehicleKey);
+// The same for many vehicles, by key, read at once (a vehicle with no costs
+// has no entry).
+Result<QHash<int, Money>> YearToDateCostsOfVehicles(Database& db, const QList<int>& vehicleKeys);
 
 // The log list's rows with the vehicle's odometer (COR), for the log report;
 // with :VRecKey.

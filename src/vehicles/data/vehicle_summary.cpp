@@ -56,27 +56,9 @@ QList<SummaryLine> upcomingTasks(Database& db) {
     return lines;
 }
 
-QList<SummaryLine> yearToDateExpenses(Database& db, const CurrencyFormatter& currency) {
-    const auto vehicles = ListVehicles(db, VehicleOrder::ByMake);
-    if (!vehicles)
-        return {plain(QStringLiteral("Information Not Available"))};
-    if (vehicles.value().isEmpty())
-        return {plain(QStringLiteral("There are no vehicles registered in ") + ProductName +
-                      QStringLiteral("."))};
-    QList<SummaryLine> lines;
-    for (const VehicleHeader& vehicle : vehicles.value()) {
-        const Result<Money> costs = YearToDateCosts(db, vehicle.key);
-        lines.append(plain(Indent + vehicle.caption +
-                           (costs ? QLatin1Char(' ') + currency(costs.value())
-                                  : QStringLiteral(" expense info not available"))));
-    }
-    return lines;
-}
-
 } // namespace
 
-QList<SummaryLine> BuildVehicleSummary(Database& db, const QDate& lastUsed,
-                                       const CurrencyFormatter& currency) {
+QList<SummaryLine> SummaryOpeningLines(Database& db) {
     QList<SummaryLine> lines{heading(QStringLiteral("Upcoming Tasks"))};
     try {
         lines += upcomingTasks(db);
@@ -84,11 +66,48 @@ QList<SummaryLine> BuildVehicleSummary(Database& db, const QDate& lastUsed,
         lines.append(plain(Indent + QStringLiteral("information not available")));
     }
     lines.append(heading(QStringLiteral("Year-to-Date Total Expenses")));
-    lines += yearToDateExpenses(db, currency);
-    if (lastUsed.isValid())
-        lines.append(
-            heading(ProductName + QStringLiteral(" was last used on ") + ShortDateText(lastUsed)));
     return lines;
+}
+
+SummaryVehicles SummaryVehicleList(Database& db) {
+    const auto vehicles = ListVehicles(db, VehicleOrder::ByMake);
+    if (!vehicles)
+        return {{}, {plain(QStringLiteral("Information Not Available"))}};
+    if (vehicles.value().isEmpty())
+        return {{},
+                {plain(QStringLiteral("There are no vehicles registered in ") + ProductName +
+                       QStringLiteral("."))}};
+    return {vehicles.value(), {}};
+}
+
+QList<SummaryLine> SummaryExpenseLines(Database& db, const QList<VehicleHeader>& vehicles,
+                                       const CurrencyFormatter& currency) {
+    QList<int> keys;
+    for (const VehicleHeader& vehicle : vehicles)
+        keys << vehicle.key;
+    const Result<QHash<int, Money>> costs = YearToDateCostsOfVehicles(db, keys);
+    QList<SummaryLine> lines;
+    for (const VehicleHeader& vehicle : vehicles)
+        lines.append(plain(Indent + vehicle.caption +
+                           (costs ? QLatin1Char(' ') + currency(costs.value().value(vehicle.key))
+                                  : QStringLiteral(" expense info not available"))));
+    return lines;
+}
+
+QList<SummaryLine> SummaryClosingLines(const QDate& lastUsed) {
+    if (!lastUsed.isValid())
+        return {};
+    return {heading(ProductName + QStringLiteral(" was last used on ") + ShortDateText(lastUsed))};
+}
+
+QList<SummaryLine> BuildVehicleSummary(Database& db, const QDate& lastUsed,
+                                       const CurrencyFormatter& currency) {
+    QList<SummaryLine> lines = SummaryOpeningLines(db);
+    const SummaryVehicles listed = SummaryVehicleList(db);
+    lines += listed.lines;
+    if (!listed.vehicles.isEmpty())
+        lines += SummaryExpenseLines(db, listed.vehicles, currency);
+    return lines + SummaryClosingLines(lastUsed);
 }
 
 } // namespace mobrivex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/money.h"
+#include "vehicles/data/vehicle_records.h"
 
 #include <QDate>
 #include <QList>
@@ -33,5 +34,22 @@ inline constexpr int SummaryDescriptionLength = 50;
 using CurrencyFormatter = std::function<QString(Money)>;
 QList<SummaryLine> BuildVehicleSummary(Database& db, const QDate& lastUsed,
                                        const CurrencyFormatter& currency);
+
+// The same message in its parts, in their order, for a page that lists
+// thousands of vehicles a slice per turn of the event loop:
+// the upcoming tasks with their heading, and the expenses' heading;
+QList<SummaryLine> SummaryOpeningLines(Database& db);
+// the vehicles whose expenses are listed, in the order listed, or the line
+// that stands in their place (no vehicles, or none readable);
+struct SummaryVehicles {
+    QList<VehicleHeader> vehicles;
+    QList<SummaryLine> lines;
+};
+SummaryVehicles SummaryVehicleList(Database& db);
+// each slice of those vehicles' lines, their costs read at once;
+QList<SummaryLine> SummaryExpenseLines(Database& db, const QList<VehicleHeader>& vehicles,
+                                       const CurrencyFormatter& currency);
+// and the last use.
+QList<SummaryLine> SummaryClosingLines(const QDate& lastUsed);
 
 } // namespace mobrivex

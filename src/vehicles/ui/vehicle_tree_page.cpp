@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,11 +32,14 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace mobrivex {
 
@@ -48,6 +52,11 @@ constexpr int NodeImageSize = 20;
 const QString HelpFileName = QStringLiteral("mvhelpt.html");
 // Expenses show cents even where the locale's currency has none.
 constexpr int ExpenseDecimals = 2;
+// The time one turn of the event loop may take listing expenses. The
+// vehicles listed in a turn, in one query, are at first a few, then as many
+// as the last turn shows fit in that time: a vehicle's year of records may be
+// ten rows or a thousand.
+constexpr qint64 ExpenseTurnNs = 15'000'000;
 
 const QString NoPoliciesText =
     QStringLiteral("There are no insurance policies in Mobrivex.  To add a policy, please select "
@@ -56,9 +65,23 @@ const QString NoVehiclesText =
     QStringLiteral("There are no vehicles registered in Mobrivex.  To register a vehicle, select "
                    "the File Menu, New, then New Vehicle.");
 
-QPixmap vehicleImage(const QString& type) {
-    return drawVehicleType(VehicleTypeIndex(type), NodeImageSize);
-}
+// A vehicle's own nodes, in their order.
+struct VehicleChild {
+    const char* text;
+    NodeKind kind;
+    VehicleArt art;
+};
+constexpr VehicleChild VehicleChildren[] = {
+    {"Maintenance", NodeKind::Maintenance, VehicleArt::Maintenance},
+    {"Information", NodeKind::Information, VehicleArt::Information},
+    {"Loan/Lease", NodeKind::LoanLease, VehicleArt::LoanLease},
+    {"Fuel", NodeKind::Fuel, VehicleArt::Fuel},
+    {"Business Use", NodeKind::BusinessUse, VehicleArt::BusinessUse},
+};
+constexpr int VehicleChildCount = static_cast<int>(std::size(VehicleChildren));
+// The vehicles whose own nodes one turn of the event loop makes: a few
+// milliseconds' work.
+constexpr int VehicleSlice = 100;
 
 void setNodeData(QTreeWidgetItem* item, const TNodeData& data) {
     item->setData(0, KindRole, static_cast<int>(data.kind));
@@ -90,6 +113,15 @@ TNodeData nodeData(const QTreeWidgetItem* item) {
     return {static_cast<NodeKind>(item->data(0, KindRole).toInt()), item->data(0, KeyRole).toInt(),
             item->data(0, RemindersDoneRole).toBool()};
 }
+
+namespace {
+
+// A vehicle always has its own nodes: one without them has not had them made yet.
+bool awaitsItsNodes(const QTreeWidgetItem* item) {
+    return item->childCount() == 0 && nodeData(item).kind == NodeKind::Vehicle;
+}
+
+} // namespace
 
 TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(parent), db_(db) {
     setObjectName(QStringLiteral("FormVehMainForm"));
@@ -193,7 +225,7 @@ QList<TMergedMenu> TFormVehMainForm::mergedMenus() const {
 // ---- The tree -------------------------------------------------------------------
 
 QTreeWidgetItem* TFormVehMainForm::addNode(QTreeWidgetItem* parent, const QString& text,
-                                           const TNodeData& data, const QPixmap& image) {
+                                           const TNodeData& data, const QIcon& image) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
     item->setText(0, text);
     item->setIcon(0, image);
@@ -202,12 +234,14 @@ QTreeWidgetItem* TFormVehMainForm::addNode(QTreeWidgetItem* parent, const QStrin
 }
 
 void TFormVehMainForm::buildTree() {
-    policyImage_ = drawArtwork(Artwork::Insurance, NodeImageSize);
+    // Each picture is drawn once and shared by every node that shows it.
+    policyIcon_ = QIcon(drawArtwork(Artwork::Insurance, NodeImageSize));
+    for (const VehicleChild& child : VehicleChildren)
+        vehicleChildIcons_ << QIcon(drawVehicleArt(child.art, NodeImageSize));
     vehiclesFolder_ = addNode(nullptr, QStringLiteral("Vehicles"), {NodeKind::VehiclesFolder},
                               drawArtwork(Artwork::Vehicles, NodeImageSize));
-    policiesFolder_ =
-        addNode(nullptr, QStringLiteral("Insurance Policies"), {NodeKind::PoliciesFolder},
-                drawArtwork(Artwork::Insurance, NodeImageSize));
+    policiesFolder_ = addNode(nullptr, QStringLiteral("Insurance Policies"),
+                              {NodeKind::PoliciesFolder}, policyIcon_);
     addNode(nullptr, QStringLiteral("Address Book"), {NodeKind::AddressBook},
             drawArtwork(Artwork::AddressBook, NodeImageSize));
     addNode(nullptr, QStringLiteral("To-Do List"), {NodeKind::ToDoList},
@@ -218,20 +252,55 @@ void TFormVehMainForm::buildTree() {
     RebuildPolicyNodes();
 }
 
+QIcon TFormVehMainForm::vehicleIcon(const QString& type) {
+    const int index = VehicleTypeIndex(type);
+    auto found = vehicleTypeIcons_.find(index);
+    if (found == vehicleTypeIcons_.end())
+        found = vehicleTypeIcons_.insert(index, QIcon(drawVehicleType(index, NodeImageSize)));
+    return *found;
+}
+
 void TFormVehMainForm::addVehicleNode(int key, const QString& caption, const QString& type) {
     QTreeWidgetItem* vehicle =
         addNode(vehiclesFolder_, caption, {NodeKind::Vehicle, key, remindersDone_.contains(key)},
-                vehicleImage(type));
-    addNode(vehicle, QStringLiteral("Maintenance"), {NodeKind::Maintenance, key},
-            drawVehicleArt(VehicleArt::Maintenance, NodeImageSize));
-    addNode(vehicle, QStringLiteral("Information"), {NodeKind::Information, key},
-            drawVehicleArt(VehicleArt::Information, NodeImageSize));
-    addNode(vehicle, QStringLiteral("Loan/Lease"), {NodeKind::LoanLease, key},
-            drawVehicleArt(VehicleArt::LoanLease, NodeImageSize));
-    addNode(vehicle, QStringLiteral("Fuel"), {NodeKind::Fuel, key},
-            drawVehicleArt(VehicleArt::Fuel, NodeImageSize));
-    addNode(vehicle, QStringLiteral("Business Use"), {NodeKind::BusinessUse, key},
-            drawVehicleArt(VehicleArt::BusinessUse, NodeImageSize));
+                vehicleIcon(type));
+    // It shows that it opens before its own nodes are made.
+    vehicle->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void TFormVehMainForm::fillVehicleNode(QTreeWidgetItem* vehicle) {
+    if (!awaitsItsNodes(vehicle))
+        return;
+    const int key = nodeData(vehicle).key;
+    QList<QTreeWidgetItem*> children;
+    for (int i = 0; i < VehicleChildCount; ++i) {
+        auto* child = new QTreeWidgetItem;
+        child->setText(0, QLatin1String(VehicleChildren[i].text));
+        child->setIcon(0, vehicleChildIcons_.at(i));
+        setNodeData(child, {VehicleChildren[i].kind, key});
+        children << child;
+    }
+    vehicle->addChildren(children);
+    vehicle->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+// The first slice is made at once, the others one per turn of the event
+// loop, so the window answers in between.
+void TFormVehMainForm::fillVehicleSlice() {
+    sliceQueued_ = false;
+    int filled = 0;
+    int i = 0;
+    for (; i < vehiclesFolder_->childCount() && filled < VehicleSlice; ++i) {
+        QTreeWidgetItem* vehicle = vehiclesFolder_->child(i);
+        if (awaitsItsNodes(vehicle)) {
+            fillVehicleNode(vehicle);
+            ++filled;
+        }
+    }
+    if (i < vehiclesFolder_->childCount() && !sliceQueued_) {
+        sliceQueued_ = true;
+        QTimer::singleShot(0, this, [this] { fillVehicleSlice(); });
+    }
 }
 
 void TFormVehMainForm::RebuildVehicleNodes() {
@@ -243,6 +312,7 @@ void TFormVehMainForm::RebuildVehicleNodes() {
     }
     for (const VehicleHeader& v : vehicles.value())
         addVehicleNode(v.key, v.caption, v.type);
+    fillVehicleSlice();
 }
 
 void TFormVehMainForm::RebuildPolicyNodes() {
@@ -253,7 +323,7 @@ void TFormVehMainForm::RebuildPolicyNodes() {
         return;
     }
     for (const PolicyListItem& policy : policies.value())
-        addNode(policiesFolder_, policy.caption, {NodeKind::Policy, policy.key}, policyImage_);
+        addNode(policiesFolder_, policy.caption, {NodeKind::Policy, policy.key}, policyIcon_);
 }
 
 void TFormVehMainForm::selectPolicy(int policyKey) {
@@ -266,15 +336,56 @@ void TFormVehMainForm::selectPolicy(int policyKey) {
 
 // ---- Summary and help -------------------------------------------------------------
 
+// The tasks and the first vehicles' expenses at once, the others a slice per
+// turn of the event loop, so the window answers while a household of
+// thousands of vehicles is listed; a new summary drops what is left of the last.
 void TFormVehMainForm::FillSummary() {
     WaitCursor wait;
-    const QList<SummaryLine> lines = BuildVehicleSummary(db_, ReadDateLastUsed(), [](Money amount) {
-        return CurrencyText(amount.toDouble(), ExpenseDecimals);
-    });
+    const int run = ++summaryRun_;
     RichEditMessage->clear();
-    QTextCursor cursor(RichEditMessage->document());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        appendSummaryLine(cursor, lines.at(i), i == 0);
+    const SummaryVehicles listed = SummaryVehicleList(db_);
+    appendSummaryLines(SummaryOpeningLines(db_) + listed.lines);
+    appendExpenseSlice(run, std::make_shared<const QList<VehicleHeader>>(listed.vehicles), 0);
+}
+
+void TFormVehMainForm::appendExpenseSlice(
+    int run, const std::shared_ptr<const QList<VehicleHeader>>& vehicles, qsizetype from) {
+    if (run != summaryRun_)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    const qsizetype to = std::min(from + expenseSlice_, vehicles->size());
+    QList<SummaryLine> lines =
+        SummaryExpenseLines(db_, vehicles->mid(from, to - from), [](Money amount) {
+            return CurrencyText(amount.toDouble(), ExpenseDecimals);
+        });
+    expenseSlice_ = std::clamp<qsizetype>(
+        (to - from) * ExpenseTurnNs / std::max<qint64>(turn.nsecsElapsed(), 1), 10, 1000);
+    if (to == vehicles->size())
+        lines += SummaryClosingLines(ReadDateLastUsed());
+    appendSummaryLines(lines);
+    if (to == vehicles->size()) {
+        RichEditMessage->viewport()->unsetCursor();
+        return;
+    }
+    RichEditMessage->viewport()->setCursor(Qt::BusyCursor);
+    QTimer::singleShot(0, this, [this, run, vehicles, to] {
+        guardSlot(this, [&] { appendExpenseSlice(run, vehicles, to); });
+    });
+}
+
+void TFormVehMainForm::appendSummaryLines(const QList<SummaryLine>& lines) {
+    QTextDocument* document = RichEditMessage->document();
+    bool first = document->isEmpty();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    // One change of the document, laid out once.
+    cursor.beginEditBlock();
+    for (const SummaryLine& line : lines) {
+        appendSummaryLine(cursor, line, first);
+        first = false;
+    }
+    cursor.endEditBlock();
 }
 
 void TFormVehMainForm::loadHelp() {
@@ -298,7 +409,9 @@ void TFormVehMainForm::showEvent(QShowEvent* event) {
         PageControl->setCurrentIndex(layout.activePageIndex);
     const int width = std::max(layout.treeViewWidth, TreeView->minimumSizeHint().width());
     Splitter->setSizes({width, std::max(1, Splitter->width() - width)});
-    FillSummary();
+    // The summary reads every vehicle's records of the year: it is filled
+    // once the page is on the screen, in a turn of its own.
+    QTimer::singleShot(0, this, [this] { guardSlot(this, [this] { FillSummary(); }); });
     // Expanding a vehicle may ask about its odometer: that waits until the
     // page is on screen and the navigation that made it is over.
     QTimer::singleShot(0, this, [this] { guardSlot(this, [this] { RestoreNodeStates(); }); });
@@ -311,26 +424,42 @@ int TFormVehMainForm::designedTreeWidth() const {
     return text + NodeImageSize + TreeView->indentation() * 2 + 24;
 }
 
+int TFormVehMainForm::visitNodes(QTreeWidgetItem* item, int index,
+                                 const std::function<void(QTreeWidgetItem*, int)>& visit) const {
+    visit(item, index++);
+    if (awaitsItsNodes(item))
+        return index + VehicleChildCount;
+    for (int i = 0; i < item->childCount(); ++i)
+        index = visitNodes(item->child(i), index, visit);
+    return index;
+}
+
+void TFormVehMainForm::visitAllNodes(
+    const std::function<void(QTreeWidgetItem*, int)>& visit) const {
+    int index = 0;
+    for (int i = 0; i < TreeView->topLevelItemCount(); ++i)
+        index = visitNodes(TreeView->topLevelItem(i), index, visit);
+}
+
 void TFormVehMainForm::RestoreNodeStates() {
-    QList<QTreeWidgetItem*> all;
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
-        all.append(*it);
+    QHash<int, QTreeWidgetItem*> byIndex;
+    visitAllNodes([&byIndex](QTreeWidgetItem* item, int index) { byIndex.insert(index, item); });
     for (const NodeState& state : ReadNodeStates()) {
-        if (state.index >= all.size())
+        QTreeWidgetItem* item = byIndex.value(state.index);
+        if (!item || item->text(0) != state.text)
             continue;
-        QTreeWidgetItem* item = all.at(state.index);
-        if (item->text(0) == state.text && item->childCount() > 0)
+        fillVehicleNode(item);
+        if (item->childCount() > 0)
             item->setExpanded(true);
     }
 }
 
 QList<NodeState> TFormVehMainForm::expandedNodes() const {
     QList<NodeState> expanded;
-    int index = 0;
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it, ++index) {
-        if ((*it)->isExpanded())
-            expanded.append({index, (*it)->text(0)});
-    }
+    visitAllNodes([&expanded](QTreeWidgetItem* item, int index) {
+        if (item->isExpanded())
+            expanded.append({index, item->text(0)});
+    });
     return expanded;
 }
 
@@ -435,7 +564,7 @@ void TFormVehMainForm::openInformation(QTreeWidgetItem* item, int key) {
         emit vehiclesChanged();
     }
     if (outcome.typeChanged)
-        vehicle->setIcon(0, vehicleImage(VehicleTypeText(db_, key).valueOr(QString())));
+        vehicle->setIcon(0, vehicleIcon(VehicleTypeText(db_, key).valueOr(QString())));
     if (outcome.policyKey > 0) {
         RebuildPolicyNodes();
         selectPolicy(outcome.policyKey);
@@ -444,6 +573,7 @@ void TFormVehMainForm::openInformation(QTreeWidgetItem* item, int key) {
 }
 
 void TFormVehMainForm::TreeViewExpanded(QTreeWidgetItem* item) {
+    fillVehicleNode(item);
     const TNodeData data = nodeData(item);
     globals().currentVehicleKey = data.key;
     if (data.kind == NodeKind::Vehicle && !data.remindersDone)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "shell/ui/page_form.h"
+#include "vehicles/data/vehicle_summary.h"
 #include "vehicles/data/vehicle_tree_layout.h"
 #include "vehicles/ui/vehicle_commands.h"
 
-#include <QPixmap>
+#include <QHash>
+#include <QIcon>
 #include <QSet>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QSplitter;
@@ -78,9 +82,23 @@ private:
     QWidget* buildToolBar();
     void buildMenus();
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const TNodeData& data,
-                             const QPixmap& image);
+                             const QIcon& image);
+    QIcon vehicleIcon(const QString& type);
     void addVehicleNode(int key, const QString& caption, const QString& type);
+    // A vehicle's own nodes are made when it is expanded, or in slices from
+    // the event loop once the page shows, so a page opens as fast on a
+    // household of thousands of vehicles as on one.
+    void fillVehicleNode(QTreeWidgetItem* vehicle);
+    void fillVehicleSlice();
+    // Every node in depth-first order with its index, counting for a vehicle
+    // whose own nodes are not made yet the nodes it will have.
+    int visitNodes(QTreeWidgetItem* item, int index,
+                   const std::function<void(QTreeWidgetItem*, int)>& visit) const;
+    void visitAllNodes(const std::function<void(QTreeWidgetItem*, int)>& visit) const;
     void selectPolicy(int policyKey);
+    void appendExpenseSlice(int run, const std::shared_ptr<const QList<VehicleHeader>>& vehicles,
+                            qsizetype from);
+    void appendSummaryLines(const QList<SummaryLine>& lines);
     void loadHelp();
     void saveLayout();
     int designedTreeWidth() const;
@@ -103,6 +121,9 @@ private:
     Database& db_;
     bool shownOnce_ = false;
     bool layoutSaved_ = false;
+    bool sliceQueued_ = false;
+    int summaryRun_ = 0;          // the summary being filled; a new one ends the last
+    qsizetype expenseSlice_ = 50; // the vehicles whose expenses one turn lists
     QSet<int> remindersDone_;
 
     QTreeWidget* TreeView = nullptr;
@@ -114,7 +135,9 @@ private:
     QTreeWidgetItem* policiesFolder_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
-    QPixmap policyImage_;
+    QIcon policyIcon_;
+    QList<QIcon> vehicleChildIcons_;     // in the order of the vehicle's own nodes
+    QHash<int, QIcon> vehicleTypeIcons_; // by type index, drawn when first needed
 };
 
 } // namespace mobrivex
