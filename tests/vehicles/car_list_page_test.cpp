@@ -112,6 +112,31 @@ TEST_F(CarListPage, AnyNumberOfVehiclesAndNewVehicleStillOpensTheWizard) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// The first rows show at once, the others follow while the window answers,
+// each in its place below the last.
+TEST_F(CarListPage, AHouseholdOfManyVehiclesIsListedWholeAfterThePageShows) {
+    {
+        Transaction adding(db());
+        for (int i = 0; i < 250; ++i)
+            addVehicle(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
+                       QStringLiteral("Van"));
+        adding.commit();
+    }
+    TFormCarList page(db());
+    page.show();
+    EXPECT_EQ(page.EntryCount(), 250);
+    EXPECT_NE(label(page, QStringLiteral("LabelCarIcon200")), nullptr);
+    EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon201")), nullptr) << "made in a later turn";
+    QTRY_VERIFY(label(page, QStringLiteral("LabelCarIcon250")));
+    EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon250"))->text(),
+              QStringLiteral("Make 249, M"));
+    for (const char* part : {"LabelCarIcon", "ImageCarIcon"})
+        EXPECT_EQ(label(page, QLatin1String(part) + QStringLiteral("250"))->y() -
+                      label(page, QLatin1String(part) + QStringLiteral("249"))->y(),
+                  70)
+            << part;
+}
+
 TEST_F(CarListPage, AClickOpensTheVehiclesIndexAndTheMenuRemovesVehicles) {
     RegisterVehiclePages();
     addVehicle(QStringLiteral("Saab"), QStringLiteral("Coupe"));

@@ -11,15 +11,17 @@
 #include "vehicles/ui/add_vehicle_wizard.h"
 #include "vehicles/ui/click_label.h"
 #include "vehicles/ui/page_parts.h"
+#include "vehicles/ui/picture_rows.h"
 #include "vehicles/ui/remove_vehicle_dialog.h"
 #include "vehicles/ui/vehicle_artwork.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace mobrivex {
 
@@ -62,10 +64,16 @@ const QString InformationText = paragraphs(
      QStringLiteral("just click the picture on the left."), QString(),
      QStringLiteral("To remove a vehicle, select Delete Vehicle from the File menu.")});
 
-// A type the list does not know is drawn as a sedan.
-QPixmap typePicture(const QString& type) {
-    const int index = VehicleTypeIndex(type);
-    return drawVehicleType(index < VehicleTypeCount ? index : 0, IconWidth);
+// A type the list does not know is drawn as a sedan; each type is drawn once
+// for the list and shared by its vehicles.
+QPixmap typePicture(const QString& type, QHash<int, QPixmap>& drawn) {
+    int index = VehicleTypeIndex(type);
+    if (index >= VehicleTypeCount)
+        index = 0;
+    auto found = drawn.find(index);
+    if (found == drawn.end())
+        found = drawn.insert(index, drawVehicleType(index, IconWidth));
+    return *found;
 }
 
 } // namespace
@@ -131,39 +139,37 @@ void TFormCarList::BuildPictures() {
 }
 
 QWidget* TFormCarList::buildPictureList() {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("PictureList"));
-    auto* grid = new QGridLayout(list);
-    grid->setColumnStretch(2, 1);
     const Result<QList<VehicleHeader>> vehicles = ListVehicles(db_, VehicleOrder::ByMake);
     if (!vehicles)
         showFailure(vehicles.failure());
-    const QList<VehicleHeader> shown = vehicles.valueOr({});
-    entries_ = static_cast<int>(shown.size());
-    for (int i = 0; i < entries_; ++i) {
-        const VehicleHeader& vehicle = shown.at(i);
+    const auto shown = std::make_shared<const QList<VehicleHeader>>(vehicles.valueOr({}));
+    entries_ = static_cast<int>(shown->size());
+    QFont arial(QStringLiteral("Arial"), 8);
+    arial.setBold(true);
+    QPalette navy = palette();
+    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    auto pictures = std::make_shared<QHash<int, QPixmap>>();
+    const auto makeRow = [this, shown, pictures, arial, navy](int i) {
+        const VehicleHeader& vehicle = shown->at(i);
         auto* icon = new TClickLabel(QStringLiteral("ImageCarIcon%1").arg(i + 1));
-        icon->setPixmap(typePicture(vehicle.type));
+        icon->setPixmap(typePicture(vehicle.type, *pictures));
         icon->setAlignment(Qt::AlignCenter);
-        icon->setFixedSize(IconWidth, IconHeight);
         auto* label = new TClickLabel(QStringLiteral("LabelCarIcon%1").arg(i + 1));
         label->setText(vehicle.caption);
-        QFont arial(QStringLiteral("Arial"), 8);
-        arial.setBold(true);
         label->setFont(arial);
-        label->setStyleSheet(QStringLiteral("color: navy"));
+        label->setPalette(navy);
         label->setWordWrap(true);
-        label->setFixedWidth(LabelWidth);
         for (TClickLabel* part : {icon, label}) {
             part->setProperty("VRecKey", vehicle.key);
             connect(part, &TClickLabel::clicked, this, [this, key = vehicle.key] {
                 guardSlot(this, [this, key] { OpenVehicle(key); });
             });
         }
-        grid->addWidget(icon, i, 0);
-        grid->addWidget(label, i, 1);
-    }
-    grid->setRowStretch(entries_, 1);
+        return std::pair{icon, label};
+    };
+    auto* list = new TPictureRows(
+        entries_, {{20, 15, IconWidth, IconHeight}, {77, 35, LabelWidth, 36}}, makeRow);
+    list->setObjectName(QStringLiteral("PictureList"));
     return list;
 }
 

@@ -7,15 +7,16 @@
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/click_label.h"
 #include "vehicles/ui/page_parts.h"
+#include "vehicles/ui/picture_rows.h"
 #include "vehicles/ui/vehicle_commands.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <memory>
 #include <new>
 
 namespace mobrivex {
@@ -87,41 +88,45 @@ void TFormAutoInsu::BuildIcons() {
 }
 
 QWidget* TFormAutoInsu::buildPolicyList() {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("PolicyList"));
-    auto* grid = new QGridLayout(list);
-    grid->setColumnStretch(2, 1);
     const auto policies = ListPolicies(db_);
     if (!policies)
         showFailure(policies.failure());
-    const QList<PolicyListItem> shown = policies ? policies.value() : QList<PolicyListItem>();
-    if (shown.isEmpty()) {
+    const auto shown = std::make_shared<const QList<PolicyListItem>>(
+        policies ? policies.value() : QList<PolicyListItem>());
+    if (shown->isEmpty()) {
+        auto* list = new QWidget;
+        list->setObjectName(QStringLiteral("PolicyList"));
+        auto* layout = new QVBoxLayout(list);
         auto* none = new QLabel(NoPoliciesText);
         none->setObjectName(QStringLiteral("LabelNoPolicies"));
         none->setWordWrap(true);
-        grid->addWidget(none, 0, 0, 1, 3);
+        layout->addWidget(none);
+        layout->addStretch(1);
+        return list;
     }
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const int key = shown.at(i).key;
+    // Drawn once, shared by every icon.
+    const QPixmap picture = drawArtwork(Artwork::Insurance, IconWidth);
+    QFont arial = font();
+    arial.setFamily(QStringLiteral("Arial"));
+    const auto makeRow = [this, shown, picture, arial](int i) {
+        const int key = shown->at(i).key;
         auto* icon = new TClickLabel(QStringLiteral("ImagePolicy%1").arg(key));
-        icon->setPixmap(drawArtwork(Artwork::Insurance, IconWidth));
-        icon->setFixedSize(IconWidth, IconHeight);
+        icon->setPixmap(picture);
         auto* label = new TClickLabel(QStringLiteral("LabelPolicy%1").arg(key));
-        label->setText(shown.at(i).caption);
-        QFont arial = label->font();
-        arial.setFamily(QStringLiteral("Arial"));
+        label->setText(shown->at(i).caption);
         label->setFont(arial);
         label->setWordWrap(true);
-        label->setMinimumWidth(LabelWidth);
         for (TClickLabel* part : {icon, label}) {
             part->setProperty("PolicyKey", key);
             connect(part, &TClickLabel::clicked, this,
                     [this, key] { guardSlot(this, [this, key] { openPolicy(key); }); });
         }
-        grid->addWidget(icon, static_cast<int>(i), 0);
-        grid->addWidget(label, static_cast<int>(i), 1);
-    }
-    grid->setRowStretch(static_cast<int>(shown.size()) + 1, 1);
+        return std::pair{icon, label};
+    };
+    auto* list =
+        new TPictureRows(static_cast<int>(shown->size()),
+                         {{20, 15, IconWidth, IconHeight}, {77, 25, LabelWidth, 54}}, makeRow);
+    list->setObjectName(QStringLiteral("PolicyList"));
     return list;
 }
 
