@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,8 +114,8 @@ TEST_F(CarListPage, AnyNumberOfVehiclesAndNewVehicleStillOpensTheWizard) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-// The first rows show at once, the others follow while the window answers,
-// each in its place below the last.
+// The first rows show at once, the others as a scroll brings them near,
+// while the window answers, each in its place below the last.
 TEST_F(CarListPage, AHouseholdOfManyVehiclesIsListedWholeAfterThePageShows) {
     {
         Transaction adding(db());
@@ -126,7 +128,10 @@ TEST_F(CarListPage, AHouseholdOfManyVehiclesIsListedWholeAfterThePageShows) {
     page.show();
     EXPECT_EQ(page.EntryCount(), 250);
     EXPECT_NE(label(page, QStringLiteral("LabelCarIcon200")), nullptr);
-    EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon201")), nullptr) << "made in a later turn";
+    QApplication::processEvents();
+    EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon201")), nullptr) << "not near the view";
+    auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QTRY_VERIFY(label(page, QStringLiteral("LabelCarIcon250")));
     EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon250"))->text(),
               QStringLiteral("Make 249, M"));
