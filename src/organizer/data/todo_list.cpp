@@ -184,16 +184,26 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
 
         Transaction transaction(db);
         db.emptyTable(QStringLiteral("SvRept"));
-        LiveQuery rows(db, QStringLiteral("SvRept"));
-        rows.open();
+        // A household's list may run to thousands of lines: each is one
+        // prepared insert, with nothing read back.
+        QStringList columns;
+        QStringList values;
+        for (const Column<SvReptRow>& column : SvReptColumns) {
+            columns << QLatin1String(column.name);
+            values << QLatin1Char(':') + QLatin1String(column.name);
+        }
+        Query insert(
+            db, QStringLiteral("INSERT INTO SvRept (%1) VALUES (%2)")
+                    .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
         int number = 0;
         for (const ToDoRow& todo : items) {
             const SvReptRow row = SvReptRowFor(++number, todo.item.Done, todo.item.Due,
                                                memoToLines(todo.item.Description),
                                                CategoryNameOf(names, todo.item.CategoryNo), today);
-            rows.append();
-            writeColumns(rows, SvReptColumns, row);
-            rows.post();
+            for (const Column<SvReptRow>& column : SvReptColumns)
+                insert.setString(QLatin1String(column.name),
+                                 row.*std::get<QString SvReptRow::*>(column.member));
+            insert.execute();
         }
         transaction.commit();
         return number;

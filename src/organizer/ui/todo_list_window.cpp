@@ -360,8 +360,11 @@ void TTodoListForm::BtnDeleteClick() {
 void TTodoListForm::Print1Click() {
     const QDate today = Clock::today();
     const int range = CBTime->currentIndex();
-    const Result<int> filled =
-        FillSvRept(db_, range, categoryFilter(), today, CategoryNamesOf(CBCategory));
+    // A household's whole list may take a moment to gather.
+    const Result<int> filled = [&] {
+        const WaitCursor wait;
+        return FillSvRept(db_, range, categoryFilter(), today, CategoryNamesOf(CBCategory));
+    }();
     if (!filled) {
         showFailure(filled.failure());
         return;
