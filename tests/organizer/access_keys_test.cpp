@@ -51,10 +51,10 @@ TEST(OrganizerAccessKeys, EachKeyOfADialogOrMenuReachesOneControl) {
         opening<TDlgEMailTodoList>(db),
         opening<TDlgEMProg>(),
         [&db] {
-            auto resources = std::make_unique<TDlgIIR>(db);
-            resources->SetTableAndTitles(QStringLiteral("viir"), QStringLiteral("Resources"),
-                                         QStringLiteral("Internet Vehicle Info Resources"));
-            return std::unique_ptr<QWidget>(resources.release());
+            auto dialog = std::make_unique<TDlgIIR>(db);
+            dialog->SetTableAndTitles(QStringLiteral("viir"), QStringLiteral("Resources"),
+                                      QStringLiteral("Internet Vehicle Info Resources"));
+            return std::unique_ptr<QWidget>(dialog.release());
         },
         opening<TDlgAddURL>(resources),
         opening<TDlgEditURL>(webSite, description, address, note),

@@ -117,8 +117,8 @@ int main(int argc, char* argv[]) {
                          QStringLiteral("http://dealer.example.com"),
                          {QStringLiteral("Opens at 9"), QStringLiteral("Ask for Sam")}, &dialog);
         ok &= SaveScreenShot(site, out, QStringLiteral("edit_url_dialog_site"));
-        TDlgEditURL folder(false, QStringLiteral("Parts"), QString(), {}, &dialog);
-        ok &= SaveScreenShot(folder, out, QStringLiteral("edit_url_dialog_folder"));
+        TDlgEditURL partsFolder(false, QStringLiteral("Parts"), QString(), {}, &dialog);
+        ok &= SaveScreenShot(partsFolder, out, QStringLiteral("edit_url_dialog_folder"));
         dialog.reject();
     }
     {

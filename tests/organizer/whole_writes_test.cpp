@@ -76,6 +76,6 @@ TEST_P(OrganizerWholeWrites, LeaveTheTablesAsBeforeOrAsAfterUnderEveryFault) {
 
 INSTANTIATE_TEST_SUITE_P(Organizer, OrganizerWholeWrites,
                          ::testing::Range<size_t>(0, SweptWrites().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return SweptWrites().at(info.param).name.toStdString();
+                         [](const ::testing::TestParamInfo<size_t>& instance) {
+                             return SweptWrites().at(instance.param).name.toStdString();
                          });

@@ -89,6 +89,6 @@ TEST_P(DefaultButton, EnterInAFieldPressesItAfterTheFocusWasOnAnotherButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, DefaultButton, ::testing::ValuesIn(placements),
-                         [](const ::testing::TestParamInfo<Placement>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Placement>& instance) {
+                             return std::string(instance.param.name);
                          });

@@ -31,11 +31,11 @@ void MaintenanceFixture::useKilometres() {
     setDistanceUnit(QStringLiteral("2"));
 }
 
-int MaintenanceFixture::addTemplate(const QString& description, int miles, int months, int kms,
+int MaintenanceFixture::addTemplate(const QString& description, int everyMiles, int months, int kms,
                                     int kmMonths, bool userEntered) {
     return insertRow(QStringLiteral("vehmtmpl"), {{QStringLiteral("MDesc"), description},
                                                   {QStringLiteral("UserEntered"), userEntered},
-                                                  {QStringLiteral("FreqMiles"), miles},
+                                                  {QStringLiteral("FreqMiles"), everyMiles},
                                                   {QStringLiteral("FreqMons"), months},
                                                   {QStringLiteral("FreqKms"), kms},
                                                   {QStringLiteral("FreqKMons"), kmMonths},
@@ -58,10 +58,10 @@ void MaintenanceFixture::addScheduleRow(int mid, QVariantMap values) {
     insertRow(QStringLiteral("vehmsch"), values);
 }
 
-int MaintenanceFixture::addItem(const QString& description, int miles, int months,
+int MaintenanceFixture::addItem(const QString& description, int everyMiles, int months,
                                 QVariantMap values) {
-    const int mid = addTemplate(description, miles, months, miles * 8 / 5, months);
-    values.insert(QStringLiteral("FreqMiles"), miles);
+    const int mid = addTemplate(description, everyMiles, months, everyMiles * 8 / 5, months);
+    values.insert(QStringLiteral("FreqMiles"), everyMiles);
     values.insert(QStringLiteral("FreqMons"), months);
     addScheduleRow(mid, values);
     return mid;

@@ -27,13 +27,13 @@ protected:
     void useKilometres();
 
     // A template with its intervals in miles and in kilometres.
-    int addTemplate(const QString& description, int miles, int months, int kms = 0,
+    int addTemplate(const QString& description, int everyMiles, int months, int kms = 0,
                     int kmMonths = 0, bool userEntered = false);
     // A schedule row of the vehicle; values override the defaults (in use,
     // no links).
     void addScheduleRow(int mid, QVariantMap values = {});
     // A template and its schedule row.
-    int addItem(const QString& description, int miles, int months, QVariantMap values = {});
+    int addItem(const QString& description, int everyMiles, int months, QVariantMap values = {});
     // A log row of the vehicle; MRType 1 unless values say otherwise.
     int addLogRow(const QString& description, const QDate& done, int mileDone,
                   QVariantMap values = {});

@@ -81,20 +81,20 @@ protected:
                    {QStringLiteral("SProvider"), "Muffler Shop"}});
     }
 
-    QStringList printSchedule(bool miles, ListOrder order) {
+    QStringList printSchedule(bool inMiles, ListOrder order) {
         PdfOutput output;
         TFormMaintSchedRpt form;
-        form.Fill(QStringLiteral("Family Car"), miles,
-                  std::move(OpenScheduleReportQuery(db(), vehicleKey, order, miles).value()));
+        form.Fill(QStringLiteral("Family Car"), inMiles,
+                  std::move(OpenScheduleReportQuery(db(), vehicleKey, order, inMiles).value()));
         form.Report().ShowProgress = false;
         form.Print();
         return printedLines(output.file);
     }
 
-    QStringList printLog(bool miles, ListOrder order) {
+    QStringList printLog(bool inMiles, ListOrder order) {
         PdfOutput output;
         TFormMaintLogRpt form;
-        form.Fill(QStringLiteral("Family Car"), miles,
+        form.Fill(QStringLiteral("Family Car"), inMiles,
                   std::move(OpenLogReportQuery(db(), vehicleKey, LogFilter::All, order).value()));
         form.Report().ShowProgress = false;
         form.Print();

@@ -119,14 +119,14 @@ TEST_P(StoredMaintenanceRows, EveryWriteLeavesTheColumnsAsBefore) {
     const QStringList log = dump(QStringLiteral("vehmhist"), QStringLiteral("MNum"));
     // The other unit's columns keep their NULLs; so do the columns no write names.
     // clang-format off
-    const QStringList miles{
+    const QStringList inMiles{
         QStringLiteral("1|23|3000|3|0|27525|'2024-05-13'|0|1|0|0|5|NULL|NULL|NULL|NULL|24900|NULL|'2024-03-01'"),
         QStringLiteral("1|24|50000|40|0|34600|'2025-01-01'|1|1|0|0|2|NULL|NULL|NULL|NULL|0|NULL|NULL"),
         QStringLiteral("1|25|2000|2|1|24114|'2024-02-20'|0|0|0|0|0|NULL|NULL|NULL|NULL|24000|NULL|'2024-01-02'"),
         QStringLiteral("1|26|NULL|NULL|NULL|23333|'2024-02-01'|0|1|0|0|6|NULL|NULL|NULL|NULL|24500|NULL|'2024-02-01'"),
         QStringLiteral("1|27|2000|2|1|24114|'2024-02-20'|0|1|0|0|4|NULL|NULL|NULL|NULL|24000|NULL|'2024-01-02'"),
     };
-    const QStringList kilometres{
+    const QStringList inKilometres{
         QStringLiteral("1|23|NULL|NULL|0|NULL|NULL|0|1|0|0|5|5000|3|28264|'2024-05-31'|NULL|24900|'2024-03-01'"),
         QStringLiteral("1|24|NULL|NULL|0|NULL|NULL|1|1|0|0|2|50000|40|34600|'2025-01-01'|NULL|0|NULL"),
         QStringLiteral("1|25|NULL|NULL|1|NULL|NULL|0|0|0|0|0|2000|2|24114|'2024-02-20'|NULL|24000|'2024-01-02'"),
@@ -143,10 +143,12 @@ TEST_P(StoredMaintenanceRows, EveryWriteLeavesTheColumnsAsBefore) {
     const auto lines = [](const QStringList& rows) {
         return rows.join(QLatin1Char('\n')).toStdString();
     };
-    EXPECT_EQ(lines(schedule), lines(GetParam() ? miles : kilometres));
+    EXPECT_EQ(lines(schedule), lines(GetParam() ? inMiles : inKilometres));
     EXPECT_EQ(lines(log), lines(stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothUnits, StoredMaintenanceRows, ::testing::Bool(), [](const auto& info) {
-    return info.param ? std::string("Miles") : std::string("Kilometres");
-});
+INSTANTIATE_TEST_SUITE_P(BothUnits, StoredMaintenanceRows, ::testing::Bool(),
+                         [](const auto& instance) {
+                             return instance.param ? std::string("Miles")
+                                                   : std::string("Kilometres");
+                         });

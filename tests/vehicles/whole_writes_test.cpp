@@ -414,6 +414,6 @@ TEST_P(WholeWrites, LeaveTheTablesAsBeforeOrAsAfterUnderEveryFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataLayer, WholeWrites, ::testing::Range<size_t>(0, SweptWrites().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return SweptWrites().at(info.param).name.toStdString();
+                         [](const ::testing::TestParamInfo<size_t>& instance) {
+                             return SweptWrites().at(instance.param).name.toStdString();
                          });

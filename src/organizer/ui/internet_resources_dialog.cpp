@@ -282,11 +282,11 @@ void TDlgIIR::ButtonEditClick() {
         TreeViewIIR->setFocus();
         return;
     }
-    const TIIRNodeData data = *item->nodeData();
-    TDlgEditURL dialog(!data.isFolder, item->text(0), data.address, data.note, this);
+    const TIIRNodeData current = *item->nodeData();
+    TDlgEditURL dialog(!current.isFolder, item->text(0), current.address, current.note, this);
     if (dialog.exec() == QDialog::Accepted) {
         item->setText(0, dialog.description());
-        item->setNodeData({data.isFolder, dialog.address(), dialog.note()});
+        item->setNodeData({current.isFolder, dialog.address(), dialog.note()});
         if (QTreeWidgetItem* parent = item->parent())
             parent->sortChildren(0, Qt::AscendingOrder);
         TreeViewIIR->scrollToItem(item);

@@ -15,8 +15,8 @@ namespace mobrivex {
 // database's own words when a database failure was the cause, and the kind of
 // that cause, kept through every routine that hands the failure on.
 struct Failure {
-    Failure(QString text, QString detail, FailureKind kind = FailureKind::Other)
-        : text(std::move(text)), detail(std::move(detail)), kind(kind) {}
+    Failure(QString userText, QString databaseText, FailureKind causeKind = FailureKind::Other)
+        : text(std::move(userText)), detail(std::move(databaseText)), kind(causeKind) {}
 
     QString text;
     QString detail;

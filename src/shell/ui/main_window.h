@@ -32,8 +32,8 @@ class TSingleInstance;
 // date picker's request to be hidden.
 class TPageRequestEvent : public QEvent {
 public:
-    explicit TPageRequestEvent(const TNavigateHistory& request)
-        : QEvent(EventTypes::PageRequest()), request(request) {}
+    explicit TPageRequestEvent(const TNavigateHistory& asked)
+        : QEvent(EventTypes::PageRequest()), request(asked) {}
     const TNavigateHistory request;
 };
 

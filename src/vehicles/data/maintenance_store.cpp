@@ -387,7 +387,6 @@ MaintDone ReadMaintDone(Database& db, int mid, int vehicleKey) {
 }
 
 std::vector<Column<LogRecord>> LogListColumns() {
-    using L = LogRecord;
     return LogColumns(&L::RDesc, &L::DateDone, &L::MileDone, &L::RCost, &L::WarrMile, &L::WarrMon,
                       &L::SProvider);
 }

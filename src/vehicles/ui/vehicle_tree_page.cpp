@@ -225,11 +225,11 @@ QList<TMergedMenu> TFormVehMainForm::mergedMenus() const {
 // ---- The tree -------------------------------------------------------------------
 
 QTreeWidgetItem* TFormVehMainForm::addNode(QTreeWidgetItem* parent, const QString& text,
-                                           const TNodeData& data, const QIcon& image) {
+                                           const TNodeData& node, const QIcon& image) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
     item->setText(0, text);
     item->setIcon(0, image);
-    setNodeData(item, data);
+    setNodeData(item, node);
     return item;
 }
 
@@ -503,20 +503,20 @@ void TFormVehMainForm::TreeViewDblClick(QTreeWidgetItem* item) {
     if (!item)
         return;
     // Whatever the node, its key is the current vehicle's, and the command's.
-    const TNodeData data = nodeData(item);
-    globals().currentVehicleKey = data.key;
+    const TNodeData node = nodeData(item);
+    globals().currentVehicleKey = node.key;
     if (item->childCount() > 0)
         return;
-    switch (data.kind) {
+    switch (node.kind) {
     case NodeKind::Maintenance:
-        runCommand(VehicleCommand::Maintenance, data.key);
+        runCommand(VehicleCommand::Maintenance, node.key);
         FillSummary();
         break;
     case NodeKind::Information:
-        openInformation(item, data.key);
+        openInformation(item, node.key);
         break;
     case NodeKind::LoanLease:
-        runCommand(VehicleCommand::LoanLease, data.key);
+        runCommand(VehicleCommand::LoanLease, node.key);
         FillSummary();
         break;
     case NodeKind::Fuel:
@@ -524,23 +524,23 @@ void TFormVehMainForm::TreeViewDblClick(QTreeWidgetItem* item) {
         FillSummary();
         break;
     case NodeKind::BusinessUse:
-        runCommand(VehicleCommand::BusinessUse, data.key);
+        runCommand(VehicleCommand::BusinessUse, node.key);
         FillSummary();
         break;
     case NodeKind::PoliciesFolder:
         showMessage(MsgKind::Information, NoPoliciesText);
         break;
     case NodeKind::Policy:
-        if (runCommand(VehicleCommand::EditPolicy, data.key, data.key).changed) {
+        if (runCommand(VehicleCommand::EditPolicy, node.key, node.key).changed) {
             RebuildPolicyNodes();
             FillSummary();
         }
         break;
     case NodeKind::AddressBook:
-        runCommand(VehicleCommand::AddressBook, data.key);
+        runCommand(VehicleCommand::AddressBook, node.key);
         break;
     case NodeKind::ToDoList:
-        runCommand(VehicleCommand::ToDoList, data.key);
+        runCommand(VehicleCommand::ToDoList, node.key);
         FillSummary();
         break;
     case NodeKind::InternetResources:
@@ -574,9 +574,9 @@ void TFormVehMainForm::openInformation(QTreeWidgetItem* item, int key) {
 
 void TFormVehMainForm::TreeViewExpanded(QTreeWidgetItem* item) {
     fillVehicleNode(item);
-    const TNodeData data = nodeData(item);
-    globals().currentVehicleKey = data.key;
-    if (data.kind == NodeKind::Vehicle && !data.remindersDone)
+    const TNodeData node = nodeData(item);
+    globals().currentVehicleKey = node.key;
+    if (node.kind == NodeKind::Vehicle && !node.remindersDone)
         runVehicleReminders(item);
 }
 

@@ -81,7 +81,7 @@ private:
     void buildTree();
     QWidget* buildToolBar();
     void buildMenus();
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const TNodeData& data,
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const TNodeData& node,
                              const QIcon& image);
     QIcon vehicleIcon(const QString& type);
     void addVehicleNode(int key, const QString& caption, const QString& type);
