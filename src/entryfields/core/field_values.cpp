@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace mobrivex {
 
@@ -97,13 +96,7 @@ bool isDecimalNumber(const QString& s) {
 // The value with that many decimals, '.' as the point and 'E' before the
 // exponent, whatever the C library's locale (printf would follow LC_NUMERIC).
 QString decimalText(long double value, std::chars_format format, int decimals) {
-    // Room for the 4933 integer digits of the largest value, its sign and point.
-    std::vector<char> buffer(static_cast<size_t>(decimals) + 4960);
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, decimals);
-    if (written.ec != std::errc())
-        return OverflowText(1);
-    return QString::fromLatin1(buffer.data(), written.ptr - buffer.data()).toUpper();
+    return halfEvenText(value, format, decimals).toUpper();
 }
 
 // The power of ten of the first digit that is not 0, of a plain decimal

@@ -19,17 +19,7 @@ Money Money::centsOf(long double value) {
 }
 
 Money Money::roundedToCents() const {
-    // Exact integer half-to-even on the hundredths of a cent.
-    const std::int64_t step = 100;
-    std::int64_t q = units_ / step;
-    std::int64_t r = units_ % step;
-    if (r < 0) {
-        r += step;
-        --q;
-    }
-    if (r > step / 2 || (r == step / 2 && (q & 1) != 0))
-        ++q;
-    return Money(q * step);
+    return Money(divideHalfEven(units_, 100) * 100);
 }
 
 QString Money::toPlainString() const {

@@ -1,14 +1,13 @@
 #include "reports/engine/value_formats.h"
 
 #include "platform/core/locale_provider.h"
+#include "platform/core/rounding.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 namespace mobrivex {
 
@@ -17,46 +16,6 @@ namespace {
 QString intl(const char* key, const char* fallback) {
     return LocaleProvider::current().intlValue(QString::fromLatin1(key),
                                                QString::fromLatin1(fallback));
-}
-
-// Exactly rounded decimal text of a double; exact ties go to the even digit.
-QString decimalText(double value, std::chars_format format, int precision) {
-    // Room for the 309 integer digits of the largest double, its sign and point.
-    std::vector<char> buffer(static_cast<size_t>(precision) + 320);
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
-    if (result.ec != std::errc())
-        return QStringLiteral("0");
-    return QString::fromLatin1(buffer.data(), static_cast<int>(result.ptr - buffer.data()));
-}
-
-// The shortest text that reads back as the value, rounded at `decimals`
-// places with halves going up, as a reader rounds a printed figure.
-QString halfUpFixedText(double magnitude, int decimals) {
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                      std::chars_format::fixed);
-    if (result.ec != std::errc())
-        return decimalText(magnitude, std::chars_format::fixed, decimals);
-    const QString text =
-        QString::fromLatin1(buffer.data(), static_cast<int>(result.ptr - buffer.data()));
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const QString integer = point < 0 ? text : text.left(point);
-    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    const bool up = fraction.size() > decimals && fraction.at(decimals) >= QLatin1Char('5');
-    QString digits = QLatin1Char('0') + integer +
-                     fraction.left(decimals).leftJustified(decimals, QLatin1Char('0'));
-    for (qsizetype i = digits.size() - 1; up && i >= 0; --i) {
-        const bool carry = digits.at(i) == QLatin1Char('9');
-        digits[i] = carry ? QLatin1Char('0') : QChar(digits.at(i).unicode() + 1);
-        if (!carry)
-            break;
-    }
-    if (digits.size() - decimals > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    const qsizetype integerDigits = digits.size() - decimals;
-    return decimals > 0 ? digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits)
-                        : digits;
 }
 
 // Every report figure asks this; a pattern would be compiled each time.
@@ -102,7 +61,7 @@ Digits significantDigits(double value, int significant) {
     Digits d;
     d.negative = value < 0;
     const QString text =
-        decimalText(std::fabs(value), std::chars_format::scientific, significant - 1);
+        halfEvenText(std::fabs(value), std::chars_format::scientific, significant - 1);
     const int e = text.indexOf(QLatin1Char('e'));
     d.mantissa = text.left(e).remove(QLatin1Char('.'));
     d.exponent = text.mid(e + 1).toInt();
@@ -226,14 +185,14 @@ Number numberFor(double magnitude, const Section& s, TRpRounding rounding) {
     Number n;
     QString text;
     if (s.scientific) {
-        text = decimalText(magnitude, std::chars_format::scientific, s.fractionPlaceholders);
+        text = halfEvenText(magnitude, std::chars_format::scientific, s.fractionPlaceholders);
         const int e = text.indexOf(QLatin1Char('e'));
         n.exponent = text.mid(e + 1).toInt();
         text = text.left(e);
     } else if (rounding == TRpRounding::HalfAwayFromZero) {
-        text = halfUpFixedText(magnitude, s.fractionPlaceholders);
+        text = halfAwayFromZeroText(magnitude, s.fractionPlaceholders);
     } else {
-        text = decimalText(magnitude, std::chars_format::fixed, s.fractionPlaceholders);
+        text = halfEvenText(magnitude, std::chars_format::fixed, s.fractionPlaceholders);
     }
     const int point = text.indexOf(QLatin1Char('.'));
     n.integer = point < 0 ? text : text.left(point);
@@ -523,7 +482,7 @@ QString CurrencyText(double value) {
 
 QString CurrencyText(double value, int decimals) {
     const QString digits =
-        decimalText(std::fabs(value), std::chars_format::fixed, std::clamp(decimals, 0, 10));
+        halfEvenText(std::fabs(value), std::chars_format::fixed, std::clamp(decimals, 0, 10));
     const int point = digits.indexOf(QLatin1Char('.'));
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)

@@ -1,5 +1,6 @@
 #include "reports/pages/page_recording.h"
 
+#include "platform/core/rounding.h"
 #include "reports/pages/page_commands.h"
 
 #include <QImage>
@@ -160,10 +161,11 @@ int TRpPageCanvas::metric(PaintDeviceMetric metric) const {
         return page_.Width();
     case PdmHeight:
         return page_.Height();
+    // Millimetres rounded as Qt's own paint devices round them.
     case PdmWidthMM:
-        return qRound(page_.Width() * 25.4 / page_.Dpi());
+        return roundToIntHalfAwayFromZero(page_.Width() * 25.4 / page_.Dpi());
     case PdmHeightMM:
-        return qRound(page_.Height() * 25.4 / page_.Dpi());
+        return roundToIntHalfAwayFromZero(page_.Height() * 25.4 / page_.Dpi());
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:

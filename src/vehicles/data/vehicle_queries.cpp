@@ -3,12 +3,12 @@
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "vehicles/data/insurance_policies.h"
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/vehicle_data.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace mobrivex {
 
@@ -74,12 +74,7 @@ void deleteVehicleRows(Database& db, int vehicleKey) {
 
 // amount / parts to the nearest ten-thousandth, halves to even.
 Money shareOf(Money amount, int parts) {
-    const std::lldiv_t d = std::lldiv(amount.units(), parts);
-    long long share = d.quot;
-    const long long twiceRest = 2 * std::llabs(d.rem);
-    if (twiceRest > parts || (twiceRest == parts && share % 2 != 0))
-        share += (amount.units() < 0) ? -1 : 1;
-    return Money::fromUnits(share);
+    return Money::fromUnits(divideHalfEven(amount.units(), parts));
 }
 
 // The costs the vehicles bear since a date, one row per amount with the
