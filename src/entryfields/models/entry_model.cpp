@@ -598,8 +598,54 @@ void TFldEntryModel::SetCaretPosition(int index) {
     caret_ = std::clamp(index, 0, static_cast<int>(text_.size()));
 }
 
-void TFldEntryModel::ProcessCommand(const FldCommandInput&) {
-    NotHandled();
+void TFldEntryModel::ProcessCommand(const FldCommandInput& input) {
+    const FldCommand command = input.command;
+    const CommandStart start{caret_, hasSelection()};
+    BeginCommand(command);
+    switch (command) {
+    case ccCtrlChar:
+        if (TakesControlChars())
+            setCtrlCharFlag(true);
+        break;
+    case ccDec:
+    case ccInc:
+        StepValue(command == ccInc ? 1.0L : -1.0L, true);
+        break;
+    case ccPaste:
+        PasteText(input.text, start.hadSelection);
+        break;
+    case ccRestore:
+        RestoreText();
+        break;
+    case ccTypedChar:
+        TypeChar(input.character, start.hadSelection);
+        break;
+    case ccNoCommand:
+        ArmCharacter();
+        NotHandled();
+        return;
+    default:
+        if (!KindCommand(input, start)) {
+            NotHandled();
+            return;
+        }
+        break;
+    }
+    EndCommand(input, start);
+}
+
+void TFldEntryModel::PasteText(const QString&, bool) {}
+
+void TFldEntryModel::TypeChar(QChar, bool) {}
+
+bool TFldEntryModel::KindCommand(const FldCommandInput&, const CommandStart&) {
+    return false;
+}
+
+void TFldEntryModel::EndCommand(const FldCommandInput&, const CommandStart&) {}
+
+bool TFldEntryModel::bringsCharacter(FldCommand command) {
+    return command == ccCtrlChar || command == ccTypedChar || command == ccNoCommand;
 }
 
 FldValue TFldEntryModel::ReadNumber() const {

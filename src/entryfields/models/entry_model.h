@@ -278,8 +278,34 @@ public:
     virtual void SetCaretPosition(int index);
 
 protected:
-    // The field kind's editor; the base handles no command.
-    virtual void ProcessCommand(const FldCommandInput& input);
+    // Where a command starts from: the caret, and whether a selection existed.
+    struct CommandStart {
+        int caret = 0;
+        bool hadSelection = false;
+    };
+    // The one command switch of every field kind. It performs what all kinds
+    // do alike: ccCtrlChar lets the next character through as it is, ccInc
+    // and ccDec step the value, ccRestore brings back the text of entry,
+    // ccNoCommand arms the character that follows and goes back to the
+    // dialog. The kind's hooks below add the rest: its text and caret before
+    // the command, paste and typing, its moves, deletions and selections, and
+    // the selection after it.
+    void ProcessCommand(const FldCommandInput& input);
+    virtual void BeginCommand(FldCommand command) { (void)command; }
+    virtual void PasteText(const QString& text, bool hadSelection);
+    // A typed character, taken only when armed (ArmCharacter).
+    virtual void TypeChar(QChar c, bool hadSelection);
+    // The kind's own commands; false for a command it does not know, which
+    // goes back to the dialog.
+    virtual bool KindCommand(const FldCommandInput& input, const CommandStart& start);
+    // After a command the kind took.
+    virtual void EndCommand(const FldCommandInput& input, const CommandStart& start);
+    // The numeric field takes no control characters: ccCtrlChar changes nothing there.
+    virtual bool TakesControlChars() const { return true; }
+    // ccCtrlChar, a typed character and ccNoCommand: the commands that bring
+    // a character keep the control-character flag, and the caret of a
+    // one-position editor.
+    static bool bringsCharacter(FldCommand command);
     // A value the program writes, through the funnel.
     FldOutcome ProgramWrite(const std::function<void()>& write);
     // SetAsString's reading of the text by the type's rules (the picture

@@ -246,31 +246,46 @@ QString TFldNumericFieldModel::GetDisplayText(const FldDisplayState& state) cons
     return shown.trimmed();
 }
 
-// --- the entry model
+// --- the command hooks
 
-void TFldNumericFieldModel::ProcessCommand(const FldCommandInput& input) {
-    const FldCommand command = input.command;
-    const bool hadSelection = hasSelection();
-    const QString number = number_;
-    const bool negative = negative_;
+void TFldNumericFieldModel::BeginCommand(FldCommand) {
     CaretToTextEnd();
-    if (!editCommand(input, hadSelection) && !moveCommand(command)) {
-        if (command == ccNoCommand)
-            ArmCharacter();
-        NotHandled();
-        return;
-    }
-    // Restoring and stepping write the text themselves.
-    const bool writesText = command == ccRestore || command == ccInc || command == ccDec;
-    if (!writesText && (number_ != number || negative_ != negative))
-        showNumber();
+}
+
+void TFldNumericFieldModel::PasteText(const QString& text, bool hadSelection) {
+    editNumber([&] { paste(text, hadSelection); });
+}
+
+void TFldNumericFieldModel::TypeChar(QChar c, bool hadSelection) {
+    editNumber([&] { typeChar(c, hadSelection); });
+}
+
+bool TFldNumericFieldModel::KindCommand(const FldCommandInput& input, const CommandStart& start) {
+    bool known = false;
+    editNumber([&] {
+        known = editCommand(input.command, start.hadSelection) || moveCommand(input.command);
+    });
+    return known;
+}
+
+void TFldNumericFieldModel::EndCommand(const FldCommandInput& input, const CommandStart&) {
     CaretToTextEnd();
-    if (!selectsAll(command) && command != ccRestore)
+    if (!selectsAll(input.command) && input.command != ccRestore)
         ClearSelection();
 }
 
-bool TFldNumericFieldModel::editCommand(const FldCommandInput& input, bool hadSelection) {
-    switch (input.command) {
+// Restoring and stepping write the text themselves; every other change of
+// the number shows it as typed.
+void TFldNumericFieldModel::editNumber(const std::function<void()>& edit) {
+    const QString number = number_;
+    const bool negative = negative_;
+    edit();
+    if (number_ != number || negative_ != negative)
+        showNumber();
+}
+
+bool TFldNumericFieldModel::editCommand(FldCommand command, bool hadSelection) {
+    switch (command) {
     case ccBack:
     case ccDel:
         if (hadSelection) {
@@ -291,21 +306,7 @@ bool TFldNumericFieldModel::editCommand(const FldCommandInput& input, bool hadSe
     case ccDelLine:
         clearNumber();
         return true;
-    case ccDec:
-    case ccInc:
-        StepValue(input.command == ccInc ? 1.0L : -1.0L, true);
-        return true;
-    case ccPaste:
-        paste(input.text, hadSelection);
-        return true;
-    case ccRestore:
-        RestoreText();
-        return true;
-    case ccTypedChar:
-        typeChar(input.character, hadSelection);
-        return true;
     case ccCopy:
-    case ccCtrlChar:
         return true;
     default:
         return false;

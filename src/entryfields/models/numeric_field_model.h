@@ -67,7 +67,12 @@ public:
     void SetCaretPosition(int) override {}
 
 protected:
-    void ProcessCommand(const FldCommandInput& input) override;
+    void BeginCommand(FldCommand command) override;
+    void PasteText(const QString& text, bool hadSelection) override;
+    void TypeChar(QChar c, bool hadSelection) override;
+    bool KindCommand(const FldCommandInput& input, const CommandStart& start) override;
+    void EndCommand(const FldCommandInput& input, const CommandStart& start) override;
+    bool TakesControlChars() const override { return false; }
     unsigned CheckTypeValue() override { return CheckNumber(); }
     void WriteTypeValue(const FldValue& value) override;
     void StepValue(long double delta, bool wrap) override;
@@ -76,7 +81,8 @@ protected:
 private:
     enum class Take { Refused, Ignored, Taken };
 
-    bool editCommand(const FldCommandInput& input, bool hadSelection);
+    void editNumber(const std::function<void()>& edit);
+    bool editCommand(FldCommand command, bool hadSelection);
     bool moveCommand(FldCommand command);
     void typeChar(QChar c, bool hadSelection);
     void paste(const QString& text, bool hadSelection);

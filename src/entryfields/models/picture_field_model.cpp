@@ -40,8 +40,10 @@ bool isDigitMaskChar(QChar m) {
     return QStringLiteral("#9DdHhMmSsyYiKObE").contains(m);
 }
 
-bool isExtendCommand(FldCommand command) {
+// The commands after which the selection stays as it is.
+bool keepsSelection(FldCommand command) {
     switch (command) {
+    case ccCtrlChar:
     case ccExtendEnd:
     case ccExtendHome:
     case ccExtendLeft:
@@ -119,7 +121,6 @@ struct TFldPictureFieldModel::Before {
     int last = 0;
     int endOfText = 0;
     int caret = 0;
-    int pointPos = -1;
 };
 
 TFldPictureFieldModel::TFldPictureFieldModel(const TFldIntlSup& intl, const TFldUserData& userData)
@@ -241,49 +242,66 @@ bool TFldPictureFieldModel::RestoreFormatting() {
     return changed;
 }
 
-// --- the general editor
-
-void TFldPictureFieldModel::ProcessCommand(const FldCommandInput& input) {
-    ensureFullText();
-    if (onePosition())
-        onePositionEditor(input);
-    else
-        generalEditor(input);
-}
+// --- the command hooks: the one-position editor for Char, Boolean and
+// YesNo, the general editor for the others
 
 bool TFldPictureFieldModel::onePosition() const {
     return dataType_ == FldDataType::Char || dataType_ == FldDataType::Boolean ||
            dataType_ == FldDataType::YesNo;
 }
 
-void TFldPictureFieldModel::generalEditor(const FldCommandInput& input) {
-    const FldCommand command = input.command;
+void TFldPictureFieldModel::BeginCommand(FldCommand command) {
+    ensureFullText();
+    if (onePosition()) {
+        if (!bringsCharacter(command))
+            caret_ = FirstEditPosition();
+        return;
+    }
+    // Editing begins: the number loses its formatting.
     if (command != ccCtrlChar && command != ccNoCommand && !formatted())
         FormatNumericMask();
-    Before before;
-    before.hadSelection = hasSelection();
-    before.first = FirstEditPosition();
-    before.last = LastEditPosition();
-    before.endOfText = EndOfText();
-    before.caret = caret_;
-    before.pointPos = decimalPointInEditArea();
-    if (command == ccCtrlChar) {
-        setCtrlCharFlag(true);
-        return;
-    }
-    if (command != ccTypedChar && command != ccNoCommand)
+    if (!bringsCharacter(command))
         setCtrlCharFlag(false);
-    const bool handled =
-        generalMove(command, before) || generalEdit(input, before) || generalSelect(input, before);
-    if (!handled) {
-        if (command == ccNoCommand)
-            ArmCharacter();
-        NotHandled();
-        return;
-    }
-    collapseUnlessExtending(command);
-    alignOnCrossing(before.caret, before.pointPos);
 }
+
+void TFldPictureFieldModel::PasteText(const QString& text, bool hadSelection) {
+    if (onePosition())
+        pasteOne(text);
+    else
+        paste(text, hadSelection);
+}
+
+void TFldPictureFieldModel::TypeChar(QChar c, bool hadSelection) {
+    if (onePosition())
+        typeOne(c);
+    else
+        typeChar(c, hadSelection);
+}
+
+bool TFldPictureFieldModel::KindCommand(const FldCommandInput& input, const CommandStart& start) {
+    if (onePosition())
+        return onePositionCommand(input, start.caret);
+    const Before before{.hadSelection = start.hadSelection,
+                        .first = FirstEditPosition(),
+                        .last = LastEditPosition(),
+                        .endOfText = EndOfText(),
+                        .caret = start.caret};
+    return generalMove(input.command, before) || generalEdit(input, before) ||
+           generalSelect(input, before);
+}
+
+void TFldPictureFieldModel::EndCommand(const FldCommandInput& input, const CommandStart& start) {
+    const bool general = !onePosition();
+    // The text of entry shows its formatting again.
+    if (general && input.command == ccRestore)
+        RestoreFormatting();
+    if (!keepsSelection(input.command))
+        ClearSelection();
+    if (general)
+        alignOnCrossing(start.caret, decimalPointInEditArea());
+}
+
+// --- the general editor
 
 bool TFldPictureFieldModel::generalMove(FldCommand command, const Before& b) {
     switch (command) {
@@ -382,25 +400,11 @@ bool TFldPictureFieldModel::generalEdit(const FldCommandInput& input, const Befo
         else if (caret_ < b.endOfText)
             deleteWord();
         return true;
-    case ccDec:
-    case ccInc:
-        StepValue(input.command == ccInc ? 1.0L : -1.0L, true);
-        return true;
-    case ccPaste:
-        paste(input.text, b.hadSelection);
-        return true;
-    case ccRestore:
-        RestoreText();
-        RestoreFormatting();
-        return true;
     case ccCompleteDate:
     case ccCompleteTime:
         if (dataType_ != (input.command == ccCompleteDate ? FldDataType::Date : FldDataType::Time))
             return false;
         complete(input.command, b.hadSelection);
-        return true;
-    case ccTypedChar:
-        typeChar(input.character, b.hadSelection);
         return true;
     default:
         return false;
@@ -496,11 +500,6 @@ bool TFldPictureFieldModel::generalSelect(const FldCommandInput& input, const Be
     default:
         return false;
     }
-}
-
-void TFldPictureFieldModel::collapseUnlessExtending(FldCommand command) {
-    if (!isExtendCommand(command))
-        ClearSelection();
 }
 
 // Leaving one side of the decimal point closes up the digits of that side.
@@ -760,75 +759,46 @@ void TFldPictureFieldModel::complete(FldCommand command, bool hadSelection) {
 
 // --- the one-position editor (Char, Boolean, YesNo)
 
-void TFldPictureFieldModel::onePositionEditor(const FldCommandInput& input) {
-    const FldCommand command = input.command;
-    const int oldCaret = caret_;
-    if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
-        caret_ = FirstEditPosition();
-    switch (command) {
-    case ccCtrlChar:
-        setCtrlCharFlag(true);
-        return;
-    case ccDec:
-    case ccInc:
-        StepValue(command == ccInc ? 1.0L : -1.0L, true);
-        break;
+bool TFldPictureFieldModel::onePositionCommand(const FldCommandInput& input, int oldCaret) {
+    switch (input.command) {
     case ccDel:
     case ccMouseDown:
     case ccPairBroken:
     case ccPairPending:
-        break;
+        return true;
     case ccDown:
     case ccUp:
     case ccLeft:
     case ccWordLeft:
     case ccRight:
     case ccWordRight:
-        LeaveCommand(command);
-        break;
+        LeaveCommand(input.command);
+        return true;
     case ccExtendEnd:
     case ccExtWordRight:
         extension_ = maxLength_;
-        Extend(oldCaret);
         break;
     case ccExtendHome:
     case ccExtWordLeft:
         extension_ = 0;
-        Extend(oldCaret);
         break;
     case ccExtendLeft:
         extension_ = std::max(0, extension_ - 1);
-        Extend(oldCaret);
         break;
     case ccExtendRight:
         extension_ = std::min(maxLength_, extension_ + 1);
-        Extend(oldCaret);
-        break;
-    case ccPaste:
-        pasteOne(input.text);
-        break;
-    case ccRestore:
-        RestoreText();
-        break;
-    case ccTypedChar:
-        typeOne(input.character);
         break;
     case ccMouseDrag:
         extension_ = std::clamp(input.mousePosition, 0, maxLength_);
-        Extend(oldCaret);
         break;
     case ccMouseDblClk:
         SelectAll();
-        break;
-    case ccNoCommand:
-        ArmCharacter();
-        NotHandled();
-        return;
+        return true;
     default:
-        NotHandled();
-        return;
+        return false;
     }
-    collapseUnlessExtending(command);
+    Extend(oldCaret);
+    return true;
 }
 
 void TFldPictureFieldModel::pasteOne(const QString& text) {

@@ -59,7 +59,11 @@ protected:
     // Dates and times are read by the field's own picture; a text of another
     // length is no date (no time).
     void WriteString(const QString& text) override;
-    void ProcessCommand(const FldCommandInput& input) override;
+    void BeginCommand(FldCommand command) override;
+    void PasteText(const QString& text, bool hadSelection) override;
+    void TypeChar(QChar c, bool hadSelection) override;
+    bool KindCommand(const FldCommandInput& input, const CommandStart& start) override;
+    void EndCommand(const FldCommandInput& input, const CommandStart& start) override;
     unsigned CheckTypeValue() override;
     void WriteTypeValue(const FldValue& value) override;
     void StepValue(long double delta, bool wrap) override;
@@ -72,13 +76,11 @@ private:
     void writeInitialValue();
 
     bool onePosition() const;
-    void generalEditor(const FldCommandInput& input);
     bool generalMove(FldCommand command, const Before& before);
     bool generalEdit(const FldCommandInput& input, const Before& before);
     bool generalSelect(const FldCommandInput& input, const Before& before);
-    void onePositionEditor(const FldCommandInput& input);
+    bool onePositionCommand(const FldCommandInput& input, int oldCaret);
     void alignOnCrossing(int oldCaret, int pointPos);
-    void collapseUnlessExtending(FldCommand command);
 
     // --- positions
     QChar charAt(int index) const;

@@ -72,6 +72,7 @@ bool keepsLineSelection(const FldCommandInput& input) {
 
 bool keepsOnePositionSelection(FldCommand command) {
     switch (command) {
+    case ccCtrlChar:
     case ccExtendEnd:
     case ccExtendRight:
     case ccExtWordRight:
@@ -140,30 +141,49 @@ bool TFldSimpleFieldModel::acceptAt(QChar& c, int index) const {
     return AcceptChar(c, maskChar(), charAt(index - 1));
 }
 
-void TFldSimpleFieldModel::ProcessCommand(const FldCommandInput& input) {
+// --- the command hooks: the one-position editor for Char, Boolean and
+// YesNo, the line editor for the others
+
+void TFldSimpleFieldModel::BeginCommand(FldCommand command) {
+    if (bringsCharacter(command))
+        return;
     if (onePosition())
-        onePositionEditor(input);
+        caret_ = 0;
     else
-        lineEditor(input);
+        setCtrlCharFlag(false);
+}
+
+void TFldSimpleFieldModel::PasteText(const QString& text, bool hadSelection) {
+    if (onePosition())
+        pasteOne(text);
+    else
+        paste(text, hadSelection);
+}
+
+void TFldSimpleFieldModel::TypeChar(QChar c, bool hadSelection) {
+    if (onePosition())
+        typeOne(c);
+    else
+        typeChar(c, hadSelection);
+}
+
+bool TFldSimpleFieldModel::KindCommand(const FldCommandInput& input, const CommandStart& start) {
+    if (onePosition())
+        return onePositionCommand(input);
+    return lineMove(input.command) || lineSelect(input, start.caret) ||
+           lineEdit(input.command, start.hadSelection);
+}
+
+void TFldSimpleFieldModel::EndCommand(const FldCommandInput& input, const CommandStart&) {
+    if (!onePosition()) {
+        if (!keepsLineSelection(input))
+            ClearSelection();
+    } else if (!keepsOnePositionSelection(input.command)) {
+        selStart_ = selEnd_ = extension_ = 0;
+    }
 }
 
 // --- the line editor
-
-void TFldSimpleFieldModel::lineEditor(const FldCommandInput& input) {
-    const FldCommand command = input.command;
-    const int oldCaret = caret_;
-    const bool hadSelection = hasSelection();
-    if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
-        setCtrlCharFlag(false);
-    if (!lineMove(command) && !lineSelect(input, oldCaret) && !lineEdit(input, hadSelection)) {
-        if (command == ccNoCommand)
-            ArmCharacter();
-        NotHandled();
-        return;
-    }
-    if (!keepsLineSelection(input))
-        ClearSelection();
-}
 
 bool TFldSimpleFieldModel::lineMove(FldCommand command) {
     const int length = static_cast<int>(text_.size());
@@ -289,9 +309,9 @@ void TFldSimpleFieldModel::extendTo(int caret, int oldCaret) {
     Extend(oldCaret);
 }
 
-bool TFldSimpleFieldModel::lineEdit(const FldCommandInput& input, bool hadSelection) {
+bool TFldSimpleFieldModel::lineEdit(FldCommand command, bool hadSelection) {
     const int length = static_cast<int>(text_.size());
-    switch (input.command) {
+    switch (command) {
     case ccBack:
         if (hadSelection) {
             deleteSelection();
@@ -301,16 +321,9 @@ bool TFldSimpleFieldModel::lineEdit(const FldCommandInput& input, bool hadSelect
         return true;
     case ccCopy:
         return true;
-    case ccCtrlChar:
-        setCtrlCharFlag(true);
-        return true;
     case ccCut:
         if (hadSelection)
             deleteSelection();
-        return true;
-    case ccDec:
-    case ccInc:
-        StepValue(input.command == ccInc ? 1.0L : -1.0L, true);
         return true;
     case ccDel:
         if (hadSelection)
@@ -339,15 +352,6 @@ bool TFldSimpleFieldModel::lineEdit(const FldCommandInput& input, bool hadSelect
             deleteSelection();
         else if (caret_ < length)
             deleteWord();
-        return true;
-    case ccPaste:
-        paste(input.text, hadSelection);
-        return true;
-    case ccRestore:
-        RestoreText();
-        return true;
-    case ccTypedChar:
-        typeChar(input.character, hadSelection);
         return true;
     default:
         return false;
@@ -454,18 +458,9 @@ void TFldSimpleFieldModel::paste(const QString& text, bool hadSelection) {
 
 // --- the one-position editor (Char, Boolean, YesNo)
 
-void TFldSimpleFieldModel::onePositionEditor(const FldCommandInput& input) {
+bool TFldSimpleFieldModel::onePositionCommand(const FldCommandInput& input) {
     const FldCommand command = input.command;
-    if (command != ccCtrlChar && command != ccTypedChar && command != ccNoCommand)
-        caret_ = 0;
     switch (command) {
-    case ccCtrlChar:
-        setCtrlCharFlag(true);
-        return;
-    case ccDec:
-    case ccInc:
-        StepValue(command == ccInc ? 1.0L : -1.0L, true);
-        break;
     case ccDown:
     case ccUp:
     case ccLeft:
@@ -473,41 +468,25 @@ void TFldSimpleFieldModel::onePositionEditor(const FldCommandInput& input) {
     case ccRight:
     case ccWordRight:
         LeaveCommand(command);
-        break;
+        return true;
     case ccExtendEnd:
     case ccExtendRight:
     case ccExtWordRight:
     case ccMouseDblClk:
         selStart_ = 0;
         selEnd_ = 1;
-        break;
+        return true;
     case ccExtendHome:
     case ccExtendLeft:
     case ccExtWordLeft:
-        break;
+        return true;
     case ccMouseDrag:
         selStart_ = 0;
         selEnd_ = input.mousePosition > 0 ? 1 : 0;
-        break;
-    case ccPaste:
-        pasteOne(input.text);
-        break;
-    case ccRestore:
-        RestoreText();
-        break;
-    case ccTypedChar:
-        typeOne(input.character);
-        break;
-    case ccNoCommand:
-        ArmCharacter();
-        NotHandled();
-        return;
+        return true;
     default:
-        NotHandled();
-        return;
+        return false;
     }
-    if (!keepsOnePositionSelection(command))
-        selStart_ = selEnd_ = extension_ = 0;
 }
 
 void TFldSimpleFieldModel::pasteOne(const QString& text) {

@@ -48,7 +48,11 @@ public:
     QString GetDisplayText(const FldDisplayState& state) const override;
 
 protected:
-    void ProcessCommand(const FldCommandInput& input) override;
+    void BeginCommand(FldCommand command) override;
+    void PasteText(const QString& text, bool hadSelection) override;
+    void TypeChar(QChar c, bool hadSelection) override;
+    bool KindCommand(const FldCommandInput& input, const CommandStart& start) override;
+    void EndCommand(const FldCommandInput& input, const CommandStart& start) override;
     unsigned CheckTypeValue() override;
     void WriteTypeValue(const FldValue& value) override;
     void StepValue(long double delta, bool wrap) override;
@@ -61,10 +65,9 @@ private:
     bool acceptAt(QChar& c, int index) const;
 
     // --- the line editor
-    void lineEditor(const FldCommandInput& input);
     bool lineMove(FldCommand command);
     bool lineSelect(const FldCommandInput& input, int oldCaret);
-    bool lineEdit(const FldCommandInput& input, bool hadSelection);
+    bool lineEdit(FldCommand command, bool hadSelection);
     void extendTo(int caret, int oldCaret);
     void wordLeft();
     void wordRight();
@@ -76,7 +79,7 @@ private:
     void paste(const QString& text, bool hadSelection);
 
     // --- the one-position editor
-    void onePositionEditor(const FldCommandInput& input);
+    bool onePositionCommand(const FldCommandInput& input);
     void pasteOne(const QString& text);
     void typeOne(QChar c);
 };
