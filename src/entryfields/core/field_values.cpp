@@ -161,6 +161,10 @@ bool IsNumericType(FldDataType type) {
     return IsIntegerType(type) || IsFloatType(type);
 }
 
+bool IsSingleCharType(FldDataType type) {
+    return type == FldDataType::Char || type == FldDataType::Boolean || type == FldDataType::YesNo;
+}
+
 FldTypeLimits TypeLimits(FldDataType type) {
     switch (type) {
     case FldDataType::LongInt:
@@ -442,8 +446,7 @@ void AdjustOptionsForType(FldKind kind, FldDataType type, FldOptions& options) {
         options.forceOvertype = options.trimBlanks = options.rightJustify = false;
         options.stripLiterals = false;
     };
-    const bool singleChar =
-        type == FldDataType::Char || type == FldDataType::Boolean || type == FldDataType::YesNo;
+    const bool singleChar = IsSingleCharType(type);
     switch (kind) {
     case FldKind::Numeric:
         clearSingleChar();

@@ -42,9 +42,10 @@ inline constexpr int NumericKindFlag = 128;
 FldDataType DataTypeFromCode(int code, FldDataType highest = FldDataType::Time);
 int DataTypeByte(FldKind kind, FldDataType type);
 
-bool IsIntegerType(FldDataType type); // LongInt .. ShortInt
-bool IsFloatType(FldDataType type);   // Real .. Comp
-bool IsNumericType(FldDataType type); // either of them
+bool IsIntegerType(FldDataType type);    // LongInt .. ShortInt
+bool IsFloatType(FldDataType type);      // Real .. Comp
+bool IsNumericType(FldDataType type);    // either of them
+bool IsSingleCharType(FldDataType type); // Char, Boolean, YesNo: one position
 
 struct FldTypeLimits {
     long double low = 0;

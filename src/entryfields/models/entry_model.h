@@ -306,6 +306,8 @@ protected:
     // a character keep the control-character flag, and the caret of a
     // one-position editor.
     static bool bringsCharacter(FldCommand command);
+    // Char, Boolean and YesNo take the one-position editor of their kind.
+    bool onePosition() const { return IsSingleCharType(dataType_); }
     // A value the program writes, through the funnel.
     FldOutcome ProgramWrite(const std::function<void()>& write);
     // SetAsString's reading of the text by the type's rules (the picture

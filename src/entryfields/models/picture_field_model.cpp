@@ -245,11 +245,6 @@ bool TFldPictureFieldModel::RestoreFormatting() {
 // --- the command hooks: the one-position editor for Char, Boolean and
 // YesNo, the general editor for the others
 
-bool TFldPictureFieldModel::onePosition() const {
-    return dataType_ == FldDataType::Char || dataType_ == FldDataType::Boolean ||
-           dataType_ == FldDataType::YesNo;
-}
-
 void TFldPictureFieldModel::BeginCommand(FldCommand command) {
     ensureFullText();
     if (onePosition()) {

@@ -75,7 +75,6 @@ private:
     // Today or the time of day, as InitDateTime asks, or the neutral value.
     void writeInitialValue();
 
-    bool onePosition() const;
     bool generalMove(FldCommand command, const Before& before);
     bool generalEdit(const FldCommandInput& input, const Before& before);
     bool generalSelect(const FldCommandInput& input, const Before& before);

@@ -128,11 +128,6 @@ void TFldSimpleFieldModel::CreateKind(bool) {
     ClearValue();
 }
 
-bool TFldSimpleFieldModel::onePosition() const {
-    return dataType_ == FldDataType::Char || dataType_ == FldDataType::Boolean ||
-           dataType_ == FldDataType::YesNo;
-}
-
 QChar TFldSimpleFieldModel::charAt(int index) const {
     return index >= 0 && index < text_.size() ? text_.at(index) : Blank;
 }

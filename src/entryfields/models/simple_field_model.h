@@ -59,7 +59,6 @@ protected:
     void CreateKind(bool firstTime) override;
 
 private:
-    bool onePosition() const;
     QChar maskChar() const { return mask_.at(0); }
     QChar charAt(int index) const;
     bool acceptAt(QChar& c, int index) const;
