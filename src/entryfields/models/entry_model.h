@@ -291,14 +291,16 @@ protected:
     // the command, paste and typing, its moves, deletions and selections, and
     // the selection after it.
     void ProcessCommand(const FldCommandInput& input);
+    // Before the command: the kind's text and caret.
     virtual void BeginCommand(FldCommand command) { (void)command; }
+    // Paste, in place of the selection when there was one.
     virtual void PasteText(const QString& text, bool hadSelection);
     // A typed character, taken only when armed (ArmCharacter).
     virtual void TypeChar(QChar c, bool hadSelection);
     // The kind's own commands; false for a command it does not know, which
     // goes back to the dialog.
     virtual bool KindCommand(const FldCommandInput& input, const CommandStart& start);
-    // After a command the kind took.
+    // After a command the kind took: the selection collapses or stays.
     virtual void EndCommand(const FldCommandInput& input, const CommandStart& start);
     // The numeric field takes no control characters: ccCtrlChar changes nothing there.
     virtual bool TakesControlChars() const { return true; }

@@ -170,11 +170,11 @@ bool TFldSimpleFieldModel::KindCommand(const FldCommandInput& input, const Comma
 }
 
 void TFldSimpleFieldModel::EndCommand(const FldCommandInput& input, const CommandStart&) {
-    if (!onePosition()) {
-        if (!keepsLineSelection(input))
-            ClearSelection();
-    } else if (!keepsOnePositionSelection(input.command)) {
-        selStart_ = selEnd_ = extension_ = 0;
+    if (onePosition()) {
+        if (!keepsOnePositionSelection(input.command))
+            selStart_ = selEnd_ = extension_ = 0;
+    } else if (!keepsLineSelection(input)) {
+        ClearSelection();
     }
 }
 
