@@ -40,6 +40,8 @@ TEST(Rounding, IntegerDivisionGoesToTheNearestWithHalvesToEven) {
     EXPECT_EQ(divideHalfEven(most, 2), most / 2 + 1);
     EXPECT_EQ(divideHalfEven(least + 1, 2), least / 2);
     EXPECT_EQ(divideHalfEven(most, most), 1);
+    EXPECT_EQ(divideHalfEven(most - 1, most), 1);
+    EXPECT_EQ(divideHalfEven(most / 2, most), 0);
     EXPECT_EQ(divideHalfEven(least, 1), least);
 }
 

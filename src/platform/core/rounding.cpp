@@ -48,9 +48,11 @@ double roundToCents(double value) {
 std::int64_t divideHalfEven(std::int64_t value, std::int64_t divisor) {
     const std::lldiv_t d = std::lldiv(value, divisor);
     std::int64_t whole = d.quot;
-    // Twice the rest cannot overflow: the rest is smaller than the divisor.
-    const std::int64_t twiceRest = 2 * std::llabs(d.rem);
-    if (twiceRest > divisor || (twiceRest == divisor && whole % 2 != 0))
+    // The rest against what is left of the divisor, not twice the rest, which
+    // overflows for divisors beyond half the range.
+    const std::int64_t rest = std::llabs(d.rem);
+    const std::int64_t left = divisor - rest;
+    if (rest > left || (rest == left && whole % 2 != 0))
         whole += value < 0 ? -1 : 1;
     return whole;
 }
