@@ -223,9 +223,10 @@ QSet<QString> TablesNamed(const QString& literal, const Schema& schema,
 QStringList runTimeTables(const Schema& schema) {
     QStringList tables;
     for (auto it = TableStores().cbegin(); it != TableStores().cend(); ++it) {
-        const bool inSchema = std::any_of(
-            schema.tables.cbegin(), schema.tables.cend(),
-            [&](const QString& t) { return t.compare(it.key(), Qt::CaseInsensitive) == 0; });
+        const bool inSchema =
+            std::any_of(schema.tables.cbegin(), schema.tables.cend(), [&](const QString& t) {
+                return t.compare(it.key(), Qt::CaseInsensitive) == 0;
+            });
         if (!inSchema)
             tables << it.key();
     }
@@ -335,8 +336,7 @@ TEST(LayerRule, EveryWayOfNamingATableInSqlIsCaught) {
     }
 
     bool inComment = false;
-    EXPECT_EQ(stringLiterals(QStringLiteral(R"(q(db, "SELECT \"a\" FROM t"); // "x")"),
-                             inComment),
+    EXPECT_EQ(stringLiterals(QStringLiteral(R"(q(db, "SELECT \"a\" FROM t"); // "x")"), inComment),
               QStringList{QStringLiteral(R"(SELECT "a" FROM t)")});
     EXPECT_EQ(stringLiterals(QStringLiteral(R"(f('"', "b"); /* "c")"), inComment),
               QStringList{QStringLiteral("b")});

@@ -384,9 +384,13 @@ TEST_F(Scratch, SharedTextsGiveEachRowItsTextMadeOncePerText) {
 // Rows in a row holding one text, and texts that differ only after their
 // first bytes, each read as stored.
 TEST_F(Scratch, SharedTextsReadRunsOfOneTextAndTextsAlike) {
-    const QStringList stored = {QStringLiteral("Corner Garage"), QStringLiteral("Corner Garage"),
-                                QStringLiteral("Corner Garages"), QStringLiteral("Corner"),
-                                QString(), QStringLiteral("Corner"), QStringLiteral("Corner"),
+    const QStringList stored = {QStringLiteral("Corner Garage"),
+                                QStringLiteral("Corner Garage"),
+                                QStringLiteral("Corner Garages"),
+                                QStringLiteral("Corner"),
+                                QString(),
+                                QStringLiteral("Corner"),
+                                QStringLiteral("Corner"),
                                 QStringLiteral("Corner Garage")};
     const QList<QString> read = readShopsShared(*db, stored);
     EXPECT_EQ(read, stored);

@@ -50,14 +50,11 @@ TEST_F(DefaultButtons, EnterInAFieldPressesTheDefaultAfterTabbingOverTheButtons)
         {[&] { return std::make_unique<TDlgAddCar>(data); }, "CBMake", "ButtonNext"},
         {[&] { return std::make_unique<TDlgVInfoTab>(data, key); }, "EditVehName", "ButtonOK"},
         {[&] { return std::make_unique<TDlgVehRm>(data); }, "ListBoxCars", "ButtonCancel"},
-        {[&] { return std::make_unique<TDlgOdomUpdate>(data, key); }, "EditNewValue",
-         "ButtonSave"},
-        {[&] { return std::make_unique<TDlgMDPYUpdate>(data, key); }, "EditNewValue",
-         "ButtonSave"},
+        {[&] { return std::make_unique<TDlgOdomUpdate>(data, key); }, "EditNewValue", "ButtonSave"},
+        {[&] { return std::make_unique<TDlgMDPYUpdate>(data, key); }, "EditNewValue", "ButtonSave"},
         {[&] { return std::make_unique<TDlgOdomUpdtRmndr>(40, car.caption); }, "CheckBoxYes",
          "OKBtn"},
-        {[&] { return std::make_unique<TDlgRegExpDate>(data, key); }, "EditExpDate",
-         "ButtonSave"},
+        {[&] { return std::make_unique<TDlgRegExpDate>(data, key); }, "EditExpDate", "ButtonSave"},
         {[&] { return std::make_unique<TDlgAddEditRegisFee>(data, key, add, -1); },
          "MoneyEditLiceFee", "ButtonOK"},
         {[&] { return std::make_unique<TDlgVehIns>(data); }, "MoneyEditInsCost", "ButtonInsOK"},
@@ -65,8 +62,8 @@ TEST_F(DefaultButtons, EnterInAFieldPressesTheDefaultAfterTabbingOverTheButtons)
          "ButtonCancel"},
         {[&] { return std::make_unique<TDlgMaintenance>(data, key); }, "ListViewSched",
          "ButtonPrint"},
-        {[&] { return std::make_unique<TDlgAddMaint>(data, car, add); },
-         "FldSimpleFieldCustMiles", "ButtonOK"},
+        {[&] { return std::make_unique<TDlgAddMaint>(data, car, add); }, "FldSimpleFieldCustMiles",
+         "ButtonOK"},
         {[&] { return std::make_unique<TDlgEditMaint>(data, car, QStringLiteral("Edit"), oil); },
          "FldSimpleFieldCustMiles", "ButtonOK"},
         {[&] { return std::make_unique<TDlgVehUpdateMaint>(data, car, oil); },
@@ -84,8 +81,8 @@ TEST_F(DefaultButtons, EnterInAFieldPressesTheDefaultAfterTabbingOverTheButtons)
         {[&] { return std::make_unique<TDlgAddEditBussExpRec>(data, key, add, -1); },
          "MoneyEditAmount", "ButtonOK"},
         {[&] {
-             return std::make_unique<TDlgPrnBussDistLog>(
-                 data, key, BusinessReportKind::DistanceLog, DistanceLogSort());
+             return std::make_unique<TDlgPrnBussDistLog>(data, key, BusinessReportKind::DistanceLog,
+                                                         DistanceLogSort());
          },
          "RadioButtonYTD", "ButtonPrint"},
     });

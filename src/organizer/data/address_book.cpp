@@ -44,8 +44,7 @@ QString plainText(const BusinessRecord& business, const QString& field) {
 
 // The cell of one column of a business; a field the table lacks shows
 // nothing.
-QString cellText(const BusinessRecord& business, const QString& field,
-                 const CategoryNames& names) {
+QString cellText(const BusinessRecord& business, const QString& field, const CategoryNames& names) {
     const Column<BusinessRecord>* column = BusinessColumnNamed(field);
     if (!column)
         return QString();

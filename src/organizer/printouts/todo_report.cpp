@@ -40,8 +40,7 @@ TRpBand& addBand(TRpReport& report, TRpBandType type, long double height) {
 } // namespace
 
 TTodoReptForm::TTodoReptForm(Database& db)
-    : query_(db, SvReptSql()),
-      rows_(query_, QStringLiteral("QueryTodo")) {
+    : query_(db, SvReptSql()), rows_(query_, QStringLiteral("QueryTodo")) {
     report_.SetUnits(TRpUnit::MM);
     report_.ReportTitle = Caption();
     report_.Page.SetOrientation(TRpOrientation::poPortrait);

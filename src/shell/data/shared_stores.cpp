@@ -118,8 +118,9 @@ QString businessConditions(const BusinessSelection& selection) {
         ranges << QStringLiteral("BusinessName BETWEEN :Low%1 AND :High%1").arg(i);
     if (!ranges.isEmpty())
         conditions << QLatin1Char('(') + ranges.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return conditions.isEmpty() ? QString()
-                                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 // Joins with single blanks, adding no more lines once the text passes the limit.

@@ -49,10 +49,9 @@ constexpr Column<RegistrationEvent> RegistrationEventColumns[] = {
 // columns are not read.
 const QString& selectMapped() {
     static const QString select = [] {
-        const QStringList names{KeyColumn, columnList(IdentificationColumns, {}),
-                                columnList(ReadingDateColumns, {}),
-                                columnList(RegistrationColumns, {}),
-                                columnList(RegistrationEventColumns, {})};
+        const QStringList names{
+            KeyColumn, columnList(IdentificationColumns, {}), columnList(ReadingDateColumns, {}),
+            columnList(RegistrationColumns, {}), columnList(RegistrationEventColumns, {})};
         return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM vehicle ");
     }();
