@@ -75,6 +75,7 @@ TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingOrUnlikelyInput) {
     };
     const QString ford = QStringLiteral("Ford");
     const QString focus = QStringLiteral("Focus");
+    const QString miles = QStringLiteral("Miles");
     const QList<Case> cases{
         {CheckMakePage({}, {}, 0), VehicleInput::Make,
          QStringLiteral("Please enter make of vehicle.")},
@@ -90,13 +91,13 @@ TEST(AddVehicleChecks, EachPageRefusesItsFirstMissingOrUnlikelyInput) {
         {CheckMakePage(ford, focus, 2025), std::nullopt, {}},
         {CheckMakePage(ford, focus, 2026), VehicleInput::Year,
          QStringLiteral("Please enter the year of vehicle from 1900 to 2025.")},
-        {CheckReadingsPage(0, 12000), VehicleInput::Odometer,
+        {CheckReadingsPage(0, 12000, miles), VehicleInput::Odometer,
          QStringLiteral("Please enter current odometer reading.")},
-        {CheckReadingsPage(1, 0), VehicleInput::MilesPerYear,
+        {CheckReadingsPage(1, 0, miles), VehicleInput::MilesPerYear,
          QStringLiteral("Please enter estimated miles driven per year.")},
-        {CheckReadingsPage(1, 1), std::nullopt, {}},
-        {CheckReadingsPage(1, 500000), std::nullopt, {}},
-        {CheckReadingsPage(1, 500001), VehicleInput::MilesPerYear,
+        {CheckReadingsPage(1, 1, miles), std::nullopt, {}},
+        {CheckReadingsPage(1, 500000, miles), std::nullopt, {}},
+        {CheckReadingsPage(1, 500001, miles), VehicleInput::MilesPerYear,
          QStringLiteral("Please enter an estimated distance driven per year of at most 500,000 "
                         "miles.")},
         {CheckNamePage(true, {}, 0), VehicleInput::CustomName,

@@ -4,7 +4,6 @@
 #include "platform/core/database.h"
 #include "platform/core/locale_provider.h"
 #include "shell/data/date_helpers.h"
-#include "shell/data/program_state.h"
 #include "vehicles/data/insurance_policies.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/data/vehicle_queries.h"
@@ -89,17 +88,18 @@ std::optional<InputProblem> CheckMakePage(const QString& make, const QString& mo
     return std::nullopt;
 }
 
-std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear) {
+std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear,
+                                              const QString& distanceUnit) {
     if (odometer < 1)
         return problem(VehicleInput::Odometer, "Please enter current odometer reading.");
     if (milesPerYear < 1)
         return problem(VehicleInput::MilesPerYear, "Please enter estimated miles driven per year.");
     if (milesPerYear > MostDistancePerYear)
-        return InputProblem{VehicleInput::MilesPerYear,
-                            QStringLiteral("Please enter an estimated distance driven per year of "
-                                           "at most %1 %2.")
-                                .arg(GroupedNumberText(MostDistancePerYear),
-                                     globals().distanceUnitPlural.toLower())};
+        return InputProblem{
+            VehicleInput::MilesPerYear,
+            QStringLiteral("Please enter an estimated distance driven per year of "
+                           "at most %1 %2.")
+                .arg(GroupedNumberText(MostDistancePerYear), distanceUnit.toLower())};
     return std::nullopt;
 }
 

@@ -71,7 +71,10 @@ using InputProblem = InputCheck<VehicleInput>;
 
 // The checks of the wizard's pages, in order; none when the page may be left.
 std::optional<InputProblem> CheckMakePage(const QString& make, const QString& model, int year);
-std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear);
+// distanceUnit: the plural unit word in use ("Miles"), which the bound's
+// message names.
+std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear,
+                                              const QString& distanceUnit);
 std::optional<InputProblem> CheckNamePage(bool useCustomName, const QString& customName,
                                           int typeIndex);
 

@@ -273,8 +273,9 @@ bool TDlgAddCar::checkPage(int index) {
         return !refuse(
             CheckMakePage(CBMake->currentText(), EditModel->text(), EditYear->GetAsInteger()));
     case ReadingsPage:
-        return !refuse(
-            CheckReadingsPage(EditOdometer->GetAsInteger(), EditMilesPerYear->GetAsInteger()));
+        return !refuse(CheckReadingsPage(EditOdometer->GetAsInteger(),
+                                         EditMilesPerYear->GetAsInteger(),
+                                         globals().distanceUnitPlural));
     case NamePage:
         return !refuse(
             CheckNamePage(CheckBoxCustomName->isChecked(), EditCustomName->text(), chosenType()));
