@@ -248,8 +248,8 @@ Result<> copyGroups(TransferContext& c, const BackupTarget& t, const BackupGroup
     const auto sizeOf = [&c](const QString& name) {
         return QFileInfo(c.folders.dataDir + name).size();
     };
-    if (const auto done = CopyGroups(c, groups, sizeOf, copyFile, nextDisk); !done)
-        return done.failure();
+    if (Result<> done = CopyGroups(c, groups, sizeOf, copyFile, nextDisk); !done)
+        return done;
     return commit(groups.size() - 1);
 }
 

@@ -51,14 +51,13 @@ bool IsFullPath(const QString& path) {
     return path.startsWith(QLatin1Char('/')) && QDir::isAbsolutePath(path);
 }
 
-Result<QMap<QString, FileFacts>> CopyGroups(TransferContext& c, const BackupGroups& groups,
-                                            const std::function<qint64(const QString&)>& sizeOf,
-                                            const FileCopier& copy, const NextDisk& nextDisk) {
+Result<> CopyGroups(TransferContext& c, const BackupGroups& groups,
+                    const std::function<qint64(const QString&)>& sizeOf, const FileCopier& copy,
+                    const NextDisk& nextDisk) {
     qsizetype files = 0;
     for (const QStringList& group : groups)
         files += group.size();
     CopyMeter meter(c.dialogue, files);
-    QMap<QString, FileFacts> copied;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0 && nextDisk) {
             if (Result<> ready = nextDisk(g + 1); !ready)
@@ -72,14 +71,13 @@ Result<QMap<QString, FileFacts>> CopyGroups(TransferContext& c, const BackupGrou
                     failed = facts.failure();
                     return;
                 }
-                copied.insert(name, facts.value());
                 meter.fileDone();
             }
         });
         if (failed)
             return *failed;
     }
-    return copied;
+    return {};
 }
 
 Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, const QString& to,

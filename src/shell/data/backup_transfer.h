@@ -3,7 +3,6 @@
 #include "platform/core/result.h"
 #include "shell/data/backup_media.h"
 
-#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -70,11 +69,10 @@ using FileCopier =
 
 // Copies the files of each group, a group at a time in a long step, telling
 // the progress window how far it is by the files' sizes (`sizeOf`). The first
-// failure stops the copy and is handed back as the copier gave it. Gives the
-// facts of every file copied.
-Result<QMap<QString, FileFacts>> CopyGroups(TransferContext& context, const BackupGroups& groups,
-                                            const std::function<qint64(const QString&)>& sizeOf,
-                                            const FileCopier& copy, const NextDisk& nextDisk);
+// failure stops the copy and is handed back as the copier gave it.
+Result<> CopyGroups(TransferContext& context, const BackupGroups& groups,
+                    const std::function<qint64(const QString&)>& sizeOf, const FileCopier& copy,
+                    const NextDisk& nextDisk);
 
 // Copies a file and reads the copy back: the copy must hold what was read.
 Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, const QString& to,

@@ -250,11 +250,8 @@ Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan, const QString
     const auto sizeOf = [&plan](const QString& name) {
         return QFileInfo(plan.source + name).size();
     };
-    const auto copied = CopyGroups(c, plan.lists.groups, sizeOf, copierInto(c, plan, staging),
-                                   plan.disks ? nextDisk : NextDisk());
-    if (!copied)
-        return copied.failure();
-    return {};
+    return CopyGroups(c, plan.lists.groups, sizeOf, copierInto(c, plan, staging),
+                      plan.disks ? nextDisk : NextDisk());
 }
 
 // A journal beside a database belongs to an unfinished write of another program.
