@@ -25,7 +25,6 @@ const QString NoTmpFolderText =
     QStringLiteral("Cannot create a temporary directory to hold the current database.");
 const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 const QString CopyFailedText = QStringLiteral("Failed to restore database!");
-constexpr int TmpFolders = 10;
 // Where the progress window stands once the staged database's pages are
 // checked and its password is yet to be.
 constexpr int PagesCheckedPercent = 80;
@@ -438,18 +437,6 @@ Result<> restoreFrom(TransferContext& c, const RestorePlan& plan, const QString&
 }
 
 } // namespace
-
-QString ChooseTmpFolder(const QString& workDir) {
-    for (int n = 0; n < TmpFolders; ++n) {
-        const QString path = workDir + QStringLiteral("TmpDB%1").arg(n);
-        const QFileInfo info(path);
-        if (!info.exists() ||
-            (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                QDir::NoDotAndDotDot)))
-            return path + QLatin1Char('/');
-    }
-    return QString();
-}
 
 Result<> RunRestore(TransferContext& c, const RestoreRequest& request) {
     if (request.password1 != request.password2)

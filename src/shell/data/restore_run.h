@@ -13,11 +13,6 @@ struct RestoreRequest {
     QString password2;
 };
 
-// The first of "TmpDB0" to "TmpDB9" in the restore's work folder (the one
-// that holds the data folder) that does not exist or is empty, with its
-// trailing separator; "" when all ten hold something.
-QString ChooseTmpFolder(const QString& workDir);
-
 // Replaces the database by a backup: checks the source, its log and its sum
 // before anything changes, copies the backup into the staging folder group by
 // group, each file as the sum recorded it, checks the staged database whole

@@ -207,6 +207,18 @@ QString StagingFolderIn(const QString& workDir) {
     return workDir + StagingFolderName + QLatin1Char('/');
 }
 
+QString ChooseTmpFolder(const QString& workDir) {
+    for (int n = 0; n < AsideFolders; ++n) {
+        const QString path = workDir + asideName(n);
+        const QFileInfo info(path);
+        if (!info.exists() ||
+            (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot)))
+            return path + QLatin1Char('/');
+    }
+    return QString();
+}
+
 bool IsRestoreWorkPath(const QString& path, const QString& dataDir) {
     const QString workDir = RestoreWorkFolder(dataDir);
     if (CanonicalPath(path) == CanonicalPath(statePath(workDir)) ||

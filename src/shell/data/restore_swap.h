@@ -36,6 +36,9 @@ QString StagingFolderIn(const QString& workDir);
 // for that data folder: staging, TmpDB0 to TmpDB9, the state file. No place
 // for a backup, nor to restore from: a restore or a start removes them.
 bool IsRestoreWorkPath(const QString& path, const QString& dataDir);
+// The first of "TmpDB0" to "TmpDB9" in the work folder that does not exist or
+// is empty, with its trailing separator; "" when all ten hold something.
+QString ChooseTmpFolder(const QString& workDir);
 
 struct SwapFolders {
     QString workDir;
