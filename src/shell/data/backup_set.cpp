@@ -1,5 +1,7 @@
 #include "shell/data/backup_set.h"
 
+#include "shell/data/backup_transfer.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 namespace mobrivex {
 
 namespace {
-
-const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 
 Failure restoreFailure(const Failure& cause) {
     return Failure{QStringLiteral("Failed to restore database. ") + cause.text, cause.detail,
@@ -111,7 +111,7 @@ Result<SetLists> ReadSetLists(const QString& folder, const Failure& notFound) {
             QStringLiteral("Failed to restore database. %1 and %2 in %3 do not list the "
                            "same files: %4. ")
                     .arg(BackupLogName, BackupSumName, inPlace, names.join(QStringLiteral(", "))) +
-                UnchangedText,
+                DatabaseUnchangedText,
             {}};
     set.sum = sum.value();
     return set;
@@ -137,7 +137,7 @@ Failure FileNotAsMade(const QString& name, const QString& folder, const FileFact
                                   "not the one the backup was made with, so the backup cannot be "
                                   "restored. ")
                            .arg(name, QDir::toNativeSeparators(folder)) +
-                       UnchangedText,
+                       DatabaseUnchangedText,
                    how, FailureKind::Damaged};
 }
 

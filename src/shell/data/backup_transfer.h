@@ -54,6 +54,9 @@ inline const QString CopyingFilesLabel = QStringLiteral("Copying files ...");
 inline const QString CheckingBackupLabel = QStringLiteral("Checking the backup ...");
 inline const QString SamePasswordsText =
     QStringLiteral("Please type the same passwords for both boxes.");
+// The close of a restore's failure that left the data folder as it was.
+inline const QString DatabaseUnchangedText =
+    QStringLiteral("Your current database has not been changed.");
 
 // A full path is an absolute one.
 bool IsFullPath(const QString& path);

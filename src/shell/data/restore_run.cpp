@@ -23,7 +23,6 @@ const QString WrongSourceText =
     QStringLiteral("Failed to restore database. Wrong source to restore.");
 const QString NoTmpFolderText =
     QStringLiteral("Cannot create a temporary directory to hold the current database.");
-const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 const QString CopyFailedText = QStringLiteral("Failed to restore database!");
 // Where the progress window stands once the staged database's pages are
 // checked and its password is yet to be.
@@ -68,7 +67,8 @@ Result<> checkVersion(TransferContext& c, const QString& version) {
 Failure damaged(const QString& source, const QString& why,
                 FailureKind kind = FailureKind::Damaged) {
     return Failure{QStringLiteral("Failed to restore database. The backup in ") + source +
-                       QStringLiteral(" is damaged, so it cannot be restored. ") + UnchangedText,
+                       QStringLiteral(" is damaged, so it cannot be restored. ") +
+                       DatabaseUnchangedText,
                    why, kind};
 }
 
@@ -81,7 +81,7 @@ Failure notOurs(const QString& source, const QString& why) {
                        source +
                        QStringLiteral(" is not as this version of the software makes it, so it "
                                       "cannot be restored. ") +
-                       UnchangedText,
+                       DatabaseUnchangedText,
                    why, FailureKind::Other};
 }
 
@@ -89,7 +89,7 @@ Failure unreadable(const QString& source, const QString& why) {
     return Failure{QStringLiteral("Failed to restore database. The backup in ") + source +
                        QStringLiteral(" cannot be read: the disk that holds it gave a read "
                                       "error. ") +
-                       UnchangedText,
+                       DatabaseUnchangedText,
                    why, FailureKind::DiskIO};
 }
 
@@ -216,7 +216,7 @@ Result<> roomForStaging(TransferContext& c, const RestorePlan& plan, const QStri
     if (free >= 0 && free < needed)
         return fail(QStringLiteral("Failed to restore database. The disk that holds ") + workDir +
                     QStringLiteral(" does not have enough free space for the backup. ") +
-                    UnchangedText);
+                    DatabaseUnchangedText);
     return {};
 }
 
@@ -365,7 +365,7 @@ Result<> dataFolderBesideItsWorkFolder(TransferContext& c, const QString& workDi
     return fail(QStringLiteral("Failed to restore database. The data folder ") + c.folders.dataDir +
                 QStringLiteral(" is on another disk than ") + workDir +
                 QStringLiteral(", where the restoration keeps its temporary folders. ") +
-                UnchangedText);
+                DatabaseUnchangedText);
 }
 
 // With the program's connection closed: no other program holds the

@@ -3,6 +3,7 @@
 #include "platform/core/database.h"
 #include "platform/core/file_writing.h"
 #include "shell/data/backup_log.h"
+#include "shell/data/backup_transfer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@ namespace {
 const QString Building = QStringLiteral("building");
 const QString Aside = QStringLiteral("aside");
 const QString Done = QStringLiteral("done");
-const QString UnchangedText = QStringLiteral("Your current database has not been changed.");
 
 // What the state file says: the step, the TmpDB folder's name, and for
 // "aside" the names of the files kept there.
@@ -239,7 +239,7 @@ Result<> SwapInStagedFiles(TransferSystem& system, const SwapFolders& f) {
         system.removeFile(statePath(f.workDir));
         return Failure{QStringLiteral("Cannot create the file ") + statePath(f.workDir) +
                            QStringLiteral(" that keeps track of the restoration. ") +
-                           written.failure().text + QLatin1Char(' ') + UnchangedText,
+                           written.failure().text + QLatin1Char(' ') + DatabaseUnchangedText,
                        written.failure().detail, written.failure().kind};
     }
     if (!keepCurrentFiles(system, f, current)) {
