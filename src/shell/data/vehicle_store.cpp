@@ -130,9 +130,8 @@ std::unique_ptr<LiveQuery> OpenVehicleRowQuery(Database& db, int vehicleKey) {
 
 bool EditVehicleRow(Database& db, int vehicleKey, const std::function<void(VehicleRow&)>& change) {
     Transaction transaction(db);
-    LiveQuery q(db, Table, KeyWhere);
-    q.setInteger(KeyColumn, vehicleKey);
-    q.open();
+    const std::unique_ptr<LiveQuery> row = OpenVehicleRowQuery(db, vehicleKey);
+    LiveQuery& q = *row;
     if (q.eof())
         return false;
     const VehicleRow stored = VehicleRowReader(q).read();
