@@ -186,15 +186,9 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
         db.emptyTable(QStringLiteral("SvRept"));
         // A household's list may run to thousands of lines: each is one
         // prepared insert, with nothing read back.
-        QStringList columns;
-        QStringList values;
-        for (const Column<SvReptRow>& column : SvReptColumns) {
-            columns << QLatin1String(column.name);
-            values << QLatin1Char(':') + QLatin1String(column.name);
-        }
-        Query insert(
-            db, QStringLiteral("INSERT INTO SvRept (%1) VALUES (%2)")
-                    .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+        Query insert(db, QStringLiteral("INSERT INTO SvRept (%1) VALUES (%2)")
+                             .arg(columnList(SvReptColumns, QString()),
+                                  columnList(SvReptColumns, QStringLiteral(":"))));
         int number = 0;
         for (const ToDoRow& todo : items) {
             const SvReptRow row = SvReptRowFor(++number, todo.item.Done, todo.item.Due,
@@ -225,8 +219,8 @@ Result<QList<SvReptRow>> ReadSvRept(Database& db) {
 }
 
 QString SvReptSql() {
-    return QStringLiteral("SELECT Category, Column1, Column2, Column3, Column4, Column5 "
-                          "FROM SvRept ORDER BY rowid");
+    return QStringLiteral("SELECT %1 FROM SvRept ORDER BY rowid")
+        .arg(columnList(SvReptColumns, QString()));
 }
 
 QString ReportRangeCaption(int rangeIndex, const QDate& today) {
