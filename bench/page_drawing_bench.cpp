@@ -243,6 +243,11 @@ void CornerOnScreen(benchmark::State& state, QByteArray (*make)(int, int), int s
     OnScreen(state, QSize(side, side), dpi, make(side, dpi), int(state.range(0)));
 }
 
+// The preview's repaint at 100 % and at the largest zoom.
+void atBothZooms(benchmark::internal::Benchmark* b) {
+    b->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK_CAPTURE(Draw, PaintedOver, paintedOver)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, MostCharacters, mostCharacters)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, TallestText, tallestText)->Unit(benchmark::kMillisecond);
@@ -256,66 +261,22 @@ BENCHMARK_CAPTURE(Draw, WidePenDots, widePenDots)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(Draw, FineDashes, fineDashes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Draw, WideDashes, wideDashes)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(LetterOnScreen, PaintedOver, paintedOver)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, MostCharacters, mostCharacters)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, TallestText, tallestText)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, MostFonts, mostFonts)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, MostLines, mostLines)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, MostPolygonEdges, mostPolygonEdges)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, ZigzagDown, zigzagDown)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, ZigzagAcross, zigzagAcross)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, WidePenZigzag, widePenZigzag)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, WidePenDots, widePenDots)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, FineDashes, fineDashes)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LetterOnScreen, WideDashes, wideDashes)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CornerOnScreen, Zigzags72Dpi, cornerZigzags, 5669, 72)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CornerOnScreen, Zigzags2400Dpi, cornerZigzags, 188976, 2400)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LetterOnScreen, PaintedOver, paintedOver)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, MostCharacters, mostCharacters)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, TallestText, tallestText)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, MostFonts, mostFonts)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, MostLines, mostLines)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, MostPolygonEdges, mostPolygonEdges)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, ZigzagDown, zigzagDown)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, ZigzagAcross, zigzagAcross)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, WidePenZigzag, widePenZigzag)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, WidePenDots, widePenDots)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, FineDashes, fineDashes)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(LetterOnScreen, WideDashes, wideDashes)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(CornerOnScreen, Zigzags72Dpi, cornerZigzags, 5669, 72)->Apply(atBothZooms);
+BENCHMARK_CAPTURE(CornerOnScreen, Zigzags2400Dpi, cornerZigzags, 188976, 2400)->Apply(atBothZooms);
 BENCHMARK_CAPTURE(CornerOnScreen, HalfTransparentRects2400Dpi, cornerRects, 30000, 2400)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(atBothZooms);
 
 } // namespace
 
