@@ -95,10 +95,6 @@ RecordList<ScheduleRow>* newScheduleRows() {
 const QString MoneyResultMask = QStringLiteral("$#,###,###.##");
 const QString DistanceResultMask = QStringLiteral("99,999,999");
 
-QLabel* buddyLabel(const QString& text, QWidget* buddy) {
-    return NewBuddyLabel(text, buddy);
-}
-
 QSpinBox* newSpinEdit(QWidget* parent, const QString& name, int maximum) {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
@@ -224,29 +220,29 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
         hidden->hide();
 
     auto* grid = new QGridLayout;
-    grid->addWidget(buddyLabel(QStringLiteral("Down Payment"), MoneyEditDownPymnt), 0, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Down Payment"), MoneyEditDownPymnt), 0, 0);
     grid->addWidget(MoneyEditDownPymnt, 0, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Loan Amount:"), MoneyEditLoanAmount), 1, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Loan Amount:"), MoneyEditLoanAmount), 1, 0);
     grid->addWidget(MoneyEditLoanAmount, 1, 1);
     auto* rate = new QHBoxLayout;
     rate->addWidget(FldSimpleFieldLoanIntRate);
     rate->addWidget(new QLabel(QStringLiteral("%")));
     rate->addStretch();
-    grid->addWidget(buddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate),
-                    2, 0);
+    grid->addWidget(
+        NewBuddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate), 2, 0);
     grid->addLayout(rate, 2, 1);
     auto* length = new QHBoxLayout;
     length->addWidget(SpinEditLoanLengthNum);
     length->addWidget(ComboBoxLoanLengthUnit);
     length->addStretch();
-    grid->addWidget(buddyLabel(QStringLiteral("Loan Length:"), SpinEditLoanLengthNum), 3, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Loan Length:"), SpinEditLoanLengthNum), 3, 0);
     grid->addLayout(length, 3, 1);
     auto* lender = new QHBoxLayout;
     lender->addWidget(ComboBoxLenderCompany, 1);
     lender->addWidget(SpeedButtonCompanyAddr);
-    grid->addWidget(buddyLabel(QStringLiteral("Lender Company:"), ComboBoxLenderCompany), 0, 2);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Lender Company:"), ComboBoxLenderCompany), 0, 2);
     grid->addLayout(lender, 0, 3);
-    grid->addWidget(buddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldLoanAccntNum), 1,
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldLoanAccntNum), 1,
                     2);
     grid->addWidget(FldSimpleFieldLoanAccntNum, 1, 3);
     auto* first = new QHBoxLayout;
@@ -255,7 +251,8 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     first->addStretch();
     first->addWidget(SpeedButtonLoanCalc);
     grid->addWidget(
-        buddyLabel(QStringLiteral("First Payment Date:"), FldPictureFieldLoanFirstPymntDate), 2, 2);
+        NewBuddyLabel(QStringLiteral("First Payment Date:"), FldPictureFieldLoanFirstPymntDate), 2,
+        2);
     grid->addLayout(first, 2, 3);
     grid->setColumnStretch(3, 1);
 
@@ -303,10 +300,10 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
 
     auto* terms = new QGridLayout;
     auto* months = new QHBoxLayout;
-    months->addWidget(buddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
+    months->addWidget(NewBuddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
     months->addWidget(ComboBoxLeaseMons);
     months->addWidget(new QLabel(QStringLiteral("months")));
-    months->addWidget(buddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
+    months->addWidget(NewBuddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
     months->addWidget(FldPictureFieldStartDate);
     months->addWidget(SpeedButtonDate);
     months->addStretch();
@@ -315,20 +312,20 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     terms->addWidget(LabelExDistCharge, 1, 1);
     terms->addWidget(FldSimpleFieldStartMi, 2, 0);
     terms->addWidget(
-        buddyLabel(QStringLiteral("odometer reading at start of lease"), FldSimpleFieldStartMi), 2,
-        1);
+        NewBuddyLabel(QStringLiteral("odometer reading at start of lease"), FldSimpleFieldStartMi),
+        2, 1);
     terms->addWidget(FldSimpleYrlyMiAllowed, 3, 0);
     terms->addWidget(
-        buddyLabel(QStringLiteral("distance allowed annually"), FldSimpleYrlyMiAllowed), 3, 1);
+        NewBuddyLabel(QStringLiteral("distance allowed annually"), FldSimpleYrlyMiAllowed), 3, 1);
     terms->setColumnStretch(1, 1);
 
     auto* amounts = new QGridLayout;
-    amounts->addWidget(buddyLabel(QStringLiteral("Capitalized Cost Reduction (Down Payment):"),
-                                  MoneyEditCapCostRed),
+    amounts->addWidget(NewBuddyLabel(QStringLiteral("Capitalized Cost Reduction (Down Payment):"),
+                                     MoneyEditCapCostRed),
                        0, 0);
     amounts->addWidget(MoneyEditCapCostRed, 0, 1);
     amounts->addWidget(
-        buddyLabel(QStringLiteral("Monthly Lease Amount:"), MoneyEditMonthlyLeaseAmount), 1, 0);
+        NewBuddyLabel(QStringLiteral("Monthly Lease Amount:"), MoneyEditMonthlyLeaseAmount), 1, 0);
     amounts->addWidget(MoneyEditMonthlyLeaseAmount, 1, 1);
     amounts->addWidget(SpeedButtonLeaseCalc, 1, 2);
     amounts->setColumnStretch(3, 1);
@@ -339,12 +336,13 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     SpeedButtonLessorAddr = NewAddressButton(page, QStringLiteral("SpeedButtonLessorAddr"));
     FldSimpleFieldAccntNum = NewTextField(page, QStringLiteral("FldSimpleFieldAccntNum"), 20);
     auto* account = new QGridLayout;
-    account->addWidget(buddyLabel(QStringLiteral("Lessor Company:"), ComboBoxLessor), 0, 0);
+    account->addWidget(NewBuddyLabel(QStringLiteral("Lessor Company:"), ComboBoxLessor), 0, 0);
     auto* lessor = new QHBoxLayout;
     lessor->addWidget(ComboBoxLessor, 1);
     lessor->addWidget(SpeedButtonLessorAddr);
     account->addLayout(lessor, 0, 1);
-    account->addWidget(buddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldAccntNum), 1, 0);
+    account->addWidget(NewBuddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldAccntNum), 1,
+                       0);
     account->addWidget(FldSimpleFieldAccntNum, 1, 1);
     account->setColumnStretch(2, 1);
 
