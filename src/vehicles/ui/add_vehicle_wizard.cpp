@@ -77,9 +77,7 @@ QWidget* page(const QString& name, const QString& intro, QLayout* body) {
 constexpr int NameFieldLength = 15;
 
 QLineEdit* lineEdit(const QString& name, int maxLength) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    SetFieldLength(edit, maxLength);
+    QLineEdit* edit = NewTextEdit(nullptr, name, maxLength);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (maxLength + 4));
     return edit;
 }

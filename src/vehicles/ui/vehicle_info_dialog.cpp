@@ -3,7 +3,6 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
-#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -13,6 +12,7 @@
 #include "shell/ui/main_window.h"
 #include "vehicles/data/distance_estimates.h"
 #include "vehicles/data/vehicle_data.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/digit_field.h"
 #include "vehicles/ui/page_parts.h"
 #include "vehicles/ui/policy_editor.h"
@@ -43,13 +43,6 @@ const QString ActivePageKey = QStringLiteral("ActivePageIndex");
 void showNumber(TFldSimpleField* field, int value) {
     field->SetAsInteger(value);
     field->SetUninitialized(false);
-}
-
-QLineEdit* textEdit(const QString& name, int maxLength) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    SetFieldLength(edit, maxLength);
-    return edit;
 }
 
 } // namespace
@@ -93,12 +86,12 @@ TDlgVInfoTab::~TDlgVInfoTab() {
 }
 
 QWidget* TDlgVInfoTab::buildIdentificationTab() {
-    EditMake = textEdit(QStringLiteral("EditMake"), 15);
-    EditModel = textEdit(QStringLiteral("EditModel"), 15);
+    EditMake = NewTextEdit(nullptr, QStringLiteral("EditMake"), 15);
+    EditModel = NewTextEdit(nullptr, QStringLiteral("EditModel"), 15);
     FldSimpleFieldYear = newDigitField(controller_, QStringLiteral("FldSimpleFieldYear"), 8);
-    EditVID = textEdit(QStringLiteral("EditVID"), 20);
-    EditLicensePlate = textEdit(QStringLiteral("EditLicensePlate"), 15);
-    EditVehName = textEdit(QStringLiteral("EditVehName"), 20);
+    EditVID = NewTextEdit(nullptr, QStringLiteral("EditVID"), 20);
+    EditLicensePlate = NewTextEdit(nullptr, QStringLiteral("EditLicensePlate"), 15);
+    EditVehName = NewTextEdit(nullptr, QStringLiteral("EditVehName"), 20);
     ComboBoxVehType = new QComboBox;
     ComboBoxVehType->setObjectName(QStringLiteral("ComboBoxVehType"));
     ComboBoxVehType->setIconSize(QSize(32, 20));
