@@ -38,9 +38,6 @@ public:
     TPictureRows(int rows, const PictureRowGeometry& geometry, MakeRow makeRow,
                  QWidget* parent = nullptr);
 
-    int rows() const { return rows_; }
-    int rowsMade() const { return made_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
