@@ -31,10 +31,9 @@ QWidget* newSidePanel(const QString& text) {
 }
 
 QAction* addMenuCommand(QMenu* menu, QObject* context, const QString& name, const QString& text,
-                        std::function<void()> run, bool available) {
+                        std::function<void()> run) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
-    action->setEnabled(available);
     QObject::connect(action, &QAction::triggered, context,
                      [context, run = std::move(run)] { guardSlot(context, run); });
     return action;

@@ -18,10 +18,9 @@ namespace mobrivex {
 // The explanatory panel at the side of a page, headed "Information".
 QWidget* newSidePanel(const QString& text);
 
-// A menu command of a page: its body runs under the slot guard; a command
-// whose dialog is not connected yet is disabled.
+// A menu command of a page: its body runs under the slot guard.
 QAction* addMenuCommand(QMenu* menu, QObject* context, const QString& name, const QString& text,
-                        std::function<void()> run, bool available = true);
+                        std::function<void()> run);
 
 // A push button of a form with its caption and component name.
 QPushButton* newButton(const QString& caption, const QString& name);
