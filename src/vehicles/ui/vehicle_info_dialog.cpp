@@ -247,8 +247,7 @@ void TDlgVInfoTab::ButtonOKClick() {
     if (!CheckIdentificationTab([this] { ShowTab(Identification); }))
         return;
     const VehicleIdentification entry = identificationOfForm();
-    const bool policyInUse = PolicyEditor->InUse();
-    if (policyInUse && !PolicyEditor->ValidatePolicy([this] { ShowTab(Insurance); }))
+    if (!CheckInsuranceTab([this] { ShowTab(Insurance); }))
         return;
     VehicleInfoSave save;
     save.vehicleKey = vehicleKey_;
@@ -257,7 +256,7 @@ void TDlgVInfoTab::ButtonOKClick() {
     save.milesPerYearEdited = FldSimpleFieldMDPY->Model().modified();
     save.recomputeSchedule = RecomputeWanted(entry);
     save.miles = usesMiles();
-    if (policyInUse)
+    if (PolicyEditor->InUse())
         save.policy = PolicyEditor->policySave();
     const Result<VehicleInfoSaved> saved = [&] {
         WaitCursor wait;

@@ -47,7 +47,7 @@ private:
 
     // The checks of leaving a tab; false (the focus on the field) when it must
     // stay. beforeMessage brings the tab forward before a message.
-    bool CheckIdentificationTab(const std::function<void()>& beforeMessage = {});
+    bool CheckIdentificationTab(const std::function<void()>& beforeMessage);
     bool CheckInsuranceTab(const std::function<void()>& beforeMessage);
     void PageControlChange(int index);
     // The tab shown, without the checks of leaving one.
