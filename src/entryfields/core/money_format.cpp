@@ -48,11 +48,11 @@ QString withoutCurrency(const QString& text, QChar currencyChar, const TFldIntlS
     return amount;
 }
 
-bool isThousandsChar(QChar c, const TFldIntlSup& intl) {
+} // namespace
+
+bool IsMoneyThousandsChar(QChar c, const TFldIntlSup& intl) {
     return c == intl.CommaChar || (intl.CommaChar.isSpace() && c == QLatin1Char(' '));
 }
-
-} // namespace
 
 MoneyCurrency MoneyCurrencyOf(const TFldIntlSup& intl) {
     const bool after = intl.CurrencyFormat == 1 || intl.CurrencyFormat == 3;
@@ -105,7 +105,7 @@ MoneyParseResult ParseMoney(const QString& typed, QChar currencyChar, const TFld
     bool grouped = false;
     for (; i < text.size() && text.at(i) != intl.DecimalChar; ++i) {
         const QChar c = text.at(i);
-        if (isThousandsChar(c, intl)) {
+        if (IsMoneyThousandsChar(c, intl)) {
             if (group == 0 || group > 3 || (grouped && group != 3))
                 return {MoneyParseStatus::Invalid, {}};
             grouped = true;

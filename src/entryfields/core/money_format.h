@@ -33,6 +33,8 @@ MoneyCurrency MoneyCurrencyOf(const TFldIntlSup& intl);
 // currency where the locale puts it, as long as the locale's currency text:
 // unchanged for "$", "#,###,###.##CC" for " €". Other masks are unchanged.
 QString MoneyMaskInOrder(const QString& dollarMask, const TFldIntlSup& intl);
+// The locale's thousands separator, or a blank where that is a space.
+bool IsMoneyThousandsChar(QChar c, const TFldIntlSup& intl);
 
 // A typed amount: an optional currency character (or the currency string
 // where the money edit writes it, before or after the amount), an optional

@@ -22,12 +22,8 @@ bool isSign(QChar c) {
     return c == QLatin1Char('+') || c == QLatin1Char('-');
 }
 
-bool isThousandsKey(QChar c, const TFldIntlSup& intl) {
-    return c == intl.CommaChar || (intl.CommaChar.isSpace() && c == QLatin1Char(' '));
-}
-
 bool isMoneyChar(QChar c, QChar currencyChar, const TFldIntlSup& intl) {
-    return isAsciiDigit(c) || isSign(c) || c == intl.DecimalChar || isThousandsKey(c, intl) ||
+    return isAsciiDigit(c) || isSign(c) || c == intl.DecimalChar || IsMoneyThousandsChar(c, intl) ||
            (!currencyChar.isNull() && c == currencyChar);
 }
 
@@ -83,9 +79,9 @@ bool amountKeyAccepted(const QString& rest, qsizetype pos, QChar key, const TFld
     if (key == intl.DecimalChar)
         return !rest.contains(intl.DecimalChar) && after.size() <= 2 &&
                std::none_of(after.begin(), after.end(),
-                            [&intl](QChar c) { return isThousandsKey(c, intl); });
+                            [&intl](QChar c) { return IsMoneyThousandsChar(c, intl); });
     const bool inFraction = before.contains(intl.DecimalChar);
-    if (isThousandsKey(key, intl))
+    if (IsMoneyThousandsChar(key, intl))
         return !inFraction;
     return !inFraction || digitCount(rest.mid(rest.indexOf(intl.DecimalChar) + 1)) < 2;
 }
