@@ -85,11 +85,11 @@ TEST(FieldValues, ValueToText) {
     EXPECT_EQ(IntegerToText(-1, 16), QStringLiteral("FFFFFFFF"));
     EXPECT_EQ(IntegerToText(8, 8), QStringLiteral("10"));
     EXPECT_EQ(IntegerToText(0, 2), QStringLiteral("0"));
-    EXPECT_EQ(FloatToPictureText(1234.5L, 8, 2, 0), QStringLiteral("1234.50"));
-    EXPECT_EQ(FloatToPictureText(1234.5L, 13, 2, 2), QStringLiteral("1234.5"));
-    EXPECT_EQ(FloatToPictureText(-0.006L, 8, 2, 0), QStringLiteral("-0.01"));
-    EXPECT_EQ(FloatToPictureText(-0.004L, 8, 2, 0), QStringLiteral("0.00"));
-    EXPECT_EQ(FloatToPictureText(2.5L, 8, 0, 0), QStringLiteral("2"));
+    EXPECT_EQ(FloatToPictureText(1234.5L, 2, 0), QStringLiteral("1234.50"));
+    EXPECT_EQ(FloatToPictureText(1234.5L, 2, 2), QStringLiteral("1234.5"));
+    EXPECT_EQ(FloatToPictureText(-0.006L, 2, 0), QStringLiteral("-0.01"));
+    EXPECT_EQ(FloatToPictureText(-0.004L, 2, 0), QStringLiteral("0.00"));
+    EXPECT_EQ(FloatToPictureText(2.5L, 0, 0), QStringLiteral("2"));
     EXPECT_EQ(FloatToSimpleText(3.5L, 2, 8, false), QStringLiteral("3.5"));
     EXPECT_EQ(FloatToSimpleText(123456789.0L, 2, 8, false), QStringLiteral("1.2E+8"));
     EXPECT_EQ(FloatToSimpleText(12.0L, 3, 14, false), QStringLiteral("12"));
@@ -194,7 +194,7 @@ TEST(FieldValuesUnderLocales, NumbersConvertWhateverTheCLibrarysLocale) {
         EXPECT_EQ(TextToReal(QStringLiteral("1e-6000"), QLatin1Char('.')), 0.0L);
         EXPECT_EQ(TextToReal(QStringLiteral("1e6000"), QLatin1Char('.')), std::nullopt);
         EXPECT_EQ(TextToReal(QStringLiteral("12,5"), QLatin1Char('.')), std::nullopt);
-        EXPECT_EQ(FloatToPictureText(1234.5L, 8, 2, 0), QStringLiteral("1234.50"));
+        EXPECT_EQ(FloatToPictureText(1234.5L, 2, 0), QStringLiteral("1234.50"));
         EXPECT_EQ(FloatToSimpleText(42.5L, 2, 14, false), QStringLiteral("42.5"));
         EXPECT_EQ(FloatToSimpleText(123456789.0L, 3, 14, true), QStringLiteral("1.235E+8"));
     }

@@ -26,7 +26,7 @@ QString valueText(const TFldPictureBase& pb, long double value) {
     if (IsIntegerType(pb.dataType()))
         return IntegerToText(static_cast<std::int64_t>(value), pb.radix());
     const FldDigitLayout layout = pb.DigitLayout();
-    return FloatToPictureText(value, layout.intDigits, layout.decimals, pb.DecimalPlaces());
+    return FloatToPictureText(value, layout.decimals, pb.DecimalPlaces());
 }
 
 enum class Path { Number, Text, Date };

@@ -408,8 +408,7 @@ QString IntegerToText(std::int64_t value, int radix) {
     return digits.mid(lead);
 }
 
-// The mask's width would only pad the text with blanks, which go again.
-QString FloatToPictureText(long double value, int /*width*/, int decimals, int decimalPlaces) {
+QString FloatToPictureText(long double value, int decimals, int decimalPlaces) {
     const QString text =
         withoutNegativeZero(decimalText(value, std::chars_format::fixed, decimals));
     if (decimalPlaces != 0)

@@ -118,10 +118,9 @@ QString OverflowText(int length);
 // A whole number in the mask's radix; other radixes than 10 show the 32-bit
 // pattern without leading zeros.
 QString IntegerToText(std::int64_t value, int radix);
-// A floating value for a picture mask: fixed point of the mask's width and
-// decimals, then trailing fraction zeros dropped when decimalPlaces is set,
-// else the blanks around it.
-QString FloatToPictureText(long double value, int width, int decimals, int decimalPlaces);
+// A floating value for a picture mask: fixed point with the mask's decimals,
+// then trailing fraction zeros dropped when decimalPlaces is set.
+QString FloatToPictureText(long double value, int decimals, int decimalPlaces);
 // A floating value for a simple field, '.' as the point: fixed point with
 // decimalPlaces and no trailing zeros ("3.5", "2", "0.33"); when that does
 // not fit maxLength, or the mask character is 'E', exponent form: one digit,

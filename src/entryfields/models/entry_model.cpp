@@ -203,7 +203,7 @@ QString TFldEntryModel::rangeText(const FldValue& limit) const {
     if (IsIntegerType(dataType_))
         return IntegerToText(limit.asInteger(), MaskRadix(mask_));
     if (IsFloatType(dataType_))
-        return FloatToPictureText(limit.asReal(), 0, FloatDecimals(), 0)
+        return FloatToPictureText(limit.asReal(), FloatDecimals(), 0)
             .replace(QLatin1Char('.'), intl_.DecimalChar);
     return {};
 }

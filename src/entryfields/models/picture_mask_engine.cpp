@@ -457,8 +457,8 @@ void TFldPictureBase::WriteNumber(const FldValue& value) {
         return;
     }
     const FldDigitLayout layout = DigitLayout();
-    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.intDigits,
-                                     layout.decimals, DecimalPlaces()));
+    text_ = Merge(FloatToPictureText(RoundToType(dataType_, value.asReal()), layout.decimals,
+                                     DecimalPlaces()));
 }
 
 int TFldPictureBase::FirstEditPosition() const {
