@@ -40,20 +40,10 @@ bool ownedByThisUser(const QString& path) {
     return facts && facts->st_uid == ::getuid();
 }
 
-bool isFolder(unsigned mode) {
-    return S_ISDIR(mode);
-}
-bool isPlainFile(unsigned mode) {
-    return S_ISREG(mode);
-}
-bool isSocket(unsigned mode) {
-    return S_ISSOCK(mode);
-}
-
 // A real folder of the user's that no one else may write to.
 bool isPrivateFolder(const QString& path, const InstancePlaces& places) {
     const std::optional<struct stat> facts = fileFacts(path);
-    return facts && isFolder(facts->st_mode) && (facts->st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+    return facts && S_ISDIR(facts->st_mode) && (facts->st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
            places.ownedByUser(path);
 }
 
@@ -100,7 +90,7 @@ InstanceLock::InstanceLock(const QString& name, InstancePlaces places, QObject* 
         return;
     }
     const QString lockPath = QDir(folder_).filePath(key_ + QStringLiteral(".lock"));
-    removeForeign(lockPath, isPlainFile);
+    removeForeign(lockPath);
     lock_ = std::make_unique<QLockFile>(lockPath);
     lock_->setStaleLockTime(0);
     held_ = lock_->tryLock(0);
@@ -136,39 +126,38 @@ QString InstanceLock::chooseFolder() {
     if (!fileFacts(own))
         QDir().mkpath(own);
     const std::optional<struct stat> facts = fileFacts(own);
-    if (facts && isFolder(facts->st_mode) && places_.ownedByUser(own))
+    if (facts && S_ISDIR(facts->st_mode) && places_.ownedByUser(own))
         ::chmod(QFile::encodeName(own).constData(), S_IRWXU);
     return isPrivateFolder(own, places_) ? own : QString();
 }
 
 // Another user's file, or a link, in the lock's place is not obeyed: it goes.
-void InstanceLock::removeForeign(const QString& path, bool (*isKind)(unsigned mode)) {
+void InstanceLock::removeForeign(const QString& path) {
     const std::optional<struct stat> facts = fileFacts(path);
-    if (facts && (!isKind(facts->st_mode) || !places_.ownedByUser(path)))
+    if (facts && (!S_ISREG(facts->st_mode) || !places_.ownedByUser(path)))
         ::unlink(QFile::encodeName(path).constData());
 }
 
-bool InstanceLock::listen() {
+void InstanceLock::listen() {
     const QByteArray path = QFile::encodeName(serverPath());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return false;
+        return;
     std::memcpy(address.sun_path, path.constData(), path.size());
     // Whatever is in the socket's place is a leftover: this copy holds the lock.
     ::unlink(path.constData());
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0)
-        return false;
+        return;
     if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener_, 16) != 0) {
         ::close(listener_);
         listener_ = -1;
-        return false;
+        return;
     }
     notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &InstanceLock::acceptPending);
-    return true;
 }
 
 // Unlike QLocalServer, which closes itself and deletes its socket when an
@@ -235,7 +224,7 @@ bool InstanceLock::activateHolder() const {
     // The socket must be the user's own: no one else's program is told anything.
     const QString path = serverPath();
     const std::optional<struct stat> facts = path.isEmpty() ? std::nullopt : fileFacts(path);
-    if (!facts || !isSocket(facts->st_mode) || !places_.ownedByUser(path))
+    if (!facts || !S_ISSOCK(facts->st_mode) || !places_.ownedByUser(path))
         return false;
     QLocalSocket socket;
     socket.connectToServer(path);

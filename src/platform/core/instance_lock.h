@@ -62,8 +62,8 @@ signals:
 
 private:
     QString chooseFolder();
-    void removeForeign(const QString& path, bool (*isKind)(unsigned mode));
-    bool listen();
+    void removeForeign(const QString& path);
+    void listen();
     void acceptPending();
     void admit(int descriptor);
     void readRequest(QLocalSocket* socket);
