@@ -54,26 +54,22 @@ private:
     std::vector<char16_t> open_;
 };
 
-// The last boundary between characters at or before position, read from the
-// text around it only (a boundary depends on what comes before it and on the
-// one character after it), so a long text costs no more than a short one.
-qsizetype boundaryAtOrBefore(const QString& text, qsizetype position) {
-    if (position <= 0)
-        return 0;
-    if (position >= text.size())
-        return text.size();
-    const QString around = text.left(position + 2);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
-    finder.setPosition(position);
-    if (finder.isAtBoundary())
-        return position;
-    return std::max<qsizetype>(finder.toPreviousBoundary(), 0);
-}
-
 } // namespace
 
+// The last boundary between characters at or before length, read from the
+// text around it only (a boundary depends on what comes before it and on the
+// one character after it), so a long text costs no more than a short one.
 qsizetype CutPosition(const QString& text, qsizetype length) {
-    return boundaryAtOrBefore(text, length);
+    if (length <= 0)
+        return 0;
+    if (length >= text.size())
+        return text.size();
+    const QString around = text.left(length + 2);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, around);
+    finder.setPosition(length);
+    if (finder.isAtBoundary())
+        return length;
+    return std::max<qsizetype>(finder.toPreviousBoundary(), 0);
 }
 
 QString DirectionClosers(const QString& text) {
