@@ -15,6 +15,18 @@ QByteArray contentsOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// TMPDIR set for a scope.
+class TemporaryFolderSet {
+public:
+    explicit TemporaryFolderSet(const QString& folder) : kept_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", folder.toUtf8());
+    }
+    ~TemporaryFolderSet() { qputenv("TMPDIR", kept_); }
+
+private:
+    QByteArray kept_;
+};
+
 void append(const QString& path, const QByteArray& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
@@ -117,5 +129,27 @@ TEST(FormSettingsWrites, AFullDiskLeavesTheFileAsItWas) {
     EXPECT_EQ(FormSettings(QStringLiteral("Dlg")).readInteger(QStringLiteral("Page"), 0), 2);
     EXPECT_TRUE(FormSettings(QStringLiteral("Dlg")).sync());
     EXPECT_NE(contentsOf(path), before);
+    SettingsStore::setFilePath(kitsOwn);
+}
+
+// A temporary folder that takes no file (here a plain file in its place)
+// loses no value: a file read again then is read where it stands.
+TEST(FormSettingsWrites, AnUnusableTemporaryFolderLosesNoValue) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    const QString kitsOwn = SettingsStore::filePath();
+    SettingsStore::setFilePath(path);
+    FormSettings(QStringLiteral("Dlg")).writeInteger(QStringLiteral("Page"), 1);
+    const QString notAFolder = dir.filePath(QStringLiteral("not a folder"));
+    append(notAFolder, "x");
+    {
+        const TemporaryFolderSet unusable(notAFolder);
+        append(path, "; another copy wrote\n"); // read again at the next write
+        FormSettings(QStringLiteral("Dlg")).writeInteger(QStringLiteral("Width"), 5);
+    }
+    append(path, "; read again\n");
+    const FormSettings s(QStringLiteral("Dlg"));
+    EXPECT_EQ(s.readInteger(QStringLiteral("Page"), 0), 1);
+    EXPECT_EQ(s.readInteger(QStringLiteral("Width"), 0), 5);
     SettingsStore::setFilePath(kitsOwn);
 }

@@ -52,16 +52,17 @@ SettingsFile& settingsFile() {
 }
 
 // Qt's INI reader, on a copy of its own: a reader on the file itself could
-// give back what it read before from a file of the same size and time.
+// give back what it read before from a file of the same size and time. Where
+// no copy can be made (a full temporary folder) the file itself is read: the
+// next save writes back every value read, so none may be missing.
 QMap<QString, QString> readIni(const QString& path) {
     QMap<QString, QString> values;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return values;
     QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("mobrivex-ini-XXXXXX.ini")));
-    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
-        return values;
-    const QSettings ini(copy.fileName(), QSettings::IniFormat);
+    const bool copied = copy.open() && copy.write(file.readAll()) >= 0 && copy.flush();
+    const QSettings ini(copied ? copy.fileName() : path, QSettings::IniFormat);
     for (const QString& key : ini.allKeys())
         values.insert(key, ini.value(key).toString());
     return values;
