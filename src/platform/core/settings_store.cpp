@@ -61,7 +61,8 @@ QMap<QString, QString> readIni(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return values;
     QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("mobrivex-ini-XXXXXX.ini")));
-    const bool copied = copy.open() && copy.write(file.readAll()) >= 0 && copy.flush();
+    const QByteArray text = file.readAll();
+    const bool copied = copy.open() && copy.write(text) == text.size() && copy.flush();
     const QSettings ini(copied ? copy.fileName() : path, QSettings::IniFormat);
     for (const QString& key : ini.allKeys())
         values.insert(key, ini.value(key).toString());
