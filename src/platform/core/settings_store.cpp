@@ -1,15 +1,18 @@
 #include "platform/core/settings_store.h"
 
 #include "platform/core/file_writing.h"
+#include "platform/core/ini_format.h"
+#include "platform/core/scope_guard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace mobrivex {
 
@@ -17,6 +20,19 @@ namespace {
 
 QString overridePath;
 int batchDepth = 0;
+Notices waitingNotices;
+std::function<void()> noticeListener;
+
+// A settings file larger than this is not read: no form's values come near
+// it, and reading is bounded whatever lies in the file's place.
+constexpr qint64 MaxFileSize = 64 << 20;
+
+// Links followed from the settings file's name before giving up, as the system does.
+constexpr int MaxLinks = 40;
+
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // What tells that the file changed on the disk since it was read.
 struct FileStamp {
@@ -29,7 +45,7 @@ struct FileStamp {
 
 FileStamp stampOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(encoded(path).constData(), &info) != 0)
         return {};
     return {true, qint64(info.st_size), qint64(info.st_ino),
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
@@ -37,13 +53,17 @@ FileStamp stampOf(const QString& path) {
 
 // The settings file's values by their whole key ("group/.../key"), as read
 // and as changed since. Read again only when the file changed on the disk
-// and nothing is waiting to be written.
+// and nothing is waiting to be written. A file that cannot be read is
+// blocked: kept as it is, never written.
 struct SettingsFile {
     QString path;
     FileStamp stamp;
     bool loaded = false;
     bool changed = false;
-    QMap<QString, QString> values;
+    bool blocked = false;
+    bool toldUnreadable = false;
+    bool toldSaveFailed = false;
+    IniValues values;
 };
 
 SettingsFile& settingsFile() {
@@ -51,108 +71,167 @@ SettingsFile& settingsFile() {
     return file;
 }
 
-// Qt's INI reader, on a copy of its own: a reader on the file itself could
-// give back what it read before from a file of the same size and time. Where
-// no copy can be made (a full temporary folder) the file itself is read: the
-// next save writes back every value read, so none may be missing.
-QMap<QString, QString> readIni(const QString& path) {
-    QMap<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    QTemporaryFile copy(QDir(QDir::tempPath()).filePath(QStringLiteral("mobrivex-ini-XXXXXX.ini")));
-    const QByteArray text = file.readAll();
-    const bool copied = copy.open() && copy.write(text) == text.size() && copy.flush();
-    const QSettings ini(copied ? copy.fileName() : path, QSettings::IniFormat);
-    for (const QString& key : ini.allKeys())
-        values.insert(key, ini.value(key).toString());
-    return values;
+void tell(const Notice& notice) {
+    waitingNotices.append(notice);
+    if (noticeListener)
+        noticeListener();
+}
+
+// The file's bytes, or why there are none: a missing file is an empty one,
+// anything else that cannot be read is a cause. Opened without waiting, so a
+// pipe in the file's place cannot hold up the start.
+struct FileBytes {
+    enum class State { Read, Missing, Unreadable } state = State::Missing;
+    QByteArray bytes;
+    QString cause;
+};
+
+FileBytes unreadable(const QString& cause) {
+    return {FileBytes::State::Unreadable, {}, cause};
+}
+
+FileBytes readSettingsBytes(const QString& path) {
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return unreadable(qt_error_string(errno));
+    }
+    const auto closeFile = [fd] { ::close(fd); };
+    const ScopeExit closeAtEnd(closeFile);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return unreadable(qt_error_string(errno));
+    if (S_ISDIR(info.st_mode))
+        return unreadable(QStringLiteral("it is a folder"));
+    if (!S_ISREG(info.st_mode))
+        return unreadable(QStringLiteral("it is not a regular file"));
+    FileBytes file{FileBytes::State::Read, {}, {}};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return unreadable(qt_error_string(errno));
+        if (n == 0)
+            return file;
+        if (file.bytes.size() + n > MaxFileSize)
+            return unreadable(QStringLiteral("it is larger than %1 MB").arg(MaxFileSize >> 20));
+        file.bytes.append(buffer, n);
+    }
+}
+
+// The file a settings path names, through any links: the file a save
+// replaces, so that a link stays a link.
+Result<QString> linkedFile(const QString& path) {
+    QString at = path;
+    for (int hop = 0; hop < MaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(encoded(at).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        // A link's size is its target's length, but not on every file system.
+        QByteArray target(qMax<qint64>(info.st_size + 1, 256), '\0');
+        ssize_t n = 0;
+        while ((n = ::readlink(encoded(at).constData(), target.data(), target.size())) ==
+               target.size())
+            target.resize(target.size() * 2);
+        if (n < 0)
+            return at; // gone meanwhile: the write names the file as it stands
+        target.truncate(n);
+        const QString name = QFile::decodeName(target);
+        // A relative link is read from the link's own folder, as the system reads it.
+        at = name.startsWith(u'/') ? name : QFileInfo(at).path() + u'/' + name;
+    }
+    const QString cause = qt_error_string(ELOOP);
+    return Failure{QStringLiteral("Cannot write the file %1: %2.").arg(path, cause), cause,
+                   FailureKind::Other};
+}
+
+// What a save killed midway left beside the file: WholeFileWriter's
+// temporary names, "<file>.XXXXXX", regular files of the user's own. A name
+// whose six characters are all of one kind ("backup", "BACKUP", "202401")
+// is taken for a copy a person made, and stays.
+bool isOwnLeftover(const QString& folder, const QString& name, const QString& fileName) {
+    if (!IsLeftoverOfWrite(name, fileName))
+        return false;
+    const QString suffix = name.right(6);
+    const auto allOf = [&](auto test) { return std::all_of(suffix.begin(), suffix.end(), test); };
+    if (allOf([](QChar c) { return c.isLower(); }) || allOf([](QChar c) { return c.isUpper(); }) ||
+        allOf([](QChar c) { return c.isDigit(); }))
+        return false;
+    struct stat info {};
+    return ::lstat(encoded(folder + u'/' + name).constData(), &info) == 0 &&
+           S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+void removeLeftoversOf(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = file.path();
+    const QStringList names = QDir(folder).entryList({file.fileName() + QStringLiteral(".??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (isOwnLeftover(folder, name, file.fileName()))
+            ::unlink(encoded(folder + u'/' + name).constData());
+    }
+}
+
+void removeLeftovers(const QString& path) {
+    removeLeftoversOf(path);
+    if (const Result<QString> linked = linkedFile(path); linked && linked.value() != path)
+        removeLeftoversOf(linked.value());
+}
+
+void load(SettingsFile& file, const FileStamp& now) {
+    FileBytes read = readSettingsBytes(file.path);
+    file.stamp = now;
+    file.loaded = true;
+    switch (read.state) {
+    case FileBytes::State::Read:
+        file.values = readIniText(read.bytes);
+        file.blocked = false;
+        return;
+    case FileBytes::State::Missing:
+        file.values.clear();
+        file.blocked = false;
+        return;
+    case FileBytes::State::Unreadable:
+        // What was read before stays for the run; the file stays as it is.
+        file.blocked = true;
+        if (!file.toldUnreadable) {
+            file.toldUnreadable = true;
+            tell(Notice::error(
+                {QStringLiteral("The settings file %1 cannot be read (%2); the program runs with "
+                                "its default settings and leaves the file as it is.")
+                     .arg(file.path, read.cause),
+                 {}}));
+        }
+        return;
+    }
 }
 
 SettingsFile& loadedSettings() {
     SettingsFile& file = settingsFile();
     const QString path = SettingsStore::filePath();
     if (file.path != path) {
-        file = SettingsFile{path, {}, false, false, {}};
+        file = SettingsFile();
+        file.path = path;
     }
     const FileStamp now = stampOf(path);
-    if (!file.loaded || (!file.changed && now != file.stamp)) {
-        file.values = readIni(path);
-        file.stamp = now;
-        file.loaded = true;
-    }
+    if (!file.loaded)
+        removeLeftovers(path);
+    if (!file.loaded || (!file.changed && now != file.stamp))
+        load(file, now);
     return file;
 }
 
-bool isPlainKeyCharacter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'_' || c == u'-' || c == u'.';
-}
-
-// A key as Qt's INI format writes it: "/" as "\", other characters outside
-// letters, digits, "_", "-" and "." as %XX or %UXXXX.
-QByteArray iniKey(const QString& key) {
-    QByteArray out;
-    for (QChar c : key) {
-        const char16_t u = c.unicode();
-        if (u == u'/')
-            out += '\\';
-        else if (isPlainKeyCharacter(u))
-            out += char(u);
-        else if (u <= 0xFF)
-            out += '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
-        else
-            out += "%U" + QByteArray::number(u, 16).toUpper().rightJustified(4, '0');
-    }
-    return out;
-}
-
-bool isHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// A text value as Qt's INI format writes it: escapes for backslash, quote
-// and control characters, in quotes when it holds ";", "," or "=" or starts
-// or ends with a blank; a leading "@" doubled.
-QByteArray iniValue(const QString& value) {
-    QByteArray out;
-    bool quoted = value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
-    bool hexBefore = false; // a \x escape takes the hex digits that follow it
-    for (QChar c : value) {
-        const char16_t u = c.unicode();
-        quoted = quoted || u == u';' || u == u',' || u == u'=';
-        const bool escaped = u < 0x20 || u == 0x7F || (hexBefore && isHexDigit(u));
-        hexBefore = false;
-        if (u == u'\\' || u == u'"') {
-            out += '\\';
-            out += char(u);
-        } else if (escaped) {
-            out += "\\x" + QByteArray::number(u, 16);
-            hexBefore = true;
-        } else {
-            out += QString(c).toUtf8();
-        }
-    }
-    if (value.startsWith(QLatin1Char('@')))
-        out.prepend('@');
-    return quoted ? '"' + out + '"' : out;
-}
-
-// The whole file: each first part of a key a section, as Qt writes it.
-QByteArray iniText(const QMap<QString, QString>& values) {
-    QMap<QString, QByteArray> sections;
-    for (auto [key, value] : values.asKeyValueRange()) {
-        const qsizetype slash = key.indexOf(QLatin1Char('/'));
-        const QString section = slash < 0 ? QStringLiteral("General") : key.left(slash);
-        sections[section] += iniKey(key.mid(slash + 1)) + '=' + iniValue(value) + '\n';
-    }
-    QByteArray text;
-    for (auto [section, lines] : sections.asKeyValueRange()) {
-        if (!text.isEmpty())
-            text += '\n';
-        text += '[' + iniKey(section) + "]\n" + lines;
-    }
-    return text;
+// A folder that cannot be made is told by the write that then fails, in the system's words.
+Result<> writeSettingsFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    const Result<QString> linked = linkedFile(path);
+    if (!linked)
+        return linked.failure();
+    return WriteWholeFile(linked.value(), text);
 }
 
 // Writes what changed, checked to the end; a failure leaves it waiting.
@@ -160,9 +239,21 @@ bool save() {
     SettingsFile& file = settingsFile();
     if (!file.changed)
         return true;
-    QDir().mkpath(QFileInfo(file.path).path());
-    if (!WriteWholeFile(file.path, iniText(file.values)).ok())
+    if (file.blocked)
         return false;
+    const Result<> written = writeSettingsFile(file.path, iniText(file.values));
+    if (!written) {
+        if (!file.toldSaveFailed) {
+            file.toldSaveFailed = true;
+            const Failure& failure = written.failure();
+            const QString cause = failure.detail.isEmpty() ? failure.text : failure.detail;
+            tell(Notice::error({QStringLiteral("The settings could not be saved to the file %1 "
+                                               "(%2); the file keeps the settings it held.")
+                                    .arg(file.path, cause),
+                                failure.text}));
+        }
+        return false;
+    }
     file.changed = false;
     file.stamp = stampOf(file.path);
     return true;
@@ -188,6 +279,17 @@ QString SettingsStore::filePath() {
 
 void SettingsStore::setFilePath(const QString& path) {
     overridePath = path;
+    settingsFile() = SettingsFile();
+}
+
+Notices SettingsStore::takeNotices() {
+    return std::exchange(waitingNotices, {});
+}
+
+void SettingsStore::setNoticeListener(std::function<void()> listener) {
+    noticeListener = std::move(listener);
+    if (noticeListener && !waitingNotices.isEmpty())
+        noticeListener();
 }
 
 QString FormSettings::groupPath(const QString& product, const QString& version,
@@ -212,11 +314,11 @@ QString FormSettings::keyPath(const QString& key) const {
 }
 
 std::optional<QString> FormSettings::stored(const QString& key) const {
-    const QMap<QString, QString>& values = loadedSettings().values;
+    const IniValues& values = loadedSettings().values;
     const auto found = values.constFind(keyPath(key));
     if (found == values.constEnd())
         return std::nullopt;
-    return *found;
+    return found->text;
 }
 
 bool FormSettings::contains(const QString& key) const {
@@ -258,9 +360,9 @@ bool FormSettings::readBool(const QString& key, bool fallback) const {
 bool FormSettings::write(const QString& key, const QString& value) {
     SettingsFile& file = loadedSettings();
     const auto found = file.values.constFind(keyPath(key));
-    if (found != file.values.constEnd() && *found == value)
+    if (found != file.values.constEnd() && found->text == value)
         return true;
-    file.values.insert(keyPath(key), value);
+    file.values.insert(keyPath(key), iniValue(value));
     file.changed = true;
     return true;
 }

@@ -1,23 +1,37 @@
 #pragma once
 
+#include "platform/core/result.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace mobrivex {
 
 // The program's settings: an INI file in the user's configuration folder,
 // with the groups "Ostrelle Software Corp/Apps/<product>/<version>/<form>",
-// in Qt's INI format. Its values are kept for the run and read again when the
-// file changes on the disk; every read falls back to its default when the
-// value is missing or does not convert. The file is written whole and checked
-// to the end (WriteWholeFile); a write that cannot be made is tried again at
-// the next save, and the file on the disk stays as it was.
+// in Qt's INI format, read and written by a reader and writer of our own
+// (ini_format). Its values are kept for the run and read again when the file
+// changes on the disk; every read falls back to its default when the value is
+// missing or does not convert. The file is written whole and checked to the
+// end (WriteWholeFile), through a link to the file the link names; a write
+// that cannot be made is tried again at the next save, and the file on the
+// disk stays as it was. A file that is there but cannot be read, or is no
+// regular file, is never written: the program runs with the defaults.
 class SettingsStore {
 public:
     static QString filePath();
-    // Tests point the store at a file of their own; an empty path restores the default.
+    // Tests point the store at a file of their own, read afresh as the next
+    // run of the program reads it; an empty path restores the default.
     static void setFilePath(const QString& path);
+
+    // What the user must be told of the settings file, each once a run: that
+    // it cannot be read, and that a save failed. Kept until taken.
+    static Notices takeNotices();
+    // Called when a notice waits to be taken. A hook, since the store has no
+    // windows: the window side sets it and shows the notices when it can.
+    static void setNoticeListener(std::function<void()> listener);
 };
 
 // While one lives, the program's settings are saved once, when the last batch
