@@ -14,10 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -558,4 +561,49 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeReadIsToldOfOnceAndNeverAsDamaged) {
     EXPECT_TRUE(told.filter(QStringLiteral("damaged")).isEmpty()) << told.join('\n').toStdString();
     main.close();
     disk.disarm();
+}
+
+// What the settings store meets is told once, as a message over the window:
+// a settings file that cannot be read when the window opens (the program
+// starts on the defaults, and the file stays as it is), and a save that
+// fails as the window closes, before the program ends.
+TEST_F(MainWindowTest, SettingsThatCannotBeReadOrSavedAreToldOnce) {
+    QTemporaryDir dir;
+    const QString plainFile = dir.filePath(QStringLiteral("a file"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* what;
+        QString path;
+        bool toldAtStart;
+        QString told;
+    } cases[] = {
+        {"a folder in the file's place", dir.filePath(QStringLiteral("settings.ini")), true,
+         QStringLiteral("The settings file %1 cannot be read (it is a folder); the program runs "
+                        "with its default settings and leaves the file as it is.")
+             .arg(dir.filePath(QStringLiteral("settings.ini")))},
+        {"a file in the folder's place", plainFile + QStringLiteral("/settings.ini"), false,
+         QStringLiteral("The settings could not be saved to the file %1 (Not a directory); the "
+                        "file keeps the settings it held.")
+             .arg(plainFile + QStringLiteral("/settings.ini"))},
+    };
+    QDir().mkpath(cases[0].path);
+    const QString kitsOwn = SettingsStore::filePath();
+    for (const Case& c : cases) {
+        SettingsStore::setFilePath(c.path);
+        messages.clear();
+        {
+            TFormAutoMain main(folder.database());
+            main.show();
+            settle();
+            EXPECT_EQ(main.page()->objectName(), QStringLiteral("FormAutoHome")) << c.what;
+            EXPECT_EQ(messages.texts().size(), c.toldAtStart ? 1 : 0) << c.what;
+            // Told as the window closes: the loop ends with it.
+            main.close();
+        }
+        ASSERT_EQ(messages.messages().size(), 1) << c.what;
+        EXPECT_EQ(messages.messages().first().kind, MsgKind::Error) << c.what;
+        EXPECT_EQ(messages.texts().first(), c.told) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo(cases[0].path).isDir());
+    SettingsStore::setFilePath(kitsOwn);
 }

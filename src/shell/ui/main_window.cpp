@@ -132,6 +132,12 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
     }
     connect(guard_, &TSingleInstance::activationRequested, this, &TFormAutoMain::bringForward);
     shellWindows().formAutoMain = this;
+    // What the settings store meets (a file that cannot be read, a save that
+    // failed) is told once the window's events run, never in the middle of
+    // the read or write that met it.
+    SettingsStore::setNoticeListener([this] {
+        QMetaObject::invokeMethod(this, &TFormAutoMain::tellSettingsNotices, Qt::QueuedConnection);
+    });
     FormCreate();
 }
 
@@ -141,6 +147,7 @@ TFormAutoMain::~TFormAutoMain() {
     thoroughCheck_.reset();
     if (shellWindows().formAutoMain == this) {
         DetachAppMessage();
+        SettingsStore::setNoticeListener({});
         shellWindows().formAutoMain = nullptr;
     }
 }
@@ -465,6 +472,10 @@ void TFormAutoMain::checkDatabaseOnceShown() {
     });
 }
 
+void TFormAutoMain::tellSettingsNotices() {
+    showNotices(SettingsStore::takeNotices());
+}
+
 void TFormAutoMain::tellDatabaseChecked(const DataFolderState& state) {
     db_.setWhenBusy({});
     if (state.problem != DataFolderProblem::None && !closed_)
@@ -482,9 +493,13 @@ void TFormAutoMain::closeEvent(QCloseEvent* event) {
         closed_ = true;
         // The pages' layouts, the start page and the date of last use are
         // saved together: one write of the settings file, not one each.
-        const SettingsBatch saveOnce;
-        FormCloseQuery();
-        FormClose();
+        {
+            const SettingsBatch saveOnce;
+            FormCloseQuery();
+            FormClose();
+        }
+        // The loop that would tell a save that failed now is ending.
+        tellSettingsNotices();
     }
     event->accept();
 }

@@ -119,6 +119,7 @@ private:
     void FormCreate();
     void recoverInterruptedRestore();
     void warnOfDataFolder();
+    void tellSettingsNotices();
     void upgradeDatabase();
     void checkDatabaseOnceShown();
     void tellDatabaseChecked(const DataFolderState& state);
