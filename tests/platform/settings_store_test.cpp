@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
@@ -375,7 +376,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
     struct Case {
         const char* what;
         std::function<void(const QString&)> make;
-        const char* cause;
+        QString cause; // in the system's words where the system gives it
         bool asNobody = false;
     } cases[] = {
         {"a folder",
@@ -383,9 +384,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
              QDir().mkpath(p);
              put(p + QStringLiteral("/inside"), "kept");
          },
-         "it is a folder"},
+         QStringLiteral("it is a folder")},
         {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0644); },
-         "it is not a regular file"},
+         QStringLiteral("it is not a regular file")},
         // Never a link to a real device: a store that wrote through it would replace it.
         {"a link to a pipe",
          [](const QString& p) {
@@ -394,13 +395,13 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
                  QFile::encodeName(QFileInfo(p).fileName() + QStringLiteral(".fifo")).constData(),
                  QFile::encodeName(p).constData());
          },
-         "it is not a regular file"},
+         QStringLiteral("it is not a regular file")},
         {"a file of mode 000",
          [](const QString& p) {
              put(p, "[Ostrelle%20Software%20Corp]\nApps\\Mobrivex\\1.0\\Dlg\\Page=3\n");
              ::chmod(QFile::encodeName(p).constData(), 0);
          },
-         "Permission denied", true},
+         qt_error_string(EACCES), true},
     };
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
     for (const Case& c : cases) {
@@ -433,7 +434,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
         EXPECT_EQ(told.first().text,
                   QStringLiteral("The settings file %1 cannot be read (%2); the program runs with "
                                  "its default settings and leaves the file as it is.")
-                      .arg(p, QString::fromLatin1(c.cause)))
+                      .arg(p, c.cause))
             << c.what;
     }
 }
@@ -534,10 +535,10 @@ TEST_F(SettingsFileTest, AFullDiskIsToldOnceAndKeepsTheFile) {
     EXPECT_EQ(contentsOf(path()), before);
     const Notices told = SettingsStore::takeNotices();
     ASSERT_EQ(told.size(), 1);
+    // The test's full disk is the limit on a file's size.
     EXPECT_EQ(told.first().text, QStringLiteral("The settings could not be saved to the file %1 "
-                                                "(File too large); the file keeps the settings "
-                                                "it held.")
-                                     .arg(path()));
+                                                "(%2); the file keeps the settings it held.")
+                                     .arg(path(), qt_error_string(EFBIG)));
     EXPECT_TRUE(told.first().detail.startsWith(QStringLiteral("Cannot write the file ")));
 }
 

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -582,9 +583,9 @@ TEST_F(MainWindowTest, SettingsThatCannotBeReadOrSavedAreToldOnce) {
                         "with its default settings and leaves the file as it is.")
              .arg(dir.filePath(QStringLiteral("settings.ini")))},
         {"a file in the folder's place", plainFile + QStringLiteral("/settings.ini"), false,
-         QStringLiteral("The settings could not be saved to the file %1 (Not a directory); the "
-                        "file keeps the settings it held.")
-             .arg(plainFile + QStringLiteral("/settings.ini"))},
+         QStringLiteral("The settings could not be saved to the file %1 (%2); the file keeps "
+                        "the settings it held.")
+             .arg(plainFile + QStringLiteral("/settings.ini"), qt_error_string(ENOTDIR))},
     };
     QDir().mkpath(cases[0].path);
     const QString kitsOwn = SettingsStore::filePath();
