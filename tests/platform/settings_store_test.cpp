@@ -146,7 +146,7 @@ TEST(FormSettingsWrites, AFullDiskLeavesTheFileAsItWas) {
 }
 
 // A temporary folder that takes no file (here a plain file in its place)
-// loses no value: a file read again then is read where it stands.
+// loses no value: the file is read where it stands, never from a copy.
 TEST(FormSettingsWrites, AnUnusableTemporaryFolderLosesNoValue) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
