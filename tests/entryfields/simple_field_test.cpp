@@ -5,6 +5,7 @@
 #include "qt_print.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QTest>
 #include <QVBoxLayout>
@@ -132,4 +133,55 @@ TEST(SimpleFieldWidget, AnEditStaysModifiedWhenTheFieldIsEnteredAgain) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QApplication::processEvents();
     EXPECT_FALSE(dialog.start->Model().modified());
+}
+
+// What typing refuses, a paste does not bring in: a free-text field takes a
+// pasted break as a blank and no control character; a reading keeps its digits.
+TEST(SimpleFieldWidget, APasteKeepsToOneLine) {
+    ReadingsDialog dialog;
+    auto* text = new TFldSimpleField(&dialog);
+    text->setObjectName(QStringLiteral("FldSimpleFieldDescription"));
+    text->SetDataType(sftString);
+    text->SetMaxLength(50);
+    dialog.layout()->addWidget(text);
+    dialog.showActive();
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        const char* name;
+        QString pasted;
+        QString text;    // what the free-text field holds
+        QString reading; // what the odometer reading holds
+    };
+    const QList<Case> cases = {
+        {"CR LF", "Oil\r\n1200", "Oil 1200", "1200"},
+        {"LF", "Oil\n1200", "Oil 1200", "1200"},
+        {"a line separator", QStringLiteral("Oil\u20281200"), "Oil 1200", "1200"},
+        {"a paragraph separator", QStringLiteral("Oil\u20291200"), "Oil 1200", "1200"},
+        {"a tab", "Oil\t1200", "Oil 1200", "1200"},
+        {"NUL",
+         QString::fromUtf16(u"Oil\0"
+                            u"1200",
+                            8),
+         "Oil1200", "1200"},
+        {"BEL", "Oil\a1200", "Oil1200", "1200"},
+        {"next line (NEL)", QStringLiteral("Oil\u00851200"), "Oil 1200", "1200"},
+        {"a delete",
+         "Oil\x7F"
+         "1200",
+         "Oil1200", "1200"},
+        {"an emoji joined by zero-width joiners", family + QStringLiteral("12"),
+         family + QStringLiteral("12"), "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(c.pasted);
+        for (TFldSimpleField* field : {text, dialog.start}) {
+            field->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            field->ClearWindowText();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(text->GetAsString(), c.text);
+        EXPECT_EQ(dialog.start->Model().text(), c.reading);
+    }
 }

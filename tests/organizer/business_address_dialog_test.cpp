@@ -10,6 +10,8 @@
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,4 +367,48 @@ TEST_F(BusinessAddrDialog, NameCombosHoldTheKeysOfTheirItems) {
     ReloadBusinessNameCombo(db(), &names, 0);
     EXPECT_EQ(names.count(), 0);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Fail to get name list.")});
+}
+
+// A phone number or address pasted from a web page or a mail keeps to one
+// line, as typing does: a break becomes a blank and a control character is
+// dropped, so the address book's row and the printed card show it whole.
+TEST_F(BusinessAddrDialog, APastedPhoneOrEmailIsStoredOnOneLine) {
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        const char* name;
+        QString pasted; // before the phone number and the address
+        QString stored;
+    };
+    const QList<Case> cases = {
+        {"CR LF", "Shop\r\n", "Shop "},
+        {"LF", "Shop\n", "Shop "},
+        {"a line separator", QStringLiteral("Shop\u2028"), "Shop "},
+        {"a paragraph separator", QStringLiteral("Shop\u2029"), "Shop "},
+        {"a tab", "Shop\t", "Shop "},
+        {"NUL", QString::fromUtf16(u"Shop\0", 5), "Shop"},
+        {"BEL", "Shop\a", "Shop"},
+        {"next line (NEL)", QStringLiteral("Shop\u0085"), "Shop "},
+        {"an emoji joined by zero-width joiners", family, family},
+    };
+    const auto pasteInto = [](QDialog& d, const QString& name, const QString& text) {
+        typeInto(d, name, QString());
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(edit(d, name), QKeySequence::Paste);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalDriver driver;
+        driver.then([&](QDialog& d) {
+            pasteInto(d, QStringLiteral("EditOne"), c.pasted + QStringLiteral("555-0100"));
+            pasteInto(d, QStringLiteral("EditThree"), c.pasted + QStringLiteral("a@b.example"));
+            clickButton(d, QStringLiteral("OKBtn"));
+        });
+        int bizId = 0;
+        ASSERT_TRUE(ExecuteBusinessAddrDialog(db(), QStringLiteral("Tire Town"), -1, bizId));
+        const auto read = ReadBizAddr(db(), bizId);
+        ASSERT_TRUE(read.ok() && read.value());
+        EXPECT_EQ(read.value()->Phone1, c.stored + QStringLiteral("555-0100"));
+        EXPECT_EQ(read.value()->Email, c.stored + QStringLiteral("a@b.example"));
+    }
+    EXPECT_TRUE(messages.messages().isEmpty());
 }

@@ -373,9 +373,9 @@ TEST_F(EMailDialog, AddressesAreCheckedBeforeAnythingReachesTheServer) {
         {"a \"<\"", "sleTo", "<you@example.com", "Recipient:"},
         {"two addresses", "sleTo", "you@example.com, other@example.com", "Recipient:"},
         {"a blank", "sleCC", "copy @example.com", "CC:"},
+        // The box keeps to one line: the separator is a blank.
         {"a line separator", "sleTo", QStringLiteral("you@example.com\u2028other@example.com"),
          "Recipient:"},
-        {"a control character", "sleCC", QStringLiteral("copy@example.com\x7F"), "CC:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,6 +396,13 @@ TEST_F(EMailDialog, AddressesAreCheckedBeforeAnythingReachesTheServer) {
                                              "and at most 254 characters.")});
         EXPECT_EQ(dialog.focusWidget(), edit);
         EXPECT_TRUE(dialog.isVisible());
+    }
+    // A control character never reaches the check: the box drops it as it is pasted.
+    {
+        TDlgEMailTodoList dialog(folder.database());
+        QLineEdit* cc = child(dialog, "sleCC");
+        cc->setText(QStringLiteral("copy@example.com\x7F"));
+        EXPECT_EQ(cc->text(), QStringLiteral("copy@example.com"));
     }
 
     // Beyond ASCII only to a server that announces SMTPUTF8.

@@ -1,6 +1,7 @@
 // A line edit's length as the user meets it: typing stops at the length, and
 // a paste or a text set from code is cut where a reader sees a whole
 // character, with the directions it opened closed.
+#include "platform/ui/editable_combo.h"
 #include "platform/ui/field_length.h"
 
 #include "qt_print.h"
@@ -103,6 +104,61 @@ TEST(FieldLengthOfACombo, AnEditableComboKeepsItsLength) {
     SetFieldLength(combo.lineEdit(), 3);
     EXPECT_EQ(FieldLength(combo.lineEdit()), 3);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Aud"));
+}
+
+// What typing refuses, a paste does not bring in: a pasted break is a blank
+// and a control character is dropped, with the caret after what was pasted and
+// the length still kept.
+TEST_F(LineEditLength, APasteKeepsToOneLine) {
+    struct Case {
+        const char* name;
+        QString before;
+        int caret;
+        QString pasted;
+        QString after;
+        int afterCaret;
+    };
+    const QList<Case> cases = {
+        {"a break in the middle", "ab", 1, "x\r\ny", "ax yb", 4},
+        {"a break cut at the length", "abcd", 4, "\r\nxyz", "abcd x", 6},
+        {"only control characters", "ab", 2, "\a\x1B", "ab", 2},
+        {"a separator", "", 0, QStringLiteral("1\u20282"), "1 2", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.setText(c.before);
+        edit.setCursorPosition(c.caret);
+        paste(edit, c.pasted);
+        EXPECT_EQ(edit.text(), c.after);
+        EXPECT_EQ(edit.cursorPosition(), c.afterCaret);
+    }
+    // A text set from code keeps to one line too.
+    edit.setText(QStringLiteral("a\nb"));
+    EXPECT_EQ(edit.text(), QStringLiteral("a b"));
+}
+
+// Boxes with no length of their own, and the edits of editable combo boxes,
+// keep to one line as well.
+TEST(SingleLineBoxes, AnEditWithoutALengthAndAnEditableComboKeepToOneLine) {
+    QLineEdit edit;
+    setSingleLine(&edit);
+    EXPECT_EQ(FieldLength(&edit), -1);
+    QComboBox combo;
+    makeEditable(&combo);
+    SetFieldLength(combo.lineEdit(), 5);
+    QComboBox bare;
+    makeEditableWithoutCompleter(&bare);
+    const QString long50 = QString(50, QLatin1Char('w'));
+    for (QLineEdit* box : {&edit, combo.lineEdit(), bare.lineEdit()}) {
+        SCOPED_TRACE(box == &edit ? "edit" : "combo");
+        paste(*box, QStringLiteral("a\r\nb\tc"));
+        EXPECT_EQ(box->text(), QStringLiteral("a b c"));
+    }
+    paste(edit, long50);
+    EXPECT_EQ(edit.text().size(), 55) << "no length but its own";
+    SetFieldLength(combo.lineEdit(), 5);
+    setSingleLine(combo.lineEdit());
+    EXPECT_EQ(FieldLength(combo.lineEdit()), 5) << "the length stays";
 }
 
 } // namespace

@@ -120,4 +120,42 @@ TEST(TextCuts, AnEditOfAFullFieldKeepsWhatFitsOfWhatItInserted) {
     }
 }
 
+TEST(TextCuts, AFieldOfOneLineTakesABreakAsABlankAndNoControlCharacter) {
+    const QString Family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        const char* name;
+        QString text;
+        QString line;
+    };
+    const QList<Case> cases = {
+        {"CR LF", "555\r\n1234", "555 1234"},
+        {"LF", "555\n1234", "555 1234"},
+        {"CR", "555\r1234", "555 1234"},
+        {"two breaks", "a\r\n\r\nb", "a  b"},
+        {"LF CR", "a\n\rb", "a  b"},
+        {"a line separator", QStringLiteral("a\u2028b"), "a b"},
+        {"a paragraph separator", QStringLiteral("a\u2029b"), "a b"},
+        {"next line (NEL)", QStringLiteral("a\u0085b"), "a b"},
+        {"a tab", "a\tb", "a b"},
+        {"vertical tab and form feed", "a\vb\fc", "a b c"},
+        {"NUL", QString::fromUtf16(u"a\0b", 3), "ab"},
+        {"BEL", "a\ab", "ab"},
+        {"escape", "a\x1B[31mb", "a[31mb"},
+        {"delete",
+         "a\x7F"
+         "b",
+         "ab"},
+        {"a C1 control", QStringLiteral("a\u009Bb"), "ab"},
+        {"an emoji joined by zero-width joiners", Family, Family},
+        {"a direction mark", QStringLiteral("a\u200Fb"), QStringLiteral("a\u200Fb")},
+        {"a break at the end", "ab\r\n", "ab "},
+        {"nothing to change", "Main St. 4", "Main St. 4"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SingleLineText(c.text), c.line);
+    }
+}
+
 } // namespace

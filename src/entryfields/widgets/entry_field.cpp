@@ -3,6 +3,7 @@
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/core/key_codes.h"
 #include "platform/core/scope_guard.h"
+#include "platform/core/text_cuts.h"
 #include "platform/ui/slot_guard.h"
 
 #include <QApplication>
@@ -442,7 +443,9 @@ void TFldBaseEntryField::CutNow() {
 }
 
 void TFldBaseEntryField::PasteNow() {
-    const QString text = QGuiApplication::clipboard()->text();
+    // The field is one line: a pasted break is a blank where the mask takes
+    // one, and control characters are dropped as typing refuses them.
+    const QString text = SingleLineText(QGuiApplication::clipboard()->text());
     if (text.isEmpty())
         return;
     FldCommandInput input(ccPaste);

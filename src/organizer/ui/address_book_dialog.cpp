@@ -9,6 +9,7 @@
 #include "organizer/ui/report_style_dialog.h"
 #include "organizer/ui/select_fields_dialog.h"
 #include "platform/core/text_cuts.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -72,6 +73,7 @@ void TDlgBizAddrBook::buildForm() {
     CBField->addItems(AddressFieldFilters());
     FieldEdit = new QLineEdit;
     FieldEdit->setObjectName(QStringLiteral("FieldEdit"));
+    setSingleLine(FieldEdit);
     FieldEdit->setToolTip(QStringLiteral("After editing, click \"Enter\" to get the result."));
     BtnReset = NamedButton(QStringLiteral("BtnReset"), QStringLiteral("Reset"));
     BtnReset->setToolTip(QStringLiteral("Reset the name order"));

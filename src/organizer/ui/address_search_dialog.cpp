@@ -3,6 +3,7 @@
 #include "organizer/data/address_book.h"
 #include "organizer/ui/form_parts.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
 #include "platform/ui/record_list_view.h"
@@ -39,6 +40,7 @@ void TDlgBizAddrSearch::buildForm() {
     CBField->setMinimumContentsLength(16);
     ContainEdit = new QLineEdit;
     ContainEdit->setObjectName(QStringLiteral("ContainEdit"));
+    setSingleLine(ContainEdit);
     ContainEdit->setMinimumWidth(ContainEdit->fontMetrics().averageCharWidth() * 30);
 
     QPushButton* find = NamedButton(QStringLiteral("BtnFindNow"), QStringLiteral("Find Now"));

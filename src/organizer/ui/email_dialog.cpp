@@ -3,6 +3,7 @@
 #include "organizer/data/todo_mail.h"
 #include "organizer/ui/email_progress_dialog.h"
 #include "platform/ui/default_button.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -24,6 +25,7 @@ const QString InitialSubject = QStringLiteral("Mobrivex To-Do List");
 QLineEdit* namedEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
+    setSingleLine(edit);
     return edit;
 }
 

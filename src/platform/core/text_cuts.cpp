@@ -54,6 +54,15 @@ private:
     std::vector<char16_t> open_;
 };
 
+// A line break or a tab: a blank in a field of one line.
+bool breaksLine(char16_t c) {
+    return (c >= u'\t' && c <= u'\r') || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool keepsToOneLine(QChar c) {
+    return c.category() != QChar::Other_Control && !breaksLine(c.unicode());
+}
+
 } // namespace
 
 // The last boundary between characters at or before length, read from the
@@ -134,6 +143,24 @@ std::optional<FittedEdit> FitEdit(const QString& before, const QString& after, q
     if (inserted.isEmpty())
         return std::nullopt;
     return FittedEdit{after.left(start) + inserted + after.mid(end), start + inserted.size()};
+}
+
+QString SingleLineText(const QString& text) {
+    if (std::all_of(text.cbegin(), text.cend(), keepsToOneLine))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // CR LF is one break: its blank comes with the LF.
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue;
+        if (breaksLine(c.unicode()))
+            line += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control)
+            line += c;
+    }
+    return line;
 }
 
 } // namespace mobrivex

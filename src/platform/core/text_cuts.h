@@ -39,4 +39,11 @@ struct FittedEdit {
 std::optional<FittedEdit> FitEdit(const QString& before, const QString& after, qsizetype cursor,
                                   qsizetype length);
 
+// A text for a field of one line, as a paste must leave it: each line break
+// (CR LF, CR, LF, VT, FF, NEL, the line and paragraph separators) and each tab
+// becomes a blank, and every other control character is dropped, as typing
+// refuses it. Format characters (the zero-width joiner of an emoji, direction
+// marks) stay. The text itself when it holds none of these.
+QString SingleLineText(const QString& text);
+
 } // namespace mobrivex

@@ -1,4 +1,5 @@
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -62,6 +63,7 @@ private:
 // keeps setLineEdit from making one over the items.
 QLineEdit* editWithStandIn(QComboBox* combo) {
     auto* edit = new QLineEdit(combo);
+    setSingleLine(edit);
     edit->setPalette(combo->palette());
     edit->setCompleter(standIn());
     combo->setLineEdit(edit);

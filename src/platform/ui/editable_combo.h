@@ -4,6 +4,8 @@ class QComboBox;
 
 namespace mobrivex {
 
+// Both keep what is pasted into the box to one line (setSingleLine).
+
 // Makes the combo box editable, with the completion an editable combo box
 // has (inline, case-insensitive, over its items), the completer made when
 // the box first takes the focus or a key. Making a completer costs more than

@@ -4,14 +4,18 @@
 
 #include <QLineEdit>
 #include <QValidator>
+#include <utility>
 
 namespace mobrivex {
 
 namespace {
 
-// Cuts what an edit inserted so that the field's text fits. It needs the text
-// before the edit, which the edit no longer holds when it asks: the last text
-// the edit showed is kept from its textChanged.
+constexpr int NoLength = -1;
+
+// Keeps what an edit inserted to one line, and cuts it so that the field's
+// text fits. The cut needs the text before the edit, which the edit no longer
+// holds when it asks: the last text the edit showed is kept from its
+// textChanged.
 class FieldLengthValidator : public QValidator {
 public:
     FieldLengthValidator(int length, QLineEdit* edit)
@@ -19,7 +23,7 @@ public:
         connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
             shown_ = text;
             // A text set from code that still does not fit is cut whole.
-            if (text.size() > length_)
+            if (length_ != NoLength && text.size() > length_)
                 edit->setText(CutText(text, length_));
         });
         // A cut paste is set anew, which clears the edit's modified flag.
@@ -30,6 +34,12 @@ public:
     void setLength(int length) { length_ = length; }
 
     State validate(QString& input, int& pos) const override {
+        if (QString line = SingleLineText(input); line != input) {
+            pos = static_cast<int>(SingleLineText(input.left(pos)).size());
+            input = std::move(line);
+        }
+        if (length_ == NoLength)
+            return Acceptable;
         const std::optional<FittedEdit> fitted = FitEdit(shown_, input, pos, length_);
         if (!fitted)
             return Invalid;
@@ -43,22 +53,31 @@ private:
     QString shown_;
 };
 
+// The edit's rule, made once; a length given before stays unless another is given.
+void giveRule(QLineEdit* edit, int length) {
+    auto* given = const_cast<FieldLengthValidator*>(
+        dynamic_cast<const FieldLengthValidator*>(edit->validator()));
+    if (!given)
+        edit->setValidator(new FieldLengthValidator(length, edit));
+    else if (length != NoLength)
+        given->setLength(length);
+}
+
 } // namespace
 
 void SetFieldLength(QLineEdit* edit, int length) {
-    auto* given = const_cast<FieldLengthValidator*>(
-        dynamic_cast<const FieldLengthValidator*>(edit->validator()));
-    if (given)
-        given->setLength(length);
-    else
-        edit->setValidator(new FieldLengthValidator(length, edit));
+    giveRule(edit, length);
     if (edit->text().size() > length)
         edit->setText(CutText(edit->text(), length));
 }
 
+void setSingleLine(QLineEdit* edit) {
+    giveRule(edit, NoLength);
+}
+
 int FieldLength(const QLineEdit* edit) {
     const auto* validator = dynamic_cast<const FieldLengthValidator*>(edit->validator());
-    return validator ? validator->length() : -1;
+    return validator ? validator->length() : NoLength;
 }
 
 } // namespace mobrivex

@@ -47,6 +47,7 @@ TransferForm::TransferForm(Database& db, TransferSystem& system, QWidget* parent
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     EditStore = new QLineEdit(FirstRemovableFolder(system_));
     EditStore->setObjectName(QStringLiteral("EditStore"));
+    setSingleLine(EditStore);
     EditStore->setMinimumWidth(EditStore->fontMetrics().averageCharWidth() * 48);
     EditPassword1 = passwordEdit(QStringLiteral("EditPassword1"));
     EditPassword2 = passwordEdit(QStringLiteral("EditPassword2"));

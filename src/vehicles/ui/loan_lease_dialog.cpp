@@ -15,6 +15,7 @@
 #include "platform/core/settings_store.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/record_list_columns.h"
@@ -283,7 +284,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     ComboBoxLeaseMons->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxLeaseMons->addItems({QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("36"),
                                  QStringLiteral("48"), QStringLiteral("60")});
-    ComboBoxLeaseMons->lineEdit()->setMaxLength(3);
+    SetFieldLength(ComboBoxLeaseMons->lineEdit(), 3);
     ComboBoxLeaseMons->setCurrentIndex(-1);
     FldPictureFieldStartDate = NewDateField(page, QStringLiteral("FldPictureFieldStartDate"));
     SpeedButtonDate =

@@ -7,6 +7,7 @@
 #include "organizer/ui/choice_combos.h"
 #include "platform/core/query.h"
 #include "platform/ui/editable_combo.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -86,6 +87,7 @@ void TPolicyEditor::buildForm(const QString& coveredCaption) {
     ComboBoxInsPolNum->installEventFilter(this);
     EditInsPolNum = new QLineEdit;
     EditInsPolNum->setObjectName(QStringLiteral("EditInsPolNum"));
+    setSingleLine(EditInsPolNum);
     ComboBoxInsCompany = businessCombo(QStringLiteral("ComboBoxInsCompany"));
     SpeedButtonInsCompanyAddr = addressButton(QStringLiteral("SpeedButtonInsCompanyAddr"));
     ComboBoxInsNameAgent = businessCombo(QStringLiteral("ComboBoxInsNameAgent"));

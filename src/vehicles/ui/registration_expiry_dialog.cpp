@@ -1,6 +1,7 @@
 #include "vehicles/ui/registration_expiry_dialog.h"
 
 #include "platform/core/locale_provider.h"
+#include "platform/ui/field_length.h"
 #include "platform/ui/input_check_messages.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -34,7 +35,7 @@ TDlgRegExpDate::TDlgRegExpDate(Database& db, int vehicleKey, QWidget* parent)
     LabelPrompt->setObjectName(QStringLiteral("LabelPrompt"));
     EditExpDate = new QLineEdit;
     EditExpDate->setObjectName(QStringLiteral("EditExpDate"));
-    EditExpDate->setMaxLength(7);
+    SetFieldLength(EditExpDate, 7);
     // Month and day in the locale's order and with its separator ("(dd.mm)").
     const QString monthDay = LocaleDatePattern(QStringLiteral("mm/dd"));
     EditExpDate->setToolTip(QLatin1Char('(') + monthDay + QLatin1Char(')'));
