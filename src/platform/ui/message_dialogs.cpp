@@ -55,8 +55,12 @@ MsgReply showBox(MsgKind kind, const QString& text, const QString& detail, MsgBu
     if (activeRecorder)
         return activeRecorder->take({kind, buttons, text, title, detail});
 
-    QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton,
+    QMessageBox box(iconOf(kind), title, QString(), QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
+    // Messages quote server replies, stored names and file names: shown as
+    // markup, a tag could load a file or a device named in it.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     switch (buttons) {
