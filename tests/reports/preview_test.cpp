@@ -1,4 +1,5 @@
 #include "access_keys.h"
+#include "outside_text.h"
 #include "platform/core/rounding.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
@@ -261,6 +262,31 @@ TEST_F(Preview, LoadOfAMissingFileShowsFileDoesNotExistAndKeepsThePages) {
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("File does not exist")});
         EXPECT_EQ(window.Preview().Printer()->PageCount(), 3);
         EXPECT_TRUE(window.Preview().Image().HasPage());
+    });
+}
+
+// A page file's path is quoted as it is: a folder named "<img src=" makes
+// the rest of the path a file that a message taken for markup would read.
+TEST(PreviewMessages, APageFilePathIsQuotedAsItIs) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("<img src="));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/dev")));
+    const QString file = folder + QStringLiteral("/dev/zero>.RPP");
+    QFile junk(file);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a page file");
+    junk.close();
+    expectWithinMemoryBound([&file] {
+        TRpPrinter printer;
+        TRpStandardPreview window(printer);
+        window.OpenDialog = [&file](QWidget*, const QString&) { return file; };
+        window.show();
+        ShownMessageBoxes shown;
+        button(window, "Load")->click();
+        ASSERT_EQ(shown.boxes().size(), 1);
+        EXPECT_TRUE(shown.boxes().first().text.contains(file))
+            << shown.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.boxes().first().plain);
     });
 }
 

@@ -155,6 +155,7 @@ QGroupBox* TAddrStyleDlg::fontGroup() {
         auto* panel = new QLabel;
         panel->setObjectName(heading ? QStringLiteral("PanelHeadingFont")
                                      : QStringLiteral("PanelBodyFont"));
+        panel->setTextFormat(Qt::PlainText); // a font's name, as the settings hold it
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(panel->fontMetrics().averageCharWidth() * 26);

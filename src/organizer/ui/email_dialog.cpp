@@ -68,6 +68,7 @@ void TDlgEMailTodoList::buildForm() {
     statusCaption->hide();
     stStatus = new QLabel;
     stStatus->setObjectName(QStringLiteral("stStatus"));
+    stStatus->setTextFormat(Qt::PlainText); // the server's replies as received
     stStatus->hide();
 
     auto* message = new QGridLayout;

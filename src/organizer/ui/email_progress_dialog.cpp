@@ -16,6 +16,8 @@ TDlgEMProg::TDlgEMProg(QWidget* parent) : QDialog(parent) {
     auto* wait = new QLabel(QStringLiteral("Please wait while your to-do list is being sent ...."));
     LabelMsg = new QLabel;
     LabelMsg->setObjectName(QStringLiteral("LabelMsg"));
+    // It quotes the server's replies: as received, never as markup.
+    LabelMsg->setTextFormat(Qt::PlainText);
     LabelMsg->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     LabelMsg->setWordWrap(true);
     LabelMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -20,6 +20,7 @@ TDlgProgress::TDlgProgress(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     Lb = new QLabel;
     Lb->setObjectName(QStringLiteral("Lb"));
+    Lb->setTextFormat(Qt::PlainText); // names files and folders
     Meter = new TFldMeter;
     Meter->setObjectName(QStringLiteral("Meter"));
     Meter->SetShowPercent(true);

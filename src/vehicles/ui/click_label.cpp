@@ -9,6 +9,8 @@ namespace mobrivex {
 
 TClickLabel::TClickLabel(const QString& name, QWidget* parent) : QLabel(parent) {
     setObjectName(name);
+    // It shows stored names (vehicles, insurers): as written, never as markup.
+    setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::StrongFocus);
     showCursor();
 }

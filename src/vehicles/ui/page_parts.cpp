@@ -57,6 +57,8 @@ QDialogButtonBox* newButtonRow(std::initializer_list<FormButton> buttons) {
 QLabel* newFormTitle() {
     auto* title = new QLabel;
     title->setObjectName(QStringLiteral("LabelPageTitle"));
+    // Titles name the vehicle as the user wrote it.
+    title->setTextFormat(Qt::PlainText);
     QFont large = title->font();
     large.setBold(true);
     large.setPointSizeF(large.pointSizeF() * 1.4);

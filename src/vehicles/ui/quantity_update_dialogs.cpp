@@ -50,8 +50,10 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
     RecordedQuantity shown = recorded ? recorded.value() : RecordedQuantity{};
     recorded_ = shown.value;
 
-    LabelVehicle = new QLabel(shown.caption);
+    LabelVehicle = new QLabel;
     LabelVehicle->setObjectName(QStringLiteral("LabelVehicle"));
+    LabelVehicle->setTextFormat(Qt::PlainText); // the vehicle's name as written
+    LabelVehicle->setText(shown.caption);
     QFont bold = LabelVehicle->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);

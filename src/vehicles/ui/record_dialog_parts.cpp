@@ -131,8 +131,11 @@ TFldCustomNumericField* NewResultField(QWidget* parent, const QString& name, con
 }
 
 QLabel* NewPageTitle(QWidget* parent, const QString& text) {
-    auto* title = new QLabel(text, parent);
+    auto* title = new QLabel(parent);
     title->setObjectName(QStringLiteral("LabelPageTitle"));
+    // Titles name the vehicle as the user wrote it.
+    title->setTextFormat(Qt::PlainText);
+    title->setText(text);
     QFont font = title->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.3);

@@ -18,8 +18,11 @@ namespace mobrivex {
 namespace {
 
 QLabel* textLabel(const QString& text, const QString& name = QString()) {
-    auto* label = new QLabel(text);
+    auto* label = new QLabel;
     label->setObjectName(name);
+    // One of them is the vehicle's name as written.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setWordWrap(true);
     return label;
 }

@@ -59,6 +59,7 @@ TFormMaintIndex::TFormMaintIndex(Database& db, int vehicleKey, QWidget* parent)
     setObjectName(QStringLiteral("FormMaintIndex"));
     LabelTitle = new QLabel;
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    LabelTitle->setTextFormat(Qt::PlainText); // the vehicle's name as written
     QFont title = LabelTitle->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 2);

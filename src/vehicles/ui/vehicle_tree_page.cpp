@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStyle>
@@ -57,6 +58,25 @@ constexpr int ExpenseDecimals = 2;
 // as the last turn shows fit in that time: a vehicle's year of records may be
 // ten rows or a thousand.
 constexpr qint64 ExpenseTurnNs = 15'000'000;
+
+// The help file comes back with every restore, from wherever the backup set
+// was kept: its markup is shown, but nothing it names is read. Each image is
+// an empty picture (a null answer would make Qt open the file itself), and
+// style sheets are empty.
+class HelpDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl&) override {
+        if (type == ImageResource) {
+            QPixmap none(1, 1);
+            none.fill(Qt::transparent);
+            return none;
+        }
+        return QString();
+    }
+};
 
 const QString NoPoliciesText =
     QStringLiteral("There are no insurance policies in Mobrivex.  To add a policy, please select "
@@ -148,6 +168,7 @@ TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(pa
     RichEditHelp = new QTextBrowser;
     RichEditHelp->setObjectName(QStringLiteral("RichEditHelp"));
     RichEditHelp->setOpenLinks(false);
+    RichEditHelp->setDocument(new HelpDocument(RichEditHelp));
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->addTab(RichEditMessage, QStringLiteral("Message"));
