@@ -5,20 +5,11 @@
 // one line in every organizer window.
 #include "modal_driver.h"
 #include "organizer/data/internet_resources.h"
-#include "organizer/ui/add_url_dialog.h"
-#include "organizer/ui/address_book_dialog.h"
-#include "organizer/ui/address_search_dialog.h"
-#include "organizer/ui/business_address_dialog.h"
-#include "organizer/ui/card_style_dialog.h"
-#include "organizer/ui/edit_url_dialog.h"
 #include "organizer/ui/email_dialog.h"
-#include "organizer/ui/email_progress_dialog.h"
 #include "organizer/ui/internet_resources_dialog.h"
-#include "organizer/ui/report_style_dialog.h"
-#include "organizer/ui/select_fields_dialog.h"
-#include "organizer/ui/todo_dialog.h"
 #include "organizer/ui/todo_list_window.h"
 #include "organizer_fixture.h"
+#include "organizer_windows.h"
 #include "outside_text.h"
 #include "platform/core/clock.h"
 #include "platform/core/settings_store.h"
@@ -165,46 +156,24 @@ TEST(OrganizerOutsideText, AToDoTextIsListedAndMailedAsWritten) {
 TEST(OrganizerOutsideText, EveryWindowKeepsOutsideTextPlainAndOnOneLine) {
     OrganizerData data;
     MessageRecorder messages;
-    Database& db = data.db();
     const QString name = BoldMarkup + QStringLiteral(" Tire Town");
     const int biz = data.addBusiness(name, 0,
                                      {{QStringLiteral("Phone1"), BoldMarkup},
                                       {QStringLiteral("Email"), BoldMarkup},
                                       {QStringLiteral("City"), BoldMarkup}});
-    const int todo = data.addTodo(QDate(2024, 3, 15), BoldMarkup + QStringLiteral(" Wash"));
     SampleResources sample;
     addResource(sample.cars, BoldMarkup, false, false,
                 QStringLiteral("http://example.com/") + BoldMarkup);
-    ASSERT_TRUE(SaveTree(db, IIRTable, TreeRows(sample.root)).ok());
-    const int productMode = 0;
-    const BusinessAddrRequest business{name, -1, biz};
-    const TAddrStyleDlg::Opening style{AddressPrintType::Business, 0, -1, biz, 0};
-    const bool webSite = true;
-    const QString address = QStringLiteral("http://example.com/") + BoldMarkup;
-    const QStringList note{BoldMarkup};
-    QTreeWidget resources;
-    resources.addTopLevelItem(new QTreeWidgetItem(QStringList{BoldMarkup}));
-    expectOutsideTextKeptPlain(
-        {
-            opening<TDlgBizAddrBook>(db),
-            opening<TDlgBusinessAddr>(db, business),
-            opening<TDlgBizAddrSearch>(db),
-            opening<TDlgSelectFields>(db),
-            opening<TAddrRptStyleDlg>(db, style),
-            opening<TAddrCardStyleDlg>(db, style),
-            opening<TTodoListForm>(db, productMode),
-            opening<TDlgATodoForm>(db, todo),
-            opening<TDlgEMailTodoList>(db),
-            opening<TDlgEMProg>(),
-            [&db] {
-                auto dialog = std::make_unique<TDlgIIR>(db);
-                dialog->SetTableAndTitles(IIRTable, RootCaption, RootCaption);
-                return std::unique_ptr<QWidget>(dialog.release());
-            },
-            opening<TDlgAddURL>(resources),
-            opening<TDlgEditURL>(webSite, name, address, note),
-        },
-        BoldMarkup);
+    ASSERT_TRUE(SaveTree(data.db(), IIRTable, TreeRows(sample.root)).ok());
+    OrganizerRecords records;
+    records.todo = data.addTodo(QDate(2024, 3, 15), BoldMarkup + QStringLiteral(" Wash"));
+    records.business = {name, -1, biz};
+    records.siteDescription = name;
+    records.siteAddress = QStringLiteral("http://example.com/") + BoldMarkup;
+    records.siteNote = {BoldMarkup};
+    records.rootCaption = BoldMarkup;
+    OrganizerWindows windows(data.db(), records);
+    expectOutsideTextKeptPlain(windows.all(), BoldMarkup);
 }
 
 } // namespace
