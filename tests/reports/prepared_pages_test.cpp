@@ -14,6 +14,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace mobrivex;
 
@@ -341,6 +342,28 @@ TEST_F(PageFiles, BadFilesAreRefusedAndThePagesHeldStay) {
     const QString error = missing.failure().text;
     EXPECT_TRUE(error.contains(QLatin1String("none.RPP"))) << error.toStdString();
     EXPECT_EQ(store.PageCount(), 3);
+
+    // What is no regular file is refused by name at once: the open of a pipe
+    // with no writer would wait for good, /dev/zero would never end.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.RPP"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } others[] = {
+        {pipe, "is a named pipe, not a regular file"},
+        {QStringLiteral("/dev/zero"), "is a device, not a regular file"},
+        {dir.path(), "is a folder, not a regular file"},
+    };
+    for (const auto& other : others) {
+        const Result<> refused = store.LoadFromFile(other.path);
+        ASSERT_FALSE(refused) << other.kind;
+        const QString text = refused.failure().text;
+        EXPECT_TRUE(text.contains(QFileInfo(other.path).fileName()) &&
+                    text.contains(QLatin1String(other.kind)))
+            << text.toStdString();
+        EXPECT_EQ(store.PageCount(), 3);
+    }
 
     // A well-formed hand-made file is taken: the checks are not too strict.
     EXPECT_TRUE(store.LoadFromFile(

@@ -1,5 +1,7 @@
 #include "reports/pages/page_stream.h"
 
+#include "platform/core/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -17,8 +19,16 @@ TRpStream::TRpStream(std::unique_ptr<QFile> file, qint64 memoryLimit)
 TRpStream::~TRpStream() = default; // a spilled stream's temporary file removes itself
 
 std::unique_ptr<TRpStream> TRpStream::CreateFromFile(const QString& fileName) {
+    // A page file may come from anywhere: a pipe or a device in its place
+    // would block the open or never end.
+    RegularFile regular = openRegularFile(fileName);
+    if (!regular.notRegular().isEmpty())
+        throw EStreamError(notRegularFileText(fileName, regular.notRegular()));
+    if (!regular.isOpen())
+        throw EStreamError(QStringLiteral("Cannot open the file %1: %2")
+                               .arg(fileName, qt_error_string(regular.error())));
     auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         throw EStreamError(
             QStringLiteral("Cannot open the file %1: %2").arg(fileName, file->errorString()));
     return std::unique_ptr<TRpStream>(new TRpStream(std::move(file), 0));
