@@ -1,5 +1,6 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
+#include "platform/core/result.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace mobrivex;
@@ -65,6 +67,42 @@ TEST(DatabaseOpen, ShippedSchemaAndRowsLoad) {
     templates.open();
     EXPECT_TRUE(templates.isEmpty())
         << "every shipped item fits a log description and has both interval pairs";
+}
+
+// The engine says "database or disk is full" when a table's key counter is
+// at its end, as for a full disk: the failure names the counter instead.
+TEST_F(Scratch, AKeyCounterAtItsEndIsToldAsSuchNotAsAFullDisk) {
+    add(QStringLiteral("one"));
+    db->executeScript(QStringLiteral(
+        "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'things'"));
+    for (bool inTransaction : {false, true}) {
+        std::optional<Transaction> transaction;
+        if (inTransaction)
+            transaction.emplace(*db);
+        const Result<qint64> added = guardDatabase(*db, QStringLiteral("add a thing"),
+                                                   [&] { return add(QStringLiteral("two")); });
+        ASSERT_FALSE(added.ok()) << inTransaction;
+        EXPECT_EQ(added.failure().kind, FailureKind::KeysUsedUp) << inTransaction;
+        EXPECT_EQ(added.failure().text.toStdString(),
+                  (QStringLiteral("Attempt to add a thing failed.  Likely cause of problem:  A "
+                                  "table of the database in ") +
+                   folder.path() + QStringLiteral(" has given out its last record number."))
+                      .toStdString());
+        EXPECT_TRUE(added.failure().detail.contains(
+            QStringLiteral("the table things has given out its last record number")))
+            << added.failure().detail.toStdString();
+        if (inTransaction) {
+            // The engine ended the transaction: what follows in it is
+            // refused with the same cause.
+            ASSERT_TRUE(db->transactionEnded());
+            try {
+                add(QStringLiteral("three"));
+                ADD_FAILURE() << "ran outside the transaction";
+            } catch (const EDatabaseError& error) {
+                EXPECT_EQ(error.kind(), FailureKind::KeysUsedUp);
+            }
+        }
+    }
 }
 
 TEST_F(Scratch, ReadOnlyDatabaseRefusesWrites) {

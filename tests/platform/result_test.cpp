@@ -66,6 +66,9 @@ TEST(Results, AFailureKeepsItsKindFromTheStatementToTheMessage) {
          QStringLiteral("The disk that holds %1 gave a read or write error")},
         {8, FailureKind::ReadOnly, QStringLiteral("The data folder %1 cannot be written to")},
         {11, FailureKind::Damaged, QStringLiteral("Files corruption in %1")},
+        // A read-only connection that finds another program's journal.
+        {776, FailureKind::Unfinished,
+         QStringLiteral("The database in %1 holds a write that another program did not finish")},
     };
     for (const auto& c : cases) {
         const QString cause = c.cause.arg(path);

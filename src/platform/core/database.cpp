@@ -10,6 +10,10 @@
 namespace mobrivex {
 
 FailureKind failureKindOf(int code) {
+    // A connection that may not write cannot roll back the journal another
+    // program's cut-short write left.
+    if (code == SQLITE_READONLY_ROLLBACK)
+        return FailureKind::Unfinished;
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -33,6 +37,9 @@ EDatabaseError::EDatabaseError(const QString& message, int code)
 
 EDatabaseError::EDatabaseError(const QString& message, FailureKind kind)
     : std::runtime_error(message.toStdString()), code_(0), kind_(kind) {}
+
+EDatabaseError::EDatabaseError(const QString& message, int code, FailureKind kind)
+    : std::runtime_error(message.toStdString()), code_(code), kind_(kind) {}
 
 QString declaredTypeOf(const FieldDef& field) {
     switch (field.type) {
@@ -225,13 +232,40 @@ sqlite3* Database::handle() {
 }
 
 EDatabaseError Database::failure(const QString& what, int code) {
-    EDatabaseError error(what, code);
     // A full disk, an I/O error or a lost lock can make the engine roll the
     // whole transaction back by itself; what follows would then run outside
     // it, each statement committed on its own.
-    if (transactionDepth_ > 0 && !ended_ && db_ && sqlite3_get_autocommit(db_))
+    const bool rolledBack = transactionDepth_ > 0 && !ended_ && db_ && sqlite3_get_autocommit(db_);
+    const QString outOfKeys = (code & 0xff) == SQLITE_FULL ? tableOutOfKeys() : QString();
+    const EDatabaseError error =
+        outOfKeys.isEmpty()
+            ? EDatabaseError(what, code)
+            : EDatabaseError(
+                  QStringLiteral("%1 (the table %2 has given out its last record number)")
+                      .arg(what, outOfKeys),
+                  code, FailureKind::KeysUsedUp);
+    if (rolledBack)
         ended_ = error;
     return error;
+}
+
+QString Database::tableOutOfKeys() {
+    if (!db_)
+        return QString();
+    sqlite3_stmt* s = nullptr;
+    // A database without keys of its own counting has no sqlite_sequence.
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT name FROM sqlite_sequence WHERE seq >= 9223372036854775807 "
+                           "LIMIT 1",
+                           -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return QString();
+    }
+    QString table;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return table;
 }
 
 void Database::raise(const QString& what) {
@@ -245,7 +279,7 @@ void Database::ensureTransactionStands() const {
     if (ended_)
         throw EDatabaseError(
             QStringLiteral("The transaction was rolled back after: %1").arg(ended_->message()),
-            ended_->code());
+            ended_->code(), ended_->kind());
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql) {

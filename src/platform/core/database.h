@@ -18,9 +18,23 @@ namespace mobrivex {
 // locked), the disk is full, the disk gave a read or write error, the data
 // folder cannot be written by this user, the file is damaged. Missing: what
 // the work needs is not there (a record removed meanwhile, an entry left
-// empty), which the failure's own words name. Other: no cause the program can
-// name (a refusal of the program's own, or any other error).
-enum class FailureKind { Other, InUse, DiskFull, DiskIO, ReadOnly, Damaged, Missing };
+// empty), which the failure's own words name. Unfinished: another program's
+// write was cut short and its journal lies beside the file, which a
+// connection that may not write cannot roll back. KeysUsedUp: a table's key
+// counter is at its end, so no row can be added (the engine says "full" as
+// for a full disk). Other: no cause the program can name (a refusal of the
+// program's own, or any other error).
+enum class FailureKind {
+    Other,
+    InUse,
+    DiskFull,
+    DiskIO,
+    ReadOnly,
+    Damaged,
+    Missing,
+    Unfinished,
+    KeysUsedUp
+};
 
 // The kind of failure an engine result code shows.
 FailureKind failureKindOf(int code);
@@ -32,6 +46,8 @@ public:
     explicit EDatabaseError(const QString& message, int code = 0);
     // A failure handed back by a routine and raised again, with its cause.
     EDatabaseError(const QString& message, FailureKind kind);
+    // The engine's code with a cause found beyond it.
+    EDatabaseError(const QString& message, int code, FailureKind kind);
     QString message() const { return QString::fromUtf8(what()); }
     int code() const { return code_; }
     FailureKind kind() const { return kind_; }
@@ -150,6 +166,9 @@ private:
     // Refuses any statement once the engine has ended the open transaction.
     void ensureTransactionStands() const;
     EDatabaseError failure(const QString& what, int code);
+    // The table whose key counter is at its end, if any: what the engine's
+    // "full" means when the disk has room.
+    QString tableOutOfKeys();
     void runScript(const QString& sql);
     static int busyWait(void* self, int count);
 

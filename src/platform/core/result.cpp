@@ -37,6 +37,12 @@ QString causeText(FailureKind kind, const QString& folder) {
                QStringLiteral(" cannot be written to");
     case FailureKind::Damaged:
         return QStringLiteral("Files corruption in ") + folder;
+    case FailureKind::Unfinished:
+        return QStringLiteral("The database in ") + folder +
+               QStringLiteral(" holds a write that another program did not finish");
+    case FailureKind::KeysUsedUp:
+        return QStringLiteral("A table of the database in ") + folder +
+               QStringLiteral(" has given out its last record number");
     case FailureKind::Missing:
     case FailureKind::Other:
         break;

@@ -103,7 +103,10 @@ private:
 // database in <folder> is in use by another program", "The disk that holds
 // <folder> is full", "The disk that holds <folder> gave a read or write
 // error", "The data folder <folder> cannot be written to", "Files corruption
-// in <folder>"; empty for a failure whose cause the program cannot name.
+// in <folder>", "The database in <folder> holds a write that another program
+// did not finish", "A table of the database in <folder> has given out its
+// last record number"; empty for a failure whose cause the program cannot
+// name.
 QString causeText(FailureKind kind, const QString& folder);
 
 // "Attempt to <action> failed.  Likely cause of problem:  Files corruption in
