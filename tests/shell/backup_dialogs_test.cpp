@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
@@ -353,4 +354,58 @@ TEST_F(BackupDialogsTest, ProgressShowsThroughEveryLongStepAndTheWindowsAnswer) 
         << "the window answered while the password was checked";
     EXPECT_EQ(seen.count(QString()), 0) << "the progress window showed at every tick";
     EXPECT_EQ(messages.texts().last(), QStringLiteral("Database restoration is completed."));
+}
+
+// A backup whose log, sum or a file of it is a named pipe with no writer:
+// the restore form's OK comes back at once with the file named (the open of
+// a pipe never waits, so this cannot hang), the form stays, and Cancel
+// closes it.
+TEST_F(BackupDialogsTest, APipeInTheBackupIsRefusedAndTheFormAnswers) {
+    writeFile(data.path() + QStringLiteral("help.rtf"), "{\\rtf1 Help}");
+    {
+        TDlgNPBackup backup(data.database(), system);
+        backup.show();
+        type(backup, "EditStore", backupFolder());
+        clickOk(backup);
+        ASSERT_EQ(backup.result(), QDialog::Accepted);
+    }
+    const QMap<QString, QByteArray> set = filesOf(backupFolder());
+    const QMap<QString, QByteArray> dataBefore = filesOf(data.path());
+    const QString refused = QStringLiteral("The file %1 in ") + backupFolder() +
+                            QStringLiteral(" is a named pipe, not a regular file, so it is not "
+                                           "read.");
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        // Read while the progress window shows, off the form's thread.
+        {QStringLiteral("help.rtf"),
+         QStringLiteral("Failed to restore database! ") + refused.arg("help.rtf")},
+        // Read on the form's thread.
+        {QStringLiteral("Backup.log"),
+         QStringLiteral("Failed to restore database. ") + refused.arg("Backup.log")},
+        {QStringLiteral("Backup.sum"),
+         QStringLiteral("Failed to restore database. ") + refused.arg("Backup.sum")},
+        {Database::fileName(), QStringLiteral("Failed to restore database. ") +
+                                   refused.arg(Database::fileName()) +
+                                   QStringLiteral(" Your current database has not been changed.")},
+    };
+    for (const auto& c : cases) {
+        for (auto [name, bytes] : set.asKeyValueRange())
+            writeFile(backupFolder() + name, bytes);
+        QFile::remove(backupFolder() + c.file);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(backupFolder() + c.file), 0600), 0);
+        messages.clear();
+        TDlgNPRestore restore(data.database(), system);
+        restore.show();
+        type(restore, "EditStore", backupFolder());
+        clickOk(restore);
+        EXPECT_EQ(messages.texts().value(1).toStdString(), c.message.toStdString());
+        EXPECT_TRUE(restore.isVisible()) << c.file.toStdString();
+        child<QPushButton>(restore, "CancelBtn")->click();
+        EXPECT_FALSE(restore.isVisible()) << c.file.toStdString();
+        EXPECT_EQ(restore.result(), QDialog::Rejected);
+        EXPECT_EQ(filesOf(data.path()), dataBefore) << c.file.toStdString();
+        QFile::remove(backupFolder() + c.file);
+    }
 }

@@ -89,9 +89,11 @@ TEST(BackupMedia, CopyReplacesAnEarlierFileAndTellsItsProgress) {
     writeFile(from, bytes);
     writeFile(to, QByteArray("an earlier backup that was longer than nothing"));
     QList<qint64> copied;
-    ASSERT_TRUE(TransferSystem().copyFile(from, to, [&](qint64 n) { copied << n; }));
+    ASSERT_TRUE(TransferSystem().copyFile(
+        from, to, [&](qint64 n) { copied << n; }, std::nullopt));
     EXPECT_EQ(filesOf(dir.path()).value(QStringLiteral("old.db")), bytes);
     EXPECT_EQ(copied.last(), bytes.size());
     EXPECT_GE(copied.size(), 4);
-    EXPECT_FALSE(TransferSystem().copyFile(dir.path() + QStringLiteral("/missing"), to, {}));
+    EXPECT_FALSE(
+        TransferSystem().copyFile(dir.path() + QStringLiteral("/missing"), to, {}, std::nullopt));
 }

@@ -380,6 +380,32 @@ TEST_F(BackupRunTest, ADatabaseThatFailsItsCheckIsNotBackedUpOverAGoodSet) {
     expectAsItWas(target, previous, "damaged");
 }
 
+// Into a folder that held no backup, a refused run says no backup was made
+// there rather than that one is as it was.
+TEST_F(BackupRunTest, ARefusedBackupIntoANewFolderSaysNoneWasMade) {
+    const QString target = backups() + QStringLiteral("first/");
+    const QString database = Database::filePathIn(program.folders().dataDir);
+    const qint64 todoPage = TablePageOffset(program.db(), QStringLiteral("TODO01"));
+    program.db().close();
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(todoPage);
+    file.write(QByteArray(512, '\x5a'));
+    file.close();
+    program.db().reopen();
+    const Result<> done = runInto(target);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.failure().text.toStdString(),
+              (Failed + QStringLiteral(" The database in ") + program.folders().dataDir +
+               QStringLiteral(" is damaged, so it was not backed up. No backup was made in ") +
+               target +
+               QStringLiteral(". Please use \"Restore\" menu item to restore your records from "
+                              "your latest backup."))
+                  .toStdString());
+    EXPECT_EQ(filesOf(target), (QMap<QString, QByteArray>()));
+    EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(target)));
+}
+
 // A kill during a save before its journal's first sync leaves a journal
 // with a blank header, which the engine ignores: the backup leaves it out,
 // the set restores, and nothing takes it for another program's work.

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
@@ -1111,13 +1112,60 @@ TEST_F(RestoreRunTest, AStartDealsWithWhatAKillLeft) {
                   QStringLiteral("TmpDB.state, which a restore of the database writes to know how "
                                  "far it got, is not as a restore writes it, so it is removed. "
                                  "Your database in ") +
-                  data +
-                  QStringLiteral(" is used as it is. The file names the folders TmpDB4 in ") +
-                  root +
-                  QStringLiteral(": please look there for files of yours before you delete them."));
+                  data + QStringLiteral(" is used as it is. The folders TmpDB4 in ") + root +
+                  QStringLiteral(" may hold your database as it was before a restore, or other "
+                                 "files of yours: please look there before you delete them."));
     EXPECT_FALSE(RecoverInterruptedRestore(system, data).has_value()) << "told of once";
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("TmpDB4/notes.txt")));
     QDir(root + QStringLiteral("TmpDB4")).removeRecursively();
     program.db().reopen();
     expectUnchanged("after the start");
+}
+
+// Another program killed in the middle of a write to the backup's database
+// leaves its journal beside it, listed in the log or not: the restore names
+// that unfinished write, not a damage, and changes neither the data folder
+// nor the backup.
+TEST_F(RestoreRunTest, AWriteAnotherProgramLeftUnfinishedInTheBackupIsNamed) {
+    const QString database = Database::filePathIn(source());
+    const QString journal = database + QStringLiteral("-journal");
+    // The database as the write left it, and the journal that undoes it.
+    QByteArray written;
+    QByteArray undo;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(database).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "PRAGMA cache_size = 1; BEGIN; CREATE TABLE filler (x); "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 400) INSERT INTO filler SELECT randomblob(1000) FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        written = filesOf(source()).value(Database::fileName());
+        undo = filesOf(source()).value(QFileInfo(journal).fileName());
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    ASSERT_FALSE(undo.isEmpty()) << "the write spilled into the file";
+    const QString failure =
+        QStringLiteral("Failed to restore database. The database of the backup in ") + source() +
+        QStringLiteral(" holds a write that another program did not finish (its journal "
+                       "mobrivex.db-journal lies beside it), so it cannot be restored. Your "
+                       "current database has not been changed.");
+    for (bool listed : {false, true}) {
+        writeFile(database, written);
+        writeFile(journal, undo);
+        if (listed) {
+            writeFile(source() + QStringLiteral("Backup.log"),
+                      "group 1\nmobrivex.db\nhelp.rtf\nmobrivex.db-journal\n");
+            resum(source());
+        }
+        const QMap<QString, QByteArray> set = filesOf(source());
+        const Result<> done = restore(source());
+        ASSERT_FALSE(done.ok()) << listed;
+        EXPECT_EQ(done.failure().text.toStdString(), failure.toStdString()) << listed;
+        EXPECT_EQ(done.failure().kind, FailureKind::Unfinished) << listed;
+        expectUnchanged(listed ? "listed" : "beside");
+        EXPECT_EQ(filesOf(source()), set) << listed << ": the backup is only read";
+    }
 }

@@ -71,14 +71,15 @@ void FaultySystem::beforeWrite(qint64 bytes) {
 }
 
 Result<FileFacts> FaultySystem::copyFile(const QString& from, const QString& to,
-                                         const CopyProgress& progress) {
+                                         const CopyProgress& progress,
+                                         std::optional<qint64> mostBytes) {
     step();
     if (onCopy)
         onCopy();
     if (++copies == failCopyAt)
         return Failure{QStringLiteral("The copy of %1 failed.").arg(from), {}};
     beforeWrite(QFileInfo(from).size());
-    return TransferSystem::copyFile(from, to, progress);
+    return TransferSystem::copyFile(from, to, progress, mostBytes);
 }
 
 bool FaultySystem::moveFile(const QString& from, const QString& to) {

@@ -46,8 +46,8 @@ struct Interrupted {};
 class FaultySystem : public TransferSystem {
 public:
     Medium mediumOf(const QString& path) const override;
-    Result<FileFacts> copyFile(const QString& from, const QString& to,
-                               const CopyProgress& progress) override;
+    Result<FileFacts> copyFile(const QString& from, const QString& to, const CopyProgress& progress,
+                               std::optional<qint64> mostBytes) override;
     bool moveFile(const QString& from, const QString& to) override;
     bool removeFile(const QString& path) override;
     bool linkFile(const QString& from, const QString& to) override;

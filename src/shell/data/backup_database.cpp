@@ -1,6 +1,7 @@
 #include "shell/data/backup_database.h"
 
 #include "platform/core/database.h"
+#include "platform/core/regular_file.h"
 #include "shell/data/backup_media.h"
 #include "shell/data/schema_upgrade.h"
 
@@ -59,8 +60,10 @@ Failure copyFailure(const QString& fromFolder, const QString& toFolder,
 // Both "file format" bytes of the header: 1 for a rollback journal, 2 for a
 // write-ahead log; 0 when the file has no header.
 int journalVersionOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile regular = openRegularFile(path);
+    QFile file;
+    if (!regular.isOpen() ||
+        !file.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return 0;
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
@@ -183,6 +186,10 @@ Result<> CopyDatabaseInto(const QString& fromFolder, const QString& toFolder, in
 
 DatabaseProblem CheckDatabaseHeader(const QString& folder) {
     using Kind = DatabaseProblem::Kind;
+    // The engine would wait on a pipe for good: only a regular file is opened.
+    if (const QString what = openRegularFile(Database::filePathIn(folder)).notRegular();
+        !what.isEmpty())
+        return {Kind::NotRegular, notRegularFileText(Database::filePathIn(folder), what)};
     const int journal = journalVersionOf(Database::filePathIn(folder));
     if (journal == 0)
         return {Kind::Damaged,

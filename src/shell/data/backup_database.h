@@ -32,14 +32,15 @@ struct DatabaseProblem {
         Damaged,    // a page, an index, a constraint: the engine's integrity check fails
         Foreign,    // not made as this version of the program makes it
         Unreadable, // the disk gave a read error
+        NotRegular, // a pipe, a device or a folder in the database file's place
     };
     Kind kind = Kind::None;
     QString words; // what is wrong: the engine's own or ours
 };
 
-// What the database file's header alone shows: a file that is no database,
-// or one kept with a write-ahead log (whose changes may lie in a file beside
-// it), which the program does not use. Opens nothing.
+// What the database file's header alone shows: no regular file, a file that
+// is no database, or one kept with a write-ahead log (whose changes may lie in
+// a file beside it), which the program does not use. Opens no connection.
 DatabaseProblem CheckDatabaseHeader(const QString& folder);
 
 // Checks the database of a folder that the program alone uses (a copy being

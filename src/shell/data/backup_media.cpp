@@ -1,6 +1,7 @@
 #include "shell/data/backup_media.h"
 
 #include "platform/core/database.h"
+#include "platform/core/regular_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -61,27 +62,27 @@ bool deviceIsRemovable(const QByteArray& device) {
     return false;
 }
 
-// A file read as it is on the disk, its failures naming the file and its folder.
+// A file read as it is on the disk, if it is a regular file; its failures
+// name the file and its folder.
 class SourceFile {
 public:
-    explicit SourceFile(const QString& path) : info_(path) {}
-    ~SourceFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
+    explicit SourceFile(const QString& path, LastLink link = LastLink::Follow)
+        : info_(path), link_(link) {}
 
     Result<> open() {
-        fd_ = ::open(QFile::encodeName(info_.filePath()).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0)
-            return failure(errno);
+        file_ = openRegularFile(info_.filePath(), link_);
+        if (!file_.notRegular().isEmpty())
+            return Failure{notRegularFileText(info_.filePath(), file_.notRegular()),
+                           file_.notRegular(), FailureKind::Other};
+        if (!file_.isOpen())
+            return failure(file_.error());
         return {};
     }
     // The bytes read into the buffer; 0 at the end.
     Result<qint64> read(QByteArray& buffer) {
         for (;;) {
-            const ssize_t n = ::read(fd_, buffer.data(), static_cast<size_t>(buffer.size()));
+            const ssize_t n =
+                ::read(file_.descriptor(), buffer.data(), static_cast<size_t>(buffer.size()));
             if (n >= 0)
                 return qint64(n);
             if (errno != EINTR)
@@ -103,25 +104,44 @@ public:
                            .arg(info_.fileName(), folder, cause),
                        cause, error == EIO ? FailureKind::DiskIO : FailureKind::Other};
     }
+    // A file that holds more than it was to hold.
+    Failure longerThan(qint64 mostBytes) const {
+        const QString folder = QDir::toNativeSeparators(WithTrailingSeparator(info_.path()));
+        return Failure{QStringLiteral("The file %1 in %2 holds more than %3 bytes.")
+                           .arg(info_.fileName(), folder)
+                           .arg(mostBytes),
+                       QStringLiteral("It holds more than %1 bytes.").arg(mostBytes),
+                       FailureKind::Damaged};
+    }
 
 private:
     QFileInfo info_;
-    int fd_ = -1;
+    LastLink link_;
+    RegularFile file_;
 };
 
 // Reads the file to its end, a chunk at a time, into `take`; the first
-// failure of either stops it.
-Result<> readThrough(SourceFile& source, const std::function<Result<>(QByteArrayView)>& take) {
+// failure of either stops it, and so do more bytes than mostBytes.
+Result<> readThrough(SourceFile& source, std::optional<qint64> mostBytes,
+                     const std::function<Result<>(QByteArrayView)>& take) {
     QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const Result<qint64> read = source.read(chunk);
         if (!read)
             return read.failure();
         if (read.value() == 0)
             return {};
+        total += read.value();
+        if (mostBytes && total > *mostBytes)
+            return source.longerThan(*mostBytes);
         if (Result<> taken = take(QByteArrayView(chunk.constData(), read.value())); !taken)
             return taken;
     }
+}
+
+QString withoutTrailingSeparator(const QString& path) {
+    return path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
 }
 
 QString nearestExisting(QString path) {
@@ -203,7 +223,8 @@ Medium TransferSystem::mediumOf(const QString& path) const {
 }
 
 Result<FileFacts> TransferSystem::copyFile(const QString& from, const QString& to,
-                                           const CopyProgress& progress) {
+                                           const CopyProgress& progress,
+                                           std::optional<qint64> mostBytes) {
     const QFileInfo target(to);
     SourceFile source(from);
     if (Result<> opened = source.open(); !opened)
@@ -212,7 +233,7 @@ Result<FileFacts> TransferSystem::copyFile(const QString& from, const QString& t
     if (Result<> opened = writer.open(); !opened)
         return WriteFailureIn(target.path(), target.fileName(), opened.failure());
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const Result<> copied = readThrough(source, [&](QByteArrayView bytes) -> Result<> {
+    const Result<> copied = readThrough(source, mostBytes, [&](QByteArrayView bytes) -> Result<> {
         hash.addData(bytes);
         if (Result<> wrote = writer.write(bytes); !wrote)
             return WriteFailureIn(target.path(), target.fileName(), wrote.failure());
@@ -243,7 +264,7 @@ bool TransferSystem::linkFile(const QString& from, const QString& to) {
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     return (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) &&
-           copyFile(from, to, CopyProgress()).ok();
+           copyFile(from, to, CopyProgress(), std::nullopt).ok();
 }
 
 Result<> TransferSystem::writeFile(const QString& path, const QByteArray& bytes) {
@@ -270,13 +291,34 @@ bool TransferSystem::oneFileSystem(const QString& a, const QString& b) const {
     return first.st_dev == second.st_dev;
 }
 
+bool IsOwnFolder(const QString& path) {
+    struct stat facts {};
+    return ::lstat(QFile::encodeName(withoutTrailingSeparator(path)).constData(), &facts) == 0 &&
+           S_ISDIR(facts.st_mode);
+}
+
 bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder) {
-    if (!QFileInfo(folder).isDir())
-        return true;
+    const QString path = withoutTrailingSeparator(folder);
+    struct stat facts {};
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(facts.st_mode))
+        return system.removeFile(path);
     bool removed = true;
-    for (const BackupFile& file : FolderFiles(folder))
-        removed = system.removeFile(WithTrailingSeparator(folder) + file.name) && removed;
-    return removed && system.removeFolder(folder);
+    // Every entry, pipes and links among them, in the order of a folder's files.
+    QStringList names = QDir(path).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    std::stable_partition(names.begin(), names.end(),
+                          [](const QString& name) { return name == Database::fileName(); });
+    for (const QString& name : names) {
+        const QString entry = path + QLatin1Char('/') + name;
+        removed = !IsOwnFolder(entry) && system.removeFile(entry) && removed;
+    }
+    return removed && system.removeFolder(path);
+}
+
+bool MakeEmptyFolder(TransferSystem& system, const QString& folder) {
+    return RemoveFilesAndFolder(system, folder) && system.makeFolder(folder) && IsOwnFolder(folder);
 }
 
 Failure WriteFailureIn(const QString& folder, const QString& name, const Failure& cause) {
@@ -304,7 +346,7 @@ Result<FileFacts> ReadFileFacts(const QString& path) {
         return opened.failure();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 size = 0;
-    const Result<> read = readThrough(source, [&](QByteArrayView bytes) -> Result<> {
+    const Result<> read = readThrough(source, std::nullopt, [&](QByteArrayView bytes) -> Result<> {
         hash.addData(bytes);
         size += bytes.size();
         return {};
@@ -315,14 +357,12 @@ Result<FileFacts> ReadFileFacts(const QString& path) {
 }
 
 Result<QByteArray> ReadSmallFile(const QString& path, qint64 maxBytes) {
-    SourceFile source(path);
+    SourceFile source(path, LastLink::Refuse);
     if (Result<> opened = source.open(); !opened)
         return opened.failure();
     QByteArray bytes;
-    const Result<> read = readThrough(source, [&](QByteArrayView chunk) -> Result<> {
+    const Result<> read = readThrough(source, maxBytes, [&](QByteArrayView chunk) -> Result<> {
         bytes.append(chunk);
-        if (bytes.size() > maxBytes)
-            return source.failure(EFBIG);
         return {};
     });
     if (!read)

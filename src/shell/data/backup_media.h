@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace mobrivex {
 
@@ -24,10 +25,15 @@ QList<BackupFile> FolderFiles(const QString& folder);
 // log and that log's index): never part of a backup.
 bool IsDatabaseCompanion(const QString& name);
 
+// Files are read only when they are regular files (a pipe or a device in a
+// set others could write is refused by name), through openRegularFile.
+
 // The size and SHA-256 of a file as the disk gives it back; the failure
 // names the file and its folder.
 Result<FileFacts> ReadFileFacts(const QString& path);
-// A file read whole, of at most maxBytes; a larger one is refused.
+// A list or state file read whole, of at most maxBytes; a larger one is
+// refused (its failure of the Damaged kind), and so is a symbolic link in its
+// place.
 Result<QByteArray> ReadSmallFile(const QString& path, qint64 maxBytes);
 
 // Where a path lies: on a removable medium (whose folder may be empty while
@@ -57,9 +63,12 @@ public:
     // Replaces a file of that name, checked to the end and on the disk when
     // it succeeds, giving the size and digest of what it wrote. The failure's
     // text is its cause in a sentence that names the file and the folder at
-    // fault (the one read from, or the one written to) and its kind.
+    // fault (the one read from, or the one written to) and its kind. A copy
+    // stops once the file holds more than mostBytes: a failure of the
+    // Damaged kind.
     virtual Result<FileFacts> copyFile(const QString& from, const QString& to,
-                                       const CopyProgress& progress);
+                                       const CopyProgress& progress,
+                                       std::optional<qint64> mostBytes);
     // Renames over a file of that name in one step.
     virtual bool moveFile(const QString& from, const QString& to);
     virtual bool removeFile(const QString& path);
@@ -78,9 +87,21 @@ public:
     virtual bool oneFileSystem(const QString& a, const QString& b) const;
 };
 
-// Removes a folder's files and then the folder; true when it is gone (or
-// was never there).
+// The program's own work folders (a backup's pending folder, a restore's
+// staging and TmpDB folders) are never followed through a symbolic link in
+// their place: the link is removed as a link, and what it names is left as
+// it is. These are the one way a run removes or empties such a folder.
+
+// Whether the path (with or without its trailing separator) is a folder
+// itself, not a link to one.
+bool IsOwnFolder(const QString& path);
+// Removes a work folder's entries and then the folder; a symbolic link or
+// anything else that is no folder in its place is removed itself. A folder
+// inside it is left. True when nothing is left at the path.
 bool RemoveFilesAndFolder(TransferSystem& system, const QString& folder);
+// A work folder that is empty and a folder itself: whatever stood at the
+// path removed as above, and a new folder made.
+bool MakeEmptyFolder(TransferSystem& system, const QString& folder);
 
 // Why a file could not be written into the folder, in a sentence: the disk
 // is full, gave an I/O error, or the folder cannot be written to.

@@ -39,6 +39,7 @@ struct BackupTarget {
     QString folder; // with its trailing separator
     QString pending;
     BackupPassword password;
+    bool heldASet = false; // a backup was in the folder before this one
 };
 
 // A failure to write in the pending folder, told of the target it lies in:
@@ -52,8 +53,9 @@ Failure writingFailure(const BackupTarget& t, const Failure& cause) {
 // Why the data folder's database is not backed up over the target's set.
 Failure notBackedUp(TransferContext& c, const BackupTarget& t, const DatabaseProblem& problem) {
     const QString data = QDir::toNativeSeparators(c.folders.dataDir);
-    const QString kept =
-        QStringLiteral(" The backup in %1 is as it was.").arg(QDir::toNativeSeparators(t.folder));
+    const QString target = QDir::toNativeSeparators(t.folder);
+    const QString kept = t.heldASet ? QStringLiteral(" The backup in %1 is as it was.").arg(target)
+                                    : QStringLiteral(" No backup was made in %1.").arg(target);
     switch (problem.kind) {
     case DatabaseProblem::Kind::Damaged:
         return Failure{FailedText +
@@ -72,6 +74,8 @@ Failure notBackedUp(TransferContext& c, const BackupTarget& t, const DatabasePro
                                .arg(data) +
                            kept,
                        problem.words, FailureKind::Other};
+    case DatabaseProblem::Kind::NotRegular:
+        return failedBecause(Failure{problem.words, problem.words});
     case DatabaseProblem::Kind::Unreadable:
     case DatabaseProblem::Kind::None:
         break;
@@ -287,7 +291,9 @@ Result<> copyDataFolder(TransferContext& c, const BackupTarget& t, qint64 freeBy
 Result<> copyInto(TransferContext& c, const QString& target, const BackupPassword& password,
                   qint64 freeBytes, BackupMedium medium) {
     const QString folder = WithTrailingSeparator(target);
-    const BackupTarget t{folder, PendingFolderOf(folder), password};
+    const bool heldASet = QFileInfo::exists(folder + BackupLogName) ||
+                          QFileInfo::exists(PendingFolderOf(folder) + BackupSumName);
+    const BackupTarget t{folder, PendingFolderOf(folder), password, heldASet};
     return copyDataFolder(c, t, freeBytes, medium);
 }
 

@@ -29,6 +29,12 @@ QStringList inCommitOrder(const QString& pending) {
     return names;
 }
 
+// A pending folder (never one a link stands in for) that holds a sum.
+bool hasWholePendingSet(const QString& folder) {
+    const QString pending = PendingFolderOf(folder);
+    return IsOwnFolder(pending) && QFileInfo::exists(pending + BackupSumName);
+}
+
 Result<QByteArray> readList(const QString& path) {
     return ReadSmallFile(path, MostBackupListBytes);
 }
@@ -40,14 +46,14 @@ QString PendingFolderOf(const QString& folder) {
 }
 
 Result<> FinishInterruptedBackup(TransferSystem& system, const QString& folder) {
-    if (!QFileInfo::exists(PendingFolderOf(folder) + BackupSumName))
+    if (!hasWholePendingSet(folder))
         return {};
     return MovePendingIntoPlace(system, folder);
 }
 
 Result<> PreparePendingFolder(TransferSystem& system, const QString& folder) {
     const QString pending = PendingFolderOf(folder);
-    if (RemoveFilesAndFolder(system, pending) && system.makeFolder(pending))
+    if (MakeEmptyFolder(system, pending))
         return {};
     return Failure{QStringLiteral("Cannot create directory ") + pending + QStringLiteral("."), {}};
 }
@@ -66,6 +72,10 @@ Result<> WriteSetLists(TransferSystem& system, const QString& folder, const Back
 Result<> MovePendingIntoPlace(TransferSystem& system, const QString& folder) {
     const QString target = WithTrailingSeparator(folder);
     const QString pending = PendingFolderOf(folder);
+    if (!IsOwnFolder(pending))
+        return Failure{
+            QStringLiteral("The folder %1 was replaced while the backup was made.").arg(pending),
+            {}};
     for (const QString& name : inCommitOrder(pending)) {
         if (!system.moveFile(pending + name, target + name))
             return Failure{QStringLiteral("The file %1 cannot be moved from %2 into %3.")
@@ -81,7 +91,7 @@ Result<SetLists> ReadSetLists(const QString& folder, const Failure& notFound) {
     const QString inPlace = WithTrailingSeparator(folder);
     const QString pending = PendingFolderOf(folder);
     // The set is the pending one once its sum is there.
-    const QString lists = QFileInfo::exists(pending + BackupSumName) ? pending : inPlace;
+    const QString lists = hasWholePendingSet(folder) ? pending : inPlace;
     const QString logPath =
         QFileInfo::exists(lists + BackupLogName) ? lists + BackupLogName : inPlace + BackupLogName;
     const Result<QByteArray> log = readList(logPath);
@@ -121,18 +131,22 @@ QStringList SetFileCandidates(const QString& folder, const QString& name,
                               const std::optional<BackupSum>& sum) {
     const QString pending = PendingFolderOf(folder) + name;
     const QString inPlace = WithTrailingSeparator(folder) + name;
-    if (sum && QFileInfo(pending).isFile())
+    if (sum && IsOwnFolder(PendingFolderOf(folder)) && QFileInfo(pending).isFile())
         return {pending, inPlace};
     return {inPlace};
 }
 
 Failure FileNotAsMade(const QString& name, const QString& folder, const FileFacts& found,
                       const FileFacts& recorded) {
-    const QString how = found.size != recorded.size
-                            ? QStringLiteral("It holds %1 bytes; the backup recorded %2.")
-                                  .arg(found.size)
-                                  .arg(recorded.size)
-                            : QStringLiteral("Its bytes are not those the backup recorded.");
+    return FileNotAsMade(name, folder,
+                         found.size != recorded.size
+                             ? QStringLiteral("It holds %1 bytes; the backup recorded %2.")
+                                   .arg(found.size)
+                                   .arg(recorded.size)
+                             : QStringLiteral("Its bytes are not those the backup recorded."));
+}
+
+Failure FileNotAsMade(const QString& name, const QString& folder, const QString& how) {
     return Failure{QStringLiteral("Failed to restore database. The file %1 of the backup in %2 is "
                                   "not the one the backup was made with, so the backup cannot be "
                                   "restored. ")

@@ -55,7 +55,9 @@ Result<SetLists> ReadSetLists(const QString& folder, const Failure& notFound);
 QStringList SetFileCandidates(const QString& folder, const QString& name,
                               const std::optional<BackupSum>& sum);
 
-// A restore's failure for a file of the set that is not as the sum recorded it.
+// A restore's failure for a file of the set that is not as the sum recorded
+// it; how: what differs, in a sentence.
+Failure FileNotAsMade(const QString& name, const QString& folder, const QString& how);
 Failure FileNotAsMade(const QString& name, const QString& folder, const FileFacts& found,
                       const FileFacts& recorded);
 

@@ -81,8 +81,8 @@ Result<> CopyGroups(TransferContext& c, const BackupGroups& groups,
 }
 
 Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, const QString& to,
-                                  const CopyProgress& progress) {
-    const Result<FileFacts> copied = system.copyFile(from, to, progress);
+                                  const CopyProgress& progress, std::optional<qint64> mostBytes) {
+    const Result<FileFacts> copied = system.copyFile(from, to, progress, mostBytes);
     if (!copied)
         return copied;
     const Result<FileFacts> readBack = ReadFileFacts(to);

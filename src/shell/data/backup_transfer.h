@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace mobrivex {
 
@@ -78,8 +79,10 @@ Result<> CopyGroups(TransferContext& context, const BackupGroups& groups,
                     const NextDisk& nextDisk);
 
 // Copies a file and reads the copy back: the copy must hold what was read.
+// A file of more than mostBytes is refused as TransferSystem::copyFile says.
 Result<FileFacts> CopyAndReadBack(TransferSystem& system, const QString& from, const QString& to,
-                                  const CopyProgress& progress);
+                                  const CopyProgress& progress,
+                                  std::optional<qint64> mostBytes = std::nullopt);
 
 // Opens the closed database again; a failure when it cannot be opened.
 Result<> ReopenDatabase(Database& db);

@@ -72,8 +72,15 @@ Failure damaged(const QString& source, const QString& why,
                    why, kind};
 }
 
-Failure damaged(const QString& source, const Failure& cause) {
-    return damaged(source, cause.detail, cause.kind);
+// A write another program did not finish: its journal beside the backup's
+// database holds what the database lacks.
+Failure unfinished(const QString& source, const QString& journal, const QString& why) {
+    return Failure{QStringLiteral("Failed to restore database. The database of the backup in %1 "
+                                  "holds a write that another program did not finish (its "
+                                  "journal %2 lies beside it), so it cannot be restored. ")
+                           .arg(source, journal) +
+                       DatabaseUnchangedText,
+                   why, FailureKind::Unfinished};
 }
 
 Failure notOurs(const QString& source, const QString& why) {
@@ -93,6 +100,18 @@ Failure unreadable(const QString& source, const QString& why) {
                    why, FailureKind::DiskIO};
 }
 
+// A failure of the engine on a backup's database, told by its cause.
+Failure refusedFor(const QString& source, const Failure& cause) {
+    switch (cause.kind) {
+    case FailureKind::Unfinished:
+        return unfinished(source, Database::fileName() + QStringLiteral("-journal"), cause.detail);
+    case FailureKind::DiskIO:
+        return unreadable(source, cause.detail);
+    default:
+        return damaged(source, cause.detail, cause.kind);
+    }
+}
+
 // What is wrong with a backup's database, told as the failure of the restore.
 Failure refused(const QString& source, const DatabaseProblem& problem) {
     switch (problem.kind) {
@@ -100,6 +119,10 @@ Failure refused(const QString& source, const DatabaseProblem& problem) {
         return notOurs(source, problem.words);
     case DatabaseProblem::Kind::Unreadable:
         return unreadable(source, problem.words);
+    case DatabaseProblem::Kind::NotRegular:
+        return Failure{QStringLiteral("Failed to restore database. ") + problem.words +
+                           QLatin1Char(' ') + DatabaseUnchangedText,
+                       problem.words};
     case DatabaseProblem::Kind::Damaged:
     case DatabaseProblem::Kind::None:
         break;
@@ -120,13 +143,15 @@ Failure notABackup(bool disks) {
 // holds no database has its version checked once the database is copied.
 Result<RestorePlan> checkBackup(TransferContext& c, const QString& folder, bool disks) {
     RestorePlan plan{WithTrailingSeparator(folder), {}, disks};
-    if (Database::existsIn(plan.source)) {
+    // Anything in the database's place is looked at: a pipe or a device
+    // there is refused by name.
+    if (QFileInfo::exists(Database::filePathIn(plan.source))) {
         if (const DatabaseProblem header = CheckDatabaseHeader(plan.source);
             header.kind != DatabaseProblem::Kind::None)
             return refused(plan.source, header);
         const Result<QString> version = ReadGenericString(plan.source);
         if (!version)
-            return damaged(plan.source, version.failure());
+            return refusedFor(plan.source, version.failure());
         if (Result<> checked = checkVersion(c, version.value()); !checked)
             return checked.failure();
     } else if (!disks) {
@@ -199,9 +224,17 @@ Result<RestorePlan> checkFolderSource(TransferContext& c, const QString& source,
 // The staging folder, empty, for the backup's files.
 Result<QString> prepareStaging(TransferContext& c, const QString& workDir) {
     const QString staging = StagingFolderIn(workDir);
-    if (!RemoveStagingFolder(c.system, workDir) || !c.system.makeFolder(staging))
+    if (!MakeEmptyFolder(c.system, staging))
         return fail(QStringLiteral("Cannot create directory ") + staging + QStringLiteral("."));
     return staging;
+}
+
+// The size of a file of the set: as its sum recorded it (a copy stops
+// there), else as the disk gives it.
+qint64 setFileSize(const RestorePlan& plan, const QString& name) {
+    if (plan.lists.sum)
+        return plan.lists.sum->files.value(name).size;
+    return QFileInfo(plan.source + name).size();
 }
 
 // The files of the first disk, or of the folder, must fit beside the data
@@ -211,7 +244,7 @@ Result<> roomForStaging(TransferContext& c, const RestorePlan& plan, const QStri
                         const QString& staging) {
     qint64 needed = 0;
     for (const QString& name : plan.lists.groups.value(0))
-        needed += QFileInfo(plan.source + name).size();
+        needed += setFileSize(plan, name);
     const qint64 free = c.system.mediumOf(staging).freeBytes;
     if (free >= 0 && free < needed)
         return fail(QStringLiteral("Failed to restore database. The disk that holds ") + workDir +
@@ -226,12 +259,17 @@ FileCopier copierInto(TransferContext& c, const RestorePlan& plan, const QString
     return [&c, &plan, staging](const QString& name,
                                 const CopyProgress& progress) -> Result<FileFacts> {
         const std::optional<BackupSum>& sum = plan.lists.sum;
+        // A copy stops at the size the sum recorded.
+        const std::optional<qint64> mostBytes =
+            sum ? std::optional<qint64>(sum->files.value(name).size) : std::nullopt;
         std::optional<Result<FileFacts>> last;
         for (const QString& from : SetFileCandidates(plan.source, name, sum)) {
-            last = CopyAndReadBack(c.system, from, staging + name, progress);
+            last = CopyAndReadBack(c.system, from, staging + name, progress, mostBytes);
             if (*last && (!sum || last->value() == sum->files.value(name)))
                 return *last;
         }
+        if (!*last && last->failure().kind == FailureKind::Damaged)
+            return FileNotAsMade(name, plan.source, last->failure().detail);
         if (!*last)
             return Failure{CopyFailedText + QLatin1Char(' ') + last->failure().text,
                            last->failure().detail, last->failure().kind};
@@ -246,20 +284,19 @@ Result<> copyBackupIn(TransferContext& c, const RestorePlan& plan, const QString
             QStringLiteral("(disk %1) to the floppy drive and click OK button.").arg(disk));
         return {};
     };
-    const auto sizeOf = [&plan](const QString& name) {
-        return QFileInfo(plan.source + name).size();
-    };
+    const auto sizeOf = [&plan](const QString& name) { return setFileSize(plan, name); };
     return CopyGroups(c, plan.lists.groups, sizeOf, copierInto(c, plan, staging),
                       plan.disks ? nextDisk : NextDisk());
 }
 
-// A journal beside a database belongs to an unfinished write of another program.
-bool hasJournal(const QString& folder) {
+// A journal beside a database belongs to an unfinished write of another
+// program: its name, or "" when there is none.
+QString journalBeside(const QString& folder) {
     for (const char* suffix : {"-journal", "-wal"}) {
         if (QFileInfo::exists(Database::filePathIn(folder) + QLatin1String(suffix)))
-            return true;
+            return Database::fileName() + QLatin1String(suffix);
     }
-    return false;
+    return QString();
 }
 
 // What the checks of the staged database found: the database's problem, its
@@ -310,9 +347,9 @@ Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString&
                      const QString& password) {
     if (!Database::existsIn(staging))
         return checkVersion(c, QString());
-    if (hasJournal(staging))
-        return damaged(plan.source,
-                       QStringLiteral("The backup holds a journal of an unfinished write."));
+    if (const QString journal = journalBeside(staging); !journal.isEmpty())
+        return unfinished(plan.source, journal,
+                          QStringLiteral("The backup holds a journal of an unfinished write."));
     c.dialogue.showProgress(CheckingBackupLabel);
     StagedFindings found;
     c.dialogue.runLong([&] { found = examineStaged(c.dialogue, staging, password); });
@@ -320,7 +357,7 @@ Result<> checkStaged(TransferContext& c, const RestorePlan& plan, const QString&
     if (found.problem.kind != DatabaseProblem::Kind::None)
         return refused(plan.source, found.problem);
     if (found.failure)
-        return damaged(plan.source, *found.failure);
+        return refusedFor(plan.source, *found.failure);
     if (Result<> checked = checkVersion(c, found.version); !checked)
         return checked;
     if (!found.passwordMatches)

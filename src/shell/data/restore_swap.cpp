@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace mobrivex {
 
@@ -18,14 +19,6 @@ namespace {
 const QString Building = QStringLiteral("building");
 const QString Aside = QStringLiteral("aside");
 const QString Done = QStringLiteral("done");
-
-// What the state file says: the step, the TmpDB folder's name, and for
-// "aside" the names of the files kept there.
-struct SwapState {
-    QString step;
-    QString asideName;
-    QStringList names;
-};
 
 QString statePath(const QString& workDir) {
     return workDir + RestoreStateName;
@@ -44,51 +37,28 @@ QStringList fileNames(const QString& folder) {
     return names;
 }
 
-Result<> writeState(TransferSystem& system, const QString& workDir, const SwapState& state) {
-    QStringList lines{state.step + QLatin1Char(' ') + state.asideName};
-    lines += state.names;
-    return system.writeFile(statePath(workDir), (lines.join(QLatin1Char('\n')) + u'\n').toUtf8());
+Result<> writeState(TransferSystem& system, const QString& workDir, const RestoreState& state) {
+    return system.writeFile(statePath(workDir), RestoreStateText(state));
 }
 
-// What the state file holds: nothing (no file), a state, or something a
-// restore does not write, with the folders of the restore's that it names.
+// What the state file holds: nothing (no file), or what its bytes say. A
+// file that cannot be read, that is no regular file or larger than any state
+// a restore writes, says nothing a restore wrote.
 struct ReadState {
     bool present = false;
-    std::optional<SwapState> state;
-    QStringList namedFolders;
+    RestoreStateReading reading;
 };
 
 ReadState readState(const QString& workDir) {
     const Result<QByteArray> bytes = ReadSmallFile(statePath(workDir), MostBackupListBytes);
     if (!bytes && bytes.failure().kind == FailureKind::Missing)
         return {};
-    const QString text = bytes ? QString::fromUtf8(bytes.value()) : QString();
-    ReadState read{true, std::nullopt, {}};
-    QStringList lines = text.split(u'\n');
-    static const QRegularExpression head(QStringLiteral("^(building|aside|done) (TmpDB[0-9])$"));
-    const QRegularExpressionMatch match = head.match(lines.value(0));
-    // A state ends with its newline: one cut short is not whole.
-    const bool whole = lines.size() >= 2 && lines.last().isEmpty();
-    lines.removeLast();
-    lines.removeFirst();
-    bool bare = true;
-    for (const QString& name : std::as_const(lines))
-        bare = bare && IsBareFileName(name);
-    if (match.hasMatch() && whole && bare) {
-        read.state = SwapState{match.captured(1), match.captured(2), lines};
-        return read;
-    }
-    static const QRegularExpression folder(QStringLiteral("TmpDB[0-9]"));
-    for (const QRegularExpressionMatch& named : folder.globalMatch(text)) {
-        if (!read.namedFolders.contains(named.captured()))
-            read.namedFolders << named.captured();
-    }
-    return read;
+    return {true, bytes ? ParseRestoreState(bytes.value()) : RestoreStateReading{}};
 }
 
 // Keeps every current file in the aside folder under its name.
 bool keepCurrentFiles(TransferSystem& system, const SwapFolders& f, const QStringList& names) {
-    if (!system.makeFolder(f.aside))
+    if (!MakeEmptyFolder(system, f.aside))
         return false;
     for (const QString& name : names) {
         if (!system.linkFile(f.dataDir + name, f.aside + name))
@@ -102,7 +72,8 @@ bool keepCurrentFiles(TransferSystem& system, const SwapFolders& f, const QStrin
 // after a kill: a file already moved is not in `from` any more.
 bool holdOnly(TransferSystem& system, const QString& from, const QStringList& names,
               const QString& dataDir) {
-    if (!system.makeFolder(dataDir))
+    // Files are never moved through a link in place of a work folder.
+    if (!IsOwnFolder(from) || !system.makeFolder(dataDir))
         return false;
     for (const QString& name : names) {
         if (QFileInfo::exists(from + name) && !system.moveFile(from + name, dataDir + name))
@@ -147,18 +118,41 @@ void removeLeftoverStateWrites(TransferSystem& system, const QString& workDir) {
     }
 }
 
-// A state file that a restore did not write is told of once, with the
-// folders it names, and removed; the data folder is left as it is.
+// A link in place of a TmpDB folder is removed as a link: nothing is ever
+// kept in or put back from what it names.
+void removeLinksToTmpFolders(TransferSystem& system, const QString& workDir) {
+    for (int n = 0; n < AsideFolders; ++n) {
+        if (QFileInfo(workDir + asideName(n)).isSymLink())
+            RemoveFilesAndFolder(system, workDir + asideName(n));
+    }
+}
+
+// A state file that a restore did not write (cut short, empty, of another
+// kind) is told of once and removed; the data folder is left as it is, and
+// so is every TmpDB folder: the one it names, or any that holds files, may
+// hold the database as it was before a restore.
 Notice reportForeignState(TransferSystem& system, const QString& workDir, const QString& dataDir,
                           const QStringList& namedFolders) {
+    QStringList folders;
+    for (int n = 0; n < AsideFolders; ++n) {
+        const QString name = asideName(n);
+        if (IsOwnFolder(workDir + name) &&
+            !QDir(workDir + name)
+                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            folders << name;
+    }
+    // The ones the file names first.
+    std::stable_partition(folders.begin(), folders.end(),
+                          [&](const QString& name) { return namedFolders.contains(name); });
     QString text = QStringLiteral("The file %1, which a restore of the database writes to know how "
                                   "far it got, is not as a restore writes it, so it is removed. "
                                   "Your database in %2 is used as it is.")
                        .arg(statePath(workDir), dataDir);
-    if (!namedFolders.isEmpty())
-        text += QStringLiteral(" The file names the folders %1 in %2: please look there for files "
-                               "of yours before you delete them.")
-                    .arg(namedFolders.join(QStringLiteral(", ")), workDir);
+    if (!folders.isEmpty())
+        text += QStringLiteral(" The folders %1 in %2 may hold your database as it was before a "
+                               "restore, or other files of yours: please look there before you "
+                               "delete them.")
+                    .arg(folders.join(QStringLiteral(", ")), workDir);
     if (!system.removeFile(statePath(workDir)))
         return Notice::error(
             Failure{text + QStringLiteral(" It cannot be removed: please delete it."), {}});
@@ -185,7 +179,7 @@ std::optional<Notice> recoverUnrecordedSwap(TransferSystem& system, const QStrin
         return std::nullopt;
     for (int n = 0; n < AsideFolders; ++n) {
         const SwapFolders f = swapFolders(workDir, dataDir, asideName(n));
-        if (!Database::existsIn(f.aside))
+        if (!IsOwnFolder(f.aside) || !Database::existsIn(f.aside))
             continue;
         if (!putKeptFilesBack(system, f, fileNames(f.aside)) || !system.removeFolder(f.aside))
             return Notice::error(renameByHand(f));
@@ -211,7 +205,8 @@ QString ChooseTmpFolder(const QString& workDir) {
     for (int n = 0; n < AsideFolders; ++n) {
         const QString path = workDir + asideName(n);
         const QFileInfo info(path);
-        if (!info.exists() ||
+        // A link in its place is removed as a link when the folder is made.
+        if (!info.exists() || info.isSymLink() ||
             (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                 QDir::NoDotAndDotDot)))
             return path + QLatin1Char('/');
@@ -281,19 +276,63 @@ bool RemoveStagingFolder(TransferSystem& system, const QString& workDir) {
     return RemoveFilesAndFolder(system, StagingFolderIn(workDir));
 }
 
+QByteArray RestoreStateText(const RestoreState& state) {
+    QStringList lines{
+        QStringLiteral("%1 %2 %3").arg(state.step, state.asideName).arg(state.names.size())};
+    lines += state.names;
+    return (lines.join(QLatin1Char('\n')) + u'\n').toUtf8();
+}
+
+RestoreStateReading ParseRestoreState(const QByteArray& bytes) {
+    RestoreStateReading reading;
+    const QString text = QString::fromUtf8(bytes);
+    // A state ends with its newline and counts its names, so that one cut
+    // short anywhere is not taken for a whole one.
+    if (bytes.endsWith('\n') && bytes.isValidUtf8()) {
+        QStringList lines = text.chopped(1).split(u'\n');
+        static const QRegularExpression head(
+            QStringLiteral("^(building|aside|done) (TmpDB[0-9]) (0|[1-9][0-9]{0,8})$"));
+        const QRegularExpressionMatch match = head.match(lines.takeFirst());
+        const bool bare = std::all_of(lines.cbegin(), lines.cend(), IsBareFileName);
+        if (match.hasMatch() && bare && match.captured(3).toLongLong() == lines.size() &&
+            (lines.isEmpty() || match.captured(1) == Aside)) {
+            reading.state = RestoreState{match.captured(1), match.captured(2), lines};
+            return reading;
+        }
+    }
+    static const QRegularExpression folder(QStringLiteral("TmpDB[0-9]"));
+    for (const QRegularExpressionMatch& named : folder.globalMatch(text)) {
+        if (!reading.namedFolders.contains(named.captured()))
+            reading.namedFolders << named.captured();
+    }
+    return reading;
+}
+
 std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& dataDir) {
     const QString workDir = RestoreWorkFolder(dataDir);
     removeLeftoverStateWrites(system, workDir);
+    removeLinksToTmpFolders(system, workDir);
     const ReadState read = readState(workDir);
-    if (read.present && !read.state) {
+    const std::optional<RestoreState>& state = read.reading.state;
+    // Files kept aside are only ever put back from a folder of the restore's
+    // own: a link in its place is no state a restore wrote.
+    const bool keptInOwnFolder =
+        state && (state->step != Aside || IsOwnFolder(workDir + state->asideName));
+    if (read.present && !keptInOwnFolder) {
         RemoveStagingFolder(system, workDir);
-        if (std::optional<Notice> putBack = recoverUnrecordedSwap(system, workDir, dataDir))
+        // A database waiting in a TmpDB folder while the data folder has
+        // none is put back whatever the file says, and the file goes too.
+        if (std::optional<Notice> putBack = recoverUnrecordedSwap(system, workDir, dataDir)) {
+            system.removeFile(statePath(workDir));
             return putBack;
-        return reportForeignState(system, workDir, dataDir, read.namedFolders);
+        }
+        return reportForeignState(system, workDir, dataDir, read.reading.namedFolders);
     }
-    if (!read.state) {
-        const bool staged = QFileInfo(StagingFolderIn(workDir)).isDir();
-        if (staged && !RemoveStagingFolder(system, workDir))
+    if (!state) {
+        // A link in the staging folder's place is no staging folder: it is
+        // removed as a link, without a word.
+        const bool staged = IsOwnFolder(StagingFolderIn(workDir));
+        if (!RemoveStagingFolder(system, workDir))
             return Notice::error(deleteByHand(StagingFolderIn(workDir)));
         if (staged)
             return Notice::information(
@@ -302,16 +341,15 @@ std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QS
                     .arg(dataDir));
         return recoverUnrecordedSwap(system, workDir, dataDir);
     }
-    const SwapState& state = *read.state;
-    const SwapFolders f = swapFolders(workDir, dataDir, state.asideName);
+    const SwapFolders f = swapFolders(workDir, dataDir, state->asideName);
     QString text;
-    if (state.step == Aside) {
-        if (!putKeptFilesBack(system, f, state.names))
+    if (state->step == Aside) {
+        if (!putKeptFilesBack(system, f, state->names))
             return Notice::error(renameByHand(f));
         text = QStringLiteral("A restore of the database was interrupted. Your database as it "
                               "was before the restore is back in %1.")
                    .arg(dataDir);
-    } else if (state.step == Done) {
+    } else if (state->step == Done) {
         text = QStringLiteral("A restore of the database was interrupted as it finished. The "
                               "restored database is in %1.")
                    .arg(dataDir);

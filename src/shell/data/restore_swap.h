@@ -40,6 +40,28 @@ bool IsRestoreWorkPath(const QString& path, const QString& dataDir);
 // is empty, with its trailing separator; "" when all ten hold something.
 QString ChooseTmpFolder(const QString& workDir);
 
+// What a restore writes in the state file: the step ("building", "aside",
+// "done"), the TmpDB folder's name, and for "aside" the names of the files
+// kept there.
+struct RestoreState {
+    QString step;
+    QString asideName;
+    QStringList names;
+    bool operator==(const RestoreState&) const = default;
+};
+
+// The state file's text: the step, the folder and the count of names on the
+// first line, then a name a line, each line ended.
+QByteArray RestoreStateText(const RestoreState& state);
+
+// What a state file's bytes say: a state whole as a restore writes it, or
+// else (empty, cut short, junk) none, with the TmpDB folders the text names.
+struct RestoreStateReading {
+    std::optional<RestoreState> state;
+    QStringList namedFolders;
+};
+RestoreStateReading ParseRestoreState(const QByteArray& bytes);
+
 struct SwapFolders {
     QString workDir;
     QString dataDir; // with trailing separators
@@ -58,8 +80,10 @@ bool RemoveStagingFolder(TransferSystem& system, const QString& workDir);
 // What a start does about a restore that was interrupted: puts the current
 // files back or finishes the tidying, as the state file says, and leaves no
 // staging or TmpDB folder of the restore behind, nor a temporary file of the
-// state file's. A state file that is not one a restore writes is told of
-// once, with the folders it names, and removed. The notice tells the person
+// state file's. A state file that is not one a restore writes (or that is no
+// regular file) is told of once and removed; the TmpDB folders are then left
+// as they are, and those that may hold the database are named. A link in
+// place of a work folder is removed as a link. The notice tells the person
 // what happened; none when no restore was interrupted.
 std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QString& dataDir);
 
