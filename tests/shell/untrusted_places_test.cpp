@@ -99,6 +99,15 @@ bool isLink(const QString& path) {
     return QFileInfo(withoutSeparator(path)).isSymLink();
 }
 
+// Removes what stands at the path: a link as a link, a folder with its files.
+void clearAway(const QString& path) {
+    const QFileInfo entry(withoutSeparator(path));
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(entry.filePath()).removeRecursively();
+    else
+        QFile::remove(entry.filePath());
+}
+
 } // namespace
 
 // A link in place of each work folder or file of a backup, a restore or a
@@ -145,6 +154,13 @@ TEST_F(UntrustedPlacesTest, ALinkInPlaceOfAWorkFolderOrFileIsNeverFollowed) {
     for (const auto& p : places) {
         for (const auto& t : targets) {
             const std::string what = std::string(p.what) + " linked to " + t.what;
+            // Each case on the folders as they were, whatever the one before did.
+            for (const QString& name : program.tmpFolders())
+                clearAway(root + name);
+            clearAway(p.place);
+            QDir().mkpath(documents());
+            for (auto [name, bytes] : documentFiles.asKeyValueRange())
+                writeFile(documents() + name, bytes);
             program.db().close();
             for (auto [name, bytes] : current.asKeyValueRange())
                 writeFile(data() + name, bytes);
@@ -160,11 +176,13 @@ TEST_F(UntrustedPlacesTest, ALinkInPlaceOfAWorkFolderOrFileIsNeverFollowed) {
                 << what;
             if (p.run == Run::Backup) {
                 const Result<> done = backUp(source());
-                ASSERT_TRUE(done.ok()) << what << ": " << done.failure().text.toStdString();
-                EXPECT_EQ(tablesIn(source()), dumpTables(program.db())) << what;
+                EXPECT_TRUE(done.ok()) << what << ": " << done.failure().text.toStdString();
+                if (done.ok()) {
+                    EXPECT_EQ(tablesIn(source()), dumpTables(program.db())) << what;
+                }
             } else if (p.run == Run::Restore) {
                 const Result<> done = restore(source());
-                ASSERT_TRUE(done.ok()) << what << ": " << done.failure().text.toStdString();
+                EXPECT_TRUE(done.ok()) << what << ": " << done.failure().text.toStdString();
             } else {
                 program.db().close();
                 const std::optional<Notice> told = RecoverInterruptedRestore(system, data());
