@@ -355,10 +355,12 @@ TEST_F(BackupRunTest, OneRemovableDiskTakesEverythingWithoutAskingForAnother) {
 }
 
 // A data folder whose database fails its check, or carries a journal a kill
-// left, never replaces a good set with a worse one.
+// left, never replaces a good set with a worse one; into a folder that held
+// no backup, the run says none was made there.
 TEST_F(BackupRunTest, ADatabaseThatFailsItsCheckIsNotBackedUpOverAGoodSet) {
-    const QString target = backups() + QStringLiteral("weekly/");
-    const QMap<QString, QByteArray> previous = goodSetIn(target);
+    const QString weekly = backups() + QStringLiteral("weekly/");
+    const QString first = backups() + QStringLiteral("first/");
+    const QMap<QString, QByteArray> previous = goodSetIn(weekly);
     const QString database = Database::filePathIn(program.folders().dataDir);
     const qint64 todoPage = TablePageOffset(program.db(), QStringLiteral("TODO01"));
     program.db().close();
@@ -368,42 +370,29 @@ TEST_F(BackupRunTest, ADatabaseThatFailsItsCheckIsNotBackedUpOverAGoodSet) {
     file.write(QByteArray(512, '\x5a'));
     file.close();
     program.db().reopen();
-    const Result<> done = runInto(target);
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.failure().text,
-              Failed + QStringLiteral(" The database in ") + program.folders().dataDir +
-                  QStringLiteral(" is damaged, so it was not backed up. The backup in ") + target +
-                  QStringLiteral(" is as it was. Please use \"Restore\" menu item to restore your "
-                                 "records from your latest backup."));
-    EXPECT_EQ(done.failure().kind, FailureKind::Damaged);
-    EXPECT_FALSE(done.failure().detail.isEmpty()) << "the engine's words on the damage";
-    expectAsItWas(target, previous, "damaged");
-}
-
-// Into a folder that held no backup, a refused run says no backup was made
-// there rather than that one is as it was.
-TEST_F(BackupRunTest, ARefusedBackupIntoANewFolderSaysNoneWasMade) {
-    const QString target = backups() + QStringLiteral("first/");
-    const QString database = Database::filePathIn(program.folders().dataDir);
-    const qint64 todoPage = TablePageOffset(program.db(), QStringLiteral("TODO01"));
-    program.db().close();
-    QFile file(database);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.seek(todoPage);
-    file.write(QByteArray(512, '\x5a'));
-    file.close();
-    program.db().reopen();
-    const Result<> done = runInto(target);
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.failure().text.toStdString(),
-              (Failed + QStringLiteral(" The database in ") + program.folders().dataDir +
-               QStringLiteral(" is damaged, so it was not backed up. No backup was made in ") +
-               target +
-               QStringLiteral(". Please use \"Restore\" menu item to restore your records from "
-                              "your latest backup."))
-                  .toStdString());
-    EXPECT_EQ(filesOf(target), (QMap<QString, QByteArray>()));
-    EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(target)));
+    const struct {
+        QString target;
+        QString told;
+        QMap<QString, QByteArray> left; // the target's files after
+    } cases[] = {
+        {weekly, QStringLiteral("The backup in %1 is as it was.").arg(weekly), previous},
+        {first, QStringLiteral("No backup was made in %1.").arg(first), {}},
+    };
+    for (const auto& c : cases) {
+        const Result<> done = runInto(c.target);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.failure().text.toStdString(),
+                  (Failed + QStringLiteral(" The database in ") + program.folders().dataDir +
+                   QStringLiteral(" is damaged, so it was not backed up. ") + c.told +
+                   QStringLiteral(" Please use \"Restore\" menu item to restore your records "
+                                  "from your latest backup."))
+                      .toStdString());
+        EXPECT_EQ(done.failure().kind, FailureKind::Damaged);
+        EXPECT_FALSE(done.failure().detail.isEmpty()) << "the engine's words on the damage";
+        EXPECT_EQ(filesOf(c.target), c.left);
+        EXPECT_FALSE(QFileInfo::exists(PendingFolderOf(c.target)));
+    }
+    expectAsItWas(weekly, previous, "damaged");
 }
 
 // A kill during a save before its journal's first sync leaves a journal

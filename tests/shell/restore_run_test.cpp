@@ -41,10 +41,7 @@ const QString WrongPassword =
 class RestoreRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No password, kept with a cheap digest: the runs check it many times.
-        ASSERT_TRUE(WriteStoredBackupPassword(
-                        program.db(), BackupPasswordDigest(QString(), QByteArray(16, 's'), 1))
-                        .ok());
+        ASSERT_TRUE(storeCheapNoPassword(program.db()));
         addVehicle(program.db(), QStringLiteral("Backed-up car"));
         ASSERT_TRUE(backUp(BackupPasswordChoice::Current).ok());
         backedUp = setFiles(source());

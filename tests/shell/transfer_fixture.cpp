@@ -2,6 +2,7 @@
 
 #include "fault_sweep.h"
 #include "platform/core/query.h"
+#include "shell/data/backup_password.h"
 #include "shell/data/backup_set.h"
 #include "test_support.h"
 
@@ -213,6 +214,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+bool storeCheapNoPassword(Database& db) {
+    return WriteStoredBackupPassword(db, BackupPasswordDigest(QString(), QByteArray(16, 's'), 1))
+        .ok();
 }
 
 void addVehicle(Database& db, const QString& name) {

@@ -119,6 +119,10 @@ void resum(const QString& folder);
 QStringList tablesIn(const QString& folder);
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// No backup password, kept with a digest of one round: cheap to check for
+// runs that check it many times.
+bool storeCheapNoPassword(Database& db);
+
 // Adds a vehicle row, so that two states of a database differ.
 void addVehicle(Database& db, const QString& name);
 QStringList vehicleNames(Database& db);

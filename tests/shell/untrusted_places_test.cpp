@@ -6,7 +6,6 @@
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/data/backup_log.h"
-#include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
 #include "shell/data/backup_set.h"
 #include "shell/data/restore_run.h"
@@ -36,9 +35,7 @@ const QString Unchanged = QStringLiteral(" Your current database has not been ch
 class UntrustedPlacesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteStoredBackupPassword(
-                        program.db(), BackupPasswordDigest(QString(), QByteArray(16, 's'), 1))
-                        .ok());
+        ASSERT_TRUE(storeCheapNoPassword(program.db()));
         addVehicle(program.db(), QStringLiteral("Backed-up car"));
         ASSERT_TRUE(backUp(source()).ok());
         set = filesOf(source());
