@@ -1099,6 +1099,9 @@ TEST_F(RestoreRunTest, AStartDealsWithWhatAKillLeft) {
 
     QDir().mkpath(root + QStringLiteral("TmpDB4"));
     writeFile(root + QStringLiteral("TmpDB4/notes.txt"), QByteArray("someone's"));
+    // A folder the file does not name that holds files is named too, after.
+    QDir().mkpath(root + QStringLiteral("TmpDB1"));
+    writeFile(root + QStringLiteral("TmpDB1/mobrivex.db"), QByteArray("a database"));
     // Cut short: the last line has no end.
     writeFile(root + QStringLiteral("TmpDB.state"), QByteArray("aside TmpDB4\nmobrivex.db"));
     const std::optional<Notice> told = RecoverInterruptedRestore(system, data);
@@ -1109,12 +1112,15 @@ TEST_F(RestoreRunTest, AStartDealsWithWhatAKillLeft) {
                   QStringLiteral("TmpDB.state, which a restore of the database writes to know how "
                                  "far it got, is not as a restore writes it, so it is removed. "
                                  "Your database in ") +
-                  data + QStringLiteral(" is used as it is. The folders TmpDB4 in ") + root +
+                  data + QStringLiteral(" is used as it is. The folders TmpDB4, TmpDB1 in ") +
+                  root +
                   QStringLiteral(" may hold your database as it was before a restore, or other "
                                  "files of yours: please look there before you delete them."));
     EXPECT_FALSE(RecoverInterruptedRestore(system, data).has_value()) << "told of once";
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("TmpDB4/notes.txt")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("TmpDB1/mobrivex.db")));
     QDir(root + QStringLiteral("TmpDB4")).removeRecursively();
+    QDir(root + QStringLiteral("TmpDB1")).removeRecursively();
     program.db().reopen();
     expectUnchanged("after the start");
 }

@@ -342,7 +342,7 @@ TEST_F(UntrustedPlacesTest, AStateFileOfAnyTextEndsTheStartWithTheNotice) {
         QStringLiteral("The file ") + state +
         QStringLiteral(", which a restore of the database writes to know how far it got, is not "
                        "as a restore writes it, so it is removed. Your database in ") +
-        data() + QStringLiteral(" is used as it is. The folders TmpDB0 in ") + root +
+        data() + QStringLiteral(" is used as it is. The folder TmpDB0 in ") + root +
         QStringLiteral(" may hold your database as it was before a restore, or other files of "
                        "yours: please look there before you delete them.");
     QDir().mkpath(tmp);

@@ -149,10 +149,11 @@ Notice reportForeignState(TransferSystem& system, const QString& workDir, const 
                                   "Your database in %2 is used as it is.")
                        .arg(statePath(workDir), dataDir);
     if (!folders.isEmpty())
-        text += QStringLiteral(" The folders %1 in %2 may hold your database as it was before a "
+        text += QStringLiteral(" The %1 %2 in %3 may hold your database as it was before a "
                                "restore, or other files of yours: please look there before you "
                                "delete them.")
-                    .arg(folders.join(QStringLiteral(", ")), workDir);
+                    .arg(folders.size() == 1 ? QStringLiteral("folder") : QStringLiteral("folders"),
+                         folders.join(QStringLiteral(", ")), workDir);
     if (!system.removeFile(statePath(workDir)))
         return Notice::error(
             Failure{text + QStringLiteral(" It cannot be removed: please delete it."), {}});
