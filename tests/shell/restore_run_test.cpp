@@ -713,6 +713,8 @@ TEST_F(RestoreRunTest, InterruptedAtEachStepLeavesAWholeDatabaseThatTheNextStart
             }
             if (told) {
                 EXPECT_EQ(told->kind, Notice::Kind::Information) << what;
+                EXPECT_FALSE(told->text.contains(QStringLiteral("not as a restore writes it")))
+                    << what << ": every state a kill leaves is one a restore wrote";
             }
             EXPECT_EQ(program.tmpFolders(), QStringList()) << what;
             const QMap<QString, QByteArray> files = program.dataFiles();

@@ -316,10 +316,16 @@ std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QS
     const ReadState read = readState(workDir);
     const std::optional<RestoreState>& state = read.reading.state;
     // Files kept aside are only ever put back from a folder of the restore's
-    // own: a link in its place is no state a restore wrote.
-    const bool keptInOwnFolder =
-        state && (state->step != Aside || IsOwnFolder(workDir + state->asideName));
-    if (read.present && !keptInOwnFolder) {
+    // own (a link in its place was removed above). With the folder gone, the
+    // state is a restore's only when a kill cut its tidying short: the data
+    // folder holds just the files it names, back already.
+    const bool asideGone =
+        state && state->step == Aside && !IsOwnFolder(workDir + state->asideName);
+    const QStringList present = asideGone ? fileNames(dataDir) : QStringList();
+    const bool putBackAlready =
+        asideGone && QSet<QString>(state->names.cbegin(), state->names.cend()) ==
+                         QSet<QString>(present.cbegin(), present.cend());
+    if (read.present && (!state || (asideGone && !putBackAlready))) {
         RemoveStagingFolder(system, workDir);
         // A database waiting in a TmpDB folder while the data folder has
         // none is put back whatever the file says, and the file goes too.
@@ -345,7 +351,7 @@ std::optional<Notice> RecoverInterruptedRestore(TransferSystem& system, const QS
     const SwapFolders f = swapFolders(workDir, dataDir, state->asideName);
     QString text;
     if (state->step == Aside) {
-        if (!putKeptFilesBack(system, f, state->names))
+        if (!asideGone && !putKeptFilesBack(system, f, state->names))
             return Notice::error(renameByHand(f));
         text = QStringLiteral("A restore of the database was interrupted. Your database as it "
                               "was before the restore is back in %1.")
