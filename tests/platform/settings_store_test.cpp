@@ -384,9 +384,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
              QDir().mkpath(p);
              put(p + QStringLiteral("/inside"), "kept");
          },
-         QStringLiteral("it is a folder")},
+         QStringLiteral("it is a folder, not a regular file")},
         {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0644); },
-         QStringLiteral("it is not a regular file")},
+         QStringLiteral("it is a named pipe, not a regular file")},
         // Never a link to a real device: a store that wrote through it would replace it.
         {"a link to a pipe",
          [](const QString& p) {
@@ -395,7 +395,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
                  QFile::encodeName(QFileInfo(p).fileName() + QStringLiteral(".fifo")).constData(),
                  QFile::encodeName(p).constData());
          },
-         QStringLiteral("it is not a regular file")},
+         QStringLiteral("it is a named pipe, not a regular file")},
         {"a file of mode 000",
          [](const QString& p) {
              put(p, "[Ostrelle%20Software%20Corp]\nApps\\Mobrivex\\1.0\\Dlg\\Page=3\n");

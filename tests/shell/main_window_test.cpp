@@ -579,7 +579,8 @@ TEST_F(MainWindowTest, SettingsThatCannotBeReadOrSavedAreToldOnce) {
         QString told;
     } cases[] = {
         {"a folder in the file's place", dir.filePath(QStringLiteral("settings.ini")), true,
-         QStringLiteral("The settings file %1 cannot be read (it is a folder); the program runs "
+         QStringLiteral("The settings file %1 cannot be read (it is a folder, not a regular file); "
+                        "the program runs "
                         "with its default settings and leaves the file as it is.")
              .arg(dir.filePath(QStringLiteral("settings.ini")))},
         {"a file in the folder's place", plainFile + QStringLiteral("/settings.ini"), false,

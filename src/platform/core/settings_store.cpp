@@ -2,7 +2,7 @@
 
 #include "platform/core/file_writing.h"
 #include "platform/core/ini_format.h"
-#include "platform/core/scope_guard.h"
+#include "platform/core/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,25 +90,18 @@ FileBytes unreadable(const QString& cause) {
 }
 
 FileBytes readSettingsBytes(const QString& path) {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+    RegularFile opened = openRegularFile(path);
+    if (!opened.notRegular().isEmpty())
+        return unreadable(QStringLiteral("it is %1, not a regular file").arg(opened.notRegular()));
+    if (!opened.isOpen()) {
+        if (opened.error() == ENOENT || opened.error() == ENOTDIR)
             return {};
-        return unreadable(qt_error_string(errno));
+        return unreadable(qt_error_string(opened.error()));
     }
-    const auto closeFile = [fd] { ::close(fd); };
-    const ScopeExit closeAtEnd(closeFile);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return unreadable(qt_error_string(errno));
-    if (S_ISDIR(info.st_mode))
-        return unreadable(QStringLiteral("it is a folder"));
-    if (!S_ISREG(info.st_mode))
-        return unreadable(QStringLiteral("it is not a regular file"));
     FileBytes file{FileBytes::State::Read, {}, {}};
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(opened.descriptor(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
