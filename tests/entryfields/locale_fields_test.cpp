@@ -8,6 +8,7 @@
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
 
 #include "qt_print.h"
@@ -129,4 +130,37 @@ TEST_P(LocaleFields, TakeAndShowWhatTheLocaleWrites) {
 
     dialog.result->SetAsFloat(1234.5);
     EXPECT_EQ(dialog.result->Model().DisplayText().trimmed(), QString::fromUtf16(c.amount));
+}
+
+// With no locale chosen the program takes the US forms, however the session
+// says so: dates typed month first (a day of 12 or less is where a day-first
+// reading would go wrong), dollars, Letter paper and miles.
+TEST(NoLocaleChosen, MeansTheUsForms) {
+    const struct {
+        const char* what;
+        test::LocaleEnvironment environment;
+    } cases[] = {
+        {"LANG=C", {{"LANG", "C"}}},
+        {"LANG=C.UTF-8", {{"LANG", "C.UTF-8"}}},
+        {"LANG=POSIX", {{"LANG", "POSIX"}}},
+        {"no LANG", {}},
+        {"LC_ALL=C over a German LANG", {{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "C"}}},
+        // LANGUAGE names translations; Qt takes its language from it.
+        {"LANGUAGE=de", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedLocale none(c.environment);
+        MessageRecorder messages;
+        FieldsDialog dialog;
+        EXPECT_EQ(dialog.date->Model().GetMask(), QStringLiteral("MM/DD/yyyy"));
+        FieldsDialog::type(dialog.date, QStringLiteral("03/04/2026"));
+        EXPECT_EQ(dialog.date->GetAsDate(), QDate(2026, 3, 4));
+        EXPECT_EQ(ShortDateText(QDate(2026, 3, 4)), QStringLiteral("3/4/26"));
+        FieldsDialog::type(dialog.amount, QStringLiteral("1234.5"));
+        EXPECT_EQ(dialog.amount->text(), QStringLiteral("$1,234.50"));
+        EXPECT_TRUE(LocaleProvider::current().letterPaper);
+        EXPECT_EQ(LocaleProvider::current().measurement, QStringLiteral("1"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    }
 }

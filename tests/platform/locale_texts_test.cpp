@@ -88,20 +88,24 @@ TEST_F(LocaleTexts, ShortDatesAreTheLocalesForEveryFormat) {
                                 // Digits other than 0 to 9.
                                 QStringLiteral("ar_EG")}) {
         std::optional<ScopedLocale> scoped;
-        if (name == QLatin1String("C"))
-            QLocale::setDefault(QLocale::c());
-        else
+        if (name == QLatin1String("C")) {
+            LocaleValues values = LocaleProvider::current();
+            values.dateLocale = QLocale::c();
+            LocaleProvider::setOverride(values);
+        } else {
             scoped.emplace(name);
+        }
+        const QLocale locale = LocaleProvider::current().dateLocale;
         for (const QString& format : formats) {
             useValue(QStringLiteral("sShortDate"), format);
             for (QDate date(1, 1, 1); date.year() <= 9999;
                  date = date.addDays(date.year() < 1890 || date.year() > 2110 ? 997 : 3))
-                ASSERT_EQ(ShortDateText(date), QLocale().toString(date, format))
+                ASSERT_EQ(ShortDateText(date), locale.toString(date, format))
                     << qPrintable(format) << " " << qPrintable(date.toString(Qt::ISODate));
         }
         useValue(QStringLiteral("sShortDate"), QString());
         EXPECT_EQ(ShortDateText(QDate(2024, 3, 5)),
-                  QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+                  locale.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
     }
     EXPECT_EQ(ShortDateText(QDate()), QString());
 }
@@ -183,6 +187,61 @@ TEST(LocaleValuesOf, EachLocalesSettings) {
         EXPECT_EQ(LocaleDateOrder(), QLatin1String(c.order));
         EXPECT_EQ(values.letterPaper, c.letterPaper);
         EXPECT_EQ(CurrencyText(Money::fromCents(-123450)), QString::fromUtf16(c.amount));
+    }
+}
+
+// The session's locale read category by category, as the C library reads
+// it: each variable over LANG, LC_ALL over them all; a category with no
+// locale chosen takes the US forms.
+TEST(LocaleValuesOf, TheSessionsCategories) {
+    const struct {
+        const char* what;
+        mobrivex::test::LocaleEnvironment environment;
+        const char* decimal;
+        const char* shortDate;
+        const char16_t* currency;
+        bool letterPaper;
+    } cases[] = {
+        {"German", {{"LANG", "de_DE.UTF-8"}}, ",", "dd.MM.yy", u"€", false},
+        {"German dates only",
+         {{"LANG", "C"}, {"LC_TIME", "de_DE.UTF-8"}},
+         ".",
+         "dd.MM.yy",
+         u"$",
+         true},
+        {"German but no dates",
+         {{"LANG", "de_DE.UTF-8"}, {"LC_TIME", "C"}},
+         ",",
+         "M/d/yy",
+         u"€",
+         false},
+        {"US with German paper",
+         {{"LANG", "en_US.UTF-8"}, {"LC_PAPER", "de_DE.UTF-8"}},
+         ".",
+         "M/d/yy",
+         u"$",
+         false},
+        {"US with German translations",
+         {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de"}},
+         ".",
+         "M/d/yy",
+         u"$",
+         true},
+        {"LC_ALL over the rest",
+         {{"LC_ALL", "en_GB.UTF-8"}, {"LC_TIME", "de_DE.UTF-8"}},
+         ".",
+         "dd/MM/yyyy",
+         u"£",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedLocale session(c.environment);
+        const LocaleValues& values = LocaleProvider::current();
+        EXPECT_EQ(values.intlValue(QStringLiteral("sDecimal")), QLatin1String(c.decimal));
+        EXPECT_EQ(values.intlValue(QStringLiteral("sShortDate")), QLatin1String(c.shortDate));
+        EXPECT_EQ(values.intlValue(QStringLiteral("sCurrency")), QString::fromUtf16(c.currency));
+        EXPECT_EQ(values.letterPaper, c.letterPaper);
     }
 }
 

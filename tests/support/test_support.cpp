@@ -198,7 +198,41 @@ ScopedLocale::ScopedLocale(const QString& name) {
     LocaleProvider::setOverride(LocaleProvider::fromLocale(locale));
 }
 
+ScopedLocale::ScopedLocale(const LocaleEnvironment& environment) {
+    static const char* const variables[] = {
+        "LANG",    "LANGUAGE",   "LC_ALL",       "LC_CTYPE",       "LC_NUMERIC",
+        "LC_TIME", "LC_COLLATE", "LC_MONETARY",  "LC_MESSAGES",    "LC_PAPER",
+        "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION",
+        "LOCPATH"};
+    for (const char* variable : variables) {
+        keptEnvironment_.push_back({variable, qEnvironmentVariableIsSet(variable)
+                                                  ? std::optional(qgetenv(variable))
+                                                  : std::nullopt});
+        qunsetenv(variable);
+    }
+    for (const auto& [variable, value] : environment) {
+        // A user's locale the C library is to take is made first; C, POSIX
+        // and C.UTF-8 are the system's own.
+        const QString name = QString::fromLatin1(value).section(QLatin1Char('.'), 0, 0);
+        if (QByteArrayView(variable) != "LANGUAGE" && name.contains(QLatin1Char('_'))) {
+            madeCLocale(name);
+            qputenv("LOCPATH", MOBRIVEX_TEST_LOCALE_DIR);
+        }
+        qputenv(variable, value);
+    }
+    if (!std::setlocale(LC_ALL, ""))
+        ADD_FAILURE() << "The C library took no locale from the environment";
+    LocaleProvider::clearOverride();
+    QLocale::setDefault(LocaleProvider::current().dateLocale);
+}
+
 ScopedLocale::~ScopedLocale() {
+    for (const auto& [variable, value] : keptEnvironment_) {
+        if (value)
+            qputenv(variable.constData(), *value);
+        else
+            qunsetenv(variable.constData());
+    }
     UseUsLocale();
 }
 

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -78,12 +81,23 @@ void UseUsLocale();
 // locale installed (made once with localedef into the build tree) and active
 // for every category, so that a conversion that follows the C library shows
 // its fault. The US locale comes back when it goes.
+//
+// Or the locale a session's environment names ({{"LANG", "C.UTF-8"}}, with
+// LC_ALL, LC_TIME, LANGUAGE and the rest; those not given are unset), taken
+// as the program takes it when it starts: the provider reads the
+// environment, the C library's locale is set from it, and Qt's default
+// locale is the provider's for dates. The environment comes back too.
+using LocaleEnvironment = std::vector<std::pair<const char*, const char*>>;
 class ScopedLocale {
 public:
     explicit ScopedLocale(const QString& name);
+    explicit ScopedLocale(const LocaleEnvironment& environment);
     ~ScopedLocale();
     ScopedLocale(const ScopedLocale&) = delete;
     ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> keptEnvironment_;
 };
 
 // What every test program's main does around its application, so that test

@@ -71,38 +71,42 @@ int shapeIndexOf(const QString& written, const std::array<const char*, N>& shape
 
 } // namespace
 
-LocaleValues LocaleProvider::fromLocale(const QLocale& locale) {
-    LocaleValues v;
-    v.measurement = locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("1")
-                                                                            : QStringLiteral("0");
-    v.letterPaper =
-        locale.territory() == QLocale::UnitedStates || locale.territory() == QLocale::Canada;
+namespace {
+
+// The values each category of the locale gives.
+void takeNumbers(LocaleValues& v, const QLocale& locale) {
+    v.intl[QStringLiteral("sDecimal")] = locale.decimalPoint();
+    v.intl[QStringLiteral("sThousand")] = locale.groupSeparator();
+}
+
+void takeMoney(LocaleValues& v, const QLocale& locale) {
     const int positiveShape = shapeIndexOf(locale.toCurrencyString(1.0), PositiveShapes, locale, 0);
     // A pattern of none of the shapes puts the minus sign before the amount.
     const int negativeShape = shapeIndexOf(locale.toCurrencyString(-1.0), NegativeShapes, locale,
                                            std::array{1, 5, 9, 8}.at(positiveShape));
+    v.intl[QStringLiteral("iCurrDigits")] = QStringLiteral("2");
+    v.intl[QStringLiteral("iNegCurr")] = QString::number(negativeShape);
+    v.intl[QStringLiteral("sCurrency")] = locale.currencySymbol();
+    v.intl[QStringLiteral("iCurrency")] = QString::number(positiveShape);
+}
+
+void takeDates(LocaleValues& v, const QLocale& locale) {
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
-    v.intl = {
-        {QStringLiteral("sDecimal"), locale.decimalPoint()},
-        {QStringLiteral("sThousand"), locale.groupSeparator()},
-        {QStringLiteral("iCurrDigits"), QStringLiteral("2")},
-        {QStringLiteral("iNegCurr"), QString::number(negativeShape)},
-        {QStringLiteral("sList"), QStringLiteral(",")},
-        {QStringLiteral("sCountry"), QLocale::territoryToString(locale.territory())},
-        {QStringLiteral("sCurrency"), locale.currencySymbol()},
-        {QStringLiteral("iCurrency"), QString::number(positiveShape)},
-        {QStringLiteral("iTLZero"),
-         timeFormat.startsWith(QStringLiteral("hh")) || timeFormat.startsWith(QStringLiteral("HH"))
-             ? QStringLiteral("1")
-             : QStringLiteral("0")},
-        {QStringLiteral("sTime"), separatorOf(timeFormat, QStringLiteral(":"))},
-        {QStringLiteral("sDate"), separatorOf(shortDate, QStringLiteral("/"))},
-        {QStringLiteral("s1159"), locale.amText()},
-        {QStringLiteral("s2359"), locale.pmText()},
-        {QStringLiteral("sShortDate"), shortDate},
-        {QStringLiteral("sLongDate"), locale.dateFormat(QLocale::LongFormat)},
-    };
+    v.intl[QStringLiteral("iTLZero")] =
+        timeFormat.startsWith(QStringLiteral("hh")) || timeFormat.startsWith(QStringLiteral("HH"))
+            ? QStringLiteral("1")
+            : QStringLiteral("0");
+    v.intl[QStringLiteral("sTime")] = separatorOf(timeFormat, QStringLiteral(":"));
+    v.intl[QStringLiteral("sDate")] = separatorOf(shortDate, QStringLiteral("/"));
+    v.intl[QStringLiteral("s1159")] = locale.amText();
+    v.intl[QStringLiteral("s2359")] = locale.pmText();
+    v.intl[QStringLiteral("sShortDate")] = shortDate;
+    v.intl[QStringLiteral("sLongDate")] = locale.dateFormat(QLocale::LongFormat);
+    v.longMonthNames.clear();
+    v.shortMonthNames.clear();
+    v.longDayNames.clear();
+    v.shortDayNames.clear();
     for (int m = 1; m <= 12; ++m) {
         v.longMonthNames << locale.monthName(m, QLocale::LongFormat);
         v.shortMonthNames << locale.monthName(m, QLocale::ShortFormat);
@@ -112,14 +116,72 @@ LocaleValues LocaleProvider::fromLocale(const QLocale& locale) {
         v.longDayNames << locale.dayName(d, QLocale::LongFormat);
         v.shortDayNames << locale.dayName(d, QLocale::ShortFormat);
     }
+    v.dateLocale = locale;
+}
+
+void takeMeasurement(LocaleValues& v, const QLocale& locale) {
+    v.measurement = locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("1")
+                                                                            : QStringLiteral("0");
+}
+
+void takePaper(LocaleValues& v, const QLocale& locale) {
+    v.letterPaper =
+        locale.territory() == QLocale::UnitedStates || locale.territory() == QLocale::Canada;
+    v.intl[QStringLiteral("sCountry")] = QLocale::territoryToString(locale.territory());
+}
+
+// The locale the C library takes for a category; with none chosen, or one
+// Qt does not know, the US forms the program was written in.
+QLocale categoryLocale(const char* category) {
+    QString name;
+    for (const char* variable : {"LC_ALL", category, "LANG"}) {
+        name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            break;
+    }
+    const QLocale locale(name);
+    return name.isEmpty() || locale.language() == QLocale::C
+               ? QLocale(QLocale::English, QLocale::UnitedStates)
+               : locale;
+}
+
+} // namespace
+
+LocaleValues LocaleProvider::fromLocale(const QLocale& locale) {
+    LocaleValues v;
+    v.intl[QStringLiteral("sList")] = QStringLiteral(",");
+    takeNumbers(v, locale);
+    takeMoney(v, locale);
+    takeDates(v, locale);
+    takeMeasurement(v, locale);
+    takePaper(v, locale);
     return v;
 }
+
+LocaleValues LocaleProvider::fromSystem() {
+    // Qt's own system locale is no help here: it takes its language from
+    // LC_MESSAGES and LANGUAGE, and Qt's "C" writes dates day first.
+    LocaleValues v = fromLocale(categoryLocale("LC_TIME"));
+    takeNumbers(v, categoryLocale("LC_NUMERIC"));
+    takeMoney(v, categoryLocale("LC_MONETARY"));
+    takeMeasurement(v, categoryLocale("LC_MEASUREMENT"));
+    takePaper(v, categoryLocale("LC_PAPER"));
+    return v;
+}
+
+namespace {
+
+// Read once, as the C library reads the environment once at start.
+std::optional<LocaleValues> systemValues;
+
+} // namespace
 
 const LocaleValues& LocaleProvider::current() {
     if (overridden)
         return *overridden;
-    static const LocaleValues system = fromLocale(QLocale::system());
-    return system;
+    if (!systemValues)
+        systemValues = fromSystem();
+    return *systemValues;
 }
 
 void LocaleProvider::setOverride(const LocaleValues& values) {
@@ -129,6 +191,7 @@ void LocaleProvider::setOverride(const LocaleValues& values) {
 
 void LocaleProvider::clearOverride() {
     overridden.reset();
+    systemValues.reset();
     ++changes;
 }
 
@@ -232,7 +295,7 @@ class ShortDateFormat {
 public:
     // The date's text, or none when the locale must write it.
     std::optional<QString> text(const QDate& date, const QString& format) {
-        const QLocale locale;
+        const QLocale& locale = LocaleProvider::current().dateLocale;
         if (format != format_ || locale != locale_)
             parse(format, locale);
         if (!plain_ || date.year() < 1 || date.year() > 9999)
@@ -333,12 +396,13 @@ QString ShortDateText(const QDate& date) {
     if (!date.isValid())
         return {};
     const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
+    const QLocale& locale = LocaleProvider::current().dateLocale;
     if (format.isEmpty())
-        return QLocale().toString(date, QLocale::ShortFormat);
+        return locale.toString(date, QLocale::ShortFormat);
     thread_local ShortDateFormat written;
     if (auto text = written.text(date, format))
         return *std::move(text);
-    return QLocale().toString(date, format);
+    return locale.toString(date, format);
 }
 
 QString PlaceCurrency(const QString& number, bool negative) {

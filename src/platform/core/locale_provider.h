@@ -22,6 +22,9 @@ struct LocaleValues {
     QStringList shortMonthNames;
     QStringList longDayNames; // Sunday ..
     QStringList shortDayNames;
+    // The locale that writes dates and times: their names, the first day of
+    // the week, the forms the values above do not spell.
+    QLocale dateLocale = QLocale(QLocale::English, QLocale::UnitedStates);
 
     QString intlValue(const QString& key, const QString& fallback = QString()) const {
         return intl.value(key, fallback);
@@ -33,8 +36,15 @@ class LocaleProvider {
 public:
     static const LocaleValues& current();
     static void setOverride(const LocaleValues& values);
+    // Back to the system's values, read again from the environment.
     static void clearOverride();
     static LocaleValues fromLocale(const QLocale& locale);
+    // The system's values, each from its own category as the C library
+    // takes them (LC_ALL, else LC_NUMERIC, LC_TIME, LC_MONETARY,
+    // LC_MEASUREMENT or LC_PAPER, else LANG). A category with no locale
+    // chosen (unset, C, POSIX, C.UTF-8, or a name Qt does not know) takes
+    // the US forms; LANGUAGE, which names translations, changes nothing.
+    static LocaleValues fromSystem();
     // Changes with every override, so that what was worked out from the
     // values once is worked out again.
     static int generation();

@@ -154,6 +154,10 @@ TFormAutoMain::~TFormAutoMain() {
 
 void TFormAutoMain::FormCreate() {
     savedLocale_ = QLocale();
+    // What Qt writes by itself (times in reports, the picker's calendar)
+    // follows the dates of the locale the program took: with none chosen,
+    // the US forms rather than Qt's "C".
+    QLocale::setDefault(LocaleProvider::current().dateLocale);
     setMinimumSize(554, 370);
     buildToolbar();
     buildMenus();
