@@ -233,6 +233,38 @@ TEST_F(PickerTest, OpensBelowTheButtonAndHandsThePickedDayBack) {
     EXPECT_EQ(dialog->callbacks, 1);
 }
 
+// Month names, weekday names and the first day of the week all as the
+// locale writes dates, whatever locale the picker was made under.
+TEST_F(PickerTest, SpeaksTheLocalesDates) {
+    const struct {
+        const char* locale;
+        const char16_t* march;
+        Qt::DayOfWeek firstDay;
+        const char16_t* firstHeading;
+        const char16_t* picked; // 20 March 2024 in the locale's short form
+    } cases[] = {
+        {"fr_FR", u"mars", Qt::Monday, u"lun.", u"20/03/2024"},
+        {"de_DE", u"März", Qt::Monday, u"Mo.", u"20.03.24"},
+        {"en_GB", u"March", Qt::Monday, u"Mon", u"20/03/2024"},
+        {"en_US", u"March", Qt::Sunday, u"Sun", u"3/20/24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const test::ScopedLocale locale(QString::fromLatin1(c.locale));
+        open(QStringLiteral("03/15/2024"));
+        auto* months = part<QComboBox>("ComboBoxMonth");
+        EXPECT_EQ(months->currentText(), QString::fromUtf16(c.march));
+        EXPECT_EQ(months->count(), 12);
+        auto* calendar = part<QCalendarWidget>("SelCalend");
+        EXPECT_EQ(calendar->firstDayOfWeek(), c.firstDay);
+        const QAbstractItemModel* grid = calendar->findChild<QTableView*>()->model();
+        EXPECT_EQ(grid->data(grid->index(0, 0)).toString(), QString::fromUtf16(c.firstHeading));
+        clickDay(20);
+        settle();
+        EXPECT_EQ(picker->pickedDateText(), QString::fromUtf16(c.picked));
+    }
+}
+
 TEST_F(PickerTest, AClickOutsideClosesItAndGoesNoFurther) {
     open(QStringLiteral("03/15/2024"));
     QTest::mouseClick(dialog->ok, Qt::LeftButton);

@@ -108,7 +108,7 @@ TEST(DateText, MonthAndDayInTheCurrentYear) {
 }
 
 // Typed dates in the locale's order, with its separator or '/'; month and
-// day written back the same way.
+// day written back as the short date writes them, and read back again.
 TEST(DateText, InTheLocalesOrder) {
     const FixedClock clock(QDate(2027, 3, 1));
     const struct {
@@ -117,9 +117,9 @@ TEST(DateText, InTheLocalesOrder) {
         const char* monthDay; // 19 July
         const char* written;  // 7 March
     } cases[] = {
-        {"de_DE", "19.7.2025", "19.7", "7.3"},
-        {"fr_FR", "19/07/2025", "19/7", "7/3"},
-        {"en_GB", "19/7/25", "19/07", "7/3"},
+        {"de_DE", "19.7.2025", "19.7", "07.03"},
+        {"fr_FR", "19/07/2025", "19/7", "07/03"},
+        {"en_GB", "19/7/25", "19/07", "07/03"},
         {"en_US", "7/19/2025", "7/19", "3/7"},
     };
     for (const auto& c : cases) {
@@ -131,6 +131,8 @@ TEST(DateText, InTheLocalesOrder) {
         EXPECT_EQ(month, 7);
         EXPECT_EQ(day, 19);
         EXPECT_EQ(DateToMonthDayText(QDate(2024, 3, 7)), QString::fromLatin1(c.written));
+        EXPECT_EQ(ValidateMonthDayText(QString::fromLatin1(c.written), month, day), 0);
+        EXPECT_EQ(QDate(2024, month, day), QDate(2024, 3, 7));
     }
     // A day-first text read month first is no date.
     const test::ScopedLocale us(QStringLiteral("en_US"));

@@ -46,12 +46,14 @@ namespace {
 struct LocaleCase {
     const char* name;
     QChar decimal;
-    const char16_t* group;   // the thousands separator
-    const char* order;       // dates typed: "dmy" or "mdy"
-    const char* listDate;    // the lists' and reports' dates, as a QDate format
-    const char* messageDate; // a date spelt in a text, as a QDate format
-    const char16_t* money;   // an amount in its place: %1 the number
-    const char16_t* foreign; // currency signs that must not show
+    const char16_t* group;     // the thousands separator
+    const char* order;         // dates typed: "dmy" or "mdy"
+    const char* listDate;      // the lists' and reports' dates, as a QDate format
+    const char* messageDate;   // a date spelt in a text, as a QDate format
+    const char* monthDay;      // a month and day typed, as a QDate format
+    const char16_t* expiryDay; // 19 July as the registration expiry shows it
+    const char16_t* money;     // an amount in its place: %1 the number
+    const char16_t* foreign;   // currency signs that must not show
 };
 
 // Failures name the locale.
@@ -60,11 +62,14 @@ void PrintTo(const LocaleCase& c, std::ostream* out) {
 }
 
 const LocaleCase Locales[] = {
-    {"de_DE", QLatin1Char(','), u".", "dmy", "dd.MM.yy", "d.M.yyyy", u"%1 €", u"$£"},
+    {"de_DE", QLatin1Char(','), u".", "dmy", "dd.MM.yy", "dd.MM.yyyy", "d.M", u"19. Juli", u"%1 €",
+     u"$£"},
     // A narrow no-break space between thousands.
-    {"fr_FR", QLatin1Char(','), u"\u202f", "dmy", "dd/MM/yyyy", "d/M/yyyy", u"%1 €", u"$£"},
-    {"en_GB", QLatin1Char('.'), u",", "dmy", "dd/MM/yyyy", "d/M/yyyy", u"£%1", u"$€"},
-    {"en_US", QLatin1Char('.'), u",", "mdy", "M/d/yy", "M/d/yyyy", u"$%1", u"€£"},
+    {"fr_FR", QLatin1Char(','), u"\u202f", "dmy", "dd/MM/yyyy", "dd/MM/yyyy", "d/M", u"19 juil.",
+     u"%1 €", u"$£"},
+    {"en_GB", QLatin1Char('.'), u",", "dmy", "dd/MM/yyyy", "dd/MM/yyyy", "d/M", u"19 Jul", u"£%1",
+     u"$€"},
+    {"en_US", QLatin1Char('.'), u",", "mdy", "M/d/yy", "M/d/yyyy", "M/d", u"Jul 19", u"$%1", u"€£"},
 };
 
 // The days typed: the 5th of March and the 3rd of May differ in every order.
@@ -361,7 +366,7 @@ TEST_P(LocaleDialogs, RegistrationFeeAndVehicleInformation) {
         clickButton(info, QStringLiteral("ButtonAddFee"));
     }
     // The expiry as month and day in the locale's order, with its separator.
-    const QString monthDay = Expiry.toString(QString::fromLatin1(locale().messageDate).left(3));
+    const QString monthDay = Expiry.toString(QString::fromLatin1(locale().monthDay));
     {
         ModalDriver driver;
         driver.then([&](QDialog& expiry) {
@@ -384,6 +389,8 @@ TEST_P(LocaleDialogs, RegistrationFeeAndVehicleInformation) {
     EXPECT_EQ(
         storedDate(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), vehicleKey, "LiExpDate"),
         QStringLiteral("2024-07-19"));
+    EXPECT_EQ(child<QLabel>(info, QStringLiteral("LabelExpDate"))->text(),
+              QString::fromUtf16(locale().expiryDay));
 
     const QTreeView& fees = list(info, "ListViewFees");
     EXPECT_EQ(rowTexts(fees, 0),

@@ -81,7 +81,7 @@ TEST(RegistrationExpiryText, MonthAndDayInTheLocalesOrder) {
     EXPECT_EQ(CheckExpiryText(QStringLiteral("19/7")).date, QDate(2024, 7, 19));
     EXPECT_EQ(CheckExpiryText(QStringLiteral("7.19")).problem,
               QStringLiteral("Date entered is incorrect.  Please enter it again in dd.mm format.  "
-                             "For example, July 19 is 19.7."));
+                             "For example, July 19 is 19.07."));
 }
 
 TEST(RegistrationExpiryText, TheLabelShowsMonthAndDayOrAnInvitation) {
@@ -91,6 +91,23 @@ TEST(RegistrationExpiryText, TheLabelShowsMonthAndDayOrAnInvitation) {
               QStringLiteral("Click to enter expiration date"));
     EXPECT_EQ(RegistrationExpiryLabel(QDate(2024, 7, 9)).text, QStringLiteral("Jul 09"));
     EXPECT_EQ(RegistrationExpiryLabel(QDate(2024, 7, 9)).hint, QStringLiteral("Click to update"));
+}
+
+// Day and month in the order and words of the locale's dates, as its lists
+// and long dates show them; the US keeps its "mmm dd".
+TEST(RegistrationExpiryText, TheLabelSpeaksTheLocalesDates) {
+    const struct {
+        const char* locale;
+        const char16_t* label; // 9 July
+    } cases[] = {
+        {"en_US", u"Jul 09"}, {"de_DE", u"9. Juli"}, {"fr_FR", u"9 juil."},
+        {"en_GB", u"9 Jul"},  {"ja_JP", u"7月09日"}, {"es_ES", u"9 de jul"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(RegistrationExpiryLabel(QDate(2024, 7, 9)).text, QString::fromUtf16(c.label))
+            << c.locale;
+    }
 }
 
 TEST_F(Registration, SavingAnExpiryWritesItsRecurringEvent) {

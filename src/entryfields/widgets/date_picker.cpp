@@ -2,13 +2,13 @@
 
 #include "entryfields/core/day_numbers.h"
 #include "platform/core/clock.h"
+#include "platform/core/locale_provider.h"
 #include "platform/ui/slot_guard.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextCharFormat>
@@ -22,11 +22,6 @@ namespace {
 
 constexpr int PickerLeftOfButton = 50;
 constexpr int MaxPickedTextLength = 20;
-const QStringList MonthNames = {
-    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
 
 bool inFieldYears(int year) {
     return year >= MinYear && year <= MaxYear;
@@ -125,7 +120,6 @@ TFormDate::TFormDate(std::function<void()> requestHide, QWidget* parent)
 void TFormDate::buildControls() {
     ComboBoxMonth = new QComboBox(this);
     ComboBoxMonth->setObjectName(QStringLiteral("ComboBoxMonth"));
-    ComboBoxMonth->addItems(MonthNames);
     ComboBoxMonth->setMaxVisibleItems(6);
     // A plain drop-down list of six rows, below the box and inside the picker.
     ComboBoxMonth->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
@@ -140,7 +134,6 @@ void TFormDate::buildControls() {
     SpinButton1->setObjectName(QStringLiteral("SpinButton1"));
     SelCalend = new QCalendarWidget(this);
     SelCalend->setObjectName(QStringLiteral("SelCalend"));
-    SelCalend->setFirstDayOfWeek(Qt::Sunday);
     SelCalend->setNavigationBarVisible(false);
     SelCalend->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     SelCalend->setDateRange(QDate(MinYear, 1, 1), QDate(MaxYear, 12, 31));
@@ -171,6 +164,22 @@ void TFormDate::buildControls() {
     connect(SelCalend, &QCalendarWidget::activated, this, &TFormDate::SelCalendClick);
     connect(SelCalend, &QCalendarWidget::selectionChanged, this, &TFormDate::syncMonthAndYear);
     connect(SelCalend, &QCalendarWidget::currentPageChanged, this, &TFormDate::SelCalendPageChange);
+    takeLocale();
+}
+
+// The month names, the weekday names and the first day of the week as the
+// locale writes dates; taken again when the locale has changed since.
+void TFormDate::takeLocale() {
+    localeGeneration_ = LocaleProvider::generation();
+    const QLocale& locale = LocaleProvider::current().dateLocale;
+    const QSignalBlocker quiet(ComboBoxMonth);
+    const int month = ComboBoxMonth->currentIndex();
+    ComboBoxMonth->clear();
+    for (int m = 1; m <= 12; ++m)
+        ComboBoxMonth->addItem(locale.standaloneMonthName(m, QLocale::LongFormat));
+    ComboBoxMonth->setCurrentIndex(std::max(month, 0));
+    SelCalend->setLocale(locale);
+    SelCalend->setFirstDayOfWeek(locale.firstDayOfWeek());
 }
 
 void TFormDate::showFor(QWidget* button, const QDate& preset,
@@ -203,6 +212,8 @@ void TFormDate::SetInitialDateTime(const QDateTime& value) {
 }
 
 void TFormDate::showEvent(QShowEvent* event) {
+    if (localeGeneration_ != LocaleProvider::generation())
+        takeLocale();
     Picked = false;
     showDate(presetSet_ ? presetDate_ : Clock::today());
     SelCalend->setFocus();
@@ -229,8 +240,7 @@ void TFormDate::showDate(const QDate& date) {
 
 void TFormDate::storePicked() {
     pickedDate_ = SelCalend->selectedDate();
-    pickedDateText_ =
-        QLocale().toString(pickedDate_, QLocale::ShortFormat).left(MaxPickedTextLength);
+    pickedDateText_ = ShortDateText(pickedDate_).left(MaxPickedTextLength);
 }
 
 void TFormDate::syncMonthAndYear() {

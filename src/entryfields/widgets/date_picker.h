@@ -85,6 +85,7 @@ protected:
 
 private:
     void buildControls();
+    void takeLocale();
     void defaultCallback() { Picked = false; }
     void showDate(const QDate& date);
     void storePicked();
@@ -104,6 +105,7 @@ private:
     bool presetSet_ = false;
     QDate pickedDate_;
     QString pickedDateText_;
+    int localeGeneration_ = 0;
 
     QComboBox* ComboBoxMonth = nullptr;
     TSpinButton* SpinButton2 = nullptr;

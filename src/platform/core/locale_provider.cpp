@@ -13,6 +13,11 @@ namespace {
 std::optional<LocaleValues> overridden;
 int changes = 0;
 
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
 // The first character of a date format that is not a letter: its separator.
 QString separatorOf(const QString& format, const QString& fallback) {
     for (QChar c : format) {
@@ -283,6 +288,130 @@ QString LocaleDatePattern(const QString& monthFirst) {
 
 QString LocaleDateOrder() {
     return inLocaleOrder(QStringLiteral("mdy"));
+}
+
+namespace {
+
+// A date format cut into its fields (runs of one letter) and the text
+// between them, quoted text kept with its quotes.
+struct FormatPiece {
+    QChar field; // the letter, or none for text
+    QString text;
+};
+
+std::vector<FormatPiece> formatPieces(const QString& format) {
+    std::vector<FormatPiece> pieces;
+    const auto addText = [&pieces](const QString& text) {
+        if (pieces.empty() || !pieces.back().field.isNull())
+            pieces.push_back({QChar(), QString()});
+        pieces.back().text += text;
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            const qsizetype close = format.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype end = close < 0 ? format.size() : close + 1;
+            addText(format.mid(i, end - i));
+            i = end;
+        } else if (isAsciiLetter(c)) {
+            qsizetype run = 1;
+            while (i + run < format.size() && format.at(i + run) == c)
+                ++run;
+            pieces.push_back({c, format.mid(i, run)});
+            i += run;
+        } else {
+            addText(QString(c));
+            ++i;
+        }
+    }
+    return pieces;
+}
+
+// The width of the format's day ('d') or month ('M') run written in
+// digits; 0 where it writes none.
+int numericRunWidth(const QString& format, QChar letter) {
+    for (const FormatPiece& piece : formatPieces(format)) {
+        if (piece.field == letter && piece.text.size() <= 2)
+            return static_cast<int>(piece.text.size());
+    }
+    return 0;
+}
+
+} // namespace
+
+QString ShortDatePattern(const QString& monthFirst) {
+    const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
+    QString pattern;
+    for (FormatPiece piece : formatPieces(LocaleDatePattern(monthFirst))) {
+        if (!piece.field.isNull() && piece.text.size() <= 2) {
+            if (const int width = numericRunWidth(format, piece.field))
+                piece.text = QString(width, piece.field);
+        }
+        pattern += piece.text;
+    }
+    return pattern;
+}
+
+QString DateInText(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    return LocaleProvider::current().dateLocale.toString(
+        date, ShortDatePattern(QStringLiteral("M/d/yyyy")));
+}
+
+namespace {
+
+// The day and month of the long date format, with what stands between
+// them, and the month as its short name: "d. MMM" of "dddd, d. MMMM yyyy".
+// A word that ends the day or month ("d日") stays; a month written first
+// takes a day of two digits, as the US label shows "Jun 05".
+QString monthDayFormat(const QString& longFormat) {
+    const std::vector<FormatPiece> pieces = formatPieces(longFormat);
+    const auto find = [&pieces](QChar field, qsizetype widest) {
+        const auto at = std::find_if(pieces.begin(), pieces.end(), [&](const FormatPiece& p) {
+            return p.field == field && p.text.size() <= widest;
+        });
+        return at == pieces.end() ? -1 : at - pieces.begin();
+    };
+    const qsizetype day = find(QLatin1Char('d'), 2);
+    const qsizetype month = find(QLatin1Char('M'), 4);
+    if (day < 0 || month < 0)
+        return QStringLiteral("MMM dd");
+    const auto written = [&](qsizetype at) {
+        if (at == month)
+            return pieces.at(at).text.size() >= 3 ? QStringLiteral("MMM") : pieces.at(at).text;
+        return month < day ? QStringLiteral("dd") : pieces.at(at).text;
+    };
+    const qsizetype first = std::min(day, month);
+    const qsizetype second = std::max(day, month);
+    QString between;
+    for (qsizetype at = first + 1; at < second; ++at) {
+        if (!pieces.at(at).field.isNull()) {
+            between = QStringLiteral(" ");
+            break;
+        }
+        between += pieces.at(at).text;
+    }
+    QString after;
+    if (second + 1 < static_cast<qsizetype>(pieces.size()) &&
+        pieces.at(second + 1).field.isNull()) {
+        const QString& text = pieces.at(second + 1).text;
+        for (QChar c : text) {
+            if (c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('\''))
+                break;
+            after += c;
+        }
+    }
+    return written(first) + between + written(second) + after;
+}
+
+} // namespace
+
+QString MonthNameDayText(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    const QLocale& locale = LocaleProvider::current().dateLocale;
+    return locale.toString(date, monthDayFormat(locale.dateFormat(QLocale::LongFormat)));
 }
 
 namespace {

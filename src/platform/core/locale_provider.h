@@ -60,10 +60,23 @@ QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat);
 QString LocaleDatePattern(const QString& monthFirst);
 // The locale's order of month, day and year: "mdy", "dmy" or "ymd".
 QString LocaleDateOrder();
+// A date format written month first ("M/d", "M/d/yyyy") as the short date
+// writes its numbers: the locale's order and separator, the day and month as
+// wide as there ("dd.MM" under a German locale, "M/d" in the US).
+QString ShortDatePattern(const QString& monthFirst);
 
 // A date in the locale's short date format ("sShortDate", else the locale's
 // own); empty for no date. One definition serves every subsystem.
 QString ShortDateText(const QDate& date);
+
+// A date inside a text the program writes (a to-do, a reminder): the short
+// date's order, separator and widths with the whole year ("7/19/2024",
+// "19.07.2024", "19/07/2024"); empty for no date.
+QString DateInText(const QDate& date);
+// A day and the month's short name as the locale's long date writes them
+// ("30. Juni", "15 avr.", "30 Jun"); where the month comes first, the day in
+// two digits ("Jun 05"); empty for no date.
+QString MonthNameDayText(const QDate& date);
 
 // A whole number with the locale's thousand groups ("-1,234,567").
 QString GroupedNumberText(qint64 value);

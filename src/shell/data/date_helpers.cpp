@@ -121,7 +121,7 @@ double DaysBetween(const QDate& a, const QDate& b) {
 QString DateToMonthDayText(const QDate& date) {
     if (!date.isValid())
         return {};
-    return date.toString(LocaleDatePattern(QStringLiteral("M/d")));
+    return date.toString(ShortDatePattern(QStringLiteral("M/d")));
 }
 
 QString WithDateSlashes(const QString& text) {

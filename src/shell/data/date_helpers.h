@@ -22,9 +22,9 @@ QDate AddYears(int n, const QDate& date);
 double DaysBetween(const QDateTime& a, const QDateTime& b);
 double DaysBetween(const QDate& a, const QDate& b);
 
-// "3/7" for March 7: month and day without leading zeros, in the locale's
-// order and with its date separator ("7.3" under a German locale); "" for no
-// date.
+// "3/7" for March 7: month and day as the short date writes them, in the
+// locale's order, widths and date separator ("07.03" under a German locale);
+// "" for no date.
 QString DateToMonthDayText(const QDate& date);
 // The text with the locale's date separator read as "/": the checks below
 // take dates typed with either.

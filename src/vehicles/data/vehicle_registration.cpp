@@ -10,7 +10,6 @@
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/data/record_rows.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <array>
 
@@ -21,12 +20,6 @@ namespace {
 const QString VRecKeyParam = QStringLiteral("VRecKey");
 const QString FRecKeyParam = QStringLiteral("FRecKey");
 const QString UpdateExpiryAction = QStringLiteral("update registration expiration date");
-
-QString shortMonthName(int month) {
-    const QStringList& names = LocaleProvider::current().shortMonthNames;
-    return names.size() >= month ? names.at(month - 1)
-                                 : QLocale::c().monthName(month, QLocale::ShortFormat);
-}
 
 // The vehicle's event moved to the new expiry, or a new one when it has none
 // or its own is gone. The reminder box of the dialog is never shown, so the
@@ -98,9 +91,7 @@ ExpiryLabel RegistrationExpiryLabel(const QDate& expiry) {
     if (!IsValidDate(expiry))
         return {QStringLiteral("Click Here To Enter Expiration Date"),
                 QStringLiteral("Click to enter expiration date")};
-    return {shortMonthName(expiry.month()) + QLatin1Char(' ') +
-                QStringLiteral("%1").arg(expiry.day(), 2, 10, QLatin1Char('0')),
-            QStringLiteral("Click to update")};
+    return {MonthNameDayText(expiry), QStringLiteral("Click to update")};
 }
 
 ExpiryTextCheck CheckExpiryText(const QString& text) {

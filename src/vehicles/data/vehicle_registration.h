@@ -27,7 +27,8 @@ class Database;
 Result<std::optional<RegistrationExpiry>> ReadRegistrationExpiry(Database& db, int vehicleKey);
 
 // What the expiry label of the vehicle information dialog shows: the expiry
-// as "mmm dd", or the invitation to enter one.
+// as "mmm dd" in the locale's order and words ("Jun 05", "5. Juni"), or the
+// invitation to enter one.
 struct ExpiryLabel {
     QString text;
     QString hint;

@@ -685,12 +685,11 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
     LeaseReportTexts texts;
     texts.vehicle = QStringLiteral("Vehicle: ") + caption_;
     texts.length = ComboBoxLeaseMons->currentText().trimmed() + QStringLiteral(" months");
-    // Month and day without the field's blanks before one digit: "3/1/2023"
-    // (in the locale's order).
+    // Without the field's blanks before one digit: "3/1/2023" (as the
+    // locale writes dates in texts).
     texts.startDate = FldPictureFieldStartDate->IsEmpty()
                           ? QString()
-                          : FldPictureFieldStartDate->GetAsDate().toString(
-                                LocaleDatePattern(QStringLiteral("M/d/yyyy")));
+                          : DateInText(FldPictureFieldStartDate->GetAsDate());
     texts.excessCharge =
         SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);
