@@ -1,7 +1,8 @@
 // The entry fields under their users' locales, with the C library's locale
 // installed and active as on their desktops: numbers typed with the locale's
 // decimal separator, amounts and dates in the locale's order are read as
-// typed and shown back in the locale's formats.
+// typed and shown back in the locale's formats; the other locale's decimal
+// separator typed never makes a value ten or a hundred times larger.
 #include "entryfields/core/international_settings.h"
 #include "entryfields/core/money_format.h"
 #include "entryfields/widgets/money_edit.h"
@@ -27,6 +28,7 @@ namespace {
 struct LocaleCase {
     const char* name;
     QChar decimal;
+    QChar other;             // the other locale's decimal separator
     const char* dateMask;    // the mask "MM/DD/yyyy" in the locale's order
     const char* typedDate;   // 5 March 2024 as typed into it
     const char* shownDate;   // and as the field shows it
@@ -35,28 +37,42 @@ struct LocaleCase {
 };
 
 const LocaleCase Locales[] = {
-    {"de_DE", QLatin1Char(','), "DD/MM/yyyy", "05032024", " 5. 3.2024", u"1.234,50 €", u"41.30"},
-    {"fr_FR", QLatin1Char(','), "DD/MM/yyyy", "05032024", " 5/ 3/2024", u"1\u202f234,50 €",
-     u"41.30"},
-    {"en_GB", QLatin1Char('.'), "DD/MM/yyyy", "05032024", " 5/ 3/2024", u"£1,234.50", u"41,30"},
-    {"en_US", QLatin1Char('.'), "MM/DD/yyyy", "03052024", " 3/ 5/2024", u"$1,234.50", u"41,30"},
+    {"de_DE", QLatin1Char(','), QLatin1Char('.'), "DD/MM/yyyy", "05032024", " 5. 3.2024",
+     u"1.234,50 €", u"41.30"},
+    {"fr_FR", QLatin1Char(','), QLatin1Char('.'), "DD/MM/yyyy", "05032024", " 5/ 3/2024",
+     u"1\u202f234,50 €", u"41.30"},
+    {"en_GB", QLatin1Char('.'), QLatin1Char(','), "DD/MM/yyyy", "05032024", " 5/ 3/2024",
+     u"£1,234.50", u"41,30"},
+    {"en_US", QLatin1Char('.'), QLatin1Char(','), "MM/DD/yyyy", "03052024", " 3/ 5/2024",
+     u"$1,234.50", u"41,30"},
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// A rate, a date, an amount and a result, as the record dialogs hold them.
+// A rate, a fuel amount, an odometer reading, a date, an amount and a
+// result, as the record dialogs hold them.
 class FieldsDialog : public QDialog {
 public:
     FieldsDialog() {
         new TFldController(this);
         auto* layout = new QVBoxLayout(this);
-        rate = new TFldSimpleField(this);
-        rate->SetDataType(sftReal);
-        rate->Model().SetDecimalPlaces(3);
-        rate->SetMaxLength(14);
-        rate->Model().SetSoftValidation(true);
+        const auto decimal = [this](int places) {
+            auto* field = new TFldSimpleField(this);
+            field->SetDataType(sftReal);
+            field->Model().SetDecimalPlaces(places);
+            field->SetMaxLength(14);
+            field->Model().SetSoftValidation(true);
+            return field;
+        };
+        rate = decimal(3);
+        fuel = decimal(2);
+        odometer = new TFldSimpleField(this);
+        odometer->SetDataType(sftLongInt);
+        odometer->SetPictureMask(QLatin1Char('9'));
+        odometer->SetMaxLength(8);
+        odometer->Model().SetSoftValidation(true);
         date = new TFldPictureField(this);
         date->SetDataType(pftDate);
         date->SetPictureMask(TFldIntlSup::shared().DateMaskInOrder(QStringLiteral("MM/DD/yyyy")));
@@ -66,8 +82,8 @@ public:
         result->SetDataType(nftReal);
         result->SetPictureMask(
             MoneyMaskInOrder(QStringLiteral("$#,###,###.##"), TFldIntlSup::shared()));
-        for (QWidget* field : {static_cast<QWidget*>(rate), static_cast<QWidget*>(date),
-                               static_cast<QWidget*>(amount), static_cast<QWidget*>(result)})
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{rate, fuel, odometer, date, amount, result})
             layout->addWidget(field);
         show();
         QApplication::setActiveWindow(this);
@@ -83,6 +99,8 @@ public:
     }
 
     TFldSimpleField* rate;
+    TFldSimpleField* fuel;
+    TFldSimpleField* odometer;
     TFldPictureField* date;
     TMoneyEdit* amount;
     TFldNumericField* result;
@@ -130,6 +148,24 @@ TEST_P(LocaleFields, TakeAndShowWhatTheLocaleWrites) {
 
     dialog.result->SetAsFloat(1234.5);
     EXPECT_EQ(dialog.result->Model().DisplayText().trimmed(), QString::fromUtf16(c.amount));
+}
+
+// The other locale's decimal separator, as hands used to it type it: a field
+// with a fraction and no thousands groups takes it for the decimal
+// separator; a count takes it for no digit, as this locale's thousands
+// separator or a key it refuses.
+TEST_P(LocaleFields, TheOtherDecimalSeparatorNeverMakesAValueLarger) {
+    const LocaleCase& c = GetParam();
+    const QString other(c.other);
+    FieldsDialog dialog;
+    FieldsDialog::type(dialog.fuel, QStringLiteral("41") + other + QStringLiteral("3"));
+    EXPECT_EQ(dialog.fuel->GetAsFloat(), 41.3);
+    EXPECT_EQ(dialog.fuel->Model().text(), QStringLiteral("41") + c.decimal + QStringLiteral("3"));
+    FieldsDialog::type(dialog.rate, QStringLiteral("4") + other + QStringLiteral("5"));
+    EXPECT_EQ(dialog.rate->GetAsFloat(), 4.5);
+    FieldsDialog::type(dialog.odometer, QStringLiteral("12") + other + QStringLiteral("500"));
+    EXPECT_EQ(dialog.odometer->GetAsInteger(), 12500);
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 
 // With no locale chosen the program takes the US forms, however the session

@@ -205,13 +205,22 @@ TEST(PictureFieldModel, TheDecimalCharacterAlignsTheIntegerPart) {
     press(field, QStringLiteral("<L><L>"));
     EXPECT_EQ(field.text(), QStringLiteral("     12.50"));
 
+    // Under a decimal comma the comma aligns, and so does a point where the
+    // mask groups no thousands: "12.5" is never 125.
     TFldIntlSup comma = usIntl();
     comma.DecimalChar = QLatin1Char(',');
-    TFldPictureFieldModel german = makeField(pftDouble, QStringLiteral("#######.##"), comma);
-    EXPECT_TRUE(press(german, QStringLiteral("12.")).beep);
-    press(german, QStringLiteral(",5"));
-    EXPECT_EQ(german.text(), QStringLiteral("     12,50"));
-    EXPECT_DOUBLE_EQ(german.GetAsFloat(), 12.5);
+    comma.CommaChar = QLatin1Char('.');
+    for (const QString& keys : {QStringLiteral("12,5"), QStringLiteral("12.5")}) {
+        TFldPictureFieldModel german = makeField(pftDouble, QStringLiteral("#######.##"), comma);
+        EXPECT_FALSE(press(german, keys).beep) << qPrintable(keys);
+        EXPECT_EQ(german.text(), QStringLiteral("     12,50")) << qPrintable(keys);
+        EXPECT_DOUBLE_EQ(german.GetAsFloat(), 12.5) << qPrintable(keys);
+    }
+    // Where it groups them, a point is the thousands separator's place, not
+    // the decimal character.
+    TFldPictureFieldModel grouped = makeField(pftDouble, QStringLiteral("##,###.##"), comma);
+    press(grouped, QStringLiteral("12.5"));
+    EXPECT_NE(grouped.GetAsFloat(), 12.5) << qPrintable(grouped.text());
 }
 
 // A value read or stepped while a number is being edited leaves the text in

@@ -75,7 +75,8 @@ TEST(SimpleFieldModel, FloatsInFixedThenExponentForm) {
         EXPECT_DOUBLE_EQ(field.GetAsFloat(), c.back) << label;
     }
 
-    // A decimal comma is written and typed as such; the point is refused.
+    // A decimal comma is written and typed as such, and a point typed is
+    // taken for it: the field groups no thousands, so "6.9" is never 69.
     TFldIntlSup comma = usIntl();
     comma.DecimalChar = QLatin1Char(',');
     comma.CommaChar = QLatin1Char('.');
@@ -83,11 +84,21 @@ TEST(SimpleFieldModel, FloatsInFixedThenExponentForm) {
     rate.SetDecimalPlaces(3);
     rate.SetAsFloat(7.25);
     EXPECT_EQ(rate.text(), QStringLiteral("7,25"));
-    rate.SelectAll();
-    EXPECT_TRUE(press(rate, QStringLiteral("6.")).beep);
-    press(rate, QStringLiteral(",9"));
-    EXPECT_EQ(rate.text(), QStringLiteral("6,9"));
-    EXPECT_DOUBLE_EQ(rate.GetAsFloat(), 6.9);
+    for (const QString& keys : {QStringLiteral("6,9"), QStringLiteral("6.9")}) {
+        rate.SelectAll();
+        EXPECT_FALSE(press(rate, keys).beep) << qPrintable(keys);
+        EXPECT_EQ(rate.text(), QStringLiteral("6,9")) << qPrintable(keys);
+        EXPECT_DOUBLE_EQ(rate.GetAsFloat(), 6.9) << qPrintable(keys);
+    }
+    // Under a decimal point a comma is taken for the point; an integer field
+    // takes neither.
+    TFldSimpleFieldModel fuel = makeField(sftReal, QLatin1Char('#'), 14);
+    fuel.SetDecimalPlaces(2);
+    press(fuel, QStringLiteral("41,3"));
+    EXPECT_EQ(fuel.text(), QStringLiteral("41.3"));
+    TFldSimpleFieldModel count = makeField(sftLongInt, QLatin1Char('9'), 8, comma);
+    EXPECT_TRUE(press(count, QStringLiteral("12.")).beep);
+    EXPECT_TRUE(press(count, QStringLiteral(",")).beep);
 }
 
 TEST(SimpleFieldModel, TypingAnOdometerReading) {

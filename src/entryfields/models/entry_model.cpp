@@ -762,11 +762,18 @@ unsigned TFldEntryModel::CheckCharValue(QChar first) const {
     }
 }
 
+bool TFldEntryModel::IsDecimalKey(QChar c) const {
+    if (c == intl_.DecimalChar)
+        return true;
+    const QChar other = intl_.DecimalChar == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    return c == other && IsFloatType(dataType_) && !mask_.contains(QLatin1Char(','));
+}
+
 bool TFldEntryModel::AcceptChar(QChar& c, QChar maskChar, QChar previous) const {
     const QChar point = QLatin1Char('.');
     const bool number = IsNumericType(dataType_);
     if (number) {
-        if (c == intl_.DecimalChar)
+        if (IsDecimalKey(c))
             c = point;
         else if (c == point)
             return false;

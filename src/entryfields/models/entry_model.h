@@ -383,11 +383,17 @@ protected:
     unsigned CheckCharValue(QChar first) const;
 
     // A typed character checked against a mask character (previous: the
-    // text's character before it): in a number the decimal character stands
-    // for the point and a '.' that is not it is refused; a control character
-    // only after ccCtrlChar. c takes the mask's case rule, and a point comes
-    // back as the decimal character.
+    // text's character before it): in a number a decimal key stands for the
+    // point and any other '.' is refused; a control character only after
+    // ccCtrlChar. c takes the mask's case rule, and a point comes back as the
+    // decimal character.
     bool AcceptChar(QChar& c, QChar maskChar, QChar previous) const;
+    // A typed character that stands for the point: the decimal character,
+    // and where a fraction is taken without thousands groups the other
+    // common one too ('.' where the locale writes ',', ',' where it writes
+    // '.'), so the separator a user's hands are used to never makes a value
+    // ten times larger.
+    bool IsDecimalKey(QChar c) const;
     // Up, Down, Left, Right and the word moves where the caret cannot move:
     // the focus moves as the AutoAdvance options say. False for other commands.
     bool LeaveCommand(FldCommand command);

@@ -623,7 +623,7 @@ void TFldPictureFieldModel::typeChar(QChar c, bool hadSelection) {
             deleteSelection();
     }
     const int point = decimalPointInEditArea();
-    if (point >= 0 && c == intl_.DecimalChar) {
+    if (point >= 0 && IsDecimalKey(c)) {
         AlignIntegerPart();
         caret_ = SkipLiteralsRight(point + 1);
         return;
