@@ -34,18 +34,27 @@ struct LocaleCase {
     const char* shownDate;   // and as the field shows it
     const char16_t* amount;  // 1234.5 in a money edit and a result
     const char16_t* garbled; // a typed amount that is no amount here
+    const char16_t* form;    // the form amounts are typed in
+    // The other separator as this locale's thousands separator, where it is:
+    // "1.234" under a German locale is 1234.
+    bool otherGroups;
 };
 
 const LocaleCase Locales[] = {
     {"de_DE", QLatin1Char(','), QLatin1Char('.'), "DD/MM/yyyy", "05032024", " 5. 3.2024",
-     u"1.234,50 €", u"41.30"},
+     u"1.234,50 €", u"41.30", u"1.234,56", true},
     {"fr_FR", QLatin1Char(','), QLatin1Char('.'), "DD/MM/yyyy", "05032024", " 5/ 3/2024",
-     u"1\u202f234,50 €", u"41.30"},
+     u"1\u202f234,50 €", u"41.30", u"1\u202f234,56", false},
     {"en_GB", QLatin1Char('.'), QLatin1Char(','), "DD/MM/yyyy", "05032024", " 5/ 3/2024",
-     u"£1,234.50", u"41,30"},
+     u"£1,234.50", u"41,30", u"1,234.56", true},
     {"en_US", QLatin1Char('.'), QLatin1Char(','), "MM/DD/yyyy", "03052024", " 3/ 5/2024",
-     u"$1,234.50", u"41,30"},
+     u"$1,234.50", u"41,30", u"1,234.56", true},
 };
+
+QString moneyInvalid(const LocaleCase& c) {
+    return MoneyInvalidText + QStringLiteral("  Type amounts as ") + QString::fromUtf16(c.form) +
+           QLatin1Char('.');
+}
 
 void PrintTo(const LocaleCase& c, std::ostream* out) {
     *out << c.name;
@@ -144,7 +153,7 @@ TEST_P(LocaleFields, TakeAndShowWhatTheLocaleWrites) {
     EXPECT_EQ(dialog.amount->GetMoney(), Money::fromCents(123450));
     dialog.amount->setText(QString::fromUtf16(c.garbled));
     EXPECT_FALSE(dialog.amount->CheckText());
-    EXPECT_EQ(messages.texts(), QStringList{MoneyInvalidText});
+    EXPECT_EQ(messages.texts(), QStringList{moneyInvalid(c)});
 
     dialog.result->SetAsFloat(1234.5);
     EXPECT_EQ(dialog.result->Model().DisplayText().trimmed(), QString::fromUtf16(c.amount));
@@ -153,7 +162,8 @@ TEST_P(LocaleFields, TakeAndShowWhatTheLocaleWrites) {
 // The other locale's decimal separator, as hands used to it type it: a field
 // with a fraction and no thousands groups takes it for the decimal
 // separator; a count takes it for no digit, as this locale's thousands
-// separator or a key it refuses.
+// separator or a key it refuses; a money edit refuses an amount it cannot
+// read, tells the form it reads and keeps the focus until the amount reads.
 TEST_P(LocaleFields, TheOtherDecimalSeparatorNeverMakesAValueLarger) {
     const LocaleCase& c = GetParam();
     const QString other(c.other);
@@ -166,6 +176,30 @@ TEST_P(LocaleFields, TheOtherDecimalSeparatorNeverMakesAValueLarger) {
     FieldsDialog::type(dialog.odometer, QStringLiteral("12") + other + QStringLiteral("500"));
     EXPECT_EQ(dialog.odometer->GetAsInteger(), 12500);
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+
+    // "89.90" under a comma locale: refused, said how, the focus kept; the
+    // next keys land in the amount, not in the field after it.
+    FieldsDialog::type(dialog.amount, QStringLiteral("89") + other + QStringLiteral("90"));
+    EXPECT_EQ(messages.texts(), QStringList{moneyInvalid(c)});
+    EXPECT_TRUE(dialog.amount->hasFocus());
+    EXPECT_EQ(dialog.amount->text(), QStringLiteral("89") + other + QStringLiteral("90"));
+    EXPECT_EQ(dialog.amount->GetMoney(), Money());
+    QTest::keyClick(dialog.amount, Qt::Key_A, Qt::ControlModifier);
+    FieldsDialog::type(dialog.amount, QStringLiteral("89") + c.decimal + QStringLiteral("90"));
+    EXPECT_EQ(dialog.amount->GetMoney(), Money::fromCents(8990));
+    EXPECT_FALSE(dialog.amount->hasFocus());
+    EXPECT_EQ(messages.texts().size(), 1);
+
+    // A thousands group in the other locale's way is this one's, or refused.
+    messages.clear();
+    FieldsDialog::type(dialog.amount, QStringLiteral("1") + other + QStringLiteral("234"));
+    if (c.otherGroups) {
+        EXPECT_EQ(dialog.amount->GetMoney(), Money::fromCents(123400));
+        EXPECT_TRUE(messages.texts().isEmpty());
+    } else {
+        EXPECT_EQ(messages.texts(), QStringList{moneyInvalid(c)});
+        EXPECT_TRUE(dialog.amount->hasFocus());
+    }
 }
 
 // With no locale chosen the program takes the US forms, however the session

@@ -86,19 +86,18 @@ TEST(MoneyKeyFilter, AcceptsOnlyAmountCharactersWhereTheyMayStand) {
                          {"$12", 0, 0, '5', false},
                          {"-12", 0, 0, '$', false},
                          {"$-12", 1, 1, '5', false},
-                         // Decimal separator: once, at most two characters after it, no
-                         // thousands separator among them.
+                         // Separators and digits go in wherever they are typed: a key
+                         // dropped would make the amount another; a text that is no
+                         // amount is told of when the edit is left.
                          {"12", 2, 2, '.', true},
                          {"1234", 2, 2, '.', true},
-                         {"1234", 1, 1, '.', false},
-                         {"12.5", 4, 4, '.', false},
-                         {"12,3", 2, 2, '.', false},
-                         // Thousands separator: not in the fraction.
+                         {"1234", 1, 1, '.', true},
+                         {"12.5", 4, 4, '.', true},
+                         {"12,3", 2, 2, '.', true},
                          {"12.5", 2, 2, ',', true},
-                         {"12.5", 3, 3, ',', false},
-                         // Fraction digits: two at most; the integer part takes more.
+                         {"12.5", 3, 3, ',', true},
                          {"12.5", 4, 4, '0', true},
-                         {"12.50", 5, 5, '1', false},
+                         {"12.50", 5, 5, '1', true},
                          {"12.50", 1, 1, '7', true},
                      });
 }
@@ -121,9 +120,19 @@ TEST(MoneyKeyFilter, FollowsTheLocaleSeparators) {
     german.CommaChar = QLatin1Char('.');
     expectKeys(german, {
                            {"12", 2, 2, ',', true},
-                           {"12,5", 4, 4, ',', false},
+                           {"12,5", 4, 4, ',', true},
                            {"1.234", 5, 5, ',', true},
-                           {"12,5", 3, 3, '.', false},
+                           {"12,5", 3, 3, '.', true},
+                       });
+    // The point is no French separator, but goes in to be refused as a whole:
+    // dropped, "89.90" would be 8990.
+    TFldIntlSup french;
+    french.DecimalChar = QLatin1Char(',');
+    french.CommaChar = QChar(0x202f);
+    expectKeys(french, {
+                           {"89", 2, 2, '.', true},
+                           {"89", 2, 2, ' ', true},
+                           {"89", 2, 2, ';', false},
                        });
 }
 
@@ -145,7 +154,7 @@ TEST(MoneyKeyFilter, KeepsACurrencyThatFollowsTheAmountLast) {
         bool accepted;
     } cases[] = {
         {u"12,50 €", 2, 2, u'3', true},  // in the amount
-        {u"12,50 €", 5, 5, u'0', false}, // a third decimal
+        {u"12,50 €", 5, 5, u'0', true},  // a third decimal, refused on leaving
         {u"12,50 €", 6, 6, u'1', false}, // between the blank and the currency
         {u"12,50 €", 7, 7, u'1', false}, // after the currency
         {u"12,50 €", 0, 0, u'-', true},  // the sign first
@@ -171,7 +180,8 @@ TEST(MoneyText, ChecksTheTextItLeavesAsAnAmountOrSaysWhy) {
     } cases[] = {
         {QString(), 0, QString()},
         {QStringLiteral("$12.5"), 1250, QString()},
-        {QStringLiteral("12-3"), std::nullopt, MoneyInvalidText},
+        {QStringLiteral("12-3"), std::nullopt,
+         MoneyInvalidText + QStringLiteral("  Type amounts as 1,234.56.")},
         {QStringLiteral("123456789012345"), std::nullopt, MoneyParseTooLargeText},
         // Parses, but is beyond what can be shown.
         {QStringLiteral("10,000,000,000,000"), std::nullopt, MoneyFormatTooLargeText},
@@ -202,8 +212,8 @@ TEST_F(MoneyEditTest, ShowsAndReadsAmountsWithTheCurrencyCharacter) {
 }
 
 TEST_F(MoneyEditTest, TypingIsFilteredAndLeavingWritesTheAmountOut) {
-    QTest::keyClicks(edit, QStringLiteral("1a2.5.67"));
-    EXPECT_EQ(edit->text(), QStringLiteral("12.56")) << "letter, second point, third digit refused";
+    QTest::keyClicks(edit, QStringLiteral("1a2.5-6"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12.56")) << "letter and sign in the middle refused";
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), QStringLiteral("12.5"));
     leave();
@@ -213,12 +223,15 @@ TEST_F(MoneyEditTest, TypingIsFilteredAndLeavingWritesTheAmountOut) {
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
+// The text stays as typed, and the focus with it until it reads.
 TEST_F(MoneyEditTest, ATextWithoutAnAmountIsReportedAndStays) {
     struct Case {
         QString text;
         QString warning;
     } cases[] = {
-        {QStringLiteral("12-3"), MoneyInvalidText},
+        {QStringLiteral("12-3"), MoneyInvalidText + QStringLiteral("  Type amounts as 1,234.56.")},
+        {QStringLiteral("12.5.6"),
+         MoneyInvalidText + QStringLiteral("  Type amounts as 1,234.56.")},
         {QStringLiteral("123456789012345"), MoneyParseTooLargeText},
         {QStringLiteral("99,999,999,999,999"), MoneyFormatTooLargeText},
     };
@@ -228,6 +241,7 @@ TEST_F(MoneyEditTest, ATextWithoutAnAmountIsReportedAndStays) {
         edit->setText(c.text);
         leave();
         EXPECT_EQ(edit->text(), c.text);
+        EXPECT_TRUE(edit->hasFocus()) << c.text.toStdString();
         EXPECT_EQ(messages.texts(), QStringList{c.warning}) << c.text.toStdString();
         EXPECT_EQ(edit->GetValue(), 0.0);
         EXPECT_FALSE(edit->CheckText());

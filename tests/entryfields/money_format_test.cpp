@@ -60,7 +60,9 @@ TEST(MoneyText, ParsesTypedAmounts) {
         {QStringLiteral("$1,234.5"), MoneyParseStatus::Ok, 123450},
         {QStringLiteral("-12.05"), MoneyParseStatus::Ok, -1205},
         {QStringLiteral("+7"), MoneyParseStatus::Ok, 700},
-        {QStringLiteral("12.509"), MoneyParseStatus::Ok, 1250},
+        // Nothing after two decimals: a third is no amount, never cut to two.
+        {QStringLiteral("12.509"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral("12.50 "), MoneyParseStatus::Ok, 1250},
         {QStringLiteral("12."), MoneyParseStatus::Ok, 1200},
         {QStringLiteral("0.05"), MoneyParseStatus::Ok, 5},
         {QStringLiteral("19,999,999.99"), MoneyParseStatus::Ok, 1999999999},
@@ -72,7 +74,8 @@ TEST(MoneyText, ParsesTypedAmounts) {
         {QStringLiteral("12a"), MoneyParseStatus::Invalid, 0},
         {QStringLiteral("1.x"), MoneyParseStatus::Invalid, 0},
         {QStringLiteral("1$"), MoneyParseStatus::Invalid, 0},
-        {QStringLiteral(" 12"), MoneyParseStatus::Invalid, 0},
+        {QStringLiteral(" 12"), MoneyParseStatus::Ok, 1200},
+        {QStringLiteral("1 2"), MoneyParseStatus::Invalid, 0},
         // Thousands separators stand between groups of three, or the text is
         // no amount: never read as another number.
         {QStringLiteral("41,30"), MoneyParseStatus::Invalid, 0},
@@ -135,11 +138,17 @@ TEST(MoneyText, TheCurrencyStandsWhereTheLocalePutsIt) {
         {&german, u"1234,5€", 123450},
         {&german, u"-12,00 €", -1200},
         {&german, u"41.30", -1},
-        {&german, u"€ 12", -1},
+        // An amount written the US way is none here, not 1,23 nor 123.456.
+        {&german, u"1,234.56", -1},
+        {&german, u"123.456,789", -1},
+        // The currency character in front, as the edit always took it.
+        {&german, u"€ 12", 1200},
         // The narrow no-break space between thousands, or a blank typed for it.
         {&french, u"1\u202f234,50 €", 123450},
         {&french, u"1 234,50", 123450},
         {&french, u"12 34,50", -1},
+        {&french, u"1\u00a0234,50", 123450},
+        {&french, u"89.90", -1},
         {&swiss, u"CHF 1'234.50", 123450},
         {&us, u"$1,234.50", 123450},
         {&us, u"1,234$", -1},

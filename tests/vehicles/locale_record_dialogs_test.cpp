@@ -24,6 +24,7 @@
 #include "vehicles/ui/repair_record_dialog.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -46,6 +47,7 @@ namespace {
 struct LocaleCase {
     const char* name;
     QChar decimal;
+    QChar other;               // the other locale's decimal separator
     const char16_t* group;     // the thousands separator
     const char* order;         // dates typed: "dmy" or "mdy"
     const char* listDate;      // the lists' and reports' dates, as a QDate format
@@ -62,14 +64,15 @@ void PrintTo(const LocaleCase& c, std::ostream* out) {
 }
 
 const LocaleCase Locales[] = {
-    {"de_DE", QLatin1Char(','), u".", "dmy", "dd.MM.yy", "dd.MM.yyyy", "d.M", u"19. Juli", u"%1 €",
-     u"$£"},
+    {"de_DE", QLatin1Char(','), QLatin1Char('.'), u".", "dmy", "dd.MM.yy", "dd.MM.yyyy", "d.M",
+     u"19. Juli", u"%1 €", u"$£"},
     // A narrow no-break space between thousands.
-    {"fr_FR", QLatin1Char(','), u"\u202f", "dmy", "dd/MM/yyyy", "dd/MM/yyyy", "d/M", u"19 juil.",
-     u"%1 €", u"$£"},
-    {"en_GB", QLatin1Char('.'), u",", "dmy", "dd/MM/yyyy", "dd/MM/yyyy", "d/M", u"19 Jul", u"£%1",
-     u"$€"},
-    {"en_US", QLatin1Char('.'), u",", "mdy", "M/d/yy", "M/d/yyyy", "M/d", u"Jul 19", u"$%1", u"€£"},
+    {"fr_FR", QLatin1Char(','), QLatin1Char('.'), u"\u202f", "dmy", "dd/MM/yyyy", "dd/MM/yyyy",
+     "d/M", u"19 juil.", u"%1 €", u"$£"},
+    {"en_GB", QLatin1Char('.'), QLatin1Char(','), u",", "dmy", "dd/MM/yyyy", "dd/MM/yyyy", "d/M",
+     u"19 Jul", u"£%1", u"$€"},
+    {"en_US", QLatin1Char('.'), QLatin1Char(','), u",", "mdy", "M/d/yy", "M/d/yyyy", "M/d",
+     u"Jul 19", u"$%1", u"€£"},
 };
 
 // The days typed: the 5th of March and the 3rd of May differ in every order.
@@ -86,6 +89,15 @@ protected:
     QString number(const char* plain) const {
         return QString::fromLatin1(plain).replace(QLatin1Char('.'), locale().decimal);
     }
+    // "41.3" with the other locale's, as hands used to it type it.
+    QString otherNumber(const char* plain) const {
+        return QString::fromLatin1(plain).replace(QLatin1Char('.'), locale().other);
+    }
+    // What a money edit says of an amount it cannot read.
+    QString moneyRefused() const {
+        return MoneyInvalidText + QStringLiteral("  Type amounts as ") + grouped(1234) +
+               locale().decimal + QStringLiteral("56.");
+    }
     QString grouped(qint64 value) const {
         QString digits = QString::number(value);
         for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
@@ -96,6 +108,15 @@ protected:
         return QString::fromUtf16(locale().money)
             .arg(grouped(cents / 100) + locale().decimal +
                  QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0')));
+    }
+    // An amount typed with its thousands separated: the French type a blank
+    // for their narrow one.
+    QString typedGroupedMoney(qint64 cents) const {
+        const QString group = locale().group == QStringView(u"\u202f")
+                                  ? QStringLiteral(" ")
+                                  : QString::fromUtf16(locale().group);
+        return grouped(cents / 100).replace(QString::fromUtf16(locale().group), group) +
+               locale().decimal + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
     }
     // An amount as typed: no thousands separators, the locale's decimal one.
     QString typedMoney(qint64 cents) const {
@@ -202,7 +223,12 @@ TEST_P(LocaleDialogs, FuelPurchase) {
     ModalDriver driver;
     driver.then([&](QDialog& add) {
         typeInto(add, QStringLiteral("FldPictureFieldDate"), typedDate(Bought));
-        typeInto(add, QStringLiteral("MoneyEditCost"), typedMoney(123456));
+        // As the lists show it, the narrow no-break space and the euro sign
+        // among the keys.
+        typeInto(add, QStringLiteral("MoneyEditCost"), QString());
+        for (QChar c : money(123456))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
         typeInto(add, QStringLiteral("FldSimpleFieldOdomReading"), QStringLiteral("12500"));
         typeInto(add, QStringLiteral("FldSimpleFieldFuelAmount"), number("41.3"));
         clickButton(add, QStringLiteral("ButtonOK"));
@@ -235,6 +261,68 @@ TEST_P(LocaleDialogs, FuelPurchase) {
     expectCleanList(list(dialog, "ListViewFuel"));
     expectClean(shown(dialog, "FldNumericFieldTotalExp"));
     expectClean(shown(dialog, "FldNumericFuelEff"));
+}
+
+// The other locale's decimal separator: a fuel amount and a rate take it for
+// the decimal separator; a cost that cannot be read is refused with the form
+// amounts are read in, and keeps the focus: the keys after it land in the
+// cost, and OK speaks of the cost as it shows. Cancel leaves at any time.
+TEST_P(LocaleDialogs, TheOtherDecimalSeparatorNeverMakesAValueLarger) {
+    TDlgVehFuel fuel(db(), vehicleKey);
+    showActive(fuel);
+    {
+        ModalDriver driver;
+        driver.then([&](QDialog& add) {
+            auto* cost = child<TMoneyEdit>(add, QStringLiteral("MoneyEditCost"));
+            typeInto(add, QStringLiteral("MoneyEditCost"), otherNumber("89.90"));
+            QTest::keyClick(cost, Qt::Key_Tab);
+            settle();
+            EXPECT_EQ(messages.texts(), QStringList{moneyRefused()});
+            EXPECT_EQ(QApplication::focusWidget(), cost);
+            clickButton(add, QStringLiteral("ButtonOK"));
+            settle();
+            EXPECT_EQ(messages.texts(), (QStringList{moneyRefused(), moneyRefused()}));
+            EXPECT_TRUE(add.isVisible());
+            EXPECT_TRUE(cost->hasFocus());
+
+            cost->selectAll();
+            QTest::keyClicks(cost, number("89.90"));
+            typeInto(add, QStringLiteral("FldSimpleFieldFuelAmount"), otherNumber("41.3"));
+            clickButton(add, QStringLiteral("ButtonOK"));
+        });
+        clickButton(fuel, QStringLiteral("ButtonFuelAdd"));
+    }
+    EXPECT_EQ(messages.texts().size(), 2) << qPrintable(messages.texts().join('\n'));
+    const int key = onlyRow(QStringLiteral("vfuelcp"), "FCPRecID");
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("vfuelcp"), QStringLiteral("FCPRecID"), key, "Cost"),
+                     89.90);
+    EXPECT_DOUBLE_EQ(
+        stored(QStringLiteral("vfuelcp"), QStringLiteral("FCPRecID"), key, "FuelAmount"), 41.3);
+
+    messages.clear();
+    {
+        ModalDriver driver;
+        driver.then([&](QDialog& add) {
+            typeInto(add, QStringLiteral("MoneyEditCost"), otherNumber("12.50"));
+            clickButton(add, QStringLiteral("ButtonCancel"));
+        });
+        clickButton(fuel, QStringLiteral("ButtonFuelAdd"));
+    }
+    settle();
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(countRows(QStringLiteral("vfuelcp")), 1);
+
+    // 25,000 at 6.9 % over five years, the rate typed the other way.
+    FormSettings(QStringLiteral("DlgVehLoanLease")).remove(QStringLiteral("ActivePageIndex"));
+    TDlgVehLoanLease loan(db(), vehicleKey);
+    showActive(loan);
+    typeInto(loan, QStringLiteral("MoneyEditLoanAmount"), typedMoney(2500000));
+    typeInto(loan, QStringLiteral("FldSimpleFieldLoanIntRate"), otherNumber("6.9"));
+    child<QSpinBox>(loan, QStringLiteral("SpinEditLoanLengthNum"))->setValue(5);
+    typeInto(loan, QStringLiteral("FldPictureFieldLoanFirstPymntDate"), typedDate(FirstPayment));
+    clickButton(loan, QStringLiteral("SpeedButtonLoanCalc"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(rowTexts(list(loan, "ListViewAmTab"), 2).at(3), money(49385));
 }
 
 // 25,000 at 6.9 % over five years: 493.85 a month, on the page and printed.
@@ -298,7 +386,7 @@ TEST_P(LocaleDialogs, MaintenancePerformedAndRepairLogged) {
     typeInto(perform, QStringLiteral("FldPictureFieldDate"), typedDate(Bought));
     typeInto(perform, QStringLiteral("FldSimpleFieldOdometer"), QStringLiteral("24900"));
     typeInto(perform, QStringLiteral("ComboBoxProvider"), QStringLiteral("Quick Lube"));
-    typeInto(perform, QStringLiteral("MoneyEditCost"), typedMoney(123456));
+    typeInto(perform, QStringLiteral("MoneyEditCost"), typedGroupedMoney(123456));
     typeInto(perform, QStringLiteral("FldSimpleFieldWarrMons"), QStringLiteral("12"));
     typeInto(perform, QStringLiteral("FldSimpleFieldWarrDist"), QStringLiteral("12000"));
     clickButton(perform, QStringLiteral("ButtonOK"));
@@ -477,4 +565,31 @@ TEST_P(LocaleDialogs, ToDoItem) {
                   .toString()
                   .left(10),
               QStringLiteral("2024-05-03"));
+}
+
+namespace {
+
+class BritishLoan : public MaintenanceFixture {};
+
+} // namespace
+
+// £18,500 at 3.25 % over three years: £540.04 a month, the first month's
+// interest £50.10, leaving £18,010.06.
+TEST_F(BritishLoan, KeepsItsFigures) {
+    const ScopedLocale british(QStringLiteral("en_GB"));
+    MessageRecorder messages;
+    FormSettings(QStringLiteral("DlgVehLoanLease")).remove(QStringLiteral("ActivePageIndex"));
+    TDlgVehLoanLease dialog(db(), vehicleKey);
+    showActive(dialog);
+    typeInto(dialog, QStringLiteral("MoneyEditLoanAmount"), QStringLiteral("18,500.00"));
+    typeInto(dialog, QStringLiteral("FldSimpleFieldLoanIntRate"), QStringLiteral("3.25"));
+    child<QSpinBox>(dialog, QStringLiteral("SpinEditLoanLengthNum"))->setValue(3);
+    typeInto(dialog, QStringLiteral("FldPictureFieldLoanFirstPymntDate"),
+             QStringLiteral("15042024"));
+    clickButton(dialog, QStringLiteral("SpeedButtonLoanCalc"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+    EXPECT_EQ(rowTexts(*child<QTreeView>(dialog, QStringLiteral("ListViewAmTab")), 2).mid(1),
+              (QStringList{QStringLiteral("15/04/2024"), QStringLiteral("1"),
+                           QStringLiteral("£540.04"), QStringLiteral("£489.94"),
+                           QStringLiteral("£50.10"), QStringLiteral("£18,010.06")}));
 }

@@ -51,7 +51,12 @@ QString withoutCurrency(const QString& text, QChar currencyChar, const TFldIntlS
 } // namespace
 
 bool IsMoneyThousandsChar(QChar c, const TFldIntlSup& intl) {
-    return c == intl.CommaChar || (intl.CommaChar.isSpace() && c == QLatin1Char(' '));
+    return c == intl.CommaChar || (intl.CommaChar.isSpace() && c.isSpace());
+}
+
+QString MoneyFormText(const TFldIntlSup& intl) {
+    return QStringLiteral("Type amounts as ") + FormatMoney(1234.56, intl).text +
+           QStringLiteral(".");
 }
 
 MoneyCurrency MoneyCurrencyOf(const TFldIntlSup& intl) {
@@ -90,7 +95,7 @@ MoneyText FormatMoney(double value, const TFldIntlSup& intl) {
 }
 
 MoneyParseResult ParseMoney(const QString& typed, QChar currencyChar, const TFldIntlSup& intl) {
-    const QString text = withoutCurrency(typed, currencyChar, intl);
+    const QString text = withoutCurrency(typed.trimmed(), currencyChar, intl).trimmed();
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
@@ -123,7 +128,11 @@ MoneyParseResult ParseMoney(const QString& typed, QChar currencyChar, const TFld
         return {MoneyParseStatus::Invalid, {}};
     std::int64_t cents = 0;
     if (i < text.size()) {
-        const QString fraction = text.mid(i + 1, 2);
+        // Two decimals at most, and nothing after them: "1,234.56" under a
+        // German locale is no amount, not 1.23.
+        const QString fraction = text.mid(i + 1);
+        if (fraction.size() > 2)
+            return {MoneyParseStatus::Invalid, {}};
         for (QChar c : fraction) {
             if (!isAsciiDigit(c))
                 return {MoneyParseStatus::Invalid, {}};

@@ -33,15 +33,19 @@ MoneyCurrency MoneyCurrencyOf(const TFldIntlSup& intl);
 // currency where the locale puts it, as long as the locale's currency text:
 // unchanged for "$", "#,###,###.##CC" for " €". Other masks are unchanged.
 QString MoneyMaskInOrder(const QString& dollarMask, const TFldIntlSup& intl);
-// The locale's thousands separator, or a blank where that is a space.
+// The locale's thousands separator, or any space where that is a space.
 bool IsMoneyThousandsChar(QChar c, const TFldIntlSup& intl);
+// What a user is told of the form amounts are read in: "Type amounts as
+// 1.234,56." under a German locale.
+QString MoneyFormText(const TFldIntlSup& intl);
 
 // A typed amount: an optional currency character (or the currency string
 // where the money edit writes it, before or after the amount), an optional
-// sign, digits with thousands separators between groups of three (a blank
-// counts as one where the locale's is a space) and at most two decimals read.
-// A separator elsewhere makes the text no amount: "41.30" under a German
-// locale is refused, not read as 4130.
+// sign, digits with thousands separators between groups of three (any space
+// counts as one where the locale's is a space) and at most two decimals, with
+// blanks around it all. A separator elsewhere, or anything after two
+// decimals, makes the text no amount: "41.30" under a German locale is
+// refused, not read as 4130, and "1,234.56" is not read as 1.23.
 enum class MoneyParseStatus { Ok, Invalid, TooLarge };
 struct MoneyParseResult {
     MoneyParseStatus status = MoneyParseStatus::Ok;

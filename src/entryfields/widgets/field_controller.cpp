@@ -31,15 +31,17 @@ void revealPages(QWidget* control) {
 
 TFldBase::TFldBase(QWidget* parent) : QWidget(parent) {}
 
-TFldController* TFldBase::FindController() const {
-    if (controller_)
-        return controller_;
-    for (QWidget* form = parentWidget(); form; form = form->parentWidget()) {
+TFldController* FormController(const QWidget* control) {
+    for (QWidget* form = control->parentWidget(); form; form = form->parentWidget()) {
         if (auto* controller =
                 form->findChild<TFldController*>(QString(), Qt::FindDirectChildrenOnly))
             return controller;
     }
     return nullptr;
+}
+
+TFldController* TFldBase::FindController() const {
+    return controller_ ? controller_.data() : FormController(this);
 }
 
 TFldController& TFldBase::RequireController() {
@@ -106,8 +108,8 @@ bool TFldController::ValidateAll() {
     return true;
 }
 
-void TFldController::PostRefocus(TFldBaseEntryField* field) {
-    QPointer<TFldBaseEntryField> target(field);
+void TFldController::PostRefocus(QWidget* field) {
+    QPointer<QWidget> target(field);
     QMetaObject::invokeMethod(
         this,
         [this, target] {
@@ -117,7 +119,7 @@ void TFldController::PostRefocus(TFldBaseEntryField* field) {
         Qt::QueuedConnection);
 }
 
-void TFldController::refocus(TFldBaseEntryField* field) {
+void TFldController::refocus(QWidget* field) {
     if (swallowing_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
         swallowing_->removeEventFilter(this);
         swallowing_ = nullptr;

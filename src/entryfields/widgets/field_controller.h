@@ -84,9 +84,9 @@ public:
     // is reported once. True when all pass.
     bool ValidateAll();
 
-    // The focus comes back to a field that failed once the focus change in
-    // progress is over.
-    void PostRefocus(TFldBaseEntryField* field);
+    // The focus comes back to a field that failed (an entry field or a money
+    // edit) once the focus change in progress is over.
+    void PostRefocus(QWidget* field);
     // A mouse press that took the focus from a failed field is released
     // without firing.
     void SwallowClick(QWidget* target);
@@ -97,7 +97,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refocus(TFldBaseEntryField* field);
+    void refocus(QWidget* field);
     QWidget* form() const;
 
     QPointer<QAbstractButton> btnCancel_;
@@ -111,5 +111,9 @@ private:
     QPointer<QWidget> currentFocus_;
     QPointer<QWidget> swallowing_;
 };
+
+// The controller of the form a control sits in, nearest form first; none when
+// there is none.
+TFldController* FormController(const QWidget* control);
 
 } // namespace mobrivex

@@ -2,11 +2,13 @@
 
 #include "entryfields/core/international_settings.h"
 #include "entryfields/core/money_format.h"
+#include "entryfields/widgets/field_controller.h"
 #include "platform/ui/message_dialogs.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QValidator>
 #include <algorithm>
 
@@ -22,17 +24,16 @@ bool isSign(QChar c) {
     return c == QLatin1Char('+') || c == QLatin1Char('-');
 }
 
+// The other common decimal character goes in as well: dropped, it would make
+// "89.90" under a French locale 8990; in the text, it is refused as no amount.
 bool isMoneyChar(QChar c, QChar currencyChar, const TFldIntlSup& intl) {
     return isAsciiDigit(c) || isSign(c) || c == intl.DecimalChar || IsMoneyThousandsChar(c, intl) ||
+           c == QLatin1Char('.') || c == QLatin1Char(',') ||
            (!currencyChar.isNull() && c == currencyChar);
 }
 
 bool holdsSign(const QString& text) {
     return text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'));
-}
-
-qsizetype digitCount(const QString& text) {
-    return std::count_if(text.begin(), text.end(), isAsciiDigit);
 }
 
 // The currency string as the edit writes it, wherever it stands, counts as
@@ -66,24 +67,16 @@ private:
     QChar currencyChar_;
 };
 
-// The rules of the amount itself: sign first, one decimal separator with at
-// most two characters after it, thousands separators and digits as they fit.
-bool amountKeyAccepted(const QString& rest, qsizetype pos, QChar key, const TFldIntlSup& intl) {
-    const QString before = rest.left(pos);
-    const QString after = rest.mid(pos);
-    if (holdsSign(after))
+// The rules of the amount itself: the sign first. Digits and separators go
+// in wherever they are typed: a key dropped would leave an amount ten or a
+// thousand times another ("1,234.56" under a German locale kept as 1,23),
+// where a text that is no amount is told of when the edit is left.
+bool amountKeyAccepted(const QString& rest, qsizetype pos, QChar key) {
+    if (holdsSign(rest.mid(pos)))
         return false;
     if (isSign(key))
-        return before.isEmpty() && !holdsSign(rest);
-    // The decimal separator leaves room for two decimals at most.
-    if (key == intl.DecimalChar)
-        return !rest.contains(intl.DecimalChar) && after.size() <= 2 &&
-               std::none_of(after.begin(), after.end(),
-                            [&intl](QChar c) { return IsMoneyThousandsChar(c, intl); });
-    const bool inFraction = before.contains(intl.DecimalChar);
-    if (IsMoneyThousandsChar(key, intl))
-        return !inFraction;
-    return !inFraction || digitCount(rest.mid(rest.indexOf(intl.DecimalChar) + 1)) < 2;
+        return pos == 0 && !holdsSign(rest);
+    return true;
 }
 
 } // namespace
@@ -114,7 +107,7 @@ bool MoneyKeyAccepted(const QString& text, int selStart, int selEnd, QChar key, 
                 return false;
             rest.truncate(end);
         }
-        return amountKeyAccepted(rest, pos, key, intl);
+        return amountKeyAccepted(rest, pos, key);
     }
     // Nothing goes in front of the currency character or the sign.
     if ((!currencyChar.isNull() && rest.indexOf(currencyChar, pos) >= 0) ||
@@ -128,7 +121,7 @@ bool MoneyKeyAccepted(const QString& text, int selStart, int selEnd, QChar key, 
         start = currency.before.size();
     else if (mark == 0)
         start = 1;
-    return pos >= start && amountKeyAccepted(rest.mid(start), pos - start, key, intl);
+    return pos >= start && amountKeyAccepted(rest.mid(start), pos - start, key);
 }
 
 MoneyTextCheck CheckMoneyText(const QString& text, QChar currencyChar, const TFldIntlSup& intl) {
@@ -136,7 +129,7 @@ MoneyTextCheck CheckMoneyText(const QString& text, QChar currencyChar, const TFl
     if (parsed.status == MoneyParseStatus::TooLarge)
         return {std::nullopt, MoneyParseTooLargeText};
     if (parsed.status == MoneyParseStatus::Invalid)
-        return {std::nullopt, MoneyInvalidText};
+        return {std::nullopt, MoneyInvalidText + QStringLiteral("  ") + MoneyFormText(intl)};
     if (FormatMoney(parsed.amount.toDouble(), intl).tooLarge)
         return {std::nullopt, MoneyFormatTooLargeText};
     return {parsed.amount, QString()};
@@ -206,9 +199,61 @@ void TMoneyEdit::focusOutEvent(QFocusEvent* event) {
         showMoneyText(FormatMoney(check.amount->toDouble(), TFldIntlSup::shared()).text);
         return;
     }
-    // Told once the focus has settled; the text stays for correction.
-    QMetaObject::invokeMethod(
-        this, [problem = check.problem] { showWarning(problem); }, Qt::QueuedConnection);
+    keepFocus(check.problem, reason);
+}
+
+// A text that is no amount keeps the focus until it reads, as an entry field
+// that fails its check does: the warning is told once the focus has settled,
+// the focus comes back and the click that took it goes nowhere. The form's
+// Cancel takes the focus without a word.
+void TMoneyEdit::keepFocus(const QString& problem, Qt::FocusReason reason) {
+    QWidget* gaining = QApplication::focusWidget();
+    TFldController* controller = FormController(this);
+    if (!controller) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, problem] {
+                showWarning(problem);
+                setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (controller->IsSpecialButton(gaining))
+        return;
+    controller->PostRefocus(this);
+    if (reason == Qt::MouseFocusReason && gaining && gaining->window() == window())
+        controller->SwallowClick(gaining);
+    if (!controller->ErrorPending()) {
+        QPointer<TFldController> told(controller);
+        QMetaObject::invokeMethod(
+            this,
+            [problem, told] {
+                showWarning(problem);
+                if (told)
+                    told->SetErrorPending(false);
+            },
+            Qt::QueuedConnection);
+    }
+    controller->SetErrorPending(true);
+}
+
+bool MoneyEditsRead(QWidget* form) {
+    for (TMoneyEdit* edit : form->findChildren<TMoneyEdit*>()) {
+        if (!edit->isEnabled() || edit->isReadOnly() || edit->text().isEmpty())
+            continue;
+        const MoneyTextCheck check =
+            CheckMoneyText(edit->text(), edit->currencyChar(), TFldIntlSup::shared());
+        if (check.amount)
+            continue;
+        showWarning(check.problem);
+        if (TFldController* controller = FormController(edit))
+            controller->PostRefocus(edit);
+        else
+            edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 } // namespace mobrivex

@@ -27,11 +27,18 @@ struct MoneyTextCheck {
 };
 MoneyTextCheck CheckMoneyText(const QString& text, QChar currencyChar, const TFldIntlSup& intl);
 
+// Followed by the form amounts are read in (MoneyFormText).
+// Before a dialog reads its amounts: the first money edit of the form, in
+// the order of its children, whose text is no amount is told of and takes
+// the focus; false then. Read-only and disabled edits are not asked.
+bool MoneyEditsRead(QWidget* form);
+
 inline const QString MoneyInvalidText = QStringLiteral("The money amount is not valid.");
 
 // An edit box for money amounts: a currency character, thousands groups and
 // two decimals. Typing is filtered; leaving rewrites an amount in that form,
-// and tells the user about a text that holds none, which then stays as typed.
+// and tells the user about a text that holds none, which then stays as typed
+// with the focus until it reads.
 class TMoneyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -53,6 +60,7 @@ protected:
 
 private:
     void showMoneyText(const QString& amount);
+    void keepFocus(const QString& problem, Qt::FocusReason reason);
 
     QChar CurrencyChar;
 };

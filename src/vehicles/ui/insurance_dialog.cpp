@@ -1,6 +1,7 @@
 #include "vehicles/ui/insurance_dialog.h"
 
 #include "entryfields/widgets/field_controller.h"
+#include "entryfields/widgets/money_edit.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
@@ -79,7 +80,7 @@ void TDlgVehIns::FormShow() {
 }
 
 void TDlgVehIns::ButtonInsOKClick() {
-    if (!editor_->ValidatePolicy())
+    if (!MoneyEditsRead(this) || !editor_->ValidatePolicy())
         return;
     const Result<int> saved = [&] {
         WaitCursor wait;

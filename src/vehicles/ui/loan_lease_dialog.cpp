@@ -164,6 +164,7 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
     connect(ButtonOK, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
     connect(ButtoCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MakeCancelButton(ButtoCancel);
     connect(ButtonPrint, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonPrintClick(); }); });
 
@@ -617,7 +618,7 @@ void TDlgVehLoanLease::ShowLoanSchedule() {
 }
 
 void TDlgVehLoanLease::SpeedButtonLoanCalcClick() {
-    if (ValidateLoanInput(true))
+    if (MoneyEditsRead(this) && ValidateLoanInput(true))
         ShowLoanSchedule();
 }
 
@@ -669,6 +670,8 @@ void TDlgVehLoanLease::CalcLease() {
 }
 
 void TDlgVehLoanLease::SpeedButtonLeaseCalcClick() {
+    if (!MoneyEditsRead(this))
+        return;
     const LeaseEntry lease = CurrentLease();
     if (!passCheck(CheckLeaseCalculation(lease),
                    [this](LeaseField field) { return fieldOf(field); }))
@@ -711,6 +714,8 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
 // ---- Buttons ------------------------------------------------------------------------------
 
 void TDlgVehLoanLease::ButtonOKClick() {
+    if (!MoneyEditsRead(this))
+        return;
     ComboBoxLenderCompanyExit();
     ComboBoxLessorExit();
     const LoanEntry loan = CurrentLoan();
@@ -733,6 +738,8 @@ void TDlgVehLoanLease::ButtonOKClick() {
 }
 
 void TDlgVehLoanLease::ButtonPrintClick() {
+    if (!MoneyEditsRead(this))
+        return;
     if (PageControlLoanLease->currentWidget() == TabSheetLoan) {
         if (ValidateLoanInput(true))
             PrintLoanSchedule();

@@ -174,15 +174,11 @@ void TLogRecordDialog::ClearEntry() {
 }
 
 bool TLogRecordDialog::CheckEntry(const LogRecordEntry& entry) {
-    if (!passCheck(CheckLogRecord(kind_, entry, vehicle_.odometer),
-                   [this](LogRecordInput input) { return InputOf(input); }))
-        return false;
-    // A cost that is no amount was told of when the field was left; it stops here too.
-    if (!MoneyEditCost->CheckText()) {
-        MoneyEditCost->setFocus();
-        return false;
-    }
-    return true;
+    // A cost that is no amount stops first: no check speaks of a cost the
+    // field shows but did not take.
+    return MoneyEditsRead(this) &&
+           passCheck(CheckLogRecord(kind_, entry, vehicle_.odometer),
+                     [this](LogRecordInput input) { return InputOf(input); });
 }
 
 // The provider's address book entry: the business of the typed name, or a

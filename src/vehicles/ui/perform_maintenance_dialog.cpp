@@ -8,6 +8,7 @@
 #include "platform/ui/slot_guard.h"
 #include "vehicles/data/vehicle_data.h"
 #include "vehicles/ui/dialog_fields.h"
+#include "vehicles/ui/record_dialog_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,7 @@ TDlgVehUpdateMaint::TDlgVehUpdateMaint(Database& db, const MaintenanceVehicle& v
     connect(ButtonOK, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MakeCancelButton(ButtonCancel);
 
     FillProviders();
     FldPictureFieldDate->SetAsDate(Clock::today());

@@ -2,6 +2,7 @@
 
 #include "entryfields/core/international_settings.h"
 #include "entryfields/core/money_format.h"
+#include "entryfields/widgets/field_controller.h"
 #include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/simple_field.h"
@@ -59,6 +60,11 @@ const QIcon& refreshIcon(const QStyle* style) {
 
 void PressOnEnter(QAbstractButton* button) {
     button->installEventFilter(new EnterPresses(button));
+}
+
+void MakeCancelButton(QAbstractButton* cancel) {
+    if (TFldController* controller = FormController(cancel))
+        controller->SetBtnCancel(cancel);
 }
 
 QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QString& hint,

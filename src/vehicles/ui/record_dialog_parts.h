@@ -34,6 +34,9 @@ QToolButton* NewRefreshButton(QWidget* parent, const QString& name, const QStrin
 // Enter presses the tool button while it has the focus, as it does a push
 // button, rather than the dialog's default button.
 void PressOnEnter(QAbstractButton* button);
+// The form's Cancel: the focus goes to it from a field, or from a money edit
+// whose text is no amount, without a word, so the dialog can always be left.
+void MakeCancelButton(QAbstractButton* cancel);
 // A money edit; amounts come back in Money, to the cent.
 TMoneyEdit* NewMoneyEdit(QWidget* parent, const QString& name);
 Money MoneyOf(const TMoneyEdit& edit);

@@ -1,6 +1,7 @@
 #include "vehicles/ui/record_edit_dialog.h"
 
 #include "entryfields/widgets/field_controller.h"
+#include "entryfields/widgets/money_edit.h"
 #include "platform/ui/default_button.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
@@ -25,9 +26,14 @@ void RecordEditDialog::setForm(QLayout* form) {
     ButtonOK = NewButton(this, QStringLiteral("ButtonOK"), QStringLiteral("&OK"));
     makeDialogDefault(ButtonOK);
     ButtonCancel = NewButton(this, QStringLiteral("ButtonCancel"), QStringLiteral("&Cancel"));
-    connect(ButtonOK, &QPushButton::clicked, this,
-            [this] { guardSlot(this, [this] { ButtonOKClick(); }); });
+    connect(ButtonOK, &QPushButton::clicked, this, [this] {
+        guardSlot(this, [this] {
+            if (MoneyEditsRead(this))
+                ButtonOKClick();
+        });
+    });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MakeCancelButton(ButtonCancel);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
     buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);

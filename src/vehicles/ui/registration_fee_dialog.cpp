@@ -128,6 +128,8 @@ void TDlgAddEditRegisFee::fillOtherPortion(TMoneyEdit* left) {
 }
 
 bool TDlgAddEditRegisFee::CheckFee() {
+    if (!MoneyEditsRead(this))
+        return false;
     FeeEntry entry;
     entry.dateEmpty = FldPictureFieldDatePaid->IsEmpty();
     entry.date = entry.dateEmpty ? QDate() : FldPictureFieldDatePaid->GetAsDate();

@@ -7,6 +7,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/slot_guard.h"
 #include "vehicles/ui/dialog_fields.h"
+#include "vehicles/ui/record_dialog_parts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,7 @@ TDlgVehAddRprRec::TDlgVehAddRprRec(Database& db, const MaintenanceVehicle& vehic
     connect(ButtonApply, &QPushButton::clicked, this,
             [this] { guardSlot(this, [this] { ButtonApplyClick(); }); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MakeCancelButton(ButtonCancel);
 
     FillProviders();
     if (adding()) {

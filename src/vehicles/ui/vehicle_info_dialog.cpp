@@ -1,5 +1,6 @@
 #include "vehicles/ui/vehicle_info_dialog.h"
 
+#include "entryfields/widgets/money_edit.h"
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
@@ -244,6 +245,8 @@ bool TDlgVInfoTab::RecomputeWanted(const VehicleIdentification& entry) {
 }
 
 void TDlgVInfoTab::ButtonOKClick() {
+    if (!MoneyEditsRead(this))
+        return;
     if (!CheckIdentificationTab([this] { ShowTab(Identification); }))
         return;
     const VehicleIdentification entry = identificationOfForm();
