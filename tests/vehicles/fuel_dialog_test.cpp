@@ -188,6 +188,64 @@ TEST_F(FuelDialog, AddingAPurchaseRefreshesListAndFigures) {
     EXPECT_EQ(cost(), QStringLiteral("$42.50"));
 }
 
+// A new vehicle's ranges have no start until its first purchase: the
+// purchases added fill it, so both figures show without reopening, and the
+// start is not stored, so it keeps following the first purchase.
+TEST_F(FuelDialog, TheFirstPurchasesShowTheirFiguresAtOnce) {
+    open();
+    const struct {
+        QDate date;
+        const char* cost;
+        const char* reading;
+        const char* fuel;
+    } bought[] = {{QDate(2024, 1, 5), "30", "1000", "10"},
+                  {QDate(2024, 1, 20), "40", "1300", "12"},
+                  {QDate(2024, 2, 3), "20", "1600", "9"}};
+    for (const auto& b : bought) {
+        ModalDriver driver;
+        driver.then([&b](QDialog& add) {
+            add.findChild<TFldPictureField*>(QStringLiteral("FldPictureFieldDate"))
+                ->SetAsDate(b.date);
+            typeInto(add, QStringLiteral("MoneyEditCost"), QLatin1String(b.cost));
+            typeInto(add, QStringLiteral("FldSimpleFieldOdomReading"), QLatin1String(b.reading));
+            typeInto(add, QStringLiteral("FldSimpleFieldFuelAmount"), QLatin1String(b.fuel));
+            clickButton(add, QStringLiteral("ButtonOK"));
+        });
+        clickButton(*dialog, QStringLiteral("ButtonFuelAdd"));
+    }
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->GetAsDate(),
+              QDate(2024, 1, 5));
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelEffStartDate")->GetAsDate(),
+              QDate(2024, 1, 5));
+    EXPECT_EQ(cost(), QStringLiteral("$90.00"));
+    EXPECT_EQ(efficiency(), QStringLiteral("27.27")); // (300 + 300) / (10 + 12)
+    clickButton(*dialog, QStringLiteral("SpeedButtonFuelCalcCost"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+
+    close();
+    purchase(QDate(2023, 12, 1), 700, 10, 10);
+    open();
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->GetAsDate(),
+              QDate(2023, 12, 1));
+}
+
+// A start the user typed, even one that does not read yet, is left as it is.
+TEST_F(FuelDialog, APurchaseLeavesATypedStartAsItIs) {
+    open();
+    typeInto(*dialog, QStringLiteral("FldPictureFieldFuelEffStartDate"), QStringLiteral("0201"));
+    ModalDriver driver;
+    driver.then([](QDialog& add) {
+        typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("30"));
+        clickButton(add, QStringLiteral("ButtonOK"));
+    });
+    clickButton(*dialog, QStringLiteral("ButtonFuelAdd"));
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelCostStartDate")->GetAsDate(), TestDay);
+    EXPECT_EQ(find<TFldPictureField>("FldPictureFieldFuelEffStartDate")->Model().text().trimmed(),
+              QStringLiteral("02/01/"));
+    EXPECT_EQ(cost(), QStringLiteral("$30.00"));
+    EXPECT_EQ(efficiency(), QStringLiteral("Data Not Avail."));
+}
+
 // An amount below one unit comes back into the edit and is kept by OK.
 TEST_F(FuelDialog, EditingKeepsAnAmountBelowOne) {
     const int key = purchase(QDate(2024, 1, 5), 0, 0.75, 3);

@@ -70,17 +70,6 @@ private:
     double previousFuel_ = 0;
 };
 
-// A range the vehicle has no complete record of: it ends today when its end
-// is missing, and starts at the first purchase when its start is missing.
-DateRange defaultRange(DateRange range, const std::optional<QDate>& firstPurchase,
-                       const QDate& today) {
-    if (!IsValidDate(range.end))
-        range.end = today;
-    if (!IsValidDate(range.start))
-        range.start = firstPurchase.value_or(QDate());
-    return range;
-}
-
 std::optional<QDate> firstPurchaseDate(const QList<FuelListRow>& purchases) {
     std::optional<QDate> first;
     for (const FuelListRow& p : purchases) {
@@ -208,6 +197,15 @@ Result<int> SaveFuelPurchase(Database& db, int vehicleKey, int purchaseKey,
     });
 }
 
+DateRange DefaultFuelRange(DateRange range, const QList<FuelListRow>& purchases,
+                           const QDate& today) {
+    if (!IsValidDate(range.end))
+        range.end = today;
+    if (!IsValidDate(range.start))
+        range.start = firstPurchaseDate(purchases).value_or(QDate());
+    return range;
+}
+
 Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QList<FuelListRow>& purchases,
                                   const QDate& today) {
     return guardDatabase(db, QStringLiteral("access fuel info"), [&] {
@@ -222,9 +220,8 @@ Result<FuelRanges> LoadFuelRanges(Database& db, int vehicleKey, const QList<Fuel
             stored.efficiency = {q.field(QStringLiteral("EffStartDate")).asDate(),
                                  q.field(QStringLiteral("EffEndDate")).asDate()};
         }
-        const auto first = firstPurchaseDate(purchases);
-        return FuelRanges{defaultRange(stored.cost, first, today),
-                          defaultRange(stored.efficiency, first, today)};
+        return FuelRanges{DefaultFuelRange(stored.cost, purchases, today),
+                          DefaultFuelRange(stored.efficiency, purchases, today)};
     });
 }
 

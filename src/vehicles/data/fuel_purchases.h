@@ -62,10 +62,13 @@ struct DateRange {
     QDate end;
 };
 
-// The two remembered ranges. A range the vehicle has none of ends today and
-// starts with the first of its purchases, given as a list holds them in any
-// order (or is left empty without purchases); a range stored without an end
-// ends today.
+// A range without an end ends today; one without a start starts with the
+// first of the purchases, given as a list holds them in any order (and stays
+// without a start when there are none).
+DateRange DefaultFuelRange(DateRange range, const QList<FuelListRow>& purchases,
+                           const QDate& today);
+
+// The two remembered ranges, each completed by DefaultFuelRange.
 struct FuelRanges {
     DateRange cost;
     DateRange efficiency;

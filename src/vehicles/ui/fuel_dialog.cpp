@@ -274,8 +274,15 @@ void TDlgVehFuel::openPurchase(const QString& mode, int key) {
     dialog.exec();
     if (!dialog.Changed())
         return;
+    purchasesChanged();
+}
+
+// The list, the empty dates of the ranges and both figures follow the
+// purchases, so the first purchases of a vehicle show their figures at once.
+void TDlgVehFuel::purchasesChanged() {
     FillFuelList();
     UpdateFuelButtons();
+    defaultEmptyDates();
     CalcFuelFigures(true, true);
 }
 
@@ -296,10 +303,12 @@ void TDlgVehFuel::ButtonFuelDeleteClick() {
     const int key = SelectedRecordKey(ListViewFuel);
     if (key >= 0 &&
         askYesNo(QStringLiteral("Are you sure you want to delete the selected entry?"))) {
-        if (const auto deleted = DeleteFuelPurchase(db_, vehicleKey_, key); !deleted)
+        if (const auto deleted = DeleteFuelPurchase(db_, vehicleKey_, key); !deleted) {
             showFailure(deleted.failure());
-        else
+        } else {
             RemoveSelectedRecord(ListViewFuel);
+            defaultEmptyDates();
+        }
     }
     UpdateFuelButtons();
     CalcFuelFigures(true, true);
@@ -322,6 +331,26 @@ void TDlgVehFuel::showResult(const RangeFields& fields, std::optional<double> va
     fields.result->SetUninitialized(!value);
     fields.result->setVisible(value.has_value());
     fields.notAvailable->setVisible(!value);
+}
+
+// An empty date of a range takes its default, as at opening; a date the
+// user typed, even one that does not read, stays. Whether the field counts as
+// changed stays too: a default is stored only where the user cleared a date.
+void TDlgVehFuel::defaultEmptyDates() {
+    for (const RangeFields* fields : {&cost_, &efficiency_}) {
+        const RangeEntry range = rangeOf(*fields);
+        const DateRange defaults =
+            DefaultFuelRange({range.start.date, range.end.date}, fuelRows_->rows(), Clock::today());
+        const auto fill = [](TFldPictureField* field, const QDate& date) {
+            if (ReadDateEntry(*field).state != EntryState::Empty || !date.isValid())
+                return;
+            const bool modified = field->Model().modified();
+            field->SetAsDate(date);
+            field->Model().SetModified(modified);
+        };
+        fill(fields->start, defaults.start);
+        fill(fields->end, defaults.end);
+    }
 }
 
 // A date changed: the figure shown no longer belongs to the range.

@@ -60,6 +60,8 @@ private:
     void SpeedButtonFuelCalcCostClick();
     void SpeedButtonFuelCalcEffClick();
     void openPurchase(const QString& mode, int key);
+    void purchasesChanged();
+    void defaultEmptyDates();
     bool rangeChecked(const RangeFields& fields);
     void rangeChanged(const RangeFields& fields);
     static RangeEntry rangeOf(const RangeFields& fields);
