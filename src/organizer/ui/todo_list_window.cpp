@@ -79,7 +79,13 @@ TTodoListForm::TTodoListForm(Database& db, int productMode, QWidget* parent)
 void TTodoListForm::buildForm() {
     auto* top = new QWidget;
     top->setObjectName(QStringLiteral("PanelTop"));
-    auto* topLayout = new QHBoxLayout(top);
+    // The heading and the filters, and below them the buttons, Close at the
+    // right: the panel fits a small screen without scrolling.
+    auto* panelLayout = new QVBoxLayout(top);
+    auto* topLayout = new QHBoxLayout;
+    auto* buttonRow = new QHBoxLayout;
+    panelLayout->addLayout(topLayout);
+    panelLayout->addLayout(buttonRow);
     topLayout->addWidget(HeadingPicture(Artwork::ToDoList, palette().color(QPalette::Window)));
     topLayout->addWidget(HeadingTitle(QStringLiteral("To-Do List")));
     topLayout->addSpacing(16);
@@ -106,11 +112,12 @@ void TTodoListForm::buildForm() {
     BtnEdit = NamedButton(QStringLiteral("BtnEdit"), QStringLiteral("Ed&it..."));
     BtnDelete = NamedButton(QStringLiteral("BtnDelete"), QStringLiteral("&Delete"));
     BtnClose = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("&Close"));
-    topLayout->addWidget(BtnAdd);
-    topLayout->addWidget(BtnEdit);
-    topLayout->addWidget(BtnDelete);
-    topLayout->addSpacing(24);
-    topLayout->addWidget(BtnClose);
+    buttonRow->addStretch();
+    buttonRow->addWidget(BtnAdd);
+    buttonRow->addWidget(BtnEdit);
+    buttonRow->addWidget(BtnDelete);
+    buttonRow->addSpacing(24);
+    buttonRow->addWidget(BtnClose);
 
     SGTasks = new QTableWidget(TaskGridStartRows - 1, 4);
     SGTasks->setObjectName(QStringLiteral("SGTasks"));
