@@ -1,5 +1,6 @@
 #include "app/subsystem_wiring.h"
 #include "platform/ui/font_substitutes.h"
+#include "platform/ui/screen_fit.h"
 #include "shell/ui/program_start.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     // The desktop entry the installed tree puts in the applications folder.
     QGuiApplication::setDesktopFileName(QStringLiteral("mobrivex"));
     mobrivex::InstallFontSubstitutes();
+    mobrivex::installScreenFit();
     for (const QString& line : mobrivex::MissingFontStandIns())
         qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, mobrivex::ConnectSubsystems);
