@@ -1,6 +1,7 @@
 #include "app/subsystem_wiring.h"
 #include "platform/ui/font_substitutes.h"
 #include "platform/ui/screen_fit.h"
+#include "platform/ui/tab_switch_keys.h"
 #include "shell/ui/program_start.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("mobrivex"));
     mobrivex::InstallFontSubstitutes();
     mobrivex::installScreenFit();
+    mobrivex::installTabSwitchKeys();
     for (const QString& line : mobrivex::MissingFontStandIns())
         qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, mobrivex::ConnectSubsystems);
