@@ -639,6 +639,62 @@ TEST_F(VehiclePages, AVehicleRemovedSinceItsIndexPageIsShownRemovedAndGetsNoMain
         UnregisterPage(id);
 }
 
+// Each link of the index page is reached by Tab from the main window's
+// Go-to list, shows that it has the focus, and opens its dialog with Enter or
+// Space.
+TEST_F(VehiclePages, TabReachesEachLinkOfTheIndexPageAndEnterOpensIt) {
+    RegisterVehiclePages();
+    const int car = addVehicle(QStringLiteral("Saab"), QStringLiteral("900"));
+    TFormAutoMain main(db());
+    ASSERT_TRUE(main.startedAlone());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    PostNavigate(PageId::VehicleIndex, car);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const struct {
+        const char* link;
+        const char* dialog;
+        Qt::Key key;
+    } links[] = {
+        {"PanelOdometer", "DlgOdomUpdate", Qt::Key_Return},
+        {"LabelMaintenance", "DlgMaintenance", Qt::Key_Return},
+        {"LabelInformation", "DlgVInfoTab", Qt::Key_Enter},
+        {"LabelFuel", "DlgVehFuel", Qt::Key_Space},
+        {"LabelLoanLease", "DlgVehLoanLease", Qt::Key_Return},
+        {"LabelBusinessUse", "DlgVehBussUse", Qt::Key_Space},
+    };
+    main.findChild<QComboBox*>(QStringLiteral("CBGoTo"))->setFocus(Qt::TabFocusReason);
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.link);
+        // Tab to the link, over whatever comes before it.
+        for (int step = 0; step < 20 && QApplication::focusWidget()->objectName() != link.link;
+             ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused->objectName(), QString::fromLatin1(link.link));
+        // The link draws its focus: it looks other than when it has none.
+        const QImage withFocus = focused->grab().toImage();
+        focused->clearFocus();
+        const QImage without = focused->grab().toImage();
+        focused->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(withFocus, without);
+
+        ModalDriver driver;
+        driver.then(QString::fromLatin1(link.dialog), [](QDialog& d) { d.reject(); });
+        QTest::keyClick(focused, link.key);
+        EXPECT_EQ(driver.pending(), 0);
+        // Back in the main window the focus is on the link again.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+    }
+    main.close();
+    for (int id :
+         {PageId::VehicleTree, PageId::VehicleIndex, PageId::InsurancePolicies, PageId::CarList})
+        UnregisterPage(id);
+}
+
 // ---- The insurance policies page -------------------------------------------------------
 
 TEST_F(VehiclePages, PoliciesAreListedByCompanyAndOpenTheirDialog) {
