@@ -276,7 +276,7 @@ TEST_F(BackupDialogsTest, EveryFormShowsItsTextsAsWritten) {
          {"Back Up Database", "Directory to store database backup :", "Browse ...",
           "Password protection for the backup", "  Don't need password",
           "  Use the current password",
-          "  Use a different password :", "Enter password :", "Retype password :",
+          "  Use a different password :", "&Enter password :", "&Retype password :",
           "You must remember the password in case you\nneed to restore the backup.",
           "For security reason, please keep the password\nand the backup disk in different "
           "places.",
@@ -284,7 +284,7 @@ TEST_F(BackupDialogsTest, EveryFormShowsItsTextsAsWritten) {
         {&restore,
          {"Restore Database", "Restore database from :", "Browse ...",
           "Please enter the password for the above data set",
-          "Enter password :", "Retype password :", "OK", "Cancel"}},
+          "&Enter password :", "&Retype password :", "OK", "Cancel"}},
         {&picker, {"Select a Directory", "Dri&ves:", "&Folders:", "OK", "Cancel"}},
         {&progress, {"Progress", ""}},
     };

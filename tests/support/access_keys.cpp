@@ -24,8 +24,17 @@ public:
     void add(const QString& text, const QObject* owner) {
         const QKeySequence key = QKeySequence::mnemonic(text);
         if (!key.isEmpty())
-            holders_[key.toString()]
-                << text + QStringLiteral(" (") + nameOf(owner) + QLatin1Char(')');
+            holders_[key.toString()] << described(text, owner);
+    }
+    // A text that must have a key of its own.
+    void require(const QString& text, const QObject* owner) {
+        if (QKeySequence::mnemonic(text).isEmpty())
+            missing_ << QStringLiteral("no key: ") + described(text, owner);
+        add(text, owner);
+    }
+    // A label whose key leads nowhere.
+    void unreachable(const QString& text, const QObject* owner) {
+        missing_ << QStringLiteral("key leads nowhere: ") + described(text, owner);
     }
     QStringList clashes() const {
         QStringList lines;
@@ -33,10 +42,14 @@ public:
             if (it.value().size() > 1)
                 lines << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
         }
-        return lines;
+        return lines + missing_;
     }
 
 private:
+    static QString described(const QString& text, const QObject* owner) {
+        return text + QStringLiteral(" (") + nameOf(owner) + QLatin1Char(')');
+    }
+
     // A tab bar or a button box's button is known by the nearest name.
     static QString nameOf(const QObject* owner) {
         while (owner && owner->objectName().isEmpty())
@@ -45,7 +58,17 @@ private:
     }
 
     QMap<QString, QStringList> holders_;
+    QStringList missing_;
 };
+
+// A box of controls given as a label's buddy: its key would move the focus
+// nowhere, since only a buddy that takes the focus is given it.
+bool holdsAControl(const QWidget& box) {
+    for (const QWidget* child : box.findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            return true;
+    return false;
+}
 
 QStringList clashesShown(QWidget& window) {
     AccessKeys keys;
@@ -55,15 +78,20 @@ QStringList clashesShown(QWidget& window) {
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             keys.add(button->text(), button);
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            // Without a buddy a label's '&' is no key.
-            if (label->buddy())
-                keys.add(label->text(), label);
+            // Without a buddy a label's '&' is no key; with one it needs one,
+            // unless the buddy is a box only read, which takes no focus.
+            if (QWidget* buddy = label->buddy()) {
+                if (buddy->focusPolicy() != Qt::NoFocus)
+                    keys.require(label->text(), label);
+                else if (holdsAControl(*buddy))
+                    keys.unreachable(label->text(), label);
+            }
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             keys.add(group->title(), group);
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i))
-                    keys.add(tabs->tabText(i), tabs);
+                    keys.require(tabs->tabText(i), tabs);
         } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             for (const QAction* menu : bar->actions())
                 if (menu->isVisible())

@@ -48,7 +48,7 @@ TEST_F(RegistrationDialogs, MonthAndDayAreStoredInThisYearWithTheirEvent) {
     TDlgRegExpDate dialog(database(), vehicle);
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("LabelPrompt"))->text(),
-              QStringLiteral("Please enter vehicle registration expiration date."));
+              QStringLiteral("&Please enter vehicle registration expiration date."));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("EditExpDate"))->text(), QString());
     EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("SpinEditFreq"))->value(), 1);
     typeInto(dialog, QStringLiteral("EditExpDate"), QStringLiteral("7/19"));
@@ -67,7 +67,7 @@ TEST_F(RegistrationDialogs, MonthAndDayAreStoredInThisYearWithTheirEvent) {
 
     // Opened again it shows what was stored, and the caller's prompt.
     TDlgRegExpDate again(database(), vehicle);
-    again.SetPrompt(QStringLiteral("Please update vehicle registration expiration date."));
+    again.SetPrompt(QStringLiteral("&Please update vehicle registration expiration date."));
     EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("EditExpDate"))->text(),
               QStringLiteral("7/19"));
     EXPECT_EQ(again.findChild<QSpinBox*>(QStringLiteral("SpinEditFreq"))->value(), 6);

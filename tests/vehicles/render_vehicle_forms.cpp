@@ -182,7 +182,7 @@ void renderInformationDialogs(Database& db, int vehicle, int policy) {
     }
     {
         TDlgRegExpDate expiry(db, vehicle);
-        expiry.SetPrompt(QStringLiteral("Please update vehicle registration expiration date."));
+        expiry.SetPrompt(QStringLiteral("&Please update vehicle registration expiration date."));
         saveDialog(expiry, QStringLiteral("registration_expiry"));
     }
     {

@@ -135,14 +135,14 @@ TEST_F(VehicleDialogs, EveryDialogShowsItsTextsAsWritten) {
         QStringList texts;
     } cases[] = {
         {&remove,
-         {"Removing Car", "Please select car to be removed:", " Vehicle Identification ",
+         {"Removing Car", "Please &select car to be removed:", " Vehicle Identification ",
           "Make:  ", "Model:  ", "Year:  ", "&Remove", "&Cancel"}},
         {&odometer,
          {"Updating Odometer Reading", "Ford, Focus", "Current recorded odometer reading:", "miles",
-          "Update it to:", "miles", "&Save", "&Cancel"}},
+          "&Update it to:", "miles", "&Save", "&Cancel"}},
         {&distance,
          {"Updating Distance Driven Per Year", "Ford, Focus",
-          "Distance driven per year previously registered:", "miles", "Update it to:", "miles",
+          "Distance driven per year previously registered:", "miles", "&Update it to:", "miles",
           " Update the maintenance schedule accordingly", "&Save", "&Cancel"}},
         {&odometerReminder,
          {"Updating Odometer Reading",

@@ -10,6 +10,8 @@
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/tab_switch_keys.h"
+#include "qt_print.h"
 #include "test_support.h"
 #include "vehicle_rows.h"
 #include "vehicles/data/maintenance_reminders.h"
@@ -219,6 +221,49 @@ TEST_F(VehicleInfoDialogs, ATabWhoseCheckFailsIsNotLeft) {
     EXPECT_EQ(tabs(dialog)->currentIndex(), 1);
 
     // The tab shown last is the one shown next time.
+    clickButton(dialog, QStringLiteral("ButtonCancel"));
+}
+
+// Alt and a tab's letter shows the tab, Alt and a label's letter puts the
+// focus in its field, and Ctrl+Tab and Ctrl+Shift+Tab go round the tabs from
+// any control, a combo box and an entry field included.
+TEST_F(VehicleInfoDialogs, TheKeyboardReachesEveryTabAndField) {
+    installTabSwitchKeys();
+    const int car = addVehicle(QStringLiteral("Ford"));
+    TDlgVInfoTab dialog(db(), car);
+    showActive(dialog);
+    const auto alt = [&dialog](char letter) {
+        QTest::keyClick(&dialog, letter, Qt::AltModifier);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    alt('s');
+    EXPECT_EQ(tabs(dialog)->currentIndex(), 1);
+    EXPECT_EQ(alt('m'), QStringLiteral("ComboBoxInsCompany"));
+    alt('r');
+    EXPECT_EQ(tabs(dialog)->currentIndex(), 2);
+    alt('i');
+    EXPECT_EQ(tabs(dialog)->currentIndex(), 0);
+    EXPECT_EQ(alt('t'), QStringLiteral("ComboBoxVehType"));
+    EXPECT_EQ(alt('g'), QStringLiteral("FldSimpleFieldOdometer"));
+
+    const struct {
+        const char* control;
+        bool back;
+        int shown;
+    } moves[] = {{"ComboBoxVehType", false, 1},
+                 {"FldSimpleFieldOdometer", false, 1},
+                 {"ComboBoxVehType", true, 2},
+                 {"ButtonOK", false, 1}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.control);
+        tabs(dialog)->setCurrentIndex(0);
+        auto* control = dialog.findChild<QWidget*>(QLatin1String(move.control));
+        control->setFocus();
+        QTest::keyClick(control, move.back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        move.back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        EXPECT_EQ(tabs(dialog)->currentIndex(), move.shown);
+    }
+    EXPECT_EQ(messages.texts(), QStringList());
     clickButton(dialog, QStringLiteral("ButtonCancel"));
 }
 
@@ -453,7 +498,7 @@ TEST_F(VehicleInfoDialogs, TheRegistrationTabListsAddsAndDeletesFees) {
         })
         .then([](QDialog& d) {
             EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LabelPrompt"))->text(),
-                      QStringLiteral("Please update vehicle registration expiration date."));
+                      QStringLiteral("&Please update vehicle registration expiration date."));
             typeInto(d, QStringLiteral("EditExpDate"), QStringLiteral("7/19"));
             clickButton(d, QStringLiteral("ButtonSave"));
         });

@@ -55,10 +55,11 @@ void TDlgAddURL::buildForm() {
     EditURL = new QLineEdit(QStringLiteral("http://www."));
     EditURL->setObjectName(QStringLiteral("EditURL"));
     SetFieldLength(EditURL, MaxResourceTextLength);
-    LabelURL = new QLabel(QStringLiteral("URL:"));
+    LabelURL = new QLabel(QStringLiteral("&URL:"));
     LabelURL->setObjectName(QStringLiteral("LabelURL"));
+    LabelURL->setBuddy(EditURL);
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Description:"), EditDesc);
+    fields->addRow(QStringLiteral("&Description:"), EditDesc);
     fields->addRow(LabelURL, EditURL);
 
     TreeViewFolderTree = new QTreeWidget;
@@ -77,9 +78,13 @@ void TDlgAddURL::buildForm() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(type);
     layout->addLayout(fields);
-    layout->addWidget(new QLabel(QStringLiteral("Create it in the following  folder:")));
+    auto* folderLabel = new QLabel(QStringLiteral("Create it in the &following  folder:"));
+    folderLabel->setBuddy(TreeViewFolderTree);
+    layout->addWidget(folderLabel);
     layout->addWidget(TreeViewFolderTree, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Note:")));
+    auto* noteLabel = new QLabel(QStringLiteral("&Note:"));
+    noteLabel->setBuddy(MemoNote);
+    layout->addWidget(noteLabel);
     layout->addWidget(MemoNote);
     layout->addLayout(OkCancelRow(*this, [this] { ButtonOKClick(); }));
     FixDialogSize(*this, QSize(420, 460));

@@ -81,16 +81,16 @@ void TDlgBizAddrBook::buildForm() {
     auto* filter = new QGroupBox(QStringLiteral(" Filter "));
     filter->setObjectName(QStringLiteral("GroupFilter"));
     auto* grid = new QGridLayout(filter);
-    grid->addWidget(buddyLabel(QStringLiteral("Category :"), CBCategory), 0, 0);
+    grid->addWidget(buddyLabel(QStringLiteral("Ca&tegory :"), CBCategory), 0, 0);
     grid->addWidget(CBCategory, 0, 1, 1, 3);
-    grid->addWidget(buddyLabel(QStringLiteral("Name     From :"), CBNameFrom), 1, 0);
+    grid->addWidget(buddyLabel(QStringLiteral("&Name     From :"), CBNameFrom), 1, 0);
     grid->addWidget(CBNameFrom, 1, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("To :"), CBNameTo), 1, 2);
+    grid->addWidget(buddyLabel(QStringLiteral("T&o :"), CBNameTo), 1, 2);
     grid->addWidget(CBNameTo, 1, 3);
     grid->addWidget(BtnReset, 1, 4);
-    grid->addWidget(buddyLabel(QStringLiteral("By field :"), CBField), 0, 5);
+    grid->addWidget(buddyLabel(QStringLiteral("&By field :"), CBField), 0, 5);
     grid->addWidget(CBField, 0, 6);
-    grid->addWidget(buddyLabel(QStringLiteral("Value:"), FieldEdit), 1, 5);
+    grid->addWidget(buddyLabel(QStringLiteral("Va&lue:"), FieldEdit), 1, 5);
     grid->addWidget(FieldEdit, 1, 6);
     grid->setColumnStretch(7, 1);
 

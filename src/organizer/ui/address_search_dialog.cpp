@@ -58,11 +58,11 @@ void TDlgBizAddrSearch::buildForm() {
     ListFound->setColumnWidth(0, 220);
     ListFound->setMinimumSize(480, 220);
 
-    auto* fieldLabel = new QLabel(QStringLiteral("Search for field"));
+    auto* fieldLabel = new QLabel(QStringLiteral("&Search for field"));
     fieldLabel->setBuddy(CBField);
-    auto* containLabel = new QLabel(QStringLiteral("Containing "));
+    auto* containLabel = new QLabel(QStringLiteral("C&ontaining "));
     containLabel->setBuddy(ContainEdit);
-    auto* foundLabel = new QLabel(QStringLiteral("Item(s) found:"));
+    auto* foundLabel = new QLabel(QStringLiteral("&Item(s) found:"));
     foundLabel->setBuddy(ListFound);
     auto* grid = new QGridLayout;
     grid->addWidget(fieldLabel, 0, 0);

@@ -26,8 +26,9 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
     EditURL = new QLineEdit(isWebSite ? address : QString());
     EditURL->setObjectName(QStringLiteral("EditURL"));
     SetFieldLength(EditURL, MaxResourceTextLength);
-    LabelURL = new QLabel(QStringLiteral("URL:"));
+    LabelURL = new QLabel(QStringLiteral("&URL:"));
     LabelURL->setObjectName(QStringLiteral("LabelURL"));
+    LabelURL->setBuddy(EditURL);
     LabelURL->setEnabled(isWebSite);
     EditURL->setEnabled(isWebSite);
     MemoNote = new QPlainTextEdit(note.join(QLatin1Char('\n')));
@@ -35,9 +36,9 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
     MemoNote->setTabChangesFocus(true);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Description:"), EditDesc);
+    fields->addRow(QStringLiteral("&Description:"), EditDesc);
     fields->addRow(LabelURL, EditURL);
-    fields->addRow(QStringLiteral("Note:"), MemoNote);
+    fields->addRow(QStringLiteral("&Note:"), MemoNote);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(OkCancelRow(*this, [this] { ButtonOKClick(); }));

@@ -60,9 +60,9 @@ QWidget* TAddrRptStyleDlg::fieldGroup() {
     order->addStretch();
     order->addWidget(BtnUp);
     order->addWidget(BtnDown);
-    auto* srcLabel = new QLabel(QStringLiteral("Address book fields"));
+    auto* srcLabel = new QLabel(QStringLiteral("&Address book fields"));
     srcLabel->setBuddy(ListSrc);
-    auto* dstLabel = new QLabel(QStringLiteral("Select Fields to print"));
+    auto* dstLabel = new QLabel(QStringLiteral("&Select Fields to print"));
     dstLabel->setBuddy(ListDst);
     auto* grid = new QGridLayout(group);
     grid->addWidget(srcLabel, 0, 0);

@@ -65,9 +65,9 @@ void TDlgSelectFields::buildForm() {
     QPushButton* cancel = NamedButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"));
     makeDialogDefault(ok);
 
-    auto* unselectedLabel = new QLabel(QStringLiteral("Unselected fields:"));
+    auto* unselectedLabel = new QLabel(QStringLiteral("&Unselected fields:"));
     unselectedLabel->setBuddy(UnSelectedLB);
-    auto* selectedLabel = new QLabel(QStringLiteral("Display fields in this order:"));
+    auto* selectedLabel = new QLabel(QStringLiteral("Display fields in this &order:"));
     selectedLabel->setBuddy(SelectedLB);
     auto* moves = new QVBoxLayout;
     moves->addStretch();

@@ -71,13 +71,13 @@ void TDlgATodoForm::buildForm() {
     dateRow->addStretch();
 
     auto* form = new QFormLayout;
-    auto* categoryLabel = new QLabel(QStringLiteral("Category:"));
+    auto* categoryLabel = new QLabel(QStringLiteral("&Category:"));
     categoryLabel->setBuddy(CBCategory);
     form->addRow(categoryLabel, CBCategory);
-    auto* descriptionLabel = new QLabel(QStringLiteral("Task description:"));
+    auto* descriptionLabel = new QLabel(QStringLiteral("Task &description:"));
     descriptionLabel->setBuddy(MemoDescription);
     form->addRow(descriptionLabel, MemoDescription);
-    auto* dateLabel = new QLabel(QStringLiteral("Due date:"));
+    auto* dateLabel = new QLabel(QStringLiteral("D&ue date:"));
     dateLabel->setBuddy(FldPFDate);
     form->addRow(dateLabel, dateRow);
 

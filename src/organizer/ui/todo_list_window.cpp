@@ -94,12 +94,12 @@ void TTodoListForm::buildForm() {
     CBTime->setObjectName(QStringLiteral("CBTime"));
     CBTime->addItems(TimeRangeTexts());
     CBTime->setCurrentIndex(RangeOneMonth);
-    auto* timeLabel = new QLabel(QStringLiteral("Due date :"));
+    auto* timeLabel = new QLabel(QStringLiteral("D&ue date :"));
     timeLabel->setBuddy(CBTime);
     CBCategory = new QComboBox;
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     CBCategory->setMinimumContentsLength(20);
-    auto* categoryLabel = new QLabel(QStringLiteral("Category :"));
+    auto* categoryLabel = new QLabel(QStringLiteral("Ca&tegory :"));
     categoryLabel->setBuddy(CBCategory);
     topLayout->addWidget(timeLabel);
     topLayout->addWidget(CBTime);

@@ -53,8 +53,8 @@ TransferForm::TransferForm(Database& db, TransferSystem& system, QWidget* parent
     EditPassword2 = passwordEdit(QStringLiteral("EditPassword2"));
     passwordRows_ = new QFormLayout;
     passwordRows_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    passwordRows_->addRow(QStringLiteral("Enter password :"), EditPassword1);
-    passwordRows_->addRow(QStringLiteral("Retype password :"), EditPassword2);
+    passwordRows_->addRow(QStringLiteral("&Enter password :"), EditPassword1);
+    passwordRows_->addRow(QStringLiteral("&Retype password :"), EditPassword2);
 
     buttons_ = new QDialogButtonBox;
     QPushButton* okButton = buttons_->addButton(ok, QDialogButtonBox::AcceptRole);

@@ -167,9 +167,11 @@ QWidget* TDlgAddCar::buildReadingsPage() {
     EditMilesPerYear->SetAsInteger(DefaultMilesPerYear(usesMiles()));
     EditMilesPerYear->SetUninitialized(false);
     auto* form = pageForm();
-    form->addRow(QStringLiteral("Current &odometer reading:"), WithUnitWord(EditOdometer));
-    form->addRow(QStringLiteral("Estimated &distance driven per year:"),
-                 WithUnitWord(EditMilesPerYear));
+    form->addRow(NewBuddyLabel(QStringLiteral("Current &odometer reading:"), EditOdometer),
+                 WithUnitWord(EditOdometer));
+    form->addRow(
+        NewBuddyLabel(QStringLiteral("Estimated &distance driven per year:"), EditMilesPerYear),
+        WithUnitWord(EditMilesPerYear));
     return page(QStringLiteral("Page2PdomReading"),
                 QStringLiteral("Enter the reading of the odometer today and an estimate of the "
                                "distance the vehicle is driven in a year. The program estimates "
@@ -208,7 +210,7 @@ QWidget* TDlgAddCar::buildNamePage() {
 
     auto* form = pageForm();
     form->addRow(QStringLiteral("Vehicle &type:"), ListBoxType);
-    form->addRow(QStringLiteral("Name:"), EditDefaultName);
+    form->addRow(QStringLiteral("&Name:"), EditDefaultName);
     form->addRow(QString(), CheckBoxCustomName);
     form->addRow(LabelCustomName, EditCustomName);
     return page(QStringLiteral("Page3AdditionalInfo"),

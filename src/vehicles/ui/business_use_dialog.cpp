@@ -87,8 +87,8 @@ TDlgVehBussUse::TDlgVehBussUse(Database& db, int vehicleKey, QWidget* parent)
         QStringLiteral("TabSheetExpRec"), QStringLiteral("ER"), QStringLiteral("ListViewExpRecord"),
         expenseRows_, QStringLiteral("Total Expenses:"), QStringLiteral("FldNumericFieldTotalExp"),
         QStringLiteral("$#,###,###.##"), true, expenses_);
-    PageControlBussUse->addTab(TabSheetDistanceLog, QStringLiteral("Distance Log"));
-    PageControlBussUse->addTab(TabSheetExpRec, QStringLiteral("Expense Record"));
+    PageControlBussUse->addTab(TabSheetDistanceLog, QStringLiteral("Distance &Log"));
+    PageControlBussUse->addTab(TabSheetExpRec, QStringLiteral("E&xpense Record"));
 
     ButtonBussPrint =
         NewButton(this, QStringLiteral("ButtonBussPrint"), QStringLiteral("&Print ..."));

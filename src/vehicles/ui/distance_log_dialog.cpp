@@ -63,9 +63,9 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
     FldSimpleFieldORBegin = NewCountField(readings, QStringLiteral("FldSimpleFieldORBegin"));
     FldSimpleFieldOREnd = NewCountField(readings, QStringLiteral("FldSimpleFieldOREnd"));
     auto* readingRows = new QFormLayout(readings);
-    readingRows->addRow(NewBuddyLabel(QStringLiteral("Beginning of Trip:"), FldSimpleFieldORBegin),
+    readingRows->addRow(NewBuddyLabel(QStringLiteral("Be&ginning of Trip:"), FldSimpleFieldORBegin),
                         FldSimpleFieldORBegin);
-    readingRows->addRow(NewBuddyLabel(QStringLiteral("End of Trip:"), FldSimpleFieldOREnd),
+    readingRows->addRow(NewBuddyLabel(QStringLiteral("E&nd of Trip:"), FldSimpleFieldOREnd),
                         FldSimpleFieldOREnd);
     FldSimpleFieldDistTraveled = newResultCount(this, QStringLiteral("FldSimpleFieldDistTraveled"));
     SpeedButtonCalcDist = NewRefreshButton(this, QStringLiteral("SpeedButtonCalcDist"),
@@ -76,9 +76,9 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
     FldSimpleFieldCommDist = NewCountField(nonBusiness, QStringLiteral("FldSimpleFieldCommDist"));
     FldSimpleFieldPerDist = NewCountField(nonBusiness, QStringLiteral("FldSimpleFieldPerDist"));
     auto* useRows = new QFormLayout(nonBusiness);
-    useRows->addRow(NewBuddyLabel(QStringLiteral("Commuter Distance:"), FldSimpleFieldCommDist),
+    useRows->addRow(NewBuddyLabel(QStringLiteral("Co&mmuter Distance:"), FldSimpleFieldCommDist),
                     FldSimpleFieldCommDist);
-    useRows->addRow(NewBuddyLabel(QStringLiteral("Personal Distance:"), FldSimpleFieldPerDist),
+    useRows->addRow(NewBuddyLabel(QStringLiteral("Pe&rsonal Distance:"), FldSimpleFieldPerDist),
                     FldSimpleFieldPerDist);
     FldSimpleFieldBussDist = newResultCount(this, QStringLiteral("FldSimpleFieldBussDist"));
     SpeedButtonCalcBussDist = NewRefreshButton(this, QStringLiteral("SpeedButtonCalcBussDist"),
@@ -86,15 +86,15 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
                                                QStringLiteral("Calculate &business"));
 
     auto* form = new QFormLayout;
-    form->addRow(NewBuddyLabel(QStringLiteral("Date: "), FldPictureFieldTripDate),
+    form->addRow(NewBuddyLabel(QStringLiteral("&Date: "), FldPictureFieldTripDate),
                  withButton(this, FldPictureFieldTripDate, SpeedButtonTripDate));
-    form->addRow(NewBuddyLabel(QStringLiteral("Business Purpose:"), ComboBoxBussPurpose),
+    form->addRow(NewBuddyLabel(QStringLiteral("Business &Purpose:"), ComboBoxBussPurpose),
                  ComboBoxBussPurpose);
     form->addRow(readings);
-    form->addRow(QStringLiteral("Distance Traveled:"),
+    form->addRow(NewBuddyLabel(QStringLiteral("Distance Tra&veled:"), FldSimpleFieldDistTraveled),
                  withButton(this, FldSimpleFieldDistTraveled, SpeedButtonCalcDist));
     form->addRow(nonBusiness);
-    form->addRow(QStringLiteral("Business Distance:"),
+    form->addRow(NewBuddyLabel(QStringLiteral("B&usiness Distance:"), FldSimpleFieldBussDist),
                  withButton(this, FldSimpleFieldBussDist, SpeedButtonCalcBussDist));
 
     connect(SpeedButtonCalcDist, &QToolButton::clicked, this,

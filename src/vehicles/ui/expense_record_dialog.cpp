@@ -56,15 +56,16 @@ TDlgAddEditBussExpRec::TDlgAddEditBussExpRec(Database& db, int vehicleKey, const
     date->addWidget(SpeedButtonExpDate);
     date->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(NewBuddyLabel(QStringLiteral("Date: "), FldPictureFieldExpDate), date);
-    form->addRow(NewBuddyLabel(QStringLiteral("Description/To Whom Paid"), ComboBoxExDesc),
+    form->addRow(NewBuddyLabel(QStringLiteral("&Date: "), FldPictureFieldExpDate), date);
+    form->addRow(NewBuddyLabel(QStringLiteral("Description/To &Whom Paid"), ComboBoxExDesc),
                  ComboBoxExDesc);
-    form->addRow(NewBuddyLabel(QStringLiteral("Type of Expense:"), ComboBoxExType), ComboBoxExType);
+    form->addRow(NewBuddyLabel(QStringLiteral("&Type of Expense:"), ComboBoxExType),
+                 ComboBoxExType);
     auto* amount = new QHBoxLayout;
     amount->addWidget(MoneyEditAmount);
     amount->addStretch();
-    form->addRow(NewBuddyLabel(QStringLiteral("Amount:"), MoneyEditAmount), amount);
-    form->addRow(NewBuddyLabel(QStringLiteral("Note:"), MemoExNote), MemoExNote);
+    form->addRow(NewBuddyLabel(QStringLiteral("&Amount:"), MoneyEditAmount), amount);
+    form->addRow(NewBuddyLabel(QStringLiteral("&Note:"), MemoExNote), MemoExNote);
 
     setForm(form);
     FormCreate();

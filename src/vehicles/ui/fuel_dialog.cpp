@@ -104,11 +104,11 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
 
     // The two ranges one above the other, their dates and results in columns.
     auto* ranges = new QGridLayout;
-    buildRange(ranges, 0, QStringLiteral("Fuel cost between "), QStringLiteral("Cost"),
+    buildRange(ranges, 0, QStringLiteral("Fuel cos&t between "), QStringLiteral("Cost"),
                QStringLiteral("Refresh calculation"), cost_, SpeedButtonFuelCalcCost,
                QStringLiteral("FldNumericFieldTotalExp"),
                QStringLiteral("FldSimpleFieldTotalExpNA"), CostMask);
-    buildRange(ranges, 1, QStringLiteral("Fuel efficiency between "), QStringLiteral("Eff"),
+    buildRange(ranges, 1, QStringLiteral("Fuel e&fficiency between "), QStringLiteral("Eff"),
                QStringLiteral("Calculate fuel efficiency"), efficiency_, SpeedButtonFuelCalcEff,
                QStringLiteral("FldNumericFuelEff"), QStringLiteral("FldSimpleFieldFuelEffNA"),
                EfficiencyMask);

@@ -31,20 +31,21 @@ TDlgAddFuelCP::TDlgAddFuelCP(Database& db, int vehicleKey, const QString& mode, 
         NewDecimalField(this, QStringLiteral("FldSimpleFieldFuelAmount"), 2, 14);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Date of purchase: "), FldPictureFieldDate), 0, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Date of &purchase: "), FldPictureFieldDate), 0,
+                    0);
     auto* date = new QHBoxLayout;
     date->addWidget(FldPictureFieldDate);
     date->addWidget(SpeedButtonDate);
     date->addStretch();
     grid->addLayout(date, 0, 1);
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Cost:"), MoneyEditCost), 1, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Cos&t:"), MoneyEditCost), 1, 0);
     grid->addWidget(MoneyEditCost, 1, 1, Qt::AlignLeft);
     grid->addWidget(
-        NewBuddyLabel(QStringLiteral("Odometer Reading (optional):"), FldSimpleFieldOdomReading), 2,
-        0);
+        NewBuddyLabel(QStringLiteral("Odometer &Reading (optional):"), FldSimpleFieldOdomReading),
+        2, 0);
     grid->addWidget(FldSimpleFieldOdomReading, 2, 1, Qt::AlignLeft);
     grid->addWidget(
-        NewBuddyLabel(QStringLiteral("Fuel Amount (optional):"), FldSimpleFieldFuelAmount), 3, 0);
+        NewBuddyLabel(QStringLiteral("&Fuel Amount (optional):"), FldSimpleFieldFuelAmount), 3, 0);
     grid->addWidget(FldSimpleFieldFuelAmount, 3, 1, Qt::AlignLeft);
 
     setForm(grid);

@@ -148,8 +148,8 @@ TDlgVehLoanLease::TDlgVehLoanLease(Database& db, int vehicleKey, QWidget* parent
     // with its fields in would be laid out then for nothing.
     TabSheetLoan = newPage(QStringLiteral("TabSheetLoan"));
     TabSheetLease = newPage(QStringLiteral("TabSheetLease"));
-    PageControlLoanLease->addTab(TabSheetLoan, QStringLiteral("Loan"));
-    PageControlLoanLease->addTab(TabSheetLease, QStringLiteral("Lease"));
+    PageControlLoanLease->addTab(TabSheetLoan, QStringLiteral("&Loan"));
+    PageControlLoanLease->addTab(TabSheetLease, QStringLiteral("L&ease"));
     buildLoanPage(TabSheetLoan);
     buildLeasePage(TabSheetLease);
 
@@ -222,30 +222,30 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
         hidden->hide();
 
     auto* grid = new QGridLayout;
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Down Payment"), MoneyEditDownPymnt), 0, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("&Down Payment"), MoneyEditDownPymnt), 0, 0);
     grid->addWidget(MoneyEditDownPymnt, 0, 1);
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Loan Amount:"), MoneyEditLoanAmount), 1, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Loan &Amount:"), MoneyEditLoanAmount), 1, 0);
     grid->addWidget(MoneyEditLoanAmount, 1, 1);
     auto* rate = new QHBoxLayout;
     rate->addWidget(FldSimpleFieldLoanIntRate);
     rate->addWidget(new QLabel(QStringLiteral("%")));
     rate->addStretch();
     grid->addWidget(
-        NewBuddyLabel(QStringLiteral("Yearly Interest Rate:"), FldSimpleFieldLoanIntRate), 2, 0);
+        NewBuddyLabel(QStringLiteral("Yearly &Interest Rate:"), FldSimpleFieldLoanIntRate), 2, 0);
     grid->addLayout(rate, 2, 1);
     auto* length = new QHBoxLayout;
     length->addWidget(SpinEditLoanLengthNum);
     length->addWidget(ComboBoxLoanLengthUnit);
     length->addStretch();
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Loan Length:"), SpinEditLoanLengthNum), 3, 0);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Loan Len&gth:"), SpinEditLoanLengthNum), 3, 0);
     grid->addLayout(length, 3, 1);
     auto* lender = new QHBoxLayout;
     lender->addWidget(ComboBoxLenderCompany, 1);
     lender->addWidget(SpeedButtonCompanyAddr);
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Lender Company:"), ComboBoxLenderCompany), 0, 2);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Lender Co&mpany:"), ComboBoxLenderCompany), 0, 2);
     grid->addLayout(lender, 0, 3);
-    grid->addWidget(NewBuddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldLoanAccntNum), 1,
-                    2);
+    grid->addWidget(NewBuddyLabel(QStringLiteral("Account &Number:"), FldSimpleFieldLoanAccntNum),
+                    1, 2);
     grid->addWidget(FldSimpleFieldLoanAccntNum, 1, 3);
     auto* first = new QHBoxLayout;
     first->addWidget(FldPictureFieldLoanFirstPymntDate);
@@ -253,7 +253,7 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
     first->addStretch();
     first->addWidget(SpeedButtonLoanCalc);
     grid->addWidget(
-        NewBuddyLabel(QStringLiteral("First Payment Date:"), FldPictureFieldLoanFirstPymntDate), 2,
+        NewBuddyLabel(QStringLiteral("&First Payment Date:"), FldPictureFieldLoanFirstPymntDate), 2,
         2);
     grid->addLayout(first, 2, 3);
     grid->setColumnStretch(3, 1);
@@ -302,10 +302,10 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
 
     auto* terms = new QGridLayout;
     auto* months = new QHBoxLayout;
-    months->addWidget(NewBuddyLabel(QStringLiteral("The lease is for"), ComboBoxLeaseMons));
+    months->addWidget(NewBuddyLabel(QStringLiteral("The lease is &for"), ComboBoxLeaseMons));
     months->addWidget(ComboBoxLeaseMons);
     months->addWidget(new QLabel(QStringLiteral("months")));
-    months->addWidget(NewBuddyLabel(QStringLiteral("and started on"), FldPictureFieldStartDate));
+    months->addWidget(NewBuddyLabel(QStringLiteral("and s&tarted on"), FldPictureFieldStartDate));
     months->addWidget(FldPictureFieldStartDate);
     months->addWidget(SpeedButtonDate);
     months->addStretch();
@@ -314,20 +314,20 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     terms->addWidget(LabelExDistCharge, 1, 1);
     terms->addWidget(FldSimpleFieldStartMi, 2, 0);
     terms->addWidget(
-        NewBuddyLabel(QStringLiteral("odometer reading at start of lease"), FldSimpleFieldStartMi),
+        NewBuddyLabel(QStringLiteral("o&dometer reading at start of lease"), FldSimpleFieldStartMi),
         2, 1);
     terms->addWidget(FldSimpleYrlyMiAllowed, 3, 0);
     terms->addWidget(
-        NewBuddyLabel(QStringLiteral("distance allowed annually"), FldSimpleYrlyMiAllowed), 3, 1);
+        NewBuddyLabel(QStringLiteral("distance allo&wed annually"), FldSimpleYrlyMiAllowed), 3, 1);
     terms->setColumnStretch(1, 1);
 
     auto* amounts = new QGridLayout;
-    amounts->addWidget(NewBuddyLabel(QStringLiteral("Capitalized Cost Reduction (Down Payment):"),
+    amounts->addWidget(NewBuddyLabel(QStringLiteral("Capitali&zed Cost Reduction (Down Payment):"),
                                      MoneyEditCapCostRed),
                        0, 0);
     amounts->addWidget(MoneyEditCapCostRed, 0, 1);
     amounts->addWidget(
-        NewBuddyLabel(QStringLiteral("Monthly Lease Amount:"), MoneyEditMonthlyLeaseAmount), 1, 0);
+        NewBuddyLabel(QStringLiteral("Monthl&y Lease Amount:"), MoneyEditMonthlyLeaseAmount), 1, 0);
     amounts->addWidget(MoneyEditMonthlyLeaseAmount, 1, 1);
     amounts->addWidget(SpeedButtonLeaseCalc, 1, 2);
     amounts->setColumnStretch(3, 1);
@@ -338,12 +338,12 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     SpeedButtonLessorAddr = NewAddressButton(page, QStringLiteral("SpeedButtonLessorAddr"));
     FldSimpleFieldAccntNum = NewTextField(page, QStringLiteral("FldSimpleFieldAccntNum"), 20);
     auto* account = new QGridLayout;
-    account->addWidget(NewBuddyLabel(QStringLiteral("Lessor Company:"), ComboBoxLessor), 0, 0);
+    account->addWidget(NewBuddyLabel(QStringLiteral("Lesso&r Company:"), ComboBoxLessor), 0, 0);
     auto* lessor = new QHBoxLayout;
     lessor->addWidget(ComboBoxLessor, 1);
     lessor->addWidget(SpeedButtonLessorAddr);
     account->addLayout(lessor, 0, 1);
-    account->addWidget(NewBuddyLabel(QStringLiteral("Account Number:"), FldSimpleFieldAccntNum), 1,
+    account->addWidget(NewBuddyLabel(QStringLiteral("Account &Number:"), FldSimpleFieldAccntNum), 1,
                        0);
     account->addWidget(FldSimpleFieldAccntNum, 1, 1);
     account->setColumnStretch(2, 1);

@@ -223,8 +223,8 @@ TDlgMaintenance::TDlgMaintenance(Database& db, int vehicleKey, QWidget* parent)
     TabSheetSchedule->setObjectName(QStringLiteral("TabSheetSchedule"));
     TabSheetLog = new QWidget;
     TabSheetLog->setObjectName(QStringLiteral("TabSheetLog"));
-    PageControlMaint->addTab(TabSheetSchedule, QStringLiteral("Schedule"));
-    PageControlMaint->addTab(TabSheetLog, QStringLiteral("Log"));
+    PageControlMaint->addTab(TabSheetSchedule, QStringLiteral("&Schedule"));
+    PageControlMaint->addTab(TabSheetLog, QStringLiteral("&Log"));
     buildSchedulePage(TabSheetSchedule);
     buildLogPage(TabSheetLog);
     ButtonClose = newButton(this, QStringLiteral("ButtonClose"), QStringLiteral("&Close"));

@@ -13,6 +13,7 @@
 #include "platform/ui/slot_guard.h"
 #include "vehicles/data/vehicle_records.h"
 #include "vehicles/ui/date_field.h"
+#include "vehicles/ui/dialog_fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,16 +127,18 @@ void TPolicyEditor::buildForm(const QString& coveredCaption) {
     numberLayout->addWidget(EditInsPolNum);
 
     auto* fields = new QFormLayout;
-    auto* numberLabel = new QLabel(QStringLiteral("Insurance Policy Number:"));
+    auto* numberLabel = new QLabel(QStringLiteral("Insurance Policy &Number:"));
+    numberLabel->setObjectName(QStringLiteral("LabelInsPolNum"));
+    numberLabel->setBuddy(ComboBoxInsPolNum);
     fields->addRow(numberLabel, number);
-    fields->addRow(QStringLiteral("Insurance Company:"),
+    fields->addRow(NewBuddyLabel(QStringLiteral("Insurance Co&mpany:"), ComboBoxInsCompany),
                    businessRow(ComboBoxInsCompany, SpeedButtonInsCompanyAddr));
-    fields->addRow(QStringLiteral("Name of Agent:"),
+    fields->addRow(NewBuddyLabel(QStringLiteral("Name of &Agent:"), ComboBoxInsNameAgent),
                    businessRow(ComboBoxInsNameAgent, SpeedButtonInsAgentAddr));
-    fields->addRow(QStringLiteral("Expiration Date:"),
+    fields->addRow(NewBuddyLabel(QStringLiteral("E&xpiration Date:"), FldPictureFieldInsExpDate),
                    dateFieldRow(FldPictureFieldInsExpDate, SpeedButtonInsExpDate));
-    fields->addRow(QStringLiteral("Cost:"), MoneyEditInsCost);
-    fields->addRow(QStringLiteral("Renewal Period:"), ComboBoxInsRFreq);
+    fields->addRow(QStringLiteral("Cos&t:"), MoneyEditInsCost);
+    fields->addRow(QStringLiteral("Rene&wal Period:"), ComboBoxInsRFreq);
 
     auto* covered = new QVBoxLayout;
     auto* coveredLabel = new QLabel(coveredCaption);
@@ -171,6 +174,8 @@ void TPolicyEditor::SetPolicyParams(int key, bool policyMode, int vehicleKey) {
     vehicleKey_ = vehicleKey;
     ComboBoxInsPolNum->setVisible(!policyMode);
     EditInsPolNum->setVisible(policyMode);
+    findChild<QLabel*>(QStringLiteral("LabelInsPolNum"))
+        ->setBuddy(policyMode ? static_cast<QWidget*>(EditInsPolNum) : ComboBoxInsPolNum);
     if (policyMode) {
         insRecId_ = key;
         return;

@@ -72,7 +72,8 @@ TDlgQuantityUpdate::TDlgQuantityUpdate(Database& db, int vehicleKey, UpdatedQuan
     fields->setHorizontalSpacing(12);
     fields->setVerticalSpacing(8);
     fields->addRow(recordedLabel, WithUnitWord(EditRecorded));
-    fields->addRow(QStringLiteral("Update it to:"), WithUnitWord(EditNewValue));
+    fields->addRow(NewBuddyLabel(QStringLiteral("&Update it to:"), EditNewValue),
+                   WithUnitWord(EditNewValue));
 
     ButtonSave = new QPushButton(QStringLiteral("&Save"));
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));

@@ -31,7 +31,7 @@ TDlgRegExpDate::TDlgRegExpDate(Database& db, int vehicleKey, QWidget* parent)
     setObjectName(QStringLiteral("DlgRegExpDate"));
     setWindowTitle(QStringLiteral("Registration Expiration Date"));
 
-    LabelPrompt = new QLabel(QStringLiteral("Please enter vehicle registration expiration date."));
+    LabelPrompt = new QLabel(QStringLiteral("&Please enter vehicle registration expiration date."));
     LabelPrompt->setObjectName(QStringLiteral("LabelPrompt"));
     EditExpDate = new QLineEdit;
     EditExpDate->setObjectName(QStringLiteral("EditExpDate"));

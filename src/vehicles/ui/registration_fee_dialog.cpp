@@ -9,12 +9,14 @@
 #include "platform/ui/wait_cursor.h"
 #include "vehicles/data/vehicle_registration.h"
 #include "vehicles/ui/date_field.h"
+#include "vehicles/ui/dialog_fields.h"
 #include "vehicles/ui/page_parts.h"
 
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -58,11 +60,11 @@ void TDlgAddEditRegisFee::buildForm() {
 
     auto* payment = new QGroupBox(QStringLiteral(" Payment Info "));
     auto* form = new QFormLayout(payment);
-    form->addRow(QStringLiteral("Date of Payment:  "),
+    form->addRow(NewBuddyLabel(QStringLiteral("&Date of Payment:  "), FldPictureFieldDatePaid),
                  dateFieldRow(FldPictureFieldDatePaid, SpeedButtonDatePaid));
-    form->addRow(QStringLiteral("Total Amount:  "), MoneyEditTotalFee);
-    form->addRow(QStringLiteral("Property Tax Portion:  "), MoneyEditPropTax);
-    form->addRow(QStringLiteral("License Fee Portion:  "), MoneyEditLiceFee);
+    form->addRow(QStringLiteral("&Total Amount:  "), MoneyEditTotalFee);
+    form->addRow(QStringLiteral("Property Ta&x Portion:  "), MoneyEditPropTax);
+    form->addRow(QStringLiteral("&License Fee Portion:  "), MoneyEditLiceFee);
     auto* notes = new QGroupBox(QStringLiteral(" Notes "));
     auto* notesLayout = new QVBoxLayout(notes);
     notesLayout->addWidget(MemoNote);

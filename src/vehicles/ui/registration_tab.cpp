@@ -136,7 +136,7 @@ void TRegistrationTab::FillFeeList() {
 
 void TRegistrationTab::LabelExpDateClick() {
     TDlgRegExpDate dialog(db_, vehicleKey_, this);
-    dialog.SetPrompt(QStringLiteral("Please update vehicle registration expiration date."));
+    dialog.SetPrompt(QStringLiteral("&Please update vehicle registration expiration date."));
     dialog.exec();
     ShowExpiry();
 }

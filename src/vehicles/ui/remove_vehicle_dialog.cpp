@@ -48,7 +48,7 @@ TDlgVehRm::TDlgVehRm(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
     // Chosen means selected: the list makes its first row current when it takes the focus.
     connect(ListBoxCars, &QListWidget::itemSelectionChanged, this,
             [this] { guardSlot(this, [this] { ListBoxCarsClick(); }); });
-    auto* prompt = new QLabel(QStringLiteral("Please select car to be removed:"));
+    auto* prompt = new QLabel(QStringLiteral("Please &select car to be removed:"));
     prompt->setBuddy(ListBoxCars);
 
     EditMake = readOnlyEdit(QStringLiteral("EditMake"));

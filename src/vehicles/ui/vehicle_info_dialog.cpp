@@ -60,9 +60,9 @@ TDlgVInfoTab::TDlgVInfoTab(Database& db, int vehicleKey, QWidget* parent)
     RegistrationTab = new TRegistrationTab(db_, vehicleKey_);
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(buildIdentificationTab(), QStringLiteral("Identification"));
-    PageControl->addTab(PolicyEditor, QStringLiteral("Insurance"));
-    PageControl->addTab(RegistrationTab, QStringLiteral("Registration"));
+    PageControl->addTab(buildIdentificationTab(), QStringLiteral("&Identification"));
+    PageControl->addTab(PolicyEditor, QStringLiteral("In&surance"));
+    PageControl->addTab(RegistrationTab, QStringLiteral("&Registration"));
 
     ButtonOK = newButton(QStringLiteral("&OK"), QStringLiteral("ButtonOK"));
     ButtonCancel = newButton(QStringLiteral("&Cancel"), QStringLiteral("ButtonCancel"));
@@ -107,17 +107,17 @@ QWidget* TDlgVInfoTab::buildIdentificationTab() {
 
     auto* identification = new QGroupBox(QStringLiteral(" Vehicle Identification "));
     auto* idForm = new QFormLayout(identification);
-    idForm->addRow(QStringLiteral("Make:  "), EditMake);
-    idForm->addRow(QStringLiteral("Model:  "), EditModel);
-    idForm->addRow(QStringLiteral("Year:  "), FldSimpleFieldYear);
-    idForm->addRow(QStringLiteral("Vehicle ID:"), EditVID);
-    idForm->addRow(QStringLiteral("License Plate:"), EditLicensePlate);
-    idForm->addRow(QStringLiteral("Custom Vehicle Name:"), EditVehName);
-    idForm->addRow(QStringLiteral("Vehicle Type:"), ComboBoxVehType);
+    idForm->addRow(QStringLiteral("&Make:  "), EditMake);
+    idForm->addRow(QStringLiteral("Mod&el:  "), EditModel);
+    idForm->addRow(QStringLiteral("&Year:  "), FldSimpleFieldYear);
+    idForm->addRow(QStringLiteral("&Vehicle ID:"), EditVID);
+    idForm->addRow(QStringLiteral("&License Plate:"), EditLicensePlate);
+    idForm->addRow(QStringLiteral("Custom Vehicle &Name:"), EditVehName);
+    idForm->addRow(QStringLiteral("Vehicle &Type:"), ComboBoxVehType);
     auto* odometer = new QGroupBox(QStringLiteral(" Odometer Reading "));
     auto* odForm = new QFormLayout(odometer);
-    odForm->addRow(QStringLiteral("Odometer Reading:  "), FldSimpleFieldOdometer);
-    odForm->addRow(QStringLiteral("Distance Driven Per Year:  "), FldSimpleFieldMDPY);
+    odForm->addRow(QStringLiteral("Odometer Readin&g:  "), FldSimpleFieldOdometer);
+    odForm->addRow(QStringLiteral("Distance Driven &Per Year:  "), FldSimpleFieldMDPY);
     auto* note = new QGroupBox(QStringLiteral(" Note "));
     auto* noteLayout = new QVBoxLayout(note);
     noteLayout->addWidget(MemoVNotes);

@@ -171,8 +171,8 @@ TFormVehMainForm::TFormVehMainForm(Database& db, QWidget* parent) : TPageForm(pa
     RichEditHelp->setDocument(new HelpDocument(RichEditHelp));
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(RichEditMessage, QStringLiteral("Message"));
-    PageControl->addTab(RichEditHelp, QStringLiteral("Help"));
+    PageControl->addTab(RichEditMessage, QStringLiteral("&Message"));
+    PageControl->addTab(RichEditHelp, QStringLiteral("H&elp"));
 
     Splitter = new QSplitter(Qt::Horizontal);
     Splitter->setObjectName(QStringLiteral("Splitter"));
