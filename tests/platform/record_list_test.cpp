@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
+#include <QStyle>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <utility>
@@ -206,6 +207,20 @@ TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
     model().removeRecord(2);
     FitRecordColumns(view);
     EXPECT_LT(view->columnWidth(1), filled[1]);
+}
+
+// Figures in columns side by side, each right-aligned, stand apart: the
+// widest figure of a column leaves two digits' room before it, where the
+// figure of the column before ends.
+TEST_F(RecordListView, FiguresSideBySideStandApart) {
+    model().setRows(someRows());
+    FitRecordColumns(view);
+    const QFontMetrics font = view->fontMetrics();
+    // The cell keeps a margin of the style's each side of its text.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const int room =
+        view->columnWidth(1) - margins - font.horizontalAdvance(QStringLiteral("123456.78"));
+    EXPECT_GE(room, font.horizontalAdvance(QStringLiteral("00")));
 }
 
 // A column keeps a form's least width; one that stretches is left to its

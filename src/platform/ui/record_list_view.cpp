@@ -67,7 +67,14 @@ int FitRecordColumns(QTreeView* list) {
             headerFont.horizontalAdvance(
                 model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
             headerMargin;
-        const int widest = filled ? widestText(list, model->widthTexts(column)) + itemMargin : 0;
+        // A figure keeps two digits' room before it, so that it stands apart
+        // from the figure ending at the right of the column before.
+        const bool figure = model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)
+                                .value<Qt::Alignment>()
+                                .testFlag(Qt::AlignRight);
+        const int gap = figure ? list->fontMetrics().horizontalAdvance(QStringLiteral("00")) : 0;
+        const int widest =
+            filled ? widestText(list, model->widthTexts(column)) + itemMargin + gap : 0;
         const int width = std::max({heading, widest, model->minimumWidth(column)});
         list->setColumnWidth(column, width);
         total += width;

@@ -18,8 +18,10 @@ QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListMod
                              std::function<void(int column)> onHeaderClick);
 // Each column as wide as its heading and the widest of its texts (one text
 // per shape, as the model gives them), measured with the font metrics of the
-// heading row and of the list (asking the view would lay out every row), and
-// at least its least width; a column that stretches is left to its stretch.
+// heading row and of the list (asking the view would lay out every row), a
+// right-aligned column (figures) with two digits' room more, so that its
+// widest figure stands apart from the one before it, and at least its least
+// width; a column that stretches is left to its stretch.
 // Gives the width of the columns sized side by side.
 int FitRecordColumns(QTreeView* list);
 // Widens the list to show columns of that width side by side, within the
