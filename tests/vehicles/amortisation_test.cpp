@@ -133,6 +133,16 @@ TEST(LoanSchedule, YearRowsSumToTheGrandTotal) {
 
 // A first payment on the 31st: each date is a month after the one before, so
 // the day lost to February stays lost.
+// A year's total stands with the year's last payment; after the last
+// payment the year's total, the grand total and the total including the down
+// payment stand with it, the blank lines between them counted.
+TEST(LoanSchedule, TotalsAreKeptWithThePaymentBeforeThem) {
+    const LoanSchedule s =
+        BuildLoanSchedule(terms(5000, 6, 14, LoanLengthUnit::Months, QDate(2024, 11, 1)));
+    EXPECT_EQ(LinesKeptTogether(s.rows), (QHash<int, int>{{2, 2}, {14, 7}}));
+    EXPECT_EQ(LinesKeptTogether({}), (QHash<int, int>{}));
+}
+
 TEST(LoanSchedule, DueDatesDriftAfterAShortMonth) {
     const struct {
         QDate first;

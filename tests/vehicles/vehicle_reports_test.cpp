@@ -12,6 +12,7 @@
 #include "vehicles/printouts/loan_schedule_report.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -82,6 +83,54 @@ TEST_F(VehicleReports, LoanScheduleFromItsTable) {
           "Printed 3/15/24 2:30:00 PM by Mobrivex", "Page 1"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                   << qPrintable(text);
+}
+
+// No page of the printed schedule begins with a total: a total that does not
+// fit below the year's last payment takes that payment to the next page with
+// it. Tried with lengths that put the page's end at every line near the end
+// of the schedule, on A4 (British) and Letter (US) paper.
+TEST_F(VehicleReports, NoPageOfTheLoanScheduleBeginsWithATotal) {
+    const QRegularExpression total(
+        QStringLiteral("^ ?(Year End Total|Grand Total|Total Including|Down Payment)"));
+    const QRegularExpression payment(QStringLiteral("^ ?\\S+ \\d+ "));
+    for (const char* locale : {"en_GB", "en_US"}) {
+        const ScopedLocale scoped{QString::fromLatin1(locale)};
+        for (int months = 29; months <= 37; ++months) {
+            SCOPED_TRACE(std::string(locale) + ", " + std::to_string(months) + " months");
+            LoanTerms terms;
+            terms.amount = Money::fromCents(1850000);
+            terms.ratePercent = 3.25;
+            terms.length = months;
+            terms.unit = LoanLengthUnit::Months;
+            terms.firstPayment = QDate(2024, 4, 1);
+            const LoanSchedule schedule = BuildLoanSchedule(terms);
+            ASSERT_TRUE(MakeLoanScheduleTable(db(), schedule));
+            auto rows = OpenLoanScheduleRows(db());
+            ASSERT_TRUE(rows);
+            TFormLoanASRpt form(std::move(rows).value(), LinesKeptTogether(schedule.rows));
+            const QStringList pages = printed(form.Report()).split(QLatin1Char('\f'));
+            ASSERT_GE(pages.size(), 2);
+            for (int page = 1; page < pages.size(); ++page) {
+                // The first line after the column headings.
+                const QStringList lines = pages.at(page).split(QLatin1Char('\n'));
+                const auto headings =
+                    std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+                        return line.contains(QLatin1String("Due Date No. Amount"));
+                    });
+                if (headings == lines.end())
+                    continue; // the page the form feed ends with
+                const auto body = std::find_if(headings + 1, lines.end(), [](const QString& line) {
+                    return !line.trimmed().isEmpty();
+                });
+                const QString first = body == lines.end() ? QString() : *body;
+                EXPECT_FALSE(total.match(first).hasMatch()) << "page " << page + 1 << "\n"
+                                                            << qPrintable(pages.at(page));
+                if (pages.at(page).contains(QLatin1String("Grand Total"))) {
+                    EXPECT_TRUE(payment.match(first).hasMatch()) << qPrintable(pages.at(page));
+                }
+            }
+        }
+    }
 }
 
 TEST(LeaseReport, PrintsItsGroupsWithoutADataset) {

@@ -123,6 +123,23 @@ LoanSchedule BuildLoanSchedule(const LoanTerms& terms) {
     return schedule;
 }
 
+QHash<int, int> LinesKeptTogether(const QList<ScheduleRow>& rows) {
+    QHash<int, int> kept;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).kind != ScheduleRowKind::Payment)
+            continue;
+        // The totals after the payment, blank lines between them included.
+        int last = i;
+        for (int j = i + 1; j < rows.size() && rows.at(j).kind != ScheduleRowKind::Payment; ++j) {
+            if (rows.at(j).kind != ScheduleRowKind::Blank)
+                last = j;
+        }
+        if (last > i)
+            kept.insert(rows.at(i).number, last - i + 1);
+    }
+    return kept;
+}
+
 ScheduleRowTexts ScheduleTexts(const ScheduleRow& row, ScheduleTarget target) {
     ScheduleRowTexts texts;
     const auto totals = [&](const QString& caption) {

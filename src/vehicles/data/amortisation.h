@@ -3,6 +3,7 @@
 #include "platform/core/money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -63,6 +64,12 @@ struct LoanSchedule {
 // payment of each calendar year and after the last payment, the grand total
 // and the total including the down payment.
 LoanSchedule BuildLoanSchedule(const LoanTerms& terms);
+
+// What a printed schedule keeps on one page: a year's totals (and after the
+// last payment the grand totals) stand with the payment before them. By the
+// number of each payment that totals follow, the lines from it through the
+// last total after it.
+QHash<int, int> LinesKeptTogether(const QList<ScheduleRow>& rows);
 
 // The texts of a line: the list shows the grand total's balance, the
 // printed schedule (its scratch table) does not.

@@ -1,6 +1,7 @@
 #include "vehicles/printouts/loan_schedule_report.h"
 
 #include "platform/core/query.h"
+#include "platform/core/rounding.h"
 #include "vehicles/printouts/report_form_parts.h"
 
 namespace mobrivex {
@@ -25,9 +26,10 @@ constexpr long double Line = 5;
 
 } // namespace
 
-TFormLoanASRpt::TFormLoanASRpt(std::unique_ptr<Query> rows)
+TFormLoanASRpt::TFormLoanASRpt(std::unique_ptr<Query> rows, QHash<int, int> keptTogether)
     : rows_(std::move(rows)),
-      dataSet_(std::make_unique<TRpQueryDataSet>(*rows_, QStringLiteral("QuerySchedule"))) {
+      dataSet_(std::make_unique<TRpQueryDataSet>(*rows_, QStringLiteral("QuerySchedule"))),
+      keptTogether_(std::move(keptTogether)) {
     build();
 }
 
@@ -52,6 +54,7 @@ void TFormLoanASRpt::build() {
     auto& header = AddReportBand(report_, TRpBandType::rbColumnHeader, 7);
     header.Frame.DrawBottom = true;
     auto& detail = AddReportBand(report_, TRpBandType::rbDetail, Line);
+    detail.BeforePrint = [this](TRpCustomBand& line, bool&) { keepWithTotals(line); };
     for (const Column& c : Columns) {
         AddBoldLabel(header, QString::fromLatin1(c.caption),
                      {c.left, 1, c.width, TAlignment::taRightJustify});
@@ -59,6 +62,20 @@ void TFormLoanASRpt::build() {
                     {c.left, 0, c.width, TAlignment::taRightJustify});
     }
     AddPrintedByFooter(report_);
+}
+
+// Each line goes on the page only where the room left above the footer holds
+// it (the engine's rule): the payment's lines all fit below where it starts
+// when that room exceeds their height.
+void TFormLoanASRpt::keepWithTotals(const TRpCustomBand& line) {
+    bool payment = false;
+    const int number =
+        dataSet_->FieldValue(dataSet_->FindField(QStringLiteral("No"))).toString().toInt(&payment);
+    const int lines = payment ? keptTogether_.value(number, 1) : 1;
+    if (lines > 1 && report_.CurrentY() > report_.ColumnTopY() &&
+        report_.AvailableSpace() <=
+            lines * roundToInt(line.Size.NativeValue(TRpBandSize::HeightIndex)))
+        report_.NewColumn();
 }
 
 } // namespace mobrivex

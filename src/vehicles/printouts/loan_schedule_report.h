@@ -2,6 +2,8 @@
 
 #include "reports/engine/report.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace mobrivex {
@@ -11,9 +13,12 @@ class TRpLabel;
 
 // The printed amortisation schedule over the rows of the schedule's scratch
 // table: the vehicle and the loan's terms in the title, one line per row.
+// Given the lines kept together (LinesKeptTogether), a payment that totals
+// follow starts a new page where they would not fit below it, so that no
+// page begins with a total.
 class TFormLoanASRpt {
 public:
-    explicit TFormLoanASRpt(std::unique_ptr<Query> rows);
+    explicit TFormLoanASRpt(std::unique_ptr<Query> rows, QHash<int, int> keptTogether = {});
     ~TFormLoanASRpt();
     TFormLoanASRpt(const TFormLoanASRpt&) = delete;
     TFormLoanASRpt& operator=(const TFormLoanASRpt&) = delete;
@@ -29,9 +34,11 @@ public:
 
 private:
     void build();
+    void keepWithTotals(const TRpCustomBand& line);
 
     std::unique_ptr<Query> rows_;
     std::unique_ptr<TRpQueryDataSet> dataSet_;
+    QHash<int, int> keptTogether_;
     TRpReport report_;
 };
 

@@ -624,7 +624,8 @@ void TDlgVehLoanLease::SpeedButtonLoanCalcClick() {
 
 void TDlgVehLoanLease::PrintLoanSchedule() {
     const LoanEntry loan = CurrentLoan();
-    if (const auto made = MakeLoanScheduleTable(db_, BuildLoanSchedule(LoanTermsOf(loan))); !made) {
+    const LoanSchedule schedule = BuildLoanSchedule(LoanTermsOf(loan));
+    if (const auto made = MakeLoanScheduleTable(db_, schedule); !made) {
         showFailure(made.failure());
         return;
     }
@@ -634,7 +635,7 @@ void TDlgVehLoanLease::PrintLoanSchedule() {
         showFailure(rows.failure());
         return;
     }
-    TFormLoanASRpt form(std::move(rows).value());
+    TFormLoanASRpt form(std::move(rows).value(), LinesKeptTogether(schedule.rows));
     form.LabelVehicle->SetCaption(QStringLiteral("Vehicle:     ") + caption_);
     form.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: ") +
                                     CurrencyText(loan.downPayment));
