@@ -32,7 +32,7 @@ TEST_F(AddressPrintRecords, BusinessesByRange) {
     settings.range = AddressPrintRange::Selection;
     settings.categoryId = 4;
     EXPECT_EQ(headings(), (QStringList{"bakery", "Diner"}));
-    settings.categoryId = -1; // "All Categorys"
+    settings.categoryId = -1; // "All Categories"
     EXPECT_EQ(headings().size(), 3);
 
     settings.range = AddressPrintRange::CurrentName;

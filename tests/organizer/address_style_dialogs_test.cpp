@@ -116,7 +116,7 @@ TEST_F(AddressStyleDialogs, MarginsAreCheckedBeforePrinting) {
         const char* warning;
     } cases[] = {
         {"FldTop", "abc", "abc is not a valid number. Please check and enter again."},
-        {"FldBottom", "-1", "The negative margine is invalid."},
+        {"FldBottom", "-1", "The negative margin is invalid."},
         {"FldLeft", "3", "Left/right Margins too wide.  Please make it narrower."},
         {"FldTop", "4.5", "Top/bottom Margins too wide.  Please make it narrower."},
     };

@@ -81,7 +81,7 @@ TEST_F(OrganizerFormTexts, EveryFormShowsItsTextsAsWritten) {
          {"Address Book",  "Address Book", " Filter ", "Ca&tegory :", "&Name     From :",
           "T&o :",         "&By field :",  "Va&lue:",  "Reset",       "&Add...",
           "Ed&it...",      "&Delete",      "&Close",   "&File",       "&Print",
-          "&Repoer Style", "&Card Style",  "&Close",   "&Edit",       "&Add...",
+          "&Report Style", "&Card Style",  "&Close",   "&Edit",       "&Add...",
           "E&dit...",      "D&elete",      "&View",    "&Search",     "Select Fields to D&isplay"}},
         {&search,
          {"Search", "&Search for field", "C&ontaining ", "&Item(s) found:", "Find Now",

@@ -147,7 +147,7 @@ TEST(PrintGeometry, MarginTexts) {
     EXPECT_EQ(MarginTextWarning(QStringLiteral("abc"), MarginText::State::NotANumber),
               QStringLiteral("abc is not a valid number. Please check and enter again."));
     EXPECT_EQ(MarginTextWarning(QStringLiteral("-1"), MarginText::State::Negative),
-              QStringLiteral("The negative margine is invalid."));
+              QStringLiteral("The negative margin is invalid."));
 }
 
 TEST(PrintGeometry, ReadMarginsStopsAtTheFirstBadSide) {

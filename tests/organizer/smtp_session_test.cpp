@@ -40,7 +40,7 @@ const QString UnableToConnect = QStringLiteral(
     "provider if repeated attempts fail.");
 
 QString errorCode(int code) {
-    return QStringLiteral("An email error occured.  Please contact Ostrelle Software Corp.  with "
+    return QStringLiteral("An email error occurred.  Please contact Ostrelle Software Corp.  with "
                           "the following error code: %1.")
         .arg(code);
 }

@@ -77,7 +77,7 @@ TEST_F(TodoListWindow, RangeAndCategoryChoices) {
     auto form = open();
     choose(*form, "CBTime", QStringLiteral("Today"));
     EXPECT_EQ(descriptions(), (QStringList{"Oil change"}));
-    choose(*form, "CBCategory", QStringLiteral("All Categorys"));
+    choose(*form, "CBCategory", QStringLiteral("All Categories"));
     choose(*form, "CBTime", QStringLiteral("All"));
     EXPECT_EQ(descriptions(),
               (QStringList{"Wash the car", "Oil change", "Buy bread", "Call the garage"}));
@@ -123,7 +123,7 @@ TEST_F(TodoListWindow, DeletingAsksFirst) {
 
 TEST_F(TodoListWindow, AddingThroughTheDialogWithNoCategory) {
     auto form = open();
-    choose(*form, "CBCategory", QStringLiteral("All Categorys"));
+    choose(*form, "CBCategory", QStringLiteral("All Categories"));
     ModalDriver driver;
     driver.then(QStringLiteral("DlgATodoForm"), [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add To-Do Item"));
@@ -161,7 +161,7 @@ TEST_F(TodoListWindow, AnItemSavedOutsideTheRangeOrCategoryShownIsListedAndSelec
     } cases[] = {{60, QStringLiteral("Automobile"), QStringLiteral("In six months"),
                   QStringLiteral("Automobile")},
                  {3, QStringLiteral("<none>"), QStringLiteral("In one month"),
-                  QStringLiteral("All Categorys")},
+                  QStringLiteral("All Categories")},
                  {400, QStringLiteral("Food"), QStringLiteral("All"), QStringLiteral("Food")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range.toStdString() + " " + c.shown.toStdString());

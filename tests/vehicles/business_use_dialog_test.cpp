@@ -209,13 +209,13 @@ TEST_F(BusinessUseDialog, EditAndDeleteNeedALine) {
     open();
     find<QPushButton>("ButtonDLEdit")->setEnabled(true); // as the old form left it after a refill
     clickButton(*dialog, QStringLiteral("ButtonDLEdit"));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("You must first clik on a line in the "
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("You must first click on a line in the "
                                                            "date column to edit it.")});
     EXPECT_FALSE(find<QPushButton>("ButtonDLEdit")->isEnabled());
     messages.clear();
     trips()->setFocus();
     QTest::keyClick(trips(), Qt::Key_Delete);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("You must first clik on a line in the "
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("You must first click on a line in the "
                                                            "date column to delete it.")});
 }
 

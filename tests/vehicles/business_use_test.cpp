@@ -92,7 +92,7 @@ TEST(TripChecks, InOrder) {
         {[](TripEntry& e) { e.trip.date = QDate(); }, TripField::Date,
          QStringLiteral("Please enter date of trip.")},
         {[](TripEntry& e) { e.trip.date = Today.addDays(1); }, TripField::Date,
-         QStringLiteral("Date of trip cannot be a furture date.  Please enter again.")},
+         QStringLiteral("Date of trip cannot be a future date.  Please enter again.")},
         {[](TripEntry& e) { e.trip.purpose = QStringLiteral("  "); }, TripField::Purpose,
          QStringLiteral("Please enter business purpose.")},
         {[](TripEntry& e) { e.trip.end = 0; }, TripField::End,
@@ -107,7 +107,7 @@ TEST(TripChecks, InOrder) {
          QStringLiteral("Business distance cannot be greater than the total distance traveled.  "
                         "Please make correction.")},
         {[](TripEntry& e) { e.commuterValid = false; }, TripField::Commuter,
-         QStringLiteral("Commuter distance is not valid Please make correction.")},
+         QStringLiteral("Commuter distance is not valid.  Please make correction.")},
         {[](TripEntry& e) { e.trip.personal = 150; }, TripField::Personal,
          QStringLiteral("Personal distance cannot be greater than the total distance traveled.  "
                         "Please make correction.")},
@@ -233,7 +233,7 @@ TEST(ExpenseChecks, InOrder) {
         {[](Expense& e) { e.date = QDate(); }, ExpenseField::Date,
          QStringLiteral("Please enter date of expense.")},
         {[](Expense& e) { e.date = Today.addDays(1); }, ExpenseField::Date,
-         QStringLiteral("Date of expense cannot be a furture date.  Please enter again.")},
+         QStringLiteral("Date of expense cannot be a future date.  Please enter again.")},
         {[](Expense& e) { e.type = QStringLiteral(" "); }, ExpenseField::Type,
          QStringLiteral("Please enter expense type or select one from the list.")},
         {[](Expense& e) { e.amount = Money::fromCents(-1); }, ExpenseField::Amount,

@@ -240,7 +240,7 @@ TEST(FuelPurchaseChecks, InOrder) {
         {[](FuelPurchaseEntry& e) { e.odometerValid = false; }, FuelPurchaseField::Odometer,
          QStringLiteral("Odometer reading is not valid.  Please make correction.")},
         {[](FuelPurchaseEntry& e) { e.purchase.fuel = -1; }, FuelPurchaseField::Fuel,
-         QStringLiteral("Fuel amount is not valid Please make correction.")},
+         QStringLiteral("Fuel amount is not valid.  Please make correction.")},
     };
     ExpectEntryProblems(good, cases,
                         [](const FuelPurchaseEntry& e) { return CheckFuelPurchase(e, Today); });

@@ -166,7 +166,7 @@ TEST(PolicyChecks, StopAtTheFirstProblemAfterTheQuestions) {
     good.expiry = Today;
     good.vehiclesChecked = 1;
     const QString pastQuestion =
-        QStringLiteral("Policy expiration date has already past.  Is that okay?");
+        QStringLiteral("Policy expiration date has already passed.  Is that okay?");
     const QString noVehicle = QStringLiteral(
         "Please indicate the automobile(s) covered under this policy by checking at least one "
         "automobile from the list.");

@@ -591,7 +591,8 @@ TEST_F(LoanLeaseStore, ScheduleTableFailuresCarryTheirCodes) {
     const LoanSchedule schedule = BuildLoanSchedule(LoanTermsOf(loanEntry()));
     const auto fill = FillLoanScheduleTable(db(), schedule); // no table made
     ASSERT_FALSE(fill);
-    EXPECT_EQ(fill.failure().text, QStringLiteral("Cannot print loan info.  Likely cause problem:  "
-                                                  "insufficient disk space in ") +
-                                       folder.path() + QStringLiteral(".  Error code: 745."));
+    EXPECT_EQ(fill.failure().text,
+              QStringLiteral("Cannot print loan info.  Likely cause of problem:  "
+                             "insufficient disk space in ") +
+                  folder.path() + QStringLiteral(".  Error code: 745."));
 }

@@ -105,7 +105,7 @@ TEST_F(ItemChecks, EveryCheckInOrderWithItsMessage) {
         {[](ItemEntry& e) {
              e.last = {QDate(2024, 3, 16), 0};
          },
-         In::LastDate, "Last maintenance due date cannot be a furture date.  Please enter again."},
+         In::LastDate, "Last maintenance due date cannot be a future date.  Please enter again."},
         {[](ItemEntry& e) {
              e.last = {QDate(), -1};
          },
@@ -124,7 +124,7 @@ TEST_F(ItemChecks, EveryCheckInOrderWithItsMessage) {
         {[](ItemEntry& e) { e.recommendedDate.reset(); }, In::DueDate,
          "Please enter the next maintenance due date before saving data."},
         {[](ItemEntry& e) { e.dueDate = DateEntry::of(QDate(2024, 3, 14)); }, In::DueDate,
-         "The next maintenance due date entered is already past.  Please enter again."},
+         "The next maintenance due date entered is already passed.  Please enter again."},
     };
     for (const auto& c : cases) {
         ItemEntry entry = chosenOilChange();

@@ -71,10 +71,10 @@ TEST_F(LogRecordChecks, EveryCheckInOrderWithItsMessage) {
          In::Date, dateError},
         {LogRecordKind::Maintenance,
          [](LogRecordEntry& e) { e.date = DateEntry::of(QDate(2024, 3, 16)); }, In::Date,
-         "Date when maintenance was performed cannot be a furture date.  Please enter again."},
+         "Date when maintenance was performed cannot be a future date.  Please enter again."},
         {LogRecordKind::Repair,
          [](LogRecordEntry& e) { e.date = DateEntry::of(QDate(2024, 3, 16)); }, In::Date,
-         "Date when repair was performed cannot be a furture date.  Please enter again."},
+         "Date when repair was performed cannot be a future date.  Please enter again."},
         {LogRecordKind::Maintenance, [](LogRecordEntry& e) { e.odometer = {}; }, In::Odometer,
          "Please enter mileage at time of repair before saving record."},
         // A text that is no number reads as none in the perform dialog...

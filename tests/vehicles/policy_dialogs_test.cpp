@@ -51,7 +51,7 @@ TEST_F(PolicyDialogs, DeletionAsksForAPolicyFirst) {
     EXPECT_EQ(list->currentText(), QString());
     clickButton(dialog, QStringLiteral("ButtonDelete"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please select an insurance policy to "
-                                                           "remove before cliking the Delete "
+                                                           "remove before clicking the Delete "
                                                            "button.")});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(folder.countRows(QStringLiteral("vins"), QStringLiteral("InsRecID"), policy), 1);

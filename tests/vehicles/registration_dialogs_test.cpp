@@ -193,7 +193,7 @@ TEST_F(RegistrationDialogs, EditingShowsTheFeeAndWritesItBack) {
     messages.answer(MsgReply::No);
     clickButton(dialog, QStringLiteral("ButtonOK"));
     EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Date of payment is a furture date.  Is it okay?")});
+              QStringList{QStringLiteral("Date of payment is a future date.  Is it okay?")});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), date);
 

@@ -432,7 +432,7 @@ TEST_F(VehicleDialogs, RemovingAVehicleTakesEveryRecordOfIt) {
     EXPECT_EQ(ExecuteRemoveVehicle(db()), gone);
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral(
-                  "Please select a car to remove before cliking the Remove button.")});
+                  "Please select a car to remove before clicking the Remove button.")});
     EXPECT_EQ(folder.countRows(QStringLiteral("vehicle")), 1);
     for (const char* table : {"vehmhist", "vehrfee", "vfuelcp", "vbdislog", "vbexrec", "vehmsch"})
         EXPECT_EQ(folder.countRows(QLatin1String(table)), 0) << table;

@@ -186,7 +186,7 @@ TEST_F(VehicleInfoDialogs, TheDistanceAloneAsks) {
         EXPECT_EQ(
             messages.texts(),
             QStringList{QStringLiteral(
-                "Your have updated the distance driven per year. The maintenance schedule "
+                "You have updated the distance driven per year. The maintenance schedule "
                 "for this vehicle may be out of date.  Do you want Mobrivex to update it? ")});
         EXPECT_EQ(nextDue(car), yes ? expected : 1);
         EXPECT_EQ(row(QStringLiteral("vehicle"), QStringLiteral("VRecKey"), car)
@@ -396,7 +396,7 @@ TEST_F(VehicleInfoDialogs, ANewPolicyIsCheckedThenSavedWithItsToDo) {
     clickButton(dialog, QStringLiteral("ButtonInsOK"));
     settle();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
-                                    "Policy expiration date has already past.  Is that okay?")});
+                                    "Policy expiration date has already passed.  Is that okay?")});
     EXPECT_TRUE(dialog.isVisible());
 
     messages.clear();

@@ -117,7 +117,7 @@ TEST(IdentificationChecks, ANewReadingMovesTheScheduleAtOnceANewDistanceAsks) {
             << c.cor << " " << c.mdpy << " " << c.schedule;
     }
     EXPECT_EQ(ScheduleUpdateQuestion(),
-              QStringLiteral("Your have updated the distance driven per year. The maintenance "
+              QStringLiteral("You have updated the distance driven per year. The maintenance "
                              "schedule for this vehicle may be out of date.  Do you want Mobrivex "
                              "to update it? "));
 }

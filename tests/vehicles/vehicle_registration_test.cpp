@@ -301,7 +301,7 @@ TEST(RegistrationFeeChecks, InOrderWithTheirQuestions) {
          {DateEntryErrorText()}},
         {"a future date",
          [](FeeEntry& e) { e.date = Today.addDays(1); },
-         {QStringLiteral("Date of payment is a furture date.  Is it okay?")}},
+         {QStringLiteral("Date of payment is a future date.  Is it okay?")}},
         {"no total",
          [](FeeEntry& e) { e.totalEmpty = true; },
          {QStringLiteral("Please enter the total amount before saving record.")}},

@@ -28,7 +28,7 @@ QString MarginTextWarning(const QString& text, MarginText::State state) {
         return text + QStringLiteral(" is not a valid number. ") +
                QStringLiteral("Please check and enter again.");
     case MarginText::State::Negative:
-        return QStringLiteral("The negative margine is invalid.");
+        return QStringLiteral("The negative margin is invalid.");
     case MarginText::State::Valid:
         break;
     }

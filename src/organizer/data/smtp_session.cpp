@@ -88,7 +88,7 @@ QString unableToConnectText(const QString& server) {
 QString refusalText(Refusal refusal, int code, const QString& server) {
     switch (refusal) {
     case Refusal::ErrorCode:
-        return QStringLiteral("An email error occured.  Please contact Ostrelle Software Corp.  "
+        return QStringLiteral("An email error occurred.  Please contact Ostrelle Software Corp.  "
                               "with the following error code: ") +
                QString::number(code) + QLatin1Char('.');
     case Refusal::NotSupported:

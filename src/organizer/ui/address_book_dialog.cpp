@@ -177,7 +177,7 @@ QMenuBar* TDlgBizAddrBook::buildMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     QMenu* print = file->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("MenuPrint"));
-    AddMenuAction(print, QStringLiteral("MenuReportStyle"), QStringLiteral("&Repoer Style"), this,
+    AddMenuAction(print, QStringLiteral("MenuReportStyle"), QStringLiteral("&Report Style"), this,
                   [this] { PrintReportStyleClick(); });
     AddMenuAction(print, QStringLiteral("MenuCardStyle"), QStringLiteral("&Card Style"), this,
                   [this] { PrintCardStyleClick(); });

@@ -33,7 +33,7 @@ namespace mobrivex {
 
 namespace {
 
-const QString AllCategories = QStringLiteral("All Categorys");
+const QString AllCategories = QStringLiteral("All Categories");
 constexpr int IndexLetterLength = 10;
 
 QFont fontOf(const FontChoice& choice) {

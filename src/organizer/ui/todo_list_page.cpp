@@ -20,10 +20,10 @@ TInformationPage::Content pageContent() {
                             "gives you enough advanced notice, should you only check this list "
                             "weekly."),
              QStringLiteral("You can add or edit an item by either:"),
-             QStringLiteral("- clicking on a line and then using the bottons, or"),
+             QStringLiteral("- clicking on a line and then using the buttons, or"),
              QStringLiteral("- double clicking on a line"),
              QStringLiteral("You can also email your to-do list by selecting EMail To-Do List "
-                            "form the File menu.")}};
+                            "from the File menu.")}};
 }
 
 } // namespace

@@ -32,7 +32,7 @@ namespace {
 
 enum Column { DoneColumn = 0, DueColumn = 1, DescriptionColumn = 2, CategoryColumn = 3 };
 
-const QString AllCategories = QStringLiteral("All Categorys");
+const QString AllCategories = QStringLiteral("All Categories");
 
 QPixmap tickImage() {
     QPixmap tick(16, 16);

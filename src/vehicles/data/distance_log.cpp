@@ -41,7 +41,7 @@ qint64 businessTotal(Database& db, int vehicleKey) {
 std::optional<TripProblem> checkDistance(TripField field, const QString& name, int value,
                                          bool valid, int traveled) {
     if (value < 0 || !valid)
-        return TripProblem{field, name + QStringLiteral(" distance is not valid Please make "
+        return TripProblem{field, name + QStringLiteral(" distance is not valid.  Please make "
                                                         "correction.")};
     if (value > traveled)
         return TripProblem{field, name + QStringLiteral(" distance cannot be greater than the "
@@ -56,7 +56,7 @@ std::optional<TripProblem> checkTripHeader(const TripEntry& e, const QDate& toda
         return TripProblem{TripField::Date, QStringLiteral("Please enter date of trip.")};
     if (t.date > today)
         return TripProblem{TripField::Date,
-                           QStringLiteral("Date of trip cannot be a furture date.  Please enter "
+                           QStringLiteral("Date of trip cannot be a future date.  Please enter "
                                           "again.")};
     if (t.purpose.trimmed().isEmpty())
         return TripProblem{TripField::Purpose, QStringLiteral("Please enter business purpose.")};

@@ -202,7 +202,7 @@ std::optional<ExpenseProblem> CheckExpense(const Expense& e, const QDate& today)
         return ExpenseProblem{ExpenseField::Date, QStringLiteral("Please enter date of expense.")};
     if (e.date > today)
         return ExpenseProblem{ExpenseField::Date,
-                              QStringLiteral("Date of expense cannot be a furture date.  Please "
+                              QStringLiteral("Date of expense cannot be a future date.  Please "
                                              "enter again.")};
     if (e.type.trimmed().isEmpty())
         return ExpenseProblem{ExpenseField::Type,

@@ -153,7 +153,7 @@ std::optional<FuelPurchaseProblem> CheckFuelPurchase(const FuelPurchaseEntry& e,
     if (p.fuel < 0 || !e.fuelValid)
         return FuelPurchaseProblem{
             FuelPurchaseField::Fuel,
-            QStringLiteral("Fuel amount is not valid Please make correction.")};
+            QStringLiteral("Fuel amount is not valid.  Please make correction.")};
     return std::nullopt;
 }
 

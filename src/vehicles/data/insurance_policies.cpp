@@ -255,9 +255,9 @@ InputChecks<PolicyInput> CheckPolicy(const PolicyEntry& entry) {
     if (entry.expiryEmpty || !entry.expiry.isValid())
         return {{PolicyInput::Expiry, QStringLiteral("Please enter policy expiration date.")}};
     if (entry.expiry < Clock::today())
-        problems.append({PolicyInput::Expiry,
-                         QStringLiteral("Policy expiration date has already past.  Is that okay?"),
-                         true});
+        problems.append(
+            {PolicyInput::Expiry,
+             QStringLiteral("Policy expiration date has already passed.  Is that okay?"), true});
     if (entry.vehiclesChecked < 1)
         problems.append({PolicyInput::Vehicles,
                          QStringLiteral("Please indicate the automobile(s) covered under this "

@@ -24,7 +24,7 @@ const QList<FieldDef>& scheduleColumns() {
 Failure printFailure(const Database& db, int code, const EDatabaseError& error) {
     const QString cause = causeText(error.kind(), db.folder());
     return Failure{
-        QStringLiteral("Cannot print loan info.  Likely cause problem:  ") +
+        QStringLiteral("Cannot print loan info.  Likely cause of problem:  ") +
             (cause.isEmpty() ? QStringLiteral("insufficient disk space in ") + db.folder()
                              : cause) +
             QStringLiteral(".  Error code: ") + QString::number(code) + QStringLiteral("."),

@@ -70,7 +70,7 @@ std::optional<ItemProblem> checkFrequency(const ItemEntry& entry, const QString&
 std::optional<ItemProblem> checkLastPerformed(const LastPerformed& last, int currentOdometer) {
     if (IsValidDate(last.date) && last.date > Clock::today())
         return ItemProblem{ItemInput::LastDate,
-                           QStringLiteral("Last maintenance due date cannot be a furture date. "
+                           QStringLiteral("Last maintenance due date cannot be a future date. "
                                           " Please enter again.")};
     if (last.reading < 0)
         return ItemProblem{ItemInput::LastReading,
@@ -113,7 +113,7 @@ std::optional<ItemProblem> checkDueDate(const ItemEntry& entry, const AskYesNo& 
     }
     if (settings.dueDate < Clock::today())
         return ItemProblem{ItemInput::DueDate,
-                           QStringLiteral("The next maintenance due date entered is already past."
+                           QStringLiteral("The next maintenance due date entered is already passed."
                                           "  Please enter again.")};
     return std::nullopt;
 }

@@ -32,8 +32,8 @@ std::optional<LogRecordProblem> checkDate(LogRecordKind kind, const DateEntry& d
         return problem(LogRecordInput::Date,
                        kind == LogRecordKind::Maintenance
                            ? QStringLiteral("Date when maintenance was performed cannot be a"
-                                            " furture date.  Please enter again.")
-                           : QStringLiteral("Date when repair was performed cannot be a furture"
+                                            " future date.  Please enter again.")
+                           : QStringLiteral("Date when repair was performed cannot be a future"
                                             " date.  Please enter again."));
     return std::nullopt;
 }

@@ -352,7 +352,7 @@ Result<ReminderLinks> ReadLogReminderLinks(Database& db, int mnum) {
 }
 
 Result<> UpdateWarrantyReminders(Database& db, int vehicleKey) {
-    return runRowWalk(db, QStringLiteral("update warrenty expiration reminders"),
+    return runRowWalk(db, QStringLiteral("update warranty expiration reminders"),
                       [&](Notices& notices) { renewWarrantyRows(db, vehicleKey, notices); });
 }
 

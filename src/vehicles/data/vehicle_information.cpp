@@ -90,7 +90,7 @@ ScheduleUpdate ScheduleUpdateAfter(const VehicleIdentification& opened,
 }
 
 QString ScheduleUpdateQuestion() {
-    return QStringLiteral("Your have updated the distance driven per year. The maintenance "
+    return QStringLiteral("You have updated the distance driven per year. The maintenance "
                           "schedule for this vehicle may be out of date.  Do you want ") +
            ProductName + QStringLiteral(" to update it? ");
 }

@@ -217,7 +217,7 @@ InputChecks<FeeInput> CheckRegistrationFee(const FeeEntry& entry) {
         return {{FeeInput::Date, DateEntryErrorText()}};
     if (entry.date > Clock::today())
         problems.append({FeeInput::Date,
-                         QStringLiteral("Date of payment is a furture date.  Is it okay?"), true});
+                         QStringLiteral("Date of payment is a future date.  Is it okay?"), true});
     if (entry.totalEmpty)
         return problems << FeeProblem{
                    FeeInput::Total,

@@ -302,7 +302,7 @@ void TDlgVehBussUse::EditClick(const RecordPage& page) {
     if (key < 0) {
         if (page.list->model()->rowCount() > 0)
             showWarning(
-                QStringLiteral("You must first clik on a line in the date column to edit it."));
+                QStringLiteral("You must first click on a line in the date column to edit it."));
         UpdateButtons(page);
         return;
     }
@@ -315,7 +315,7 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
     if (key < 0) {
         if (page.list->model()->rowCount() > 0)
             showWarning(
-                QStringLiteral("You must first clik on a line in the date column to delete it."));
+                QStringLiteral("You must first click on a line in the date column to delete it."));
         UpdateButtons(page);
         return;
     }

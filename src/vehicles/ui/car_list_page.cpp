@@ -53,7 +53,7 @@ const QString NoVehiclesText = paragraphs(
      QStringLiteral("please select New Vehicle "), QStringLiteral("from the File menu.")});
 
 const QString InformationText = paragraphs(
-    {QStringLiteral("If have already registered vehicles with Mobrivex, the area on the "),
+    {QStringLiteral("If you have already registered vehicles with Mobrivex, the area on the "),
      QStringLiteral("left shows a list of all your vehicles.  If you have not, select"),
      QStringLiteral("New Vehicle from the File menu to do so.  "), QString(),
      QStringLiteral("For each vehicle, Mobrivex tracks the maintenance schedule, "),

@@ -41,7 +41,7 @@ namespace {
 const QString ScheduleHelp = QStringLiteral(
     "This page contains the maintenance schedule for your vehicle.  After you have performed a"
     " maintenance, select its description and then click the Perf. Maint. button to update the"
-    " schedule and to log the maintenance.  You can also add new maintenace, change the"
+    " schedule and to log the maintenance.  You can also add new maintenance, change the"
     " frequency and other information, or delete existing maintenance by selecting the"
     " description and then clicking the appropriate button.");
 const QString LogHelp = QStringLiteral(
@@ -58,9 +58,9 @@ const QString SelectScheduleOnClick = QStringLiteral(
     "Please first select a line in the maintenance description column of the maintenance"
     " schedule table to perform maintenance, edit, or delete it.");
 const QString SelectToEditLog =
-    QStringLiteral("You must first clik on a line in the description column to edit it.");
+    QStringLiteral("You must first click on a line in the description column to edit it.");
 const QString SelectToDeleteLog =
-    QStringLiteral("You must first clik on a line in the description column to delete it.");
+    QStringLiteral("You must first click on a line in the description column to delete it.");
 const QString SelectLogOnClick = QStringLiteral(
     "Please first select a line in the description column of the log table to edit or delete it.");
 

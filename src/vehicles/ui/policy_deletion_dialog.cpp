@@ -87,7 +87,7 @@ void TDlgVDelInsPol::ComboBoxInsPolListChange(int index) {
 void TDlgVDelInsPol::ButtonDeleteClick() {
     if (ComboBoxInsPolList->currentText().isEmpty()) {
         showWarning(QStringLiteral(
-            "Please select an insurance policy to remove before cliking the Delete button."));
+            "Please select an insurance policy to remove before clicking the Delete button."));
         ComboBoxInsPolList->setFocus();
         return;
     }

@@ -122,7 +122,7 @@ void TDlgVehRm::ButtonRemoveClick() {
     const QListWidgetItem* chosen = chosenItem();
     if (!chosen) {
         showWarning(
-            QStringLiteral("Please select a car to remove before cliking the Remove button."));
+            QStringLiteral("Please select a car to remove before clicking the Remove button."));
         return;
     }
     const int key = chosen->data(KeyRole).toInt();
