@@ -65,8 +65,9 @@ QMargins frameOf(const QWidget& window) {
 }
 
 // The width the title bar needs for the whole title as the platform shows it
-// (with the program's name after it), its icon and its buttons, in a bold
-// face as title bars use.
+// (with the program's name after it), in a bold face as title bars use, with
+// room for the icon, the three buttons and the padding a window manager draws
+// round them (about ten lines' height with Openbox's, the lightest).
 int titleWidth(const QWidget& window) {
     QString title = window.windowTitle();
     if (title.isEmpty())
@@ -77,7 +78,7 @@ int titleWidth(const QWidget& window) {
     QFont font = window.font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + 6 * metrics.height();
+    return metrics.horizontalAdvance(title) + 10 * metrics.height();
 }
 
 // Whether the item is a row of buttons and nothing else the user works in.
@@ -211,7 +212,9 @@ void keepInside(QWidget& window) {
 }
 
 // Sized as it is about to show; placed once shown, after the window's own
-// placing (a dialog centred on its owner or on the screen).
+// placing (a dialog centred on its owner or on the screen). A window the
+// window manager has not framed yet is placed by it, and moved in only once
+// framed: moved before, its frame would be drawn where the window no longer is.
 class ScreenFit : public QObject {
 public:
     using QObject::QObject;
@@ -229,7 +232,7 @@ protected:
             fitSize(*window);
             if (marginsOf(*window).isNull())
                 fitWhenFramed(*window);
-        } else if (type == QEvent::ShowToParent) {
+        } else if (type == QEvent::ShowToParent && !marginsOf(*window).isNull()) {
             keepInside(*window);
         } else if (type == QEvent::WindowTitleChange && window->isVisible()) {
             fitSize(*window);
