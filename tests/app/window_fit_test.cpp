@@ -5,6 +5,8 @@
 // file and QT_SCALE_FACTOR, which the application reads as it starts.
 #include "access_keys.h"
 #include "app/subsystem_wiring.h"
+#include "organizer/printouts/address_printout.h"
+#include "organizer/printouts/print_address_form.h"
 #include "organizer/ui/add_url_dialog.h"
 #include "organizer/ui/address_book_dialog.h"
 #include "organizer/ui/address_search_dialog.h"
@@ -198,6 +200,11 @@ TEST_F(WindowFit, EveryDialogOpensWithinTheScreen) {
     const QStringList note;
     TransferSystem system;
     TRpPrinter printer;
+    AddressPrintJob list;
+    list.printer = ReadPrinterMetrics(printer.PrinterDevice());
+    list.area =
+        ReportPrintRect(list.printer, ReadMargins(list.settings, list.printer.logPixelsY).margins);
+    const AddressPrintout printout(list, {});
     expectEachFits({
         {QStringLiteral("TDlgAddCar"), opening<TDlgAddCar>(db)},
         {QStringLiteral("TDlgVInfoTab"), opening<TDlgVInfoTab>(db, vehicleKey)},
@@ -252,6 +259,7 @@ TEST_F(WindowFit, EveryDialogOpensWithinTheScreen) {
         {QStringLiteral("TDlgProgress"), opening<TDlgProgress>()},
         {QStringLiteral("TFormSplash"), opening<TFormSplash>()},
         {QStringLiteral("TRpStandardPreview"), opening<TRpStandardPreview>(printer)},
+        {QStringLiteral("TPrintAddressForm"), opening<TPrintAddressForm>(printout, printer)},
     });
     EXPECT_EQ(messages.texts(), QStringList());
 }
