@@ -173,7 +173,7 @@ QString SocketErrorText(QAbstractSocket::SocketError error) {
     case QAbstractSocket::UnsupportedSocketOperationError:
         return QStringLiteral("This protocol isn't supported.");
     default:
-        return QStringLiteral("Unknown Error Occured.");
+        return QStringLiteral("Unknown Error Occurred.");
     }
 }
 
