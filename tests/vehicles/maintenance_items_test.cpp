@@ -124,7 +124,7 @@ TEST_F(ItemChecks, EveryCheckInOrderWithItsMessage) {
         {[](ItemEntry& e) { e.recommendedDate.reset(); }, In::DueDate,
          "Please enter the next maintenance due date before saving data."},
         {[](ItemEntry& e) { e.dueDate = DateEntry::of(QDate(2024, 3, 14)); }, In::DueDate,
-         "The next maintenance due date entered is already passed.  Please enter again."},
+         "The next maintenance due date entered is already past.  Please enter again."},
     };
     for (const auto& c : cases) {
         ItemEntry entry = chosenOilChange();

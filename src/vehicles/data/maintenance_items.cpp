@@ -113,7 +113,7 @@ std::optional<ItemProblem> checkDueDate(const ItemEntry& entry, const AskYesNo& 
     }
     if (settings.dueDate < Clock::today())
         return ItemProblem{ItemInput::DueDate,
-                           QStringLiteral("The next maintenance due date entered is already passed."
+                           QStringLiteral("The next maintenance due date entered is already past."
                                           "  Please enter again.")};
     return std::nullopt;
 }
