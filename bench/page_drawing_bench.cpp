@@ -173,6 +173,11 @@ double previewScale(int dpi, int zoom) {
     return 96.0 / dpi * zoom / 100;
 }
 
+// The zoom at which a square page of this side fits the window.
+int fitZoom(int side, int dpi) {
+    return int(std::lround(800.0 / (side * previewScale(dpi, 100)) * 95));
+}
+
 QRectF previewCorner(int dpi) {
     const double scale = previewScale(dpi, 2000);
     return QRectF(0, 0, 1000 / scale, 800 / scale);
@@ -205,6 +210,20 @@ QByteArray cornerRects(int side, int dpi) {
                     PageCommands::rects(rects.constData(), rects.size()), 64);
 }
 
+// Round dots of a cosmetic pen 4 pixels wide, 65,536 to a command, packed
+// where the largest zoom shows the page's corner: a cosmetic pen keeps its
+// width on the screen however small the page is drawn.
+QByteArray cornerCosmeticDots(int side, int dpi) {
+    const QRectF corner = previewCorner(dpi);
+    QPen pen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap);
+    pen.setCosmetic(true);
+    QList<QPointF> points;
+    for (int i = 0; i < 65536; ++i)
+        points << QPointF(corner.width() * (i % 256) / 256, corner.height() * (i / 256) / 256);
+    return filledOn(side, dpi, PageCommands::pen(pen),
+                    PageCommands::points(points.constData(), points.size()), 7);
+}
+
 void Draw(benchmark::State& state, QByteArray (*make)()) {
     const auto page = TRpMetafile::FromCommands(Width, Height, 96, make());
     if (!page)
@@ -217,8 +236,11 @@ void Draw(benchmark::State& state, QByteArray (*make)()) {
     state.counters["bytes"] = page->SaveToBytes().size();
 }
 
-// The preview's repaint at a zoom, scrolled to the page's top left corner.
-void OnScreen(benchmark::State& state, QSize size, int dpi, const QByteArray& commands, int zoom) {
+// The preview's repaint at a zoom, scrolled to the page's top left corner;
+// or its first paint of a page just loaded, which finds first the scale the
+// page can be drawn at.
+void OnScreen(benchmark::State& state, QSize size, int dpi, const QByteArray& commands, int zoom,
+              bool firstPaint = false) {
     const auto page = TRpMetafile::FromCommands(size.width(), size.height(), dpi, commands);
     if (!page)
         std::abort();
@@ -227,8 +249,9 @@ void OnScreen(benchmark::State& state, QSize size, int dpi, const QByteArray& co
                        std::lround(size.height() * previewScale(dpi, zoom)));
     ScreenDrawing drawn;
     for (auto _ : state) {
+        const auto loaded = firstPaint ? page->Copy() : nullptr;
         QPainter painter(&window);
-        drawn = page->DrawOnScreen(painter, target, window.rect());
+        drawn = (loaded ? *loaded : *page).DrawOnScreen(painter, target, window.rect());
     }
     state.counters["share"] = drawn.share;
     state.counters["work"] = drawn.spent.work;
@@ -241,6 +264,10 @@ void LetterOnScreen(benchmark::State& state, QByteArray (*make)()) {
 
 void CornerOnScreen(benchmark::State& state, QByteArray (*make)(int, int), int side, int dpi) {
     OnScreen(state, QSize(side, side), dpi, make(side, dpi), int(state.range(0)));
+}
+
+void CornerFirstPaint(benchmark::State& state, QByteArray (*make)(int, int), int side, int dpi) {
+    OnScreen(state, QSize(side, side), dpi, make(side, dpi), int(state.range(0)), true);
 }
 
 // The preview's repaint at 100 % and at the largest zoom.
@@ -276,6 +303,13 @@ BENCHMARK_CAPTURE(LetterOnScreen, WideDashes, wideDashes)->Apply(atBothZooms);
 BENCHMARK_CAPTURE(CornerOnScreen, Zigzags72Dpi, cornerZigzags, 5669, 72)->Apply(atBothZooms);
 BENCHMARK_CAPTURE(CornerOnScreen, Zigzags2400Dpi, cornerZigzags, 188976, 2400)->Apply(atBothZooms);
 BENCHMARK_CAPTURE(CornerOnScreen, HalfTransparentRects2400Dpi, cornerRects, 30000, 2400)
+    ->Apply(atBothZooms);
+// At the zoom that fits the page in the window too.
+BENCHMARK_CAPTURE(CornerOnScreen, CosmeticDots2400Dpi, cornerCosmeticDots, 188976, 2400)
+    ->Arg(fitZoom(188976, 2400))
+    ->Apply(atBothZooms);
+BENCHMARK_CAPTURE(CornerFirstPaint, CosmeticDots2400Dpi, cornerCosmeticDots, 188976, 2400)
+    ->Arg(fitZoom(188976, 2400))
     ->Apply(atBothZooms);
 
 } // namespace
