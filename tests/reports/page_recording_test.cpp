@@ -459,3 +459,83 @@ TEST(PageRecording, OnAScreenAPageCostsNoMoreThanAScreenMaySpendWhateverItsScale
             << "what shows is drawn";
     }
 }
+
+// The round end of a wide pen is a curve made afresh for every cap and join,
+// however small: a page of many round dots costs what drawing those curves
+// costs, whatever the dots' width. On a small page (a small budget), 4,096
+// round dots are refused where the same dots with square ends are not.
+TEST(PageRecording, RoundEndsCostTheirCurvesWhateverTheirWidth) {
+    constexpr int Side = 100;
+    // Down the page 16 at a time, as the dots are drawn: each on rows of its own.
+    const auto dots = [](int count) {
+        QList<QPointF> points;
+        for (int i = 0; i < count; ++i)
+            points << QPointF(i / 16 * Side / 256.0, i % 16 * 6 + 2);
+        return PageCommands::points(points.constData(), count);
+    };
+    const auto pen = [](double width, Qt::PenCapStyle cap, bool cosmetic) {
+        QPen made(Qt::black, width, Qt::SolidLine, cap);
+        made.setCosmetic(cosmetic);
+        return PageCommands::pen(made);
+    };
+    const struct {
+        const char* what;
+        QByteArray commands;
+        bool taken;
+    } cases[] = {
+        {"4,096 round dots 4 pixels wide", pen(4, Qt::RoundCap, false) + dots(4096), false},
+        {"of a cosmetic pen", pen(4, Qt::RoundCap, true) + dots(4096), false},
+        {"with square ends", pen(4, Qt::SquareCap, false) + dots(4096), true},
+        {"a quarter as many", pen(4, Qt::RoundCap, false) + dots(1024), true},
+        {"of a hairline", pen(1, Qt::RoundCap, true) + dots(4096), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(bool(TRpMetafile::FromCommands(Side, Side, 96, c.commands)), c.taken);
+    }
+}
+
+// A page whose round cosmetic dots cost more than a screen may spend at the
+// scale asked is drawn smaller and enlarged. A cosmetic pen keeps its width
+// in the screen's pixels, so it is drawn thinner there, where its dots cost
+// less, and they show as wide as the pen, not enlarged with the page.
+TEST(PageRecording, ACosmeticPenKeepsItsWidthOnAScreenWhereThePageIsDrawnSmaller) {
+    constexpr int Side = 2000;
+    constexpr double Width = 4;
+    QPen pen(Qt::black, Width, Qt::SolidLine, Qt::RoundCap);
+    pen.setCosmetic(true);
+    const QList<QPointF> dots(16384, QPointF(500, 400));
+    const QByteArray commands = PageCommands::hints(QPainter::Antialiasing) +
+                                PageCommands::pen(pen) +
+                                PageCommands::points(dots.constData(), dots.size());
+    const auto page = TRpMetafile::FromCommands(Side, Side, 96, commands);
+    ASSERT_TRUE(page) << "the page costs no more than its own size allows";
+    const QSize viewport(1000, 800);
+    const ScreenView asked{1, 1, QRectF(QPointF(), viewport)};
+    EXPECT_FALSE(PageCommandReader(Side, Side, asked).run(commands, nullptr))
+        << "the dots cost more at the scale asked than a screen may spend";
+
+    QImage screen(viewport, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    QPainter painter(&screen);
+    const ScreenDrawing drawn = page->DrawOnScreen(painter, QRect(0, 0, Side, Side), screen.rect());
+    painter.end();
+    ASSERT_GT(drawn.share, 0);
+    EXPECT_LT(drawn.share, 1);
+    const PageCommandReader::Spent most = PageCommandReader::ScreenBudget();
+    EXPECT_LE(drawn.spent.work, most.work);
+    EXPECT_LE(drawn.spent.painted, most.painted);
+    // What the dots darkened: as wide as the pen and a pixel of the smaller
+    // drawing, enlarged (every pixel a dot touches darkens, under so many).
+    QRect darkened;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            if (qGray(screen.pixel(x, y)) < 128)
+                darkened |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(darkened.isEmpty());
+    EXPECT_TRUE(darkened.contains(500, 400));
+    EXPECT_LE(darkened.width(), Width + 2 / drawn.share);
+    EXPECT_LE(darkened.height(), Width + 2 / drawn.share);
+}

@@ -55,6 +55,10 @@ constexpr int MaxBands = 256;
 constexpr double AntialiasedWork = 4;
 // Points are drawn so many at a time.
 constexpr qsizetype PointsAtOnce = 16;
+// A round cap or join is a curve the stroker makes afresh for each, however
+// small: measured, a round dot a few pixels wide (two caps) takes about a
+// microsecond, as long as a thousand cells of outline, whatever its width.
+constexpr double RoundEndWork = 500;
 constexpr double MaxTransformEntry = 16;
 
 constexpr quint8 LastPenStyle = Qt::DashDotDotLine;
@@ -217,11 +221,13 @@ public:
 
     // Cells drawn one after another, each only once.
     void plain(double cells) { plain_ += cells; }
+    // Work done for every outline drawn, whether its rows show or not.
+    void fixed(double work) { fixed_ += work; }
 
     // Antialiased outlines cost far more: measured, their time grows with
     // all their cells times as many more, up to a row's width, whoever holds
-    // the rows.
-    double cost(bool antialiased) const {
+    // the rows. An outline not drawn (drawn false) costs nothing fixed.
+    double cost(bool antialiased, bool drawn = true) const {
         double sorted = 0;
         double all = 0;
         double rowCells = 0;
@@ -233,7 +239,9 @@ public:
             sorted += cells * std::clamp(rowCells, 1.0, width_ + 2);
             all += cells;
         }
-        return plain_ + (antialiased ? AntialiasedWork * all * std::min(all, width_ + 2) : sorted);
+        const double fixed = drawn ? fixed_ * (antialiased ? AntialiasedWork : 1) : 0;
+        return plain_ + fixed +
+               (antialiased ? AntialiasedWork * all * std::min(all, width_ + 2) : sorted);
     }
 
 private:
@@ -271,6 +279,7 @@ private:
     std::vector<double> crossing_; // cells per row of what crosses whole bands, as differences
     std::vector<double> cells_;
     double plain_ = 0;
+    double fixed_ = 0;
     int firstBand_ = MaxBands; // the bands touched
     int lastBand_ = -1;
 };
@@ -457,6 +466,7 @@ PageCommandReader::PageCommandReader(int width, int height, const ScreenView& vi
     view_ = QTransform::fromScale(view.scaleX, view.scaleY);
     shown_ = view.shown;
     onScreen_ = true;
+    cosmeticScale_ = view.cosmetic;
     state_.drawn = view_;
     state_.drawnStretch = stretchOf(view_);
 }
@@ -529,8 +539,11 @@ bool PageCommandReader::readPen(Cursor& in, QPainter* painter) {
     state_.penStyle = style;
     state_.strokeWidth = width;
     state_.cosmeticPen = cosmetic == 1;
+    state_.roundCap = capStyles[cap] == Qt::RoundCap;
+    state_.roundJoin = joinStyles[join] == Qt::RoundJoin;
     if (painter) {
-        QPen pen(QBrush(QColor::fromRgba(rgba)), width, static_cast<Qt::PenStyle>(style),
+        const double drawnWidth = cosmetic == 1 ? width * cosmeticScale_ : width;
+        QPen pen(QBrush(QColor::fromRgba(rgba)), drawnWidth, static_cast<Qt::PenStyle>(style),
                  capStyles[cap], joinStyles[join]);
         pen.setCosmetic(cosmetic == 1);
         painter->setPen(pen);
@@ -651,9 +664,10 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
         addStroke(stroke, ends, mapped, false);
         drawn += mapped;
     }
-    if (!spend(painted, 2 * qint64(count), stroke.cost(state_.antialiased)))
+    const bool drawnAtAll = shows(drawn);
+    if (!spend(painted, 2 * qint64(count), stroke.cost(state_.antialiased, drawnAtAll)))
         return false;
-    if (painter && shows(drawn))
+    if (painter && drawnAtAll)
         painter->drawLines(lines);
     return true;
 }
@@ -739,6 +753,7 @@ bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
         return false;
     // Each point is a dot as wide as the pen.
     const QList<QPointF> drawn = toDrawn(points);
+    const bool drawnAtAll = shows(drawn);
     const double width = strokeWidth();
     double painted = 0;
     double work = 0;
@@ -751,11 +766,11 @@ bool PageCommandReader::readPoints(Cursor& in, QPainter* painter) {
             const QRectF dot(p.x() - width / 2, p.y() - width / 2, width, width);
             painted += std::min(width * width, shownArea(dot));
         }
-        work += dots.cost(state_.antialiased);
+        work += dots.cost(state_.antialiased, drawnAtAll);
     }
     if (!spend(painted, points.size(), work))
         return false;
-    if (painter && shows(drawn))
+    if (painter && drawnAtAll)
         painter->drawPoints(points.constData(), points.size());
     return true;
 }
@@ -785,10 +800,11 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
         if (painter)
             path.addPolygon(QPolygonF(points));
     }
+    const bool drawnAtAll = shows(all);
     if (!spend(fillCost(boundsOf(all)) + painted, all.size(),
-               fill.cost(state_.antialiased) + stroke.cost(state_.antialiased)))
+               fill.cost(state_.antialiased) + stroke.cost(state_.antialiased, drawnAtAll)))
         return false;
-    if (painter && shows(all))
+    if (painter && drawnAtAll)
         painter->drawPath(path);
     return true;
 }
@@ -824,10 +840,13 @@ QList<QPointF> PageCommandReader::toDrawn(const QList<QPointF>& points) const {
 }
 
 double PageCommandReader::penWidth() const {
-    // A cosmetic pen's width is the device's pixels, whatever the transform;
-    // up to one pixel it draws a hairline.
-    if (state_.cosmeticPen)
-        return state_.strokeWidth <= 1 ? 0 : state_.strokeWidth;
+    // A cosmetic pen's width is the device's pixels, whatever the transform
+    // (fewer pixels drawn where the page is drawn smaller); up to one pixel
+    // it draws a hairline.
+    if (state_.cosmeticPen) {
+        const double width = state_.strokeWidth * cosmeticScale_;
+        return width <= 1 ? 0 : width;
+    }
     return state_.strokeWidth * state_.drawnStretch;
 }
 
@@ -957,8 +976,11 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
         return;
     }
     // A wide pen fills an outline: both sides of every segment, a join at
-    // every point (a cap at the ends), and two caps for every dash.
+    // every point (a cap at the ends), and two caps for every dash. Round
+    // ones are curves, made afresh for each.
     const DashPattern dashes = dashPatternOf(state_.penStyle);
+    const double capWork = state_.roundCap ? RoundEndWork : 0;
+    const double joinWork = state_.roundJoin ? RoundEndWork : 0;
     // A cap or a join: an outline about as long as twice the pen's width.
     const double capCells = 2 * width + 2;
     const double capRowCells = width + 2;
@@ -982,10 +1004,13 @@ void PageCommandReader::addStroke(RasterWork& work, const QList<QPointF>& points
             const double pieces = along / dash * dashes.dashes + 1;
             work.pieces(std::min(a.y(), b.y()), std::max(a.y(), b.y()), width, 2 * pieces, capCells,
                         capRowCells);
+            work.fixed(2 * pieces * capWork);
         }
     }
     for (const QPointF& p : drawn)
         work.pieces(p.y(), p.y(), width, closed ? 1 : 2, capCells, capRowCells);
+    const qsizetype joins = closed ? count : std::max<qsizetype>(count - 2, 0);
+    work.fixed((closed ? 0 : 2) * capWork + double(joins) * joinWork);
 }
 
 bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, const QList<QPointF>& drawn,
@@ -996,7 +1021,8 @@ bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, const QList
     RasterWork stroke = rasterWork();
     addStroke(stroke, points, drawn, closed);
     return spend(fillCost(closed ? boundsOf(drawn) : QRectF()) + strokeCost(drawn, closed),
-                 drawn.size(), fill.cost(state_.antialiased) + stroke.cost(state_.antialiased));
+                 drawn.size(),
+                 fill.cost(state_.antialiased) + stroke.cost(state_.antialiased, shows(drawn)));
 }
 
 PageCommandReader::Spent PageCommandReader::budget() const {

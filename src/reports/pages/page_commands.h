@@ -43,13 +43,17 @@ QByteArray text(const QPointF& baseline, const QString& text);
 
 } // namespace PageCommands
 
-// How a screen shows a page: page pixels to screen pixels (across and down),
-// and the part of the screen where the page shows, in screen pixels from the
-// page's top left corner.
+// How a screen shows a page: page pixels to the pixels drawn (across and
+// down), and the part of the screen where the page shows, in the pixels drawn
+// from the page's top left corner. A page drawn smaller and enlarged is drawn
+// in fewer pixels than the screen's: `cosmetic` is the pixels drawn per
+// screen pixel, by which a cosmetic pen, whose width is the screen's pixels,
+// is drawn thinner so that it shows at its width once enlarged.
 struct ScreenView {
     double scaleX = 1;
     double scaleY = 1;
     QRectF shown;
+    double cosmetic = 1;
     bool operator==(const ScreenView&) const = default;
 };
 
@@ -104,6 +108,8 @@ private:
         double drawnStretch = 1;
         double strokeWidth = 1; // 0: a hairline
         bool cosmeticPen = false;
+        bool roundCap = false;
+        bool roundJoin = false;
         bool stroked = true;
         quint8 penStyle = Qt::SolidLine;
         bool antialiased = false;
@@ -174,6 +180,8 @@ private:
     QRectF shown_;
     QTransform view_;
     bool onScreen_ = false;
+    // The pixels drawn per pixel of a cosmetic pen's width.
+    double cosmeticScale_ = 1;
     QTransform base_;
     State state_;
 };

@@ -212,7 +212,7 @@ ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,
     const auto viewAt = [&](double share) {
         const double scale = ratio * share;
         return ScreenView{target.width() * scale / width_, target.height() * scale / height_,
-                          QRectF(partOnPage.topLeft() * scale, partOnPage.size() * scale)};
+                          QRectF(partOnPage.topLeft() * scale, partOnPage.size() * scale), share};
     };
     const double share = ShareThatFits(viewAt);
     if (share == 0)
