@@ -618,4 +618,45 @@ TEST_F(PageFilePreview, AtTheLargestZoomWhatShowsCostsNoMoreThanAScreenMaySpend)
     EXPECT_LE(drawn.spent.painted, most.painted);
 }
 
+// The paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A page file loaded into the preview shows at the preview's zoom for its own
+// page size (here the page width), painted once: a heavy page costs its
+// drawing once, not once for the size the preview had and again for its own.
+TEST_F(PageFilePreview, APageFileLoadedShowsAtThePreviewsZoomPaintedOnce) {
+    const QByteArray line = PageCommands::lines(std::array{QLineF(0, 0, 2000, 3000)}.data(), 1);
+    const QString file = PageFile(3000, 96, line);
+    TRpPrinter printer;
+    TRpStandardPreview window(printer);
+    window.OpenDialog = [&](QWidget*, const QString&) { return file; };
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    button(window, "ZoomToWidth")->click();
+    QCoreApplication::processEvents();
+    const PaintCount count(window.Preview().Image());
+    button(window, "Load")->click();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    TRpPreview& preview = window.Preview();
+    EXPECT_EQ(preview.ZoomMode(), TRpPreview::TRpZoomMode::Width);
+    const int zoom = preview.Zoom();
+    const QSize shown = preview.Image().size();
+    preview.ZoomToWidth();
+    EXPECT_EQ(preview.Zoom(), zoom) << "the zoom of the page width of the page loaded";
+    EXPECT_EQ(preview.Image().size(), shown);
+}
+
 } // namespace

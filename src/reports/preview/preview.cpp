@@ -213,8 +213,11 @@ void TRpPreview::SetPageNumber(int n) {
     verticalScrollBar()->setValue(0);
 }
 
+// The page loaded may be of another size: the zoom follows it before the
+// page is drawn, so that the page is drawn once, at its own size.
 void TRpPreview::ReloadFirstPage() {
     image_->ClearPage();
+    FollowZoomMode();
     SetPageNumber(1);
 }
 
@@ -282,13 +285,18 @@ void TRpPreview::ZoomToWidth() {
     zoomMode_ = TRpZoomMode::Width;
 }
 
-void TRpPreview::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
+void TRpPreview::FollowZoomMode() {
     if (zoomMode_ == TRpZoomMode::Fit)
         ZoomToFit();
     else if (zoomMode_ == TRpZoomMode::Width)
         ZoomToWidth();
-    UpdateImage();
+    else
+        UpdateImage();
+}
+
+void TRpPreview::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    FollowZoomMode();
 }
 
 // The page shown is loaded, at the page width, as soon as it is finished.

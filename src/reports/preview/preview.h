@@ -89,6 +89,9 @@ protected:
 
 private:
     void PageFinished(int n);
+    // The image sized for the page at the zoom mode: the page's whole, its
+    // width or the zoom set.
+    void FollowZoomMode();
     QSizeF PageScreenSize() const;
     // The image at a zoom: the page in screen pixels, with its outline and shadow.
     QSize ImageSizeAt(int zoom) const;
