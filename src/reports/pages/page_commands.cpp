@@ -471,13 +471,22 @@ PageCommandReader::PageCommandReader(int width, int height, const ScreenView& vi
     state_.drawnStretch = stretchOf(view_);
 }
 
-bool PageCommandReader::run(const QByteArray& commands, QPainter* painter) {
+bool PageCommandReader::run(const QByteArray& commands, QPainter* painter,
+                            const std::function<bool(double)>& between) {
     if (painter)
         base_ = painter->transform();
     Cursor in(commands.constData(), commands.size());
+    const qint64 size = commands.size();
+    qint64 sliceEnd = SliceBytes;
     while (!in.atEnd()) {
         if (!step(in, painter))
             return false;
+        const qint64 read = size - in.remaining();
+        if (between && read >= sliceEnd && !in.atEnd()) {
+            if (!between(double(read) / double(size)))
+                return false;
+            sliceEnd = read + SliceBytes;
+        }
     }
     return true;
 }

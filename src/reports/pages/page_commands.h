@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QTransform>
+#include <functional>
 
 class QFont;
 class QPainter;
@@ -83,13 +84,20 @@ public:
         double work = 0;
     };
 
+    // The commands are played in slices of at least this many bytes when
+    // the player is to answer between them.
+    static constexpr qsizetype SliceBytes = 64 * 1024;
+
     // The page drawn at its own size.
     PageCommandReader(int width, int height);
     // The page drawn on a screen.
     PageCommandReader(int width, int height, const ScreenView& view);
 
-    // Every command of the bytes; false at the first that fails.
-    bool run(const QByteArray& commands, QPainter* painter);
+    // Every command of the bytes; false at the first that fails. Between
+    // slices `between`, when given, is told the share of the bytes read, and
+    // stops the reading by answering false (which run answers too).
+    bool run(const QByteArray& commands, QPainter* painter,
+             const std::function<bool(double read)>& between = {});
     // One more command after those taken before, checked only; one that
     // fails leaves the reader as it was.
     bool admit(const QByteArray& command);

@@ -190,15 +190,23 @@ TRpMetafile::TRpMetafile(int width, int height, int dpi)
 
 TRpMetafile::~TRpMetafile() = default;
 
-void TRpMetafile::Draw(QPainter& painter, const QRect& target) const {
+bool TRpMetafile::Draw(QPainter& painter, const QRect& target,
+                       const std::function<bool(double)>& between) const {
     if (width_ <= 0 || height_ <= 0)
-        return;
+        return true;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(static_cast<double>(target.width()) / width_,
                   static_cast<double>(target.height()) / height_);
-    PageCommandReader(width_, height_).run(commands_, &painter);
+    bool stopped = false;
+    const auto answer = [&](double played) {
+        stopped = !between(played);
+        return !stopped;
+    };
+    PageCommandReader(width_, height_)
+        .run(commands_, &painter, between ? std::function<bool(double)>(answer) : nullptr);
     painter.restore();
+    return !stopped;
 }
 
 ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,

@@ -70,8 +70,11 @@ public:
     // Draw on it with a QPainter, as on any paint device.
     TRpPageCanvas& Picture() { return canvas_; }
 
-    // Plays the page stretched over the target rectangle.
-    void Draw(QPainter& painter, const QRect& target) const;
+    // Plays the page stretched over the target rectangle. Between slices of
+    // its commands `between`, when given, is told the share played so far,
+    // and stops the playing by answering false; false when it was stopped.
+    bool Draw(QPainter& painter, const QRect& target,
+              const std::function<bool(double played)>& between = {}) const;
     // Plays what shows of the page (the part of the target within `shown`),
     // stretched over the target, as a screen shows it: at the target's scale
     // when what shows costs no more than a screen may spend on a page, else
