@@ -4,14 +4,25 @@
 // repaint in a window of 1000 x 800 pixels: those pages at 100 % and at the
 // largest zoom, and pages that pack what they draw where the largest zoom
 // shows their corner, on the largest page at the lowest and the highest
-// resolution a page may have.
+// resolution a page may have. Then a page file of such pages printed from the
+// preview to PDF: when the first progress shows, the longest the window's
+// thread goes without answering, and how long a Cancel takes.
+#include "platform/core/event_types.h"
+#include "reports/output/report_printer.h"
 #include "reports/pages/page_commands.h"
 #include "reports/pages/page_recording.h"
+#include "reports/pages/page_stream.h"
+#include "reports/pages/prepared_pages.h"
+#include "reports/preview/preview.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
@@ -270,6 +281,119 @@ void CornerFirstPaint(benchmark::State& state, QByteArray (*make)(int, int), int
     OnScreen(state, QSize(side, side), dpi, make(side, dpi), int(state.range(0)), true);
 }
 
+// What printing a page file from the preview did, in milliseconds from the
+// click on Print: when the first progress reached a window (none: -1), the
+// longest the window's thread went without answering, and when the print
+// had stopped after Cancel, from when Cancel was asked.
+struct PrintTimes {
+    double firstProgress = -1;
+    double longestWait = 0;
+    double cancelled = 0;
+};
+
+// Watches the window's thread while a print runs.
+class PrintWatch : public QObject {
+public:
+    PrintWatch() {
+        qApp->installEventFilter(this);
+        ticks_.setInterval(0);
+        connect(&ticks_, &QTimer::timeout, this, &PrintWatch::Answered);
+    }
+    ~PrintWatch() override { qApp->removeEventFilter(this); }
+
+    void Start() {
+        clock_.start();
+        last_ = 0;
+        times_ = {};
+        ticks_.start();
+    }
+    PrintTimes Stop() {
+        ticks_.stop();
+        Answered();
+        return times_;
+    }
+    double Now() const { return clock_.nsecsElapsed() / 1e6; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == EventTypes::PrinterNotice() && times_.firstProgress < 0 &&
+            static_cast<TRpPrinterEvent*>(event)->EventKind() == TRpPrinterEvent::Kind::Progress &&
+            static_cast<TRpPrinterEvent*>(event)->Value() > 0)
+            times_.firstProgress = Now();
+        return false;
+    }
+
+private:
+    void Answered() {
+        const double now = Now();
+        times_.longestWait = std::max(times_.longestWait, now - last_);
+        last_ = now;
+    }
+
+    QElapsedTimer clock_;
+    QTimer ticks_;
+    double last_ = 0;
+    PrintTimes times_;
+};
+
+// A page file of `pages` copies of the page.
+QString pageFileOf(const QTemporaryDir& dir, const TRpMetafile& page, int pages) {
+    TRpPageList list;
+    list.SetStream(std::make_unique<TRpStream>(TRpPageList::PreviewMemoryLimit));
+    for (int n = 0; n < pages; ++n)
+        list.AddPage(page);
+    list.WriteHeader();
+    const QString file = dir.filePath(QStringLiteral("pages.RPP"));
+    if (!list.SaveToFile(file))
+        std::abort();
+    return file;
+}
+
+// The page file loaded into the preview and printed to PDF from its Print
+// button; with cancelAt (milliseconds after the click) Cancel is asked then,
+// as a user would press it, and the time it took to stop is measured.
+PrintTimes printFromPreview(const QString& pageFile, const QString& pdf, double cancelAt) {
+    TRpPrinter printer;
+    TRpStandardPreview window(printer);
+    window.OpenDialog = [&pageFile](QWidget*, const QString&) { return pageFile; };
+    window.LoadClick();
+    RpPdfFileRequest() = [&pdf](const QString&) { return pdf; };
+    RpPdfWrittenNotice() = nullptr;
+    PrintWatch watch;
+    QTimer cancel;
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [&printer] { printer.Cancel(); });
+    watch.Start();
+    if (cancelAt >= 0)
+        cancel.start(int(cancelAt));
+    window.PrintClick();
+    PrintTimes times = watch.Stop();
+    if (cancelAt >= 0)
+        times.cancelled = watch.Now() - cancelAt;
+    return times;
+}
+
+// Printing `pages` copies of a page (one of the corner pages on the largest
+// page at the highest resolution), whole or cancelled 100 ms in.
+void PrintStoredPages(benchmark::State& state, QByteArray (*make)(int, int), bool cancel) {
+    const int pages = int(state.range(0));
+    const auto page = TRpMetafile::FromCommands(188976, 188976, 2400, make(188976, 2400));
+    if (!page)
+        std::abort();
+    QTemporaryDir dir;
+    const QString file = pageFileOf(dir, *page, pages);
+    PrintTimes times;
+    for (auto _ : state) {
+        times =
+            printFromPreview(file, dir.filePath(QStringLiteral("pages.pdf")), cancel ? 100 : -1);
+        state.SetIterationTime((cancel ? times.cancelled : times.longestWait) / 1000);
+    }
+    state.counters["first_progress_ms"] = times.firstProgress;
+    state.counters["longest_wait_ms"] = times.longestWait;
+    if (cancel)
+        state.counters["cancel_ms"] = times.cancelled;
+}
+
 // The preview's repaint at 100 % and at the largest zoom.
 void atBothZooms(benchmark::internal::Benchmark* b) {
     b->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -312,12 +436,22 @@ BENCHMARK_CAPTURE(CornerFirstPaint, CosmeticDots2400Dpi, cornerCosmeticDots, 188
     ->Arg(fitZoom(188976, 2400))
     ->Apply(atBothZooms);
 
+// One and four pages; timed by the longest wait of the window's thread, or
+// by the time a cancel takes.
+void onePageAndFour(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(PrintStoredPages, CosmeticDots, cornerCosmeticDots, false)->Apply(onePageAndFour);
+BENCHMARK_CAPTURE(PrintStoredPages, CosmeticDotsCancelled, cornerCosmeticDots, true)
+    ->Apply(onePageAndFour);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
