@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -127,8 +128,12 @@ TEST_F(AddressPrintoutTest, APrinterThatCannotBeWrittenToIsToldOf) {
     };
     EXPECT_FALSE(PrintAddressBook(data.db(), job(AddressPrintJob::Style::Cards), printer));
     RpPdfFileRequest() = previous;
-    EXPECT_EQ(messages.texts(), (QStringList{"Error in printer. Please check if there is a "
-                                             "printer correctly connected to your printer."}));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().first(),
+              "Error in printer. Please check if there is a printer correctly connected to your "
+              "printer. Cannot create the file " +
+                  pdf.file() + "/no such folder/out.pdf: " + qt_error_string(ENOENT) + ".")
+        << "with the cause";
 }
 
 TEST_F(AddressPrintoutTest, ThePreviewStepsThroughThePagesAndPrintsTheCurrentOne) {

@@ -1,5 +1,6 @@
 #include "access_keys.h"
 #include "outside_text.h"
+#include "platform/core/event_types.h"
 #include "platform/core/rounding.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
@@ -657,6 +658,72 @@ TEST_F(PageFilePreview, APageFileLoadedShowsAtThePreviewsZoomPaintedOnce) {
     preview.ZoomToWidth();
     EXPECT_EQ(preview.Zoom(), zoom) << "the zoom of the page width of the page loaded";
     EXPECT_EQ(preview.Image().size(), shown);
+}
+
+// Presses Cancel, or Escape, on the progress window the first time it shows
+// progress within a page (above 0 % and below 100 % of a page file of one
+// page), as a user would while the page is being printed.
+class CancelWithinThePage : public QObject {
+public:
+    explicit CancelWithinThePage(bool escape) : escape_(escape) { qApp->installEventFilter(this); }
+    ~CancelWithinThePage() override { qApp->removeEventFilter(this); }
+
+    int progress = -1; // shown when cancelled
+    QString caption;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* form = qobject_cast<TRpProgressForm*>(watched);
+        if (!form || progress >= 0 || event->type() != EventTypes::PrinterNotice())
+            return false;
+        const auto* notice = static_cast<TRpPrinterEvent*>(event);
+        if (notice->EventKind() != TRpPrinterEvent::Kind::Progress || notice->Value() <= 0 ||
+            notice->Value() >= 100 || !form->isVisible())
+            return false;
+        progress = notice->Value();
+        caption = form->windowTitle();
+        if (escape_)
+            QTest::keyClick(form, Qt::Key_Escape);
+        else
+            form->CancelButton()->click();
+        return false;
+    }
+
+private:
+    bool escape_;
+};
+
+// A page file printed from the preview shows the progress window while each
+// page is drawn, and a Cancel there is taken within the page: the print
+// stops and leaves no file.
+TEST_F(PageFilePreview, ACancelWithinAStoredPageLeavesNoFile) {
+    QList<QLineF> lines;
+    for (int i = 0; i < 4096; ++i)
+        lines << QLineF(i % 900, i % 1000, i % 900 + 10, i % 1000);
+    QByteArray commands = PageCommands::pen(QPen(Qt::black, 0));
+    for (int slice = 0; slice < 8; ++slice)
+        commands += PageCommands::lines(lines.constData(), lines.size());
+    ASSERT_GT(commands.size(), 4 * PageCommandReader::SliceBytes) << "a page of several slices";
+    const QString file = PageFile(1000, 96, commands);
+    MessageRecorder messages;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        PdfOutput output;
+        TRpPrinter printer;
+        TRpStandardPreview window(printer);
+        window.OpenDialog = [&](QWidget*, const QString&) { return file; };
+        button(window, "Load")->click();
+        ASSERT_EQ(printer.PageCount(), 1);
+        const CancelWithinThePage cancel(escape);
+        button(window, "Print")->click();
+        EXPECT_GT(cancel.progress, 0) << "cancelled while the page was drawn";
+        EXPECT_EQ(cancel.caption, QStringLiteral("Printing progress"));
+        EXPECT_FALSE(printer.Working());
+        EXPECT_FALSE(QFile::exists(output.file));
+        EXPECT_EQ(QDir(output.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        EXPECT_TRUE(button(window, "Print")->isEnabled());
+    }
+    EXPECT_EQ(messages.texts(), QStringList{});
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "faulty_disk.h"
+#include "platform/ui/message_dialogs.h"
 #include "recording_canvas.h"
 #include "report_fixture.h"
 #include "reports/output/report_printer.h"
@@ -6,6 +8,7 @@
 #include "reports/preview/progress_gauge.h"
 #include "reports/preview/progress_window.h"
 #include "sample_report.h"
+#include "small_disk.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,7 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
@@ -118,6 +124,7 @@ TEST(RpPrinter, StoredPagesAreSavedLoadedAndPrintedButNotExported) {
     RecordingCanvas canvas;
     loaded.Export(canvas);
     EXPECT_FALSE(exported);
+    ASSERT_TRUE(loaded.ChooseOutputFile());
     loaded.PrintStoredPages();
     EXPECT_EQ(PdfPageCount(output.file), 3);
     EXPECT_TRUE(PdfText(output.file, {QStringLiteral("-f"), QStringLiteral("3")})
@@ -128,6 +135,7 @@ TEST(RpPrinter, PrintingStoredPagesStopsWhenCancelled) {
     PdfOutput output;
     TRpPrinter printer;
     runPages(printer, 5);
+    ASSERT_TRUE(printer.ChooseOutputFile());
     QTimer::singleShot(0, [&] { printer.Cancel(); });
     printer.PrintStoredPages();
     EXPECT_FALSE(printer.Working());
@@ -267,6 +275,80 @@ TEST(ReportPrint, CancelledRunAbortsThePrintJob) {
     EXPECT_EQ(printed, 0);
     EXPECT_FALSE(QFile::exists(output.file));
     EXPECT_TRUE(report.Available());
+}
+
+// A PDF the disk cannot hold whole, which Qt's PDF output says it has
+// written (cut short, without its trailer): the user reads the failure with
+// its cause, and the file named holds what it held before, no part of the
+// new one; nothing is left beside it or in the temporary folder.
+TEST(ReportPrint, APdfTheDiskCannotHoldIsReportedWithItsCauseAndNoPartOfItIsLeft) {
+    const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
+    const struct {
+        const char* what;
+        bool fileOnSmallDisk;
+        bool temporaryOnSmallDisk;
+        qint64 room; // for any one file the process writes; -1: no bound
+        bool printedBefore;
+        int cause;
+    } cases[] = {
+        {"the file's disk full", true, false, -1, false, ENOSPC},
+        {"the same over a PDF printed before", true, false, -1, true, ENOSPC},
+        {"the temporary folder's disk full", false, true, -1, false, ENOSPC},
+        {"a file larger than the system lets one be", false, false, 8192, false, EFBIG},
+    };
+    const auto rows = SampleRows(200);
+    TRpReport report;
+    BuildSampleReport(report, *rows);
+    report.ShowProgress = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallDisk disk(16 * 1024);
+        if ((c.fileOnSmallDisk || c.temporaryOnSmallDisk) && !disk.mounted()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": no disk can be mounted\n";
+            continue;
+        }
+        QTemporaryDir elsewhere;
+        const QString folder = c.fileOnSmallDisk ? disk.path() : elsewhere.path();
+        const QString file = QDir(folder).filePath(QStringLiteral("listing.pdf"));
+        if (c.printedBefore) {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write(before);
+        }
+        const QByteArray temporaryFolder = qgetenv("TMPDIR");
+        if (c.temporaryOnSmallDisk)
+            qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        RpPdfFileRequest() = [&file](const QString&) { return file; };
+        MessageRecorder messages;
+        {
+            std::optional<DiskRoom> room;
+            if (c.room >= 0)
+                room.emplace(c.room);
+            report.Print();
+        }
+        qputenv("TMPDIR", temporaryFolder);
+
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
+        const QString text = messages.texts().first();
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("The printer could not finish printing \"Sample listing\". ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(qt_error_string(c.cause))) << text.toStdString();
+        QFile left(file);
+        if (c.printedBefore) {
+            ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+            EXPECT_EQ(left.readAll(), before);
+        } else {
+            EXPECT_FALSE(left.exists());
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  c.printedBefore ? QStringList{"listing.pdf"} : QStringList{});
+        if (c.temporaryOnSmallDisk) {
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }
+    }
+    RpPdfFileRequest() = {};
 }
 
 TEST(ReportPrint, NoFileChosenPrintsNothing) {

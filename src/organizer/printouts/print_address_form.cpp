@@ -64,8 +64,8 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
     QPrinter& printer = device.PrinterDevice();
     printer.setDocName(device.Title);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        showWarning(PrinterError);
+    if (!device.BeginPrintJob(painter)) {
+        device.TellPrintOutcome(PrinterError);
         return false;
     }
     TDlgProgress progress(parent);
@@ -75,7 +75,7 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
     const QDateTime printedAt = Clock::now();
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0 && !printer.newPage()) {
-            painter.end();
+            device.EndPrintJob(painter, true);
             showWarning(PrinterError);
             return false;
         }
@@ -84,15 +84,9 @@ bool PrintAddressPages(const AddressPrintout& printout, TRpPrinter& device, cons
         // Paints the meter now: the job holds the event loop until it ends.
         progress.repaint();
     }
-    if (!painter.end()) {
-        showWarning(PrinterError);
-        return false;
-    }
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        progress.hide();
-        TellPdfWritten(printer.outputFileName());
-    }
-    return true;
+    device.EndPrintJob(painter, false);
+    progress.hide();
+    return device.TellPrintOutcome(PrinterError);
 }
 
 TPrintAddressForm::TPrintAddressForm(const AddressPrintout& printout, TRpPrinter& printer,

@@ -341,7 +341,7 @@ void TRpReport::Print() {
     if (printer->ChooseOutputFile())
         RunWithProgress(*printer);
     // Told once the progress window is gone, so that it hides nothing.
-    TellPdfWritten(printer->TakeWrittenPdf());
+    printer->TellPrintOutcome();
     ReleaseRpPrinter(*printer);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/rounding.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
+#include "reports/output/pdf_file.h"
 #include "reports/output/text_metrics.h"
 #include "reports/pages/page_recording.h"
 #include "reports/pages/page_stream.h"
@@ -288,10 +289,6 @@ bool TRpPrinter::PrinterIsPdf() const {
     return printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
-QString TRpPrinter::TakeWrittenPdf() {
-    return std::exchange(writtenPdf_, QString());
-}
-
 bool TRpPrinter::ChooseOutputFile() {
     if (!PrinterIsPdf())
         return true;
@@ -430,13 +427,79 @@ void TRpPrinter::StartPrinterPage() {
     } else {
         printer_->setDocName(Title);
         printerPainter_ = std::make_unique<QPainter>();
-        if (!printerPainter_->begin(printer_.get())) {
+        if (!BeginPrintJob(*printerPainter_)) {
             printerPainter_.reset();
-            throw ERpError(QStringLiteral("The printer could not start printing \"%1\".")
-                               .arg(Title.isEmpty() ? QStringLiteral("Report") : Title));
+            throw ERpError(PrintFailureText(*std::exchange(printFailure_, std::nullopt)));
         }
     }
     painter_.SetCanvas(printerPainter_.get());
+}
+
+// The printout's words for a failure, then its cause.
+QString TRpPrinter::PrintFailureText(const Failure& failure, const QString& printoutText) const {
+    const QString text =
+        !printoutText.isEmpty()
+            ? printoutText
+            : QStringLiteral("The printer could not %1 printing \"%2\".")
+                  .arg(failedToStart_ ? QStringLiteral("start") : QStringLiteral("finish"),
+                       Title.isEmpty() ? QStringLiteral("Report") : Title);
+    return failure.text.isEmpty() ? text : text + QLatin1Char(' ') + failure.text;
+}
+
+bool TRpPrinter::BeginPrintJob(QPainter& painter) {
+    printFailure_.reset();
+    failedToStart_ = true;
+    writtenPdf_.clear();
+    const QString target = PrinterIsPdf() ? printer_->outputFileName() : QString();
+    if (!target.isEmpty()) {
+        auto pdf = std::make_unique<CheckedPdfFile>(target);
+        Result<QString> scratch = pdf->Open();
+        if (!scratch) {
+            printFailure_ = scratch.failure();
+            return false;
+        }
+        printer_->setOutputFileName(scratch.value());
+        pdfFile_ = std::move(pdf);
+    }
+    if (painter.begin(printer_.get())) {
+        failedToStart_ = false;
+        return true;
+    }
+    if (pdfFile_)
+        printer_->setOutputFileName(std::exchange(pdfFile_, nullptr)->Target());
+    printFailure_ = Failure{QString(), QString()};
+    return false;
+}
+
+void TRpPrinter::EndPrintJob(QPainter& painter, bool aborted) {
+    if (aborted)
+        printer_->abort();
+    const bool ended = painter.end();
+    if (!pdfFile_) {
+        if (!ended && !aborted)
+            printFailure_ = Failure{QString(), QString()};
+        return;
+    }
+    // A PDF is judged by what it holds, whatever the painter answered.
+    const std::unique_ptr<CheckedPdfFile> pdf = std::move(pdfFile_);
+    printer_->setOutputFileName(pdf->Target());
+    // PDF output cannot be aborted: a cancelled job's file is dropped unseen.
+    if (aborted)
+        return;
+    if (Result<> placed = pdf->Place(); placed)
+        writtenPdf_ = pdf->Target();
+    else
+        printFailure_ = placed.failure();
+}
+
+bool TRpPrinter::TellPrintOutcome(const QString& printoutText) {
+    if (const std::optional<Failure> failure = std::exchange(printFailure_, std::nullopt)) {
+        showFailure(
+            Failure{PrintFailureText(*failure, printoutText), failure->detail, failure->kind});
+        return false;
+    }
+    TellPdfWritten(std::exchange(writtenPdf_, QString()));
+    return true;
 }
 
 // The open page's own canvas ends; a stored page goes to the page list.
@@ -456,17 +519,8 @@ void TRpPrinter::ClosePage() {
 void TRpPrinter::EndPrinterDocument(bool aborted) {
     if (!printerPainter_)
         return;
-    if (aborted)
-        printer_->abort();
-    printerPainter_->end();
+    EndPrintJob(*printerPainter_, aborted);
     printerPainter_.reset();
-    if (!PrinterIsPdf())
-        return;
-    // PDF output cannot be aborted: a cancelled job leaves no partial file.
-    if (aborted)
-        QFile::remove(printer_->outputFileName());
-    else
-        writtenPdf_ = printer_->outputFileName();
 }
 
 void TRpPrinter::EndDoc() {
@@ -536,7 +590,7 @@ void TRpPrinter::PrintStoredPages() {
     if (status_ != TRpStatus::Finished || printingStoredPages_ || pageCount_ < 1)
         return;
     const auto first = GetPage(1);
-    if (!first || !ChooseOutputFile())
+    if (!first)
         return;
     // The sheet is the stored pages' own size.
     printer_->setFullPage(true);
@@ -547,30 +601,43 @@ void TRpPrinter::PrintStoredPages() {
     printer_->setDocName(Title);
     cancelled_ = false;
     printingStoredPages_ = true;
+    progress_ = 0;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
+    Post(TRpPrinterEvent::Kind::Progress, progress_);
     printerPainter_ = std::make_unique<QPainter>();
-    const bool started = printerPainter_->begin(printer_.get());
-    bool aborted = !started;
-    for (int n = 1; started && n <= pageCount_; ++n) {
-        // Cancel on the window that asked for the print is seen between pages.
+    const bool started = BeginPrintJob(*printerPainter_);
+    // The progress window's events run between pages and, while a page is
+    // drawn, between slices of its commands: its progress moves with the
+    // page and its Cancel is seen within a page.
+    const auto goOn = [this](double pagesDone) {
+        SetStoredPagesProgress(pagesDone);
         QCoreApplication::processEvents();
-        if (cancelled_) {
+        return !cancelled_;
+    };
+    bool aborted = false;
+    for (int n = 1; started && n <= pageCount_ && !aborted; ++n) {
+        if (!goOn(n - 1)) {
             aborted = true;
             break;
         }
         if (n > 1)
             printer_->newPage();
         if (const auto page = GetPage(n))
-            page->Draw(*printerPainter_, deviceRectOf(*page, printer_->resolution()));
+            aborted = !page->Draw(*printerPainter_, deviceRectOf(*page, printer_->resolution()),
+                                  [&goOn, n](double played) { return goOn(n - 1 + played); });
     }
-    if (started)
+    if (started) {
+        if (!aborted)
+            SetStoredPagesProgress(pageCount_);
         EndPrinterDocument(aborted);
+    }
     printerPainter_.reset();
     printingStoredPages_ = false;
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
-    TellPdfWritten(TakeWrittenPdf());
-    if (!started)
-        throw ERpError(QStringLiteral("The printer could not start printing \"%1\".").arg(Title));
+}
+
+void TRpPrinter::SetStoredPagesProgress(double pagesDone) {
+    SetProgress(int(100 * pagesDone / pageCount_));
 }
 
 Result<> TRpPrinter::Save(const QString& fileName) {

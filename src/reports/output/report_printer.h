@@ -23,6 +23,7 @@ class QPrinter;
 
 namespace mobrivex {
 
+class CheckedPdfFile;
 class TRpExportFilter;
 class TRpMetafile;
 class TRpPageList;
@@ -261,10 +262,18 @@ public:
     // True when output can go out: asks for the PDF file when there is no
     // printer to print on; false when the user cancels.
     bool ChooseOutputFile();
-    // The PDF file the last print wrote, once: empty when it wrote none (a
-    // printer, a cancelled job) or it was taken. The caller tells the user
-    // once its progress window is gone.
-    QString TakeWrittenPdf();
+    // A print job on the device with this painter (a report's run, stored
+    // pages, any printout drawn on the device): PDF output goes to a file
+    // that is checked whole and put in place once the job ends; an aborted
+    // job leaves no file. False when the job could not start, why kept.
+    bool BeginPrintJob(QPainter& painter);
+    void EndPrintJob(QPainter& painter, bool aborted);
+    // After a job, once its progress window is gone: why it failed (to start,
+    // or to write its PDF whole), in the printout's words (by default the
+    // printer's: "The printer could not start printing" or "finish
+    // printing" and the title) followed by the cause, and false; or where
+    // its PDF was written, and true.
+    bool TellPrintOutcome(const QString& printoutText = QString());
 
     // Page n of the run (the caller owns it), while busy or finished.
     std::unique_ptr<TRpMetafile> GetPage(int n);
@@ -272,6 +281,10 @@ public:
 
     // Shows the run's pages through OnPreview.
     void Preview();
+    // Prints the pages of a loaded page file to the output chosen (a
+    // report's preview runs the report again instead). Progress goes to the
+    // progress window linked while a page is drawn, and Cancel is seen
+    // between slices of a page. The caller tells the outcome.
     void PrintStoredPages();
     Result<> Save(const QString& fileName);
     // Takes the pages of a page file; a bad file is refused with the reason
@@ -293,6 +306,9 @@ private:
     void Post(TRpPrinterEvent::Kind kind, int value);
     void EndPrinterDocument(bool aborted);
     void Reset();
+    QString PrintFailureText(const Failure& failure, const QString& printoutText = QString()) const;
+    // Progress of a print of stored pages: pages done, the page drawn's share.
+    void SetStoredPagesProgress(double pagesDone);
 
     std::unique_ptr<QPrinter> printer_;
     TPrinterSettings settings_;
@@ -307,7 +323,10 @@ private:
     bool cancelled_ = false;
     bool showingPreview_ = false;
     bool printingStoredPages_ = false;
+    std::unique_ptr<CheckedPdfFile> pdfFile_;
     QString writtenPdf_;
+    std::optional<Failure> printFailure_;
+    bool failedToStart_ = false;
     int availablePages_ = 0;
     int pageCount_ = 0;
     int pageNumber_ = 0;

@@ -8,6 +8,7 @@
 #include "reports/output/text_metrics.h"
 #include "reports/pages/page_recording.h"
 #include "reports/preview/progress_gauge.h"
+#include "reports/preview/progress_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -499,10 +500,32 @@ void TRpStandardPreview::PrintClick() {
     if (!printer_ || printer_->Working())
         return;
     try {
-        printer_->PrintStoredPages();
+        // A report's preview runs the report again, with its own progress window.
+        if (printer_->PrintCallback)
+            printer_->PrintStoredPages();
+        else
+            PrintWithProgress();
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     }
+}
+
+// The stored pages go out under the progress window, as a report's run to
+// the printer does; the preview takes the printer's notices again after.
+void TRpStandardPreview::PrintWithProgress() {
+    if (printer_->Status() != TRpStatus::Finished || printer_->PageCount() < 1 ||
+        !printer_->ChooseOutputFile())
+        return;
+    {
+        TRpProgressForm progress(*printer_, this);
+        QObject* const shown = printer_->ProgressWindow();
+        printer_->SetProgressWindow(&progress);
+        progress.show();
+        printer_->PrintStoredPages();
+        printer_->SetProgressWindow(shown);
+    }
+    UpdateButtons();
+    printer_->TellPrintOutcome();
 }
 
 void TRpStandardPreview::SaveClick() {

@@ -152,6 +152,7 @@ private:
     void UpdateStatus();
     void UpdateButtons();
     void ShowProgress(int progress);
+    void PrintWithProgress();
     void ExportTo(int filterIndex, const QString& fileName);
 
     QPointer<TRpPrinter> printer_;
