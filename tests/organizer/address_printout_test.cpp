@@ -5,9 +5,11 @@
 #include "platform/ui/message_dialogs.h"
 #include "printed_pdf.h"
 #include "reports/output/report_printer.h"
+#include "small_disk.h"
 
 #include "entryfields/widgets/date_picker.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
@@ -121,19 +124,38 @@ TEST_F(AddressPrintoutTest, NothingToPrintOrPreview) {
     EXPECT_FALSE(QFile::exists(pdf.file()));
 }
 
+// A PDF that cannot be written whole is told in the printout's words with
+// the cause, and leaves no file.
 TEST_F(AddressPrintoutTest, APrinterThatCannotBeWrittenToIsToldOf) {
-    const auto previous = RpPdfFileRequest();
-    RpPdfFileRequest() = [this](const QString&) {
-        return pdf.file() + QStringLiteral("/no such folder/out.pdf");
+    SmallDisk disk(16 * 1024);
+    const struct {
+        const char* what;
+        QString file;
+        int cause;
+    } cases[] = {
+        {"a folder that does not exist", pdf.file() + "/no such folder/out.pdf", ENOENT},
+        {"a full disk", disk.filePath(QStringLiteral("out.pdf")), ENOSPC},
     };
-    EXPECT_FALSE(PrintAddressBook(data.db(), job(AddressPrintJob::Style::Cards), printer));
+    const auto previous = RpPdfFileRequest();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.cause == ENOSPC && !disk.mounted()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": no disk can be mounted\n";
+            continue;
+        }
+        messages.clear();
+        RpPdfFileRequest() = [&c](const QString&) { return c.file; };
+        EXPECT_FALSE(PrintAddressBook(data.db(), job(AddressPrintJob::Style::Cards), printer));
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(messages.texts().first(),
+                  "Error in printer. Please check if there is a printer correctly connected to "
+                  "your printer. Cannot " +
+                      QString(c.cause == ENOENT ? "create" : "write") + " the file " + c.file +
+                      ": " + qt_error_string(c.cause) + ".");
+        EXPECT_FALSE(QFile::exists(c.file));
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     RpPdfFileRequest() = previous;
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(messages.texts().first(),
-              "Error in printer. Please check if there is a printer correctly connected to your "
-              "printer. Cannot create the file " +
-                  pdf.file() + "/no such folder/out.pdf: " + qt_error_string(ENOENT) + ".")
-        << "with the cause";
 }
 
 TEST_F(AddressPrintoutTest, ThePreviewStepsThroughThePagesAndPrintsTheCurrentOne) {
