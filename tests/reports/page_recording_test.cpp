@@ -216,6 +216,14 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
     };
     const QByteArray dashes = PageCommands::pen(QPen(Qt::black, 0.01, Qt::DashDotDotLine));
     const QByteArray wideDots = PageCommands::pen(QPen(Qt::black, 400, Qt::DotLine));
+    // Stroked along their whole length, every one again for every other.
+    const QByteArray longLines = [] {
+        QList<QLineF> lines;
+        for (int i = 0; i < 24; ++i)
+            lines << QLineF(i * 80, -Side, i * 80 + 10, 2 * Side);
+        return PageCommands::hints(QPainter::Antialiasing) + PageCommands::pen(QPen(Qt::black, 2)) +
+               PageCommands::lines(lines.constData(), int(lines.size()));
+    }();
     const QByteArray paths = [&zigzag] {
         QPainterPath path;
         path.addPolygon(QPolygonF(zigzag(65536, true)));
@@ -261,6 +269,10 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
          wideDots + PageCommands::lines(std::array{QLineF(0, 1000, 1000, 1000)}.data(), 1), true},
         {"dashes a pixel wide",
          PageCommands::pen(QPen(Qt::black, 1, Qt::DashDotDotLine)) + linesAcross(20), true},
+        {"long antialiased lines under scales a thousandth apart",
+         PageCommands::transform(QTransform::fromScale(1, 0.999)) + longLines, false},
+        {"the same under one scale",
+         PageCommands::transform(QTransform::fromScale(0.999, 0.999)) + longLines, true},
         {"the most glyphs", PageCommands::font(sizedFont(1), 1) + textLines(48, 4096), true},
         {"more glyphs than that", PageCommands::font(sizedFont(1), 1) + textLines(49, 4096), false},
         {"large glyphs", PageCommands::font(sizedFont(600), 800) + textLines(1, 200), false},

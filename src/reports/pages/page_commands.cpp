@@ -59,6 +59,10 @@ constexpr qsizetype PointsAtOnce = 16;
 // small: measured, a round dot a few pixels wide (two caps) takes about a
 // microsecond, as long as a thousand cells of outline, whatever its width.
 constexpr double RoundEndWork = 500;
+// Measured: one antialiased stroke 151,000 pixels long under unequal scales
+// takes 70 ms however little of it shows, n such strokes in one drawing n
+// squared times as long. Counted as antialiased work (four times this).
+constexpr double StretchedStrokeWork = 100;
 constexpr double MaxTransformEntry = 16;
 
 constexpr quint8 LastPenStyle = Qt::DashDotDotLine;
@@ -120,6 +124,21 @@ private:
 
 double lengthOf(const QPointF& a, const QPointF& b) {
     return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+double lengthAlong(const QList<QPointF>& points, bool closed) {
+    double length = 0;
+    for (qsizetype i = 1; i < points.size(); ++i)
+        length += lengthOf(points[i - 1], points[i]);
+    return closed && points.size() > 2 ? length + lengthOf(points.last(), points.first()) : length;
+}
+
+// Whether the transform scales equally both ways (turned or mirrored or not),
+// as Qt asks before it strokes in the pixels drawn.
+bool scalesEqually(const QTransform& t) {
+    const double across = t.m11() * t.m11() + t.m12() * t.m12();
+    const double down = t.m21() * t.m21() + t.m22() * t.m22();
+    return qFuzzyCompare(across, down) && qFuzzyIsNull(t.m11() * t.m21() + t.m12() * t.m22());
 }
 
 // The largest factor by which the transform stretches a length.
@@ -661,6 +680,7 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
     QList<QPointF> drawn;
     drawn.reserve(2 * qsizetype(count));
     double painted = 0;
+    double length = 0;
     RasterWork stroke = rasterWork();
     for (QLineF& line : lines) {
         QPointF a, b;
@@ -671,8 +691,10 @@ bool PageCommandReader::readLines(Cursor& in, QPainter* painter) {
         const QList<QPointF> mapped = toDrawn(ends);
         painted += strokeCost(mapped, false);
         addStroke(stroke, ends, mapped, false);
+        length += lengthOf(mapped[0], mapped[1]);
         drawn += mapped;
     }
+    stroke.fixed(stretchedStrokeWork(length, count));
     const bool drawnAtAll = shows(drawn);
     if (!spend(painted, 2 * qint64(count), stroke.cost(state_.antialiased, drawnAtAll)))
         return false;
@@ -793,6 +815,7 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
     path.setFillRule(rule == 1 ? Qt::WindingFill : Qt::OddEvenFill);
     QList<QPointF> all;
     double painted = 0;
+    double length = 0;
     RasterWork fill = rasterWork();
     RasterWork stroke = rasterWork();
     for (quint32 i = 0; i < parts; ++i) {
@@ -803,12 +826,14 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
             return false;
         const QList<QPointF> mapped = toDrawn(points);
         painted += strokeCost(mapped, false);
+        length += lengthAlong(mapped, false);
         all += mapped;
         addFill(fill, mapped);
         addStroke(stroke, points, mapped, false);
         if (painter)
             path.addPolygon(QPolygonF(points));
     }
+    stroke.fixed(stretchedStrokeWork(length, parts));
     const bool drawnAtAll = shows(all);
     if (!spend(fillCost(boundsOf(all)) + painted, all.size(),
                fill.cost(state_.antialiased) + stroke.cost(state_.antialiased, drawnAtAll)))
@@ -958,6 +983,12 @@ RasterWork PageCommandReader::rasterWork() const {
     return RasterWork(shown_);
 }
 
+double PageCommandReader::stretchedStrokeWork(double length, qsizetype strokes) const {
+    if (!state_.stroked || !state_.antialiased || penWidth() == 0 || scalesEqually(state_.drawn))
+        return 0;
+    return StretchedStrokeWork * length * double(strokes);
+}
+
 void PageCommandReader::addFill(RasterWork& work, const QList<QPointF>& points) const {
     if (!state_.filled)
         return;
@@ -1029,6 +1060,7 @@ bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, const QList
         addFill(fill, drawn);
     RasterWork stroke = rasterWork();
     addStroke(stroke, points, drawn, closed);
+    stroke.fixed(stretchedStrokeWork(lengthAlong(drawn, closed), 1));
     return spend(fillCost(closed ? boundsOf(drawn) : QRectF()) + strokeCost(drawn, closed),
                  drawn.size(),
                  fill.cost(state_.antialiased) + stroke.cost(state_.antialiased, shows(drawn)));

@@ -170,6 +170,11 @@ private:
     double fillCost(const QRectF& area) const;
     double textCost(const QPointF& baseline, qsizetype length) const;
     RasterWork rasterWork() const;
+    // Under a transform that scales unequally or skews, an antialiased wide
+    // pen is stroked along its whole length whatever shows, and each stroke
+    // of a drawing again for every other: the work of `strokes` strokes of
+    // that total length in the pixels drawn.
+    double stretchedStrokeWork(double length, qsizetype strokes) const;
     void addFill(RasterWork& work, const QList<QPointF>& points) const;
     // The points in page pixels, and drawn.
     void addStroke(RasterWork& work, const QList<QPointF>& points, const QList<QPointF>& drawn,

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -49,6 +50,23 @@ bool sizeTaken(qint64 width, qint64 height, qint64 dpi) {
 
 double shrinkOf(int step) {
     return std::pow(0.5, step / 2.0);
+}
+
+// The scale that draws a page of this size over the target. A target that is
+// the page at one scale, its sides rounded to whole pixels, takes one scale
+// both ways: under scales that differ ever so little, Qt strokes a pen the
+// slow way, along its whole length however little of it shows (seconds for
+// a few long lines).
+QSizeF scaleOver(const QRect& target, int width, int height) {
+    const double across = double(target.width()) / width;
+    const double down = double(target.height()) / height;
+    // The scales that round to both sides.
+    const double low = std::max((target.width() - 0.5) / width, (target.height() - 0.5) / height);
+    const double high = std::min((target.width() + 0.5) / width, (target.height() + 0.5) / height);
+    if (low > high)
+        return {across, down};
+    const double one = std::clamp(across, low, high);
+    return {one, one};
 }
 
 } // namespace
@@ -196,8 +214,8 @@ bool TRpMetafile::Draw(QPainter& painter, const QRect& target,
         return true;
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(static_cast<double>(target.width()) / width_,
-                  static_cast<double>(target.height()) / height_);
+    const QSizeF scale = scaleOver(target, width_, height_);
+    painter.scale(scale.width(), scale.height());
     bool stopped = false;
     const auto answer = [&](double played) {
         stopped = !between(played);
@@ -217,9 +235,10 @@ ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,
     // What is drawn is counted in the device's own pixels.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QRectF partOnPage = QRectF(part.translated(-target.topLeft()));
+    const QSizeF over = scaleOver(target, width_, height_);
     const auto viewAt = [&](double share) {
         const double scale = ratio * share;
-        return ScreenView{target.width() * scale / width_, target.height() * scale / height_,
+        return ScreenView{over.width() * scale, over.height() * scale,
                           QRectF(partOnPage.topLeft() * scale, partOnPage.size() * scale), share};
     };
     const double share = ShareThatFits(viewAt);
@@ -230,8 +249,7 @@ ScreenDrawing TRpMetafile::DrawOnScreen(QPainter& painter, const QRect& target,
     painter.save();
     if (share == 1) {
         painter.translate(target.topLeft());
-        painter.scale(static_cast<double>(target.width()) / width_,
-                      static_cast<double>(target.height()) / height_);
+        painter.scale(over.width(), over.height());
         reader.run(commands_, &painter);
     } else {
         QImage smaller(std::max(1, int(std::ceil(view.shown.width()))),
