@@ -268,6 +268,19 @@ void OnScreen(benchmark::State& state, QSize size, int dpi, const QByteArray& co
     state.counters["work"] = drawn.spent.work;
 }
 
+// Twenty antialiased lines down a page 44 pixels wide and 2 m long at the
+// lowest resolution: where the preview's scales differ by their rounding,
+// Qt strokes each along its whole length, however little of it shows.
+void NarrowPageOnScreen(benchmark::State& state) {
+    QList<QLineF> lines;
+    for (int i = 0; i < 20; ++i)
+        lines << QLineF(i * 2.2, 0, i * 2.2 + 1.1, 5669);
+    OnScreen(state, QSize(44, 5669), 72,
+             PageCommands::hints(QPainter::Antialiasing) +
+                 PageCommands::lines(lines.constData(), lines.size()),
+             int(state.range(0)));
+}
+
 void LetterOnScreen(benchmark::State& state, QByteArray (*make)()) {
     const QByteArray commands = make();
     OnScreen(state, QSize(Width, Height), 96, commands, int(state.range(0)));
@@ -428,6 +441,7 @@ BENCHMARK_CAPTURE(CornerOnScreen, Zigzags72Dpi, cornerZigzags, 5669, 72)->Apply(
 BENCHMARK_CAPTURE(CornerOnScreen, Zigzags2400Dpi, cornerZigzags, 188976, 2400)->Apply(atBothZooms);
 BENCHMARK_CAPTURE(CornerOnScreen, HalfTransparentRects2400Dpi, cornerRects, 30000, 2400)
     ->Apply(atBothZooms);
+BENCHMARK(NarrowPageOnScreen)->Apply(atBothZooms);
 // At the zoom that fits the page in the window too.
 BENCHMARK_CAPTURE(CornerOnScreen, CosmeticDots2400Dpi, cornerCosmeticDots, 188976, 2400)
     ->Arg(fitZoom(188976, 2400))
