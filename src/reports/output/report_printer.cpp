@@ -636,8 +636,10 @@ void TRpPrinter::PrintStoredPages() {
     Post(TRpPrinterEvent::Kind::StateChanged, static_cast<int>(status_));
 }
 
+// The progress window shows every fifth percent: the last one reached.
 void TRpPrinter::SetStoredPagesProgress(double pagesDone) {
-    SetProgress(int(100 * pagesDone / pageCount_));
+    const int percent = int(100 * pagesDone / pageCount_);
+    SetProgress(percent - percent % 5);
 }
 
 Result<> TRpPrinter::Save(const QString& fileName) {
