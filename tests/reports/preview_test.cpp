@@ -1,6 +1,5 @@
 #include "access_keys.h"
 #include "outside_text.h"
-#include "platform/core/event_types.h"
 #include "platform/core/rounding.h"
 #include "platform/core/settings_store.h"
 #include "platform/ui/message_dialogs.h"
@@ -674,10 +673,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* form = qobject_cast<TRpProgressForm*>(watched);
-        if (!form || progress >= 0 || event->type() != EventTypes::PrinterNotice())
-            return false;
-        const auto* notice = static_cast<TRpPrinterEvent*>(event);
-        if (notice->EventKind() != TRpPrinterEvent::Kind::Progress || notice->Value() <= 0 ||
+        const auto* notice = dynamic_cast<TRpPrinterEvent*>(event);
+        if (!form || !notice || progress >= 0 ||
+            notice->EventKind() != TRpPrinterEvent::Kind::Progress || notice->Value() <= 0 ||
             notice->Value() >= 100 || !form->isVisible())
             return false;
         progress = notice->Value();
