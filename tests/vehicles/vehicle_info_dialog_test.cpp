@@ -21,13 +21,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -462,6 +465,118 @@ TEST_F(VehicleInfoDialogs, TheCompanyIsAddedThroughTheAddressFolderOnce) {
                   .value(QStringLiteral("BusinessName"))
                   .toString(),
               QStringLiteral("Acme Insurance"));
+}
+
+// What the dialog holds at the moment it shows.
+class ShownState : public QObject {
+public:
+    explicit ShownState(QWidget& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    int boxes = -1;
+    bool waiting = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show && boxes < 0) {
+            boxes =
+                int(dialog_.findChildren<QCheckBox*>(QRegularExpression("^CheckBox\\d+$")).size());
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waiting = cursor && cursor->shape() == Qt::WaitCursor;
+        }
+        return false;
+    }
+
+private:
+    QWidget& dialog_;
+};
+
+// The vehicles are listed while the dialog is hidden, under the hour-glass:
+// boxes added to a list on screen have it laid out again for each one.
+TEST_F(VehicleInfoDialogs, ThePolicyDialogListsItsVehiclesBeforeItShows) {
+    const int car = addVehicle(QStringLiteral("Ford"));
+    addVehicle(QStringLiteral("Volvo"));
+    addVehicle(QStringLiteral("Saab"));
+    TDlgVehIns dialog(db());
+    dialog.SetPolicyParams(-1, true, car);
+    const ShownState shown(dialog);
+    showActive(dialog);
+    EXPECT_EQ(shown.boxes, 3);
+    EXPECT_TRUE(shown.waiting);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The vehicles' boxes stand one under the other in the vehicles' order,
+// clear of each other and within the list that scrolls; Tab reaches the
+// last, below what the list shows at first, and Space ticks it where it lies.
+void expectVehicleBoxesInOrder(QWidget& dialog, const QStringList& captions) {
+    auto* list = dialog.findChild<QWidget*>(QStringLiteral("VehiclesCovered"));
+    QRect above;
+    for (int n = 1; n <= captions.size(); ++n) {
+        SCOPED_TRACE(n);
+        auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), captions.at(n - 1));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(list->rect().contains(box->geometry()));
+        EXPECT_GE(box->height(), box->sizeHint().height());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        if (n > 1) {
+            EXPECT_GE(box->y(), above.bottom() + 1);
+        }
+        above = box->geometry();
+    }
+    const int count = int(captions.size());
+    dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(count - 1))
+        ->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* last = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(count));
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Space);
+    EXPECT_TRUE(last->isChecked());
+    EXPECT_FALSE(last->visibleRegion().isEmpty());
+}
+
+// Thirty vehicles, more than the list shows at once, in the order listed.
+QStringList addThirtyVehicles(const std::function<int(const QString&)>& addVehicle) {
+    QStringList captions;
+    for (int i = 0; i < 30; ++i) {
+        const QString make = QStringLiteral("Make %1").arg(i, 2, 10, QLatin1Char('0'));
+        addVehicle(make);
+        captions << make + QStringLiteral(", Focus");
+    }
+    return captions;
+}
+
+TEST_F(VehicleInfoDialogs, ThePolicyDialogsVehicleBoxesStandInOrderWhateverTheFont) {
+    const QStringList captions =
+        addThirtyVehicles([this](const QString& make) { return addVehicle(make); });
+    for (const int points : {8, 24}) {
+        SCOPED_TRACE(points);
+        TDlgVehIns dialog(db());
+        QFont font = dialog.font();
+        font.setPointSize(points);
+        dialog.setFont(font);
+        dialog.SetPolicyParams(-1, true, 1);
+        showActive(dialog);
+        expectVehicleBoxesInOrder(dialog, captions);
+    }
+}
+
+// A number typed that no policy has lists the vehicles again, on screen.
+TEST_F(VehicleInfoDialogs, TheInsuranceTabsVehicleBoxesStandInOrderWhenListedAgain) {
+    const QStringList captions =
+        addThirtyVehicles([this](const QString& make) { return addVehicle(make); });
+    const int policy = addPolicy(QStringLiteral("A-1"));
+    link(1, policy, QStringLiteral("A-1"));
+    TDlgVInfoTab dialog(db(), 1);
+    showActive(dialog);
+    tabs(dialog)->setCurrentIndex(1);
+    auto* numbers = dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxInsPolNum"));
+    numbers->setFocus();
+    numbers->lineEdit()->selectAll();
+    QTest::keyClicks(numbers->lineEdit(), QStringLiteral("9"));
+    settle();
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
+    expectVehicleBoxesInOrder(dialog, captions);
 }
 
 // ---- Registration tab -------------------------------------------------------------------

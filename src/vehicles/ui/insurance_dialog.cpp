@@ -62,16 +62,20 @@ QString TDlgVehIns::PolicyCaption() const {
     return editor_->PolicyCaption();
 }
 
-void TDlgVehIns::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        guardSlot(this, [this] { FormShow(); });
+// The form is filled before it shows, so that its first frame holds every
+// vehicle and the hour-glass stays up while the vehicles' boxes are laid out.
+void TDlgVehIns::setVisible(bool visible) {
+    if (!visible || shown_) {
+        QDialog::setVisible(visible);
+        return;
     }
+    shown_ = true;
+    WaitCursor wait;
+    guardSlot(this, [this] { FormShow(); });
+    QDialog::setVisible(true);
 }
 
 void TDlgVehIns::FormShow() {
-    WaitCursor wait;
     LabelPageTitle->setText(policyMode_ ? QStringLiteral("Insurance Policy")
                                         : QStringLiteral("Insurance Information For ") +
                                               VehicleCaption(db_, vehicleKey_).valueOr(QString()));

@@ -28,8 +28,7 @@ public:
     int InsRecID() const;
     QString PolicyCaption() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     void FormShow();

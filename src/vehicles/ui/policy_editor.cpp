@@ -51,6 +51,19 @@ QToolButton* addressButton(const QString& name) {
     return button;
 }
 
+// The vehicles' check boxes stand at the left margin, the first at the top
+// margin, each a pitch below the last (more where the font is taller).
+constexpr int VehicleListMargin = 10;
+constexpr int VehicleListTop = 5;
+constexpr int VehicleRowPitch = 20;
+
+// An empty list of the vehicles covered.
+QWidget* newVehicleList() {
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("VehiclesCovered"));
+    return list;
+}
+
 // The item of exactly that text; -1 when none.
 int itemOfText(const QComboBox* combo, const QString& text) {
     for (int i = 0; i < combo->count(); ++i) {
@@ -107,11 +120,7 @@ void TPolicyEditor::buildForm(const QString& coveredCaption) {
     ScrollBoxVehsCovered = new QScrollArea;
     ScrollBoxVehsCovered->setObjectName(QStringLiteral("ScrollBoxVehsCovered"));
     ScrollBoxVehsCovered->setWidgetResizable(true);
-    auto* vehicles = new QWidget;
-    vehicles->setObjectName(QStringLiteral("VehiclesCovered"));
-    vehicleList_ = new QVBoxLayout(vehicles);
-    vehicleList_->addStretch();
-    ScrollBoxVehsCovered->setWidget(vehicles);
+    ScrollBoxVehsCovered->setWidget(newVehicleList());
     ScrollBoxVehsCovered->setMinimumWidth(200);
     ScrollBoxVehsCovered->setFocusPolicy(Qt::NoFocus);
 
@@ -208,25 +217,40 @@ void TPolicyEditor::LoadPolicy() {
 }
 
 void TPolicyEditor::BuildVehicleCheckList() {
-    for (const VehicleCheck& check : std::as_const(vehicleChecks_))
-        delete check.box;
     vehicleChecks_.clear();
+    // The old boxes go with their list.
+    QWidget* list = newVehicleList();
+    ScrollBoxVehsCovered->setWidget(list);
     const Result<QList<VehicleHeader>> vehicles = ListVehicles(db_, VehicleOrder::ByMake);
     if (!vehicles) {
         showFailure(vehicles.failure());
         return;
     }
-    // The boxes are reached by Tab after the renewal period, before the note.
+    // The boxes stand one under the other at a fixed pitch, with no layout:
+    // a layout of a household's thousands of boxes would be laid out again
+    // for each box shown. Tab reaches them after the renewal period, before
+    // the note.
+    int pitch = VehicleRowPitch;
+    int widest = 0;
     QWidget* previous = ComboBoxInsRFreq;
     for (const VehicleHeader& vehicle : vehicles.value()) {
-        auto* box = new QCheckBox(vehicle.caption);
+        auto* box = new QCheckBox(vehicle.caption, list);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(vehicleChecks_.size() + 1));
-        vehicleList_->insertWidget(vehicleList_->count() - 1, box);
+        const QSize size = box->sizeHint();
+        if (vehicleChecks_.isEmpty())
+            pitch = std::max(pitch, size.height());
+        box->setGeometry(VehicleListMargin, int(vehicleChecks_.size()) * pitch + VehicleListTop,
+                         size.width(), size.height());
+        if (list->isVisible()) // a list not yet shown shows its boxes with it
+            box->show();
+        widest = std::max(widest, size.width());
         vehicleChecks_.append({vehicle.key, box});
         QWidget::setTabOrder(previous, box);
         previous = box;
     }
     QWidget::setTabOrder(previous, MemoInsNote);
+    list->setMinimumSize(widest + 2 * VehicleListMargin,
+                         int(vehicleChecks_.size()) * pitch + 2 * VehicleListTop);
 }
 
 void TPolicyEditor::FillPolicyCombo() {

@@ -12,7 +12,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 
 namespace mobrivex {
 
@@ -106,7 +105,6 @@ private:
     TMoneyEdit* MoneyEditInsCost = nullptr;
     QComboBox* ComboBoxInsRFreq = nullptr;
     QScrollArea* ScrollBoxVehsCovered = nullptr;
-    QVBoxLayout* vehicleList_ = nullptr;
     QPlainTextEdit* MemoInsNote = nullptr;
 };
 
