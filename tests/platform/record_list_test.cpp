@@ -2,6 +2,7 @@
 #include "platform/ui/record_list_view.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,6 +102,40 @@ TEST(RecordListModel, ColumnsChosenAnewComeWithTheirRows) {
     EXPECT_EQ(list.model->rowCount(), 1);
     EXPECT_EQ(list.text(0, 0), QStringLiteral("tyres"));
     EXPECT_EQ(list.model->keyAt(0), 5);
+}
+
+struct Task {
+    int key = 0;
+    QString text;
+    bool done = false;
+};
+
+// A done item's text struck through: only the strike-out is given, so the
+// cell keeps the list's own font; a row set anew shows at once.
+TEST(RecordListModel, AColumnStrikesThroughTheRowsItNamesAndARowSetAnewShows) {
+    ListColumn<Task> task{QStringLiteral("Task"), [](const Task& t) { return t.text; }};
+    task.struckOut = [](const Task& t) { return t.done; };
+    RecordList<Task> model(
+        {task, {QStringLiteral("Key"), [](const Task& t) { return QString::number(t.key); }}},
+        [](const Task& t) { return t.key; });
+    model.setRows({{1, QStringLiteral("wash"), true}, {2, QStringLiteral("wax"), false}});
+    const QFont struck = model.index(0, 0).data(Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(struck.strikeOut());
+    const QFont listFont(QStringLiteral("Serif"), 17);
+    EXPECT_EQ(struck.resolve(listFont).pointSize(), 17);
+    EXPECT_FALSE(model.index(1, 0).data(Qt::FontRole).isValid());
+    EXPECT_FALSE(model.index(0, 1).data(Qt::FontRole).isValid()); // a column that strikes nothing
+
+    QList<QPair<int, int>> changed;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changed << qMakePair(from.row(), from.column())
+                                 << qMakePair(to.row(), to.column());
+                     });
+    model.setRow(1, {2, QStringLiteral("wax"), true});
+    EXPECT_EQ(changed, (QList<QPair<int, int>>{{1, 0}, {1, 1}}));
+    EXPECT_TRUE(model.index(1, 0).data(Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_EQ(model.keyAt(1), 2);
 }
 
 TEST(RecordListModel, WidthsAreFoundFromOneTextPerShape) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ template <typename Row> struct ListColumn {
     // A shape no other is wider than, where there is one: once a row shows
     // it, the rows after it are not looked at.
     std::optional<quint64> widestShape = std::nullopt;
+    // The rows whose text shows struck through, where some do.
+    std::function<bool(const Row&)> struckOut = {};
 };
 
 // The shape of a number's text: its digits and its sign.
@@ -82,6 +85,11 @@ public:
     }
     const QList<Row>& rows() const { return rows_; }
     const Row& row(int row) const { return rows_.at(row); }
+    // One row in place of the list's, shown again.
+    void setRow(int row, Row value) {
+        rows_[row] = std::move(value);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
     void removeRecord(int row) override {
         beginRemoveRows({}, row, row);
         rows_.removeAt(row);
@@ -102,6 +110,8 @@ public:
             return columns_.at(index.column()).text(rows_.at(index.row()));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(columns_.at(index.column()).alignment);
+        case Qt::FontRole:
+            return struckOutFont(columns_.at(index.column()), rows_.at(index.row()));
         case KeyRole:
             return key_(rows_.at(index.row()));
         default:
@@ -164,6 +174,15 @@ public:
     }
 
 private:
+    // Only the strike-out, so the cell keeps the list's own font.
+    static QVariant struckOutFont(const ListColumn<Row>& column, const Row& row) {
+        if (!column.struckOut || !column.struckOut(row))
+            return {};
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
+    }
+
     QList<ListColumn<Row>> columns_;
     std::function<int(const Row&)> key_;
     QList<Row> rows_;
