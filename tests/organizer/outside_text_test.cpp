@@ -3,6 +3,7 @@
 // message boxes they raise, never as markup: a tag in it neither changes how
 // it looks nor loads what it names. A paste into a box of one line stays on
 // one line in every organizer window.
+#include "list_views.h"
 #include "modal_driver.h"
 #include "organizer/data/internet_resources.h"
 #include "organizer/ui/email_dialog.h"
@@ -22,8 +23,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -136,9 +137,9 @@ TEST(OrganizerOutsideText, AToDoTextIsListedAndMailedAsWritten) {
         TTodoListForm list(data.db(), 0);
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        const auto* grid = list.findChild<QTableWidget*>(QStringLiteral("SGTasks"));
+        const auto* grid = list.findChild<QTreeView*>(QStringLiteral("SGTasks"));
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->findItems(Markup, Qt::MatchExactly).size(), 1);
+        EXPECT_EQ(columnTexts(*grid, 2).count(Markup), 1);
         EXPECT_EQ(markupNotPlain(list, Markup), QStringList());
 
         TDlgEMailTodoList mail(data.db());

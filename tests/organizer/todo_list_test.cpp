@@ -115,6 +115,9 @@ TEST_F(TodoListData, LongDescriptionsKeepTheBlankAtTheCut) {
     EXPECT_EQ(ListCellText({words}, 100), words);
     EXPECT_EQ(ListCellText({QStringLiteral("first"), QStringLiteral("second")}, 100),
               QStringLiteral("first second"));
+    // The grid's cell: the stored memo in the pieces of its width.
+    EXPECT_EQ(TaskDescriptionText(QStringLiteral("first\nsecond")), QStringLiteral("first second"));
+    EXPECT_EQ(TaskDescriptionText(words), words);
 }
 
 TEST_F(TodoListData, TickingAndDeleting) {

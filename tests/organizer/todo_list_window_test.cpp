@@ -1,5 +1,6 @@
 #include "entryfields/widgets/picture_field.h"
 #include "form_steps.h"
+#include "list_views.h"
 #include "organizer/ui/todo_dialog.h"
 #include "organizer/ui/todo_list_window.h"
 #include "organizer_fixture.h"
@@ -11,8 +12,8 @@
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -37,17 +38,17 @@ protected:
     std::unique_ptr<TTodoListForm> open(int productMode = 0) {
         auto form = std::make_unique<TTodoListForm>(data.db(), productMode);
         form->show();
-        grid = child<QTableWidget>(*form, "SGTasks");
+        grid = child<QTreeView>(*form, "SGTasks");
         return form;
     }
 
+    // The descriptions of the listed items; the rows past them are empty.
     QStringList descriptions() const {
-        QStringList listed;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            if (QTableWidgetItem* item = grid->item(row, 2))
-                listed << item->text();
+        QStringList listed = columnTexts(*grid, 2);
+        listed.removeAll(QString());
         return listed;
     }
+    QString cell(int row, int column) const { return rowTexts(*grid, row).at(column); }
 
     void clickCell(int row, int column) {
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
@@ -57,7 +58,7 @@ protected:
     OrganizerData data;
     FixedClock clock{today};
     MessageRecorder messages;
-    QTableWidget* grid = nullptr;
+    QTreeView* grid = nullptr;
 };
 
 TEST_F(TodoListWindow, OpensOnThisProgramsCategoryForTheNextMonth) {
@@ -66,11 +67,12 @@ TEST_F(TodoListWindow, OpensOnThisProgramsCategoryForTheNextMonth) {
     EXPECT_EQ(child<QComboBox>(*form, "CBTime")->currentText(), QStringLiteral("In one month"));
     EXPECT_EQ(child<QComboBox>(*form, "CBCategory")->currentText(), QStringLiteral("Automobile"));
     EXPECT_EQ(descriptions(), (QStringList{"Oil change", "Call the garage"}));
-    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("yes"));
-    EXPECT_TRUE(grid->item(1, 2)->font().strikeOut());
-    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("Automobile"));
-    EXPECT_EQ(grid->rowCount(), 36); // 37 rows with the heading
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("   Description"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("yes"));
+    EXPECT_TRUE(grid->model()->index(1, 2).data(Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_FALSE(grid->model()->index(0, 2).data(Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_EQ(cell(0, 3), QStringLiteral("Automobile"));
+    EXPECT_EQ(rowCount(*grid), 36); // 37 rows with the heading
+    EXPECT_EQ(headings(*grid), (QStringList{" Done", " Due Date", "   Description", " Category"}));
 }
 
 TEST_F(TodoListWindow, RangeAndCategoryChoices) {
@@ -81,18 +83,43 @@ TEST_F(TodoListWindow, RangeAndCategoryChoices) {
     choose(*form, "CBTime", QStringLiteral("All"));
     EXPECT_EQ(descriptions(),
               (QStringList{"Wash the car", "Oil change", "Buy bread", "Call the garage"}));
-    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("Food"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("Food"));
 }
 
 TEST_F(TodoListWindow, TickingAnItemAndAnEmptyLine) {
     auto form = open();
     clickCell(0, 0);
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("yes"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("yes"));
+    EXPECT_TRUE(grid->model()->index(0, 2).data(Qt::FontRole).value<QFont>().strikeOut());
     EXPECT_TRUE(
         data.folder().rowOf("TODO01", "Todoid", form->ListedIds().at(0)).value("Done").toBool());
     clickCell(5, 0); // no item there: nothing changes, the reminder all the same
     EXPECT_EQ(messages.texts(), (QStringList{Reminder, Reminder}));
     EXPECT_EQ(data.folder().countRows("TODO01", "Done", 1), 2);
+}
+
+// The tick cell is selected alone; any other cell selects its row. A refill
+// keeps the current cell.
+TEST_F(TodoListWindow, TheTickCellIsSelectedAloneAndAnyOtherCellItsRow) {
+    auto form = open();
+    QItemSelectionModel* selection = grid->selectionModel();
+    const auto selected = [&](int row, int column) {
+        return selection->isSelected(grid->model()->index(row, column));
+    };
+    clickCell(1, 2);
+    EXPECT_TRUE(selection->isRowSelected(1, {}));
+    clickCell(0, 0);
+    EXPECT_TRUE(selected(0, 0));
+    EXPECT_FALSE(selected(0, 2));
+    EXPECT_FALSE(selected(1, 2));
+    clickCell(0, 3);
+    EXPECT_TRUE(selection->isRowSelected(0, {}));
+    EXPECT_TRUE(child<QPushButton>(*form, "BtnEdit")->isEnabled());
+
+    choose(*form, "CBCategory", QStringLiteral("All Categories"));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+    EXPECT_TRUE(child<QPushButton>(*form, "BtnEdit")->isEnabled());
 }
 
 TEST_F(TodoListWindow, EditAndDeleteNeedAListedItem) {
@@ -148,8 +175,7 @@ TEST_F(TodoListWindow, AddingThroughTheDialogWithNoCategory) {
     EXPECT_EQ(row.value("CategoryNo").toInt(), -1);
     EXPECT_EQ(row.value("ModType").toInt(), 132);
     EXPECT_TRUE(row.value("Due").toString().startsWith(QStringLiteral("2025-01-31")));
-    EXPECT_EQ(grid->item(descriptions().indexOf(QStringLiteral("Renew the licence")), 3)->text(),
-              QString());
+    EXPECT_EQ(cell(descriptions().indexOf(QStringLiteral("Renew the licence")), 3), QString());
 }
 
 TEST_F(TodoListWindow, AnItemSavedOutsideTheRangeOrCategoryShownIsListedAndSelected) {
@@ -179,7 +205,7 @@ TEST_F(TodoListWindow, AnItemSavedOutsideTheRangeOrCategoryShownIsListedAndSelec
         EXPECT_EQ(child<QComboBox>(*form, "CBCategory")->currentText(), c.shown);
         const int row = int(descriptions().indexOf(text));
         ASSERT_GE(row, 0);
-        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->currentIndex().row(), row);
         EXPECT_TRUE(grid->selectionModel()->isRowSelected(row, {}));
         EXPECT_TRUE(child<QPushButton>(*form, "BtnEdit")->isEnabled());
     }
@@ -189,9 +215,9 @@ TEST_F(TodoListWindow, TheGridGrowsByTwelveRows) {
     for (int i = 0; i < 40; ++i)
         data.addTodo(today.addDays(1), QStringLiteral("Item %1").arg(i), 0);
     auto form = open();
-    EXPECT_EQ(grid->rowCount(), 48);
+    EXPECT_EQ(rowCount(*grid), 48);
     choose(*form, "CBTime", QStringLiteral("Today"));
-    EXPECT_EQ(grid->rowCount(), 48); // never shrinks
+    EXPECT_EQ(rowCount(*grid), 48); // never shrinks
     EXPECT_EQ(descriptions().size(), 1);
 }
 
@@ -234,7 +260,7 @@ TEST_F(TodoDialog, ATypedCategoryIsAddedToTheList) {
     choose(*form, "CBTime", QStringLiteral("All"));
     const int row = descriptions().indexOf(QStringLiteral("Paint the hull"));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(grid->item(row, 3)->text(), QStringLiteral("Boat club"));
+    EXPECT_EQ(cell(row, 3), QStringLiteral("Boat club"));
 }
 
 TEST_F(TodoDialog, ChecksOnOk) {

@@ -59,6 +59,10 @@ int TimeRangeShowing(const QDate& due, const QDate& today) {
     return range;
 }
 
+QString TaskDescriptionText(const QString& description) {
+    return ListCellText(memoToLines(description), GridDescriptionWidth);
+}
+
 QString DoneText(bool done) {
     return done ? QStringLiteral("yes") : QString();
 }
@@ -75,15 +79,9 @@ Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId
         }
         selection.categoryNo = categoryId;
         QList<TaskRow> rows;
-        for (const ToDoRow& row : ReadToDoRows(db, selection)) {
-            rows << TaskRow{
-                row.Todoid,
-                row.item.Done,
-                row.item.Due,
-                ListCellText(memoToLines(row.item.Description), GridDescriptionWidth),
-                CategoryNameOf(names, row.item.CategoryNo),
-            };
-        }
+        for (const ToDoRow& row : ReadToDoRows(db, selection))
+            rows << TaskRow{row.Todoid, row.Done, row.Due, row.Description,
+                            CategoryNameOf(names, row.CategoryNo)};
         return rows;
     });
 }
@@ -191,9 +189,9 @@ Result<int> FillSvRept(Database& db, int rangeIndex, int categoryId, const QDate
                                   columnList(SvReptColumns, QStringLiteral(":"))));
         int number = 0;
         for (const ToDoRow& todo : items) {
-            const SvReptRow row = SvReptRowFor(++number, todo.item.Done, todo.item.Due,
-                                               memoToLines(todo.item.Description),
-                                               CategoryNameOf(names, todo.item.CategoryNo), today);
+            const SvReptRow row =
+                SvReptRowFor(++number, todo.Done, todo.Due, memoToLines(todo.Description),
+                             CategoryNameOf(names, todo.CategoryNo), today);
             for (const Column<SvReptRow>& column : SvReptColumns)
                 insert.setString(QLatin1String(column.name),
                                  row.*std::get<QString SvReptRow::*>(column.member));

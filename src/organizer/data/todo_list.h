@@ -44,7 +44,7 @@ struct TaskRow {
     int todoId = 0;
     bool done = false;
     QDate due;
-    QString description; // the two pieces of its description, one after the other
+    QString description; // memo lines, "\n" between them
     QString category;    // the category's name; "" for none
     bool operator==(const TaskRow&) const = default;
 };
@@ -54,6 +54,9 @@ struct TaskRow {
 // by due date.
 Result<QList<TaskRow>> ReadTaskRows(Database& db, int rangeIndex, int categoryId,
                                     const QDate& today, const CategoryNames& names);
+// A description as the grid shows it: the two pieces ListToText cuts it into
+// for a width of 100, one after the other.
+QString TaskDescriptionText(const QString& description);
 // "yes" for a done item, as the grid's first column holds it.
 QString DoneText(bool done);
 

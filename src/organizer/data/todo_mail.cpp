@@ -14,7 +14,7 @@ namespace {
 const QString FormName = QStringLiteral("DlgEMailTodoList");
 
 // The due date, then a blank and the description when it has a line.
-QString itemLine(const ToDoRecord& item) {
+QString itemLine(const ToDoRow& item) {
     QString line = ShortDateText(item.Due);
     const QStringList description = memoToLines(item.Description);
     if (!description.isEmpty())
@@ -51,7 +51,7 @@ QStringList ToDoMailLines(Database& db) {
         every.withoutDue = true;
         every.order = ToDoSelection::Order::DueThenScheduled;
         for (const ToDoRow& row : ReadToDoRows(db, every))
-            lines << itemLine(row.item);
+            lines << itemLine(row);
     } catch (const EDatabaseError&) {
         lines << QStringLiteral("to-do list not available");
     }

@@ -9,21 +9,27 @@
 #include "platform/core/locale_provider.h"
 #include "platform/core/scope_guard.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/record_list_model.h"
+#include "platform/ui/record_list_view.h"
 #include "platform/ui/slot_guard.h"
 #include "platform/ui/wait_cursor.h"
 #include "shell/ui/main_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace mobrivex {
@@ -33,6 +39,7 @@ namespace {
 enum Column { DoneColumn = 0, DueColumn = 1, DescriptionColumn = 2, CategoryColumn = 3 };
 
 const QString AllCategories = QStringLiteral("All Categories");
+constexpr int GridLineWidth = 1;
 
 QPixmap tickImage() {
     QPixmap tick(16, 16);
@@ -44,28 +51,61 @@ QPixmap tickImage() {
     return tick;
 }
 
-// The done column shows a tick in place of its "yes".
-class TTickDelegate : public QStyledItemDelegate {
+// The grid's cells, with the grid's lines between them. The done column shows
+// a tick in place of its "yes". Rows are as high as the grid's rows were,
+// with room for the tick and a margin about the text.
+class TTaskCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text.clear();
+        if (index.column() == DoneColumn)
+            option->text.clear();
     }
 
 public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        if (index.data().toString() == DoneText(true)) {
+        const QRect cell = option.rect;
+        if (index.column() == DoneColumn && index.data().toString() == DoneText(true)) {
             static const QPixmap tick = tickImage();
-            const QRect cell = option.rect;
             painter->drawPixmap(cell.center() - QPoint(tick.width() / 2, tick.height() / 2), tick);
         }
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const QColor line =
+            QColor::fromRgba(uint(style->styleHint(QStyle::SH_Table_GridLineColor, &option)));
+        painter->save();
+        painter->setPen(line);
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max({size.height(), 20, option.fontMetrics.height() + 8}));
+        return size;
     }
 };
+
+// The grid's cells, made only for the rows shown: a tick for a done item, its
+// due date, its description (struck through when done) and its category.
+// The rows past the listed items are empty.
+RecordList<TaskRow>* newTaskRows() {
+    using R = TaskRow;
+    return new RecordList<R>(
+        {{.title = QStringLiteral(" Done"),
+          .text = [](const R& row) { return DoneText(row.done); }},
+         {.title = QStringLiteral(" Due Date"),
+          .text = [](const R& row) { return ShortDateText(row.due); }},
+         {.title = QStringLiteral("   Description"),
+          .text = [](const R& row) { return TaskDescriptionText(row.description); },
+          .struckOut = [](const R& row) { return row.done; }},
+         {.title = QStringLiteral(" Category"), .text = [](const R& row) { return row.category; }}},
+        [](const R& row) { return row.todoId; });
+}
 
 } // namespace
 
@@ -119,23 +159,19 @@ void TTodoListForm::buildForm() {
     buttonRow->addSpacing(24);
     buttonRow->addWidget(BtnClose);
 
-    SGTasks = new QTableWidget(TaskGridStartRows - 1, 4);
-    SGTasks->setObjectName(QStringLiteral("SGTasks"));
-    SGTasks->setHorizontalHeaderLabels({QStringLiteral(" Done"), QStringLiteral(" Due Date"),
-                                        QStringLiteral("   Description"),
-                                        QStringLiteral(" Category")});
-    SGTasks->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SGTasks->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SGTasks->verticalHeader()->hide();
-    SGTasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SGTasks->setSelectionMode(QAbstractItemView::SingleSelection);
-    SGTasks->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rows_ = newTaskRows();
+    rows_->setRows(QList<TaskRow>(TaskGridStartRows - 1));
+    SGTasks = NewRecordListView(this, QStringLiteral("SGTasks"), rows_, {});
+    QHeaderView* header = SGTasks->header();
+    header->setSectionsClickable(false); // the list keeps its one order
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(false);
     SGTasks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGTasks->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    SGTasks->verticalHeader()->setDefaultSectionSize(
-        std::max(20, QFontMetrics(SGTasks->font()).height() + 8));
-    SGTasks->setItemDelegateForColumn(DoneColumn, new TTickDelegate(SGTasks));
+    SGTasks->setItemDelegate(new TTaskCellDelegate(SGTasks));
     SGTasks->installEventFilter(this);
+    SGTasks->viewport()->installEventFilter(this);
     SGTasks->setColumnWidth(DoneColumn, 40);
     SGTasks->setColumnWidth(DueColumn, 100);
     SGTasks->setColumnWidth(CategoryColumn, 100);
@@ -154,14 +190,14 @@ void TTodoListForm::buildForm() {
     OnClick(BtnEdit, this, [this] { BtnEditClick(); });
     OnClick(BtnDelete, this, [this] { BtnDeleteClick(); });
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(SGTasks, &QTableWidget::currentCellChanged, this,
-            [this](int, int column) { SGTasksSelectCell(column); });
-    connect(SGTasks, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        guardSlot(this, [=, this] { SGTasksClick(row, column); });
+    connect(SGTasks->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cell) { SGTasksSelectCell(cell.column()); });
+    connect(SGTasks, &QAbstractItemView::clicked, this, [this](const QModelIndex& cell) {
+        guardSlot(this, [=, this] { SGTasksClick(cell.row(), cell.column()); });
     });
-    connect(SGTasks, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column != DoneColumn)
-            guardSlot(this, [=, this] { SGTasksDblClick(row); });
+    connect(SGTasks, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& cell) {
+        if (cell.column() != DoneColumn)
+            guardSlot(this, [=, this] { SGTasksDblClick(cell.row()); });
     });
     setTabOrder(CBTime, CBCategory);
     setTabOrder(CBCategory, BtnAdd);
@@ -212,33 +248,28 @@ int TTodoListForm::categoryFilter() const {
 }
 
 void TTodoListForm::FillTaskGrid() {
-    const auto rows = ReadTaskRows(db_, CBTime->currentIndex(), categoryFilter(), Clock::today(),
-                                   CategoryNamesOf(CBCategory));
+    Result<QList<TaskRow>> rows = ReadTaskRows(db_, CBTime->currentIndex(), categoryFilter(),
+                                               Clock::today(), CategoryNamesOf(CBCategory));
     if (!rows) {
         showFailure(rows.failure());
         return;
     }
-    showRows(rows.value());
+    showRows(std::move(rows).value());
 }
 
-void TTodoListForm::showRows(const QList<TaskRow>& rows) {
-    SGTasks->clearContents();
+// The grid keeps its rows and its current cell; the rows past the listed
+// items are empty.
+void TTodoListForm::showRows(QList<TaskRow> rows) {
     ids_.clear();
-    rowCount_ = TaskGridRowCount(rowCount_, int(rows.size()));
-    SGTasks->setRowCount(rowCount_ - 1);
-    QFont struck = SGTasks->font();
-    struck.setStrikeOut(true);
-    for (int r = 0; r < rows.size(); ++r) {
-        const TaskRow& row = rows.at(r);
+    ids_.reserve(rows.size());
+    for (const TaskRow& row : std::as_const(rows))
         ids_ << row.todoId;
-        SGTasks->setItem(r, DoneColumn, new QTableWidgetItem(DoneText(row.done)));
-        SGTasks->setItem(r, DueColumn, new QTableWidgetItem(ShortDateText(row.due)));
-        auto* description = new QTableWidgetItem(row.description);
-        if (row.done)
-            description->setFont(struck);
-        SGTasks->setItem(r, DescriptionColumn, description);
-        SGTasks->setItem(r, CategoryColumn, new QTableWidgetItem(row.category));
-    }
+    rowCount_ = TaskGridRowCount(rowCount_, int(rows.size()));
+    rows.resize(rowCount_ - 1);
+    const QModelIndex current = SGTasks->currentIndex();
+    rows_->setRows(std::move(rows));
+    if (current.isValid())
+        SGTasks->setCurrentIndex(rows_->index(current.row(), current.column()));
     updateButtons();
 }
 
@@ -247,22 +278,28 @@ bool TTodoListForm::rowHasItem(int row) const {
 }
 
 int TTodoListForm::currentTodoId() const {
-    const int row = SGTasks->currentRow();
+    const int row = SGTasks->currentIndex().row();
     return rowHasItem(row) ? ids_.at(row) : 0;
 }
 
 void TTodoListForm::updateButtons() {
-    const bool onItem = rowHasItem(SGTasks->currentRow());
+    const bool onItem = rowHasItem(SGTasks->currentIndex().row());
     BtnEdit->setEnabled(onItem);
     BtnDelete->setEnabled(onItem);
     MenuEdit->setEnabled(onItem);
     MenuDelete->setEnabled(onItem);
 }
 
+// The tick cell is selected alone; any other cell selects its row.
+void TTodoListForm::selectCellsOf(int column) {
+    const bool wholeRow = column != DoneColumn;
+    SGTasks->setSelectionBehavior(wholeRow ? QAbstractItemView::SelectRows
+                                           : QAbstractItemView::SelectItems);
+    SGTasks->setAllColumnsShowFocus(wholeRow);
+}
+
 void TTodoListForm::SGTasksSelectCell(int column) {
-    // The tick cell is selected alone; any other cell selects its row.
-    SGTasks->setSelectionBehavior(column == DoneColumn ? QAbstractItemView::SelectItems
-                                                       : QAbstractItemView::SelectRows);
+    selectCellsOf(column);
     updateButtons();
 }
 
@@ -270,17 +307,14 @@ void TTodoListForm::SGTasksClick(int row, int column) {
     if (column != DoneColumn)
         return;
     if (rowHasItem(row)) {
-        QTableWidgetItem* done = SGTasks->item(row, DoneColumn);
-        const bool nowDone = done->text() != DoneText(true);
         const Result<> toggled = ToggleTodoDone(db_, ids_.at(row));
         if (!toggled) {
             showFailure(toggled.failure());
             return;
         }
-        done->setText(DoneText(nowDone));
-        QFont font = SGTasks->font();
-        font.setStrikeOut(nowDone);
-        SGTasks->item(row, DescriptionColumn)->setFont(font);
+        TaskRow item = rows_->row(row);
+        item.done = !item.done;
+        rows_->setRow(row, std::move(item));
     }
     showWarning(QStringLiteral("Please remember to update your latest data from the related "
                                "dialog box."));
@@ -333,8 +367,8 @@ void TTodoListForm::showSaved(int todoId) {
     const int row = int(ids_.indexOf(todoId));
     if (row < 0)
         return;
-    SGTasks->setCurrentCell(row, DescriptionColumn);
-    SGTasks->scrollToItem(SGTasks->item(row, DescriptionColumn));
+    SGTasks->setCurrentIndex(rows_->index(row, DescriptionColumn));
+    SGTasks->scrollTo(SGTasks->currentIndex());
 }
 
 void TTodoListForm::BtnAddClick() {
@@ -400,7 +434,7 @@ void TTodoListForm::resizeColumns() {
     // The rule keeps 22 pixels of the grid for its scroll bar and frame; the
     // viewport already leaves them out, so it counts as the grid less those.
     const TaskColumnWidths widths =
-        TaskGridColumnWidths(SGTasks->viewport()->width() + 22, SGTasks->showGrid() ? 1 : 0);
+        TaskGridColumnWidths(SGTasks->viewport()->width() + 22, GridLineWidth);
     SGTasks->setColumnWidth(DoneColumn, widths.done);
     SGTasks->setColumnWidth(DueColumn, widths.due);
     SGTasks->setColumnWidth(DescriptionColumn, std::max(40, widths.description));
@@ -412,6 +446,14 @@ bool TTodoListForm::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         guardSlot(this, [this] { BtnDeleteClick(); });
         return true;
+    }
+    // A press selects as its cell's column asks, so the kind of selection is
+    // set before the list selects.
+    if (watched == SGTasks->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QModelIndex cell =
+            SGTasks->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (cell.isValid())
+            selectCellsOf(cell.column());
     }
     return QDialog::eventFilter(watched, event);
 }

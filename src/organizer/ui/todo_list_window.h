@@ -9,11 +9,12 @@ class QComboBox;
 class QLabel;
 class QMenuBar;
 class QPushButton;
-class QTableWidget;
+class QTreeView;
 
 namespace mobrivex {
 
 class Database;
+template <typename Row> class RecordList;
 
 // The to-do list: the items due within a range, in a category, ticked off,
 // added, edited, deleted and printed.
@@ -43,7 +44,8 @@ private:
     void FillTodoCategoryCombo();
     int categoryFilter() const;
     void resizeColumns();
-    void showRows(const QList<TaskRow>& rows);
+    void showRows(QList<TaskRow> rows);
+    void selectCellsOf(int column);
     void SGTasksSelectCell(int column);
     void SGTasksClick(int row, int column);
     void SGTasksDblClick(int row);
@@ -59,7 +61,8 @@ private:
     int rowCount_ = TaskGridStartRows;
     QComboBox* CBTime = nullptr;
     QComboBox* CBCategory = nullptr;
-    QTableWidget* SGTasks = nullptr;
+    RecordList<TaskRow>* rows_ = nullptr;
+    QTreeView* SGTasks = nullptr;
     QPushButton* BtnAdd = nullptr;
     QPushButton* BtnEdit = nullptr;
     QPushButton* BtnDelete = nullptr;

@@ -26,6 +26,14 @@ constexpr Column<ToDoRecord> ToDoColumns[] = {
     {"EditType", &ToDoRecord::EditType},
 };
 
+// What the lists read of a row, the key aside.
+constexpr Column<ToDoRow> ToDoRowColumns[] = {
+    {"CategoryNo", &ToDoRow::CategoryNo},
+    {"Description", &ToDoRow::Description},
+    {"Due", DateAtMidnight<ToDoRow>{&ToDoRow::Due}},
+    {"Done", &ToDoRow::Done},
+};
+
 // A description as the table keeps it: its lines without carriage returns.
 QString storedDescription(const QString& description) {
     return linesToMemo(memoToLines(description));
@@ -51,7 +59,8 @@ QString selectionSql(const ToDoSelection& s) {
         conditions << QStringLiteral("CategoryNo = :CategoryNo");
     if (s.openOnly)
         conditions << QStringLiteral("Done = 0");
-    QString sql = QStringLiteral("SELECT * FROM ") + Table;
+    QString sql = QStringLiteral("SELECT Todoid, ") + columnList(ToDoRowColumns, QString()) +
+                  QStringLiteral(" FROM ") + Table;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += s.order == ToDoSelection::Order::DueThenKey
@@ -88,14 +97,15 @@ bool ToDoTableEmpty(Database& db) {
 QList<ToDoRow> ReadToDoRows(Database& db, const ToDoSelection& selection) {
     Query q(db, selectionSql(selection));
     bindSelection(q, selection);
-    q.open();
-    const ColumnReader<ToDoRecord> reader(q, ToDoColumns);
-    const Field key = q.field(QStringLiteral("Todoid"));
+    // A household's whole list runs to tens of thousands: read straight into the rows.
+    RowStream stream(q);
+    const ColumnReader<ToDoRow, RowStream> reader(stream, ToDoRowColumns);
+    const StreamField key = stream.field(QStringLiteral("Todoid"));
     QList<ToDoRow> rows;
-    for (; !q.eof(); q.next()) {
-        ToDoRow row{key.asInt(), {}};
-        reader.read(row.item);
-        rows << row;
+    while (stream.next()) {
+        ToDoRow& row = rows.emplace_back();
+        row.Todoid = key.asInt();
+        reader.read(row);
     }
     return rows;
 }

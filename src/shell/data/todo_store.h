@@ -31,9 +31,14 @@ struct ToDoRecord {
     bool operator==(const ToDoRecord&) const = default;
 };
 
+// One item as the lists read it: the rest of its row is not read, as a
+// household's whole list runs to tens of thousands.
 struct ToDoRow {
     int Todoid = 0;
-    ToDoRecord item;
+    int CategoryNo = 0;
+    QString Description; // memo lines, "\n" between them
+    QDate Due;           // not a date: none
+    bool Done = false;
 };
 
 // Which items a read takes in, and in which order.

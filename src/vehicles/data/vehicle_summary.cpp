@@ -51,7 +51,7 @@ QList<SummaryLine> upcomingTasks(Database& db) {
             lines.append(plain(Indent + QStringLiteral(" ...")));
             break;
         }
-        lines.append(plain(taskText(row.item.Due, MemoToText(memoToLines(row.item.Description)))));
+        lines.append(plain(taskText(row.Due, MemoToText(memoToLines(row.Description)))));
     }
     return lines;
 }
