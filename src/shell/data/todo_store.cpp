@@ -4,6 +4,8 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 
+#include <algorithm>
+
 namespace mobrivex {
 
 namespace {
@@ -51,6 +53,14 @@ QString dueCondition(const ToDoSelection& s) {
     return s.withoutDue ? QStringLiteral("(Due IS NULL OR ") + bounded + QLatin1Char(')') : bounded;
 }
 
+// A whole list by due date and key is read in key order, which the table
+// gives as it stands, and then sorted by due date: a fraction of what SQLite
+// takes to sort a household's tens of thousands of rows. A read of the first
+// few leaves the order to the engine.
+bool sortedOnceRead(const ToDoSelection& s) {
+    return s.order == ToDoSelection::Order::DueThenKey && s.limit == 0;
+}
+
 QString selectionSql(const ToDoSelection& s) {
     QStringList conditions;
     if (const QString due = dueCondition(s); !due.isEmpty())
@@ -63,9 +73,12 @@ QString selectionSql(const ToDoSelection& s) {
                   QStringLiteral(" FROM ") + Table;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += s.order == ToDoSelection::Order::DueThenKey
-               ? QStringLiteral(" ORDER BY Due ASC, Todoid ASC")
-               : QStringLiteral(" ORDER BY Due ASC, ScheduleDate ASC, Todoid ASC");
+    if (sortedOnceRead(s))
+        sql += QStringLiteral(" ORDER BY Todoid ASC");
+    else if (s.order == ToDoSelection::Order::DueThenKey)
+        sql += QStringLiteral(" ORDER BY Due ASC, Todoid ASC");
+    else
+        sql += QStringLiteral(" ORDER BY Due ASC, ScheduleDate ASC, Todoid ASC");
     if (s.limit > 0)
         sql += QStringLiteral(" LIMIT :Rows");
     return sql;
@@ -107,6 +120,10 @@ QList<ToDoRow> ReadToDoRows(Database& db, const ToDoSelection& selection) {
         row.Todoid = key.asInt();
         reader.read(row);
     }
+    // No date sorts first, as NULL does in the engine.
+    if (sortedOnceRead(selection))
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const ToDoRow& a, const ToDoRow& b) { return a.Due < b.Due; });
     return rows;
 }
 
