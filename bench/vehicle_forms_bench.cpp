@@ -6,12 +6,11 @@
 // their queries.
 #include "form_bench.h"
 #include "smoke_run.h"
+#include "window_bench_main.h"
 
-#include "platform/core/clock.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/core/settings_store.h"
-#include "platform/ui/message_dialogs.h"
 #include "vehicles/data/maintenance_schedule.h"
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/fuel_dialog.h"
@@ -22,7 +21,6 @@
 #include "vehicles/ui/vehicle_tree_page.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <memory>
 
@@ -293,17 +291,5 @@ BENCHMARK(VehicleInfoDialogsOpen)->Apply(recordDialogRuns);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    SettingsStore::setFilePath(settings.filePath(QStringLiteral("settings.ini")));
-    FixedClock clock(benchToday());
-    MessageRecorder messages; // a failure is recorded, never a box waiting for a click
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const RecordedMessage& m : messages.messages())
-        qWarning("message during the run: %s", qPrintable(m.text));
-    return messages.messages().isEmpty() ? 0 : 1;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -12,13 +12,11 @@
 // xvfb-run: QT_QPA_PLATFORM=xcb).
 #include "form_bench.h"
 #include "smoke_run.h"
+#include "window_bench_main.h"
 
 #include "organizer/data/todo_list.h"
 #include "organizer/ui/todo_list_window.h"
-#include "platform/core/clock.h"
 #include "platform/core/database.h"
-#include "platform/core/settings_store.h"
-#include "platform/ui/message_dialogs.h"
 #include "vehicles/ui/vehicle_info_commands.h"
 
 #include <QApplication>
@@ -26,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -239,17 +236,5 @@ BENCHMARK(TodoListAll)->Apply(sizes);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    SettingsStore::setFilePath(settings.filePath(QStringLiteral("settings.ini")));
-    FixedClock clock(benchToday());
-    MessageRecorder messages; // a failure is recorded, never a box waiting for a click
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const RecordedMessage& m : messages.messages())
-        qWarning("message during the run: %s", qPrintable(m.text));
-    return messages.messages().isEmpty() ? 0 : 1;
+    return runWindowBenchmarks(argc, argv);
 }
