@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -300,20 +301,45 @@ TEST_F(Scratch, AWriteThatMeetsAReaderWaitsItsTimeoutOrHasTheHookEndTheReading) 
     EXPECT_EQ(names.field(QStringLiteral("n")).asInt(), 2);
 }
 
-TEST(DatabaseOpen, OnFirstUseOpensWithTheFirstStatementAndAgainAfterClose) {
+// Nothing but open() opens the file: a restore closes the connection while
+// it replaces the files, and work that comes up meanwhile must not open them.
+TEST(DatabaseOpen, OnlyOpenOpensTheFileAndAClosedDatabaseSaysSo) {
     QTemporaryDir dir;
-    Database later(dir.path(), Database::Access::ReadWrite, Database::Opening::OnFirstUse);
-    EXPECT_FALSE(later.isOpen()) << "nothing is touched yet";
-    EXPECT_THROW(later.tableExists(QStringLiteral("things")), EDatabaseError)
-        << "a missing file is reported by the work that needs it";
-    EXPECT_FALSE(QFileInfo::exists(Database::filePathIn(dir.path())));
-
+    const auto statementFails = [](Database& db) -> std::optional<EDatabaseError> {
+        try {
+            db.tableExists(QStringLiteral("things"));
+        } catch (const EDatabaseError& error) {
+            return error;
+        }
+        return std::nullopt;
+    };
+    Database later(dir.path(), Database::Access::ReadWrite, Database::Opening::Later);
     Database::createIn(dir.path());
-    EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
-    EXPECT_TRUE(later.isOpen());
+    std::optional<EDatabaseError> failed = statementFails(later);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind(), FailureKind::Closed) << failed->what();
+    EXPECT_FALSE(later.isOpen());
+
+    later.open();
+    EXPECT_FALSE(statementFails(later));
     later.close();
-    EXPECT_FALSE(later.tableExists(QStringLiteral("things")));
-    EXPECT_TRUE(later.isOpen());
+    failed = statementFails(later);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind(), FailureKind::Closed);
+    EXPECT_FALSE(later.isOpen()) << "a statement does not open it again";
+
+    // An open that failed is told by every statement after it, which still
+    // opens nothing, even once the file is back.
+    QFile::remove(later.filePath());
+    EXPECT_THROW(later.reopen(), EDatabaseError);
+    Database::createIn(dir.path());
+    failed = statementFails(later);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(QString::fromUtf8(failed->what()).startsWith(QStringLiteral("Database not found")))
+        << failed->what();
+    EXPECT_FALSE(later.isOpen());
+    later.open();
+    EXPECT_FALSE(statementFails(later));
 }
 
 // A stream gives, row by row, what a query's fields give for every kind of

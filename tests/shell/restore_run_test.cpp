@@ -4,6 +4,7 @@
 #include "platform/core/database.h"
 #include "platform/core/query.h"
 #include "platform/ui/message_dialogs.h"
+#include "platform/ui/window_wait.h"
 #include "shell/data/backup_password.h"
 #include "shell/data/backup_run.h"
 #include "shell/data/backup_set.h"
@@ -19,7 +20,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1173,4 +1176,76 @@ TEST_F(RestoreRunTest, AWriteAnotherProgramLeftUnfinishedInTheBackupIsNamed) {
         expectUnchanged(listed ? "listed" : "beside");
         EXPECT_EQ(filesOf(source()), set) << listed << ": the backup is only read";
     }
+}
+
+namespace {
+
+// Work queued on the window's thread that reads the program's connection,
+// queued again each time it runs, so it comes up in every wait of a restore:
+// a read while the connection is closed must fail as such and open nothing.
+class QueuedReader : public QObject {
+public:
+    explicit QueuedReader(Database& db) : db_(db) { queue(); }
+    QSemaphore runs; // one for each run
+    QStringList faults;
+
+private:
+    void queue() {
+        QTimer::singleShot(0, this, [this] { run(); });
+    }
+    void run() {
+        const bool open = db_.isOpen();
+        try {
+            db_.tableExists(QStringLiteral("vehicle"));
+            if (!open)
+                faults << QStringLiteral("a read opened the closed database");
+        } catch (const EDatabaseError& error) {
+            if (open || error.kind() != FailureKind::Closed)
+                faults << QString::fromUtf8(error.what());
+        }
+        runs.release();
+        queue();
+    }
+
+    Database& db_;
+};
+
+// The swap's moves (the connection closed), each held until the queued work
+// has run again meanwhile.
+class SwapWaitingForQueuedWork : public FaultySystem {
+public:
+    explicit SwapWaitingForQueuedWork(QSemaphore& runs) : runs_(runs) {}
+    bool moveFile(const QString& from, const QString& to) override {
+        runs_.tryAcquire(runs_.available());
+        runs_.acquire();
+        return FaultySystem::moveFile(from, to);
+    }
+
+private:
+    QSemaphore& runs_;
+};
+
+// Long steps as the windows run them: on a thread of their own while the
+// window's thread waits in an event loop, where queued work runs.
+class WaitingDialogue : public ScriptedDialogue {
+public:
+    void runLong(const std::function<void()>& step) override { runOffThread(step); }
+};
+
+} // namespace
+
+TEST_F(RestoreRunTest, QueuedWorkDuringTheSwapFindsTheConnectionClosedAndOpensNothing) {
+    WaitingDialogue waiting;
+    Result<> done = Failure{QString(), QString()};
+    {
+        QueuedReader reader(program.db());
+        SwapWaitingForQueuedWork swapping(reader.runs);
+        TransferContext context{program.db(), program.folders(), swapping, waiting};
+        done = RunRestore(context, {source(), {}, {}});
+        EXPECT_EQ(reader.faults, QStringList());
+        EXPECT_GT(swapping.moves, 0);
+    }
+    ASSERT_TRUE(done.ok()) << done.failure().text.toStdString();
+    EXPECT_EQ(program.dataFiles(), backedUp);
+    EXPECT_EQ(vehicleNames(program.db()), QStringList({QStringLiteral("Backed-up car")}));
 }

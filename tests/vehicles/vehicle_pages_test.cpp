@@ -1,6 +1,7 @@
 // The vehicle tree, vehicle index and insurance policies pages over a fixture
 // data folder, used as a user uses them.
 #include "dialog_driver.h"
+#include "event_waits.h"
 #include "entryfields/widgets/picture_field.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
@@ -542,6 +543,46 @@ TEST_F(VehiclePages, AHouseholdOfManyVehiclesIsMadeWholeAfterThePageShows) {
         EXPECT_EQ(vehicles->child(i)->childCount(), 5) << i;
         EXPECT_TRUE(expenses.at(i).contains(caption(i))) << expenses.at(i).toStdString();
     }
+}
+
+// A restore closes the connection while it replaces the files, and the
+// summary's slices can come up in its wait: they stop without a word (no
+// message, no vehicle's expenses "not available") and leave the connection
+// closed; the summary filled again once it is open lists every vehicle.
+TEST_F(VehiclePages, SummarySlicesThatMeetAClosedConnectionStopWithoutAWord) {
+    constexpr int Vehicles = 1050; // more than one slice lists, however fast
+    {
+        Transaction adding(db());
+        for (int i = 0; i < Vehicles; ++i)
+            addVehicle(QStringLiteral("Make %1").arg(i, 3, 10, QLatin1Char('0')),
+                       QStringLiteral("M"));
+        adding.commit();
+    }
+    ModalDriver none; // no reminder is due
+    TFormVehMainForm page(db());
+    showPage(page);
+    auto* message = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"));
+    const auto expenseLines = [message] {
+        return message->toPlainText().count(QStringLiteral("\n        Make "));
+    };
+    page.FillSummary();
+    ASSERT_LT(expenseLines(), Vehicles) << "the other slices are queued";
+    ASSERT_TRUE(message->viewport()->testAttribute(Qt::WA_SetCursor)) << "busy while they are";
+    messages.clear();
+    db().close();
+    test::waitUntil([&] {
+        return !message->viewport()->testAttribute(Qt::WA_SetCursor) ||
+               !messages.messages().isEmpty();
+    });
+    QApplication::processEvents(); // a message a slice's failure would queue
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_FALSE(message->toPlainText().contains(QStringLiteral("not available")));
+    EXPECT_FALSE(db().isOpen());
+
+    db().reopen();
+    page.FillSummary();
+    test::waitUntil([&] { return !message->viewport()->testAttribute(Qt::WA_SetCursor); });
+    EXPECT_EQ(expenseLines(), Vehicles);
 }
 
 // ---- The index page ------------------------------------------------------------------

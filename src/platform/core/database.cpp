@@ -144,8 +144,8 @@ void Database::createFromScripts(const QString& folder, const QStringList& scrip
 }
 
 Database::Database(const QString& folder, Access access, Opening opening)
-    : folder_(folder), access_(access), opening_(opening) {
-    if (opening_ == Opening::Now)
+    : folder_(folder), access_(access) {
+    if (opening == Opening::Now)
         open();
 }
 
@@ -154,6 +154,18 @@ Database::~Database() {
 }
 
 void Database::open() {
+    if (db_)
+        return;
+    try {
+        openFile();
+    } catch (const EDatabaseError& error) {
+        openFailed_ = error;
+        throw;
+    }
+    openFailed_.reset();
+}
+
+void Database::openFile() {
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         throw EDatabaseError(QStringLiteral("Database not found: %1").arg(path));
@@ -209,6 +221,7 @@ void Database::finalizeStatements() {
 }
 
 void Database::close() {
+    openFailed_.reset();
     if (!db_)
         return;
     finalizeStatements();
@@ -224,11 +237,19 @@ void Database::reopen() {
 }
 
 sqlite3* Database::handle() {
-    if (!db_ && opening_ == Opening::OnFirstUse)
-        open();
     if (!db_)
-        throw EDatabaseError(QStringLiteral("Database is closed: %1").arg(filePath()));
+        raiseClosed(QString());
     return db_;
+}
+
+void Database::raiseClosed(const QString& what) const {
+    if (openFailed_ && what.isEmpty())
+        throw *openFailed_;
+    const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
+    if (openFailed_)
+        throw EDatabaseError(prefix + openFailed_->message(), openFailed_->kind());
+    throw EDatabaseError(prefix + QStringLiteral("The database %1 is closed.").arg(filePath()),
+                         FailureKind::Closed);
 }
 
 EDatabaseError Database::failure(const QString& what, int code) {
@@ -270,7 +291,7 @@ QString Database::tableOutOfKeys() {
 
 void Database::raise(const QString& what) {
     if (!db_)
-        throw EDatabaseError(QStringLiteral("%1: database is closed").arg(what));
+        raiseClosed(what);
     throw failure(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_))),
                   sqlite3_extended_errcode(db_));
 }

@@ -22,8 +22,9 @@ namespace mobrivex {
 // write was cut short and its journal lies beside the file, which a
 // connection that may not write cannot roll back. KeysUsedUp: a table's key
 // counter is at its end, so no row can be added (the engine says "full" as
-// for a full disk). Other: no cause the program can name (a refusal of the
-// program's own, or any other error).
+// for a full disk). Closed: the program's own connection is closed (a
+// restore replaces the files meanwhile). Other: no cause the program can
+// name (a refusal of the program's own, or any other error).
 enum class FailureKind {
     Other,
     InUse,
@@ -33,7 +34,8 @@ enum class FailureKind {
     Damaged,
     Missing,
     Unfinished,
-    KeysUsedUp
+    KeysUsedUp,
+    Closed
 };
 
 // The kind of failure an engine result code shows.
@@ -99,11 +101,10 @@ QString quotedIdentifier(const QString& name);
 class Database {
 public:
     enum class Access { ReadWrite, ReadOnly };
-    // Now: the constructor opens the file. OnFirstUse: the file is opened by
-    // the first statement, and again by the first one after close(), so a
-    // missing or broken file is reported by the work that needed it (the data
-    // folder's database, which the program keeps for its whole run).
-    enum class Opening { Now, OnFirstUse };
+    // Now: the constructor opens the file. Later: its holder calls open() once
+    // it may touch the file (the data folder's database, once the program
+    // knows it runs alone on it).
+    enum class Opening { Now, Later };
 
     static QString fileName();
     static QString filePathIn(const QString& folder);
@@ -139,6 +140,10 @@ public:
     bool transactionEnded() const { return ended_.has_value(); }
 
     // Restore replaces the file under a running program: close, copy, reopen.
+    // Nothing but these opens the file: a statement on a closed database
+    // raises a failure of the Closed kind (or, after an open that failed, that
+    // open's failure again) and leaves the file alone.
+    void open();
     void close();
     void reopen();
 
@@ -161,7 +166,8 @@ public:
 
 private:
     friend class Transaction;
-    void open();
+    void openFile();
+    [[noreturn]] void raiseClosed(const QString& what) const;
     void finalizeStatements();
     // Refuses any statement once the engine has ended the open transaction.
     void ensureTransactionStands() const;
@@ -174,13 +180,13 @@ private:
 
     QString folder_;
     Access access_;
-    Opening opening_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;
     int busyTimeoutMs_ = DefaultBusyTimeoutMs;
     std::function<void()> whenBusy_;
-    std::optional<EDatabaseError> ended_; // the failure that ended the transaction
+    std::optional<EDatabaseError> ended_;      // the failure that ended the transaction
+    std::optional<EDatabaseError> openFailed_; // why the last open() failed
 };
 
 // Writes that belong together: rolled back unless committed. Nests: the

@@ -43,6 +43,9 @@ QString causeText(FailureKind kind, const QString& folder) {
     case FailureKind::KeysUsedUp:
         return QStringLiteral("A table of the database in ") + folder +
                QStringLiteral(" has given out its last record number");
+    case FailureKind::Closed:
+        return QStringLiteral("The database in ") + folder +
+               QStringLiteral(" is closed while its files are replaced");
     case FailureKind::Missing:
     case FailureKind::Other:
         break;

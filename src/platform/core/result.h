@@ -105,8 +105,8 @@ private:
 // error", "The data folder <folder> cannot be written to", "Files corruption
 // in <folder>", "The database in <folder> holds a write that another program
 // did not finish", "A table of the database in <folder> has given out its
-// last record number"; empty for a failure whose cause the program cannot
-// name.
+// last record number", "The database in <folder> is closed while its files
+// are replaced"; empty for a failure whose cause the program cannot name.
 QString causeText(FailureKind kind, const QString& folder);
 
 // "Attempt to <action> failed.  Likely cause of problem:  Files corruption in

@@ -130,6 +130,7 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
         showMessage(MsgKind::Error, dataFolder_.text);
         return;
     }
+    openDatabase();
     connect(guard_, &TSingleInstance::activationRequested, this, &TFormAutoMain::bringForward);
     shellWindows().formAutoMain = this;
     // What the settings store meets (a file that cannot be read, a save that
@@ -193,6 +194,19 @@ void TFormAutoMain::recoverInterruptedRestore() {
     if (db_.isOpen())
         (void)ReopenDatabase(db_);
     showNotices({*notice});
+}
+
+// The program's connection opens here and only here (and again after a
+// restore): once the guard holds, a restore a kill interrupted is settled
+// and the folder is looked at. A database that cannot be opened has been
+// told of by that look; the work that needs it reports the same failure.
+void TFormAutoMain::openDatabase() {
+    try {
+        db_.open();
+    } catch (const EDatabaseError& error) {
+        if (dataFolder_.problem == DataFolderProblem::None)
+            showFailure(databaseFailure(db_, QStringLiteral("open the database"), error));
+    }
 }
 
 // A data folder that cannot be written or a damaged database is told of with

@@ -118,6 +118,7 @@ protected:
 private:
     void FormCreate();
     void recoverInterruptedRestore();
+    void openDatabase();
     void warnOfDataFolder();
     void tellSettingsNotices();
     void upgradeDatabase();

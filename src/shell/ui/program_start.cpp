@@ -85,10 +85,9 @@ int RunProgram(QApplication& app, const std::function<void()>& moduleInits) {
     // painted now so that it shows while the main window is being made.
     QApplication::processEvents();
 
-    // The data folder's database, for the whole run. It opens with the first
-    // statement, so the single-instance guard acts before it is touched and a
-    // missing file is reported by the work that needs it.
-    Database data(folders.dataDir, Database::Access::ReadWrite, Database::Opening::OnFirstUse);
+    // The data folder's database, for the whole run. The main window opens it
+    // once the single-instance guard holds: a second copy never touches it.
+    Database data(folders.dataDir, Database::Access::ReadWrite, Database::Opening::Later);
     TFormAutoMain main(data);
     if (!main.started()) {
         if (splash)

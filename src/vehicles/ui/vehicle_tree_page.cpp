@@ -373,6 +373,13 @@ void TFormVehMainForm::appendExpenseSlice(
     int run, const std::shared_ptr<const QList<VehicleHeader>>& vehicles, qsizetype from) {
     if (run != summaryRun_)
         return;
+    // A restore closes the connection while it replaces the files, and a
+    // slice can come up in its wait: the summary stops there, and the restore
+    // has it filled again once it is done.
+    if (!db_.isOpen()) {
+        RichEditMessage->viewport()->unsetCursor();
+        return;
+    }
     QElapsedTimer turn;
     turn.start();
     const qsizetype to = std::min(from + expenseSlice_, vehicles->size());
