@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -282,4 +283,139 @@ TEST(InstanceLock, AnAcceptThatFailsForWantOfDescriptorsDoesNotEndTheListening) 
     EXPECT_TRUE(asked.wait(5000)) << "the queued request is heard once descriptors are free";
     EXPECT_TRUE(QFileInfo::exists(first.serverPath()));
     expectHeard(first, places);
+}
+
+// Where no folder of the user's can be had, the lock lives beside the folder
+// it guards: a second copy on that folder, by whatever path, does not run;
+// one on another folder does; what is no file in the lock's place goes, and
+// another user's lock there is obeyed.
+TEST(InstanceLock, WithoutAFolderOfTheUsersTheLockLivesBesideTheFolderItGuards) {
+    struct Case {
+        const char* name;
+        // Spoils the user's own folder; the runtime folder is never given.
+        std::function<void(ScratchPlaces&, InstancePlaces&)> spoil;
+    };
+    const QList<Case> cases = {
+        {"none given", [](ScratchPlaces&, InstancePlaces& p) { p.ownFolder.clear(); }},
+        {"one that cannot be made",
+         [](ScratchPlaces& s, InstancePlaces& p) {
+             QFile file(s.path(QStringLiteral("cache")));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             p.ownFolder = s.path(QStringLiteral("cache/mobrivex"));
+         }},
+        {"another user's",
+         [](ScratchPlaces& s, InstancePlaces& p) {
+             QDir().mkpath(p.ownFolder);
+             s.foreign << p.ownFolder;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchPlaces scratch;
+        InstancePlaces places = scratch.places();
+        places.runtimeFolder.clear();
+        c.spoil(scratch, places);
+        QDir().mkpath(scratch.path(QStringLiteral("root/db")));
+        places.guardedFolder = scratch.path(QStringLiteral("root/db/"));
+
+        auto first = std::make_unique<InstanceLock>(Name, places);
+        ASSERT_EQ(first->outcome(), InstanceLock::Outcome::Held);
+        EXPECT_EQ(first->lockPath(), scratch.path(QStringLiteral("root/db.lock")));
+        EXPECT_TRUE(QFileInfo(first->lockPath()).isFile());
+        EXPECT_TRUE(first->serverPath().isEmpty()) << "no socket in a shared place";
+
+        QFile::link(scratch.path(QStringLiteral("root")), scratch.path(QStringLiteral("linked")));
+        for (const QString& path : {places.guardedFolder, scratch.path(QStringLiteral("linked/db"))}) {
+            InstancePlaces again = places;
+            again.guardedFolder = path;
+            InstanceLock second(Name, again);
+            EXPECT_EQ(second.outcome(), InstanceLock::Outcome::HeldByAnother)
+                << path.toStdString();
+            EXPECT_FALSE(second.activateHolder());
+        }
+        InstancePlaces elsewhere = places;
+        elsewhere.guardedFolder = scratch.path(QStringLiteral("other/db"));
+        QDir().mkpath(elsewhere.guardedFolder);
+        EXPECT_TRUE(InstanceLock(Name, elsewhere).obtained());
+
+        first.reset();
+        EXPECT_FALSE(QFileInfo::exists(scratch.path(QStringLiteral("root/db.lock"))));
+        EXPECT_TRUE(InstanceLock(Name, places).obtained()) << "the next copy takes it";
+    }
+}
+
+TEST(InstanceLock, InTheSharedPlaceWhatIsNoFileGoesAndAnotherUsersLockHolds) {
+    ScratchPlaces scratch;
+    InstancePlaces places = scratch.places();
+    places.runtimeFolder.clear();
+    places.ownFolder.clear();
+    QDir().mkpath(scratch.path(QStringLiteral("root/db")));
+    places.guardedFolder = scratch.path(QStringLiteral("root/db"));
+    const QString lock = scratch.path(QStringLiteral("root/db.lock"));
+    QFile target(scratch.path(QStringLiteral("target")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("kept");
+    target.close();
+
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> leave;
+        InstanceLock::Outcome outcome;
+    };
+    const QList<Case> cases = {
+        {"a link",
+         [&]() -> std::shared_ptr<void> {
+             QFile::link(target.fileName(), lock);
+             return {};
+         },
+         InstanceLock::Outcome::Held},
+        {"a named pipe, which would hold the start",
+         [&]() -> std::shared_ptr<void> {
+             EXPECT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+             return {};
+         },
+         InstanceLock::Outcome::Held},
+        {"another user's lock of a live copy",
+         [&]() -> std::shared_ptr<void> {
+             auto held = std::make_shared<QLockFile>(lock);
+             EXPECT_TRUE(held->tryLock(0));
+             scratch.foreign << lock;
+             return held;
+         },
+         InstanceLock::Outcome::HeldByAnother},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<void> kept = c.leave();
+        {
+            InstanceLock copy(Name, places);
+            EXPECT_EQ(copy.outcome(), c.outcome);
+        }
+        scratch.foreign.clear();
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), QByteArray("kept")) << "a link's target is not touched";
+        target.close();
+    }
+}
+
+// No place for the lock at all: the copy is told so and holds nothing,
+// rather than running unguarded.
+TEST(InstanceLock, WithNoPlaceForTheLockNoCopyRuns) {
+    ScratchPlaces scratch;
+    InstancePlaces places = scratch.places();
+    places.runtimeFolder.clear();
+    places.ownFolder.clear();
+    {
+        const InstanceLock nowhere(Name, places);
+        EXPECT_EQ(nowhere.outcome(), InstanceLock::Outcome::NoPlace);
+        EXPECT_TRUE(nowhere.lockPath().isEmpty());
+    }
+    // The guarded folder's place cannot take a file.
+    QFile file(scratch.path(QStringLiteral("plain")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    places.guardedFolder = scratch.path(QStringLiteral("plain/db/"));
+    const InstanceLock unwritable(Name, places);
+    EXPECT_EQ(unwritable.outcome(), InstanceLock::Outcome::NoPlace);
+    EXPECT_EQ(unwritable.lockPath(), scratch.path(QStringLiteral("plain/db.lock")));
+    EXPECT_FALSE(unwritable.obtained());
 }

@@ -530,6 +530,48 @@ TEST_F(MainWindowTest, SecondCopyIsRefusedAndBringsTheFirstForward) {
     first.close();
 }
 
+// No runtime folder and no cache folder of the user's: the lock lives beside
+// the data folder, and a second start on it ends without opening it; where
+// even that place cannot take the lock, no start runs, and the user reads why.
+TEST_F(MainWindowTest, WithNoFolderOfTheUsersASecondStartDoesNotOpenTheDataFolder) {
+    QTemporaryDir scratch;
+    const QString plainFile = QDir(scratch.path()).filePath(QStringLiteral("plain"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+    const test::ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", QString());
+    // The cache folder would be made below a file: it cannot be.
+    const test::ScopedEnvironment noCache("XDG_CACHE_HOME", plainFile);
+
+    TFormAutoMain first(folder.database());
+    ASSERT_TRUE(first.startedAlone());
+    EXPECT_TRUE(QFileInfo(QDir::cleanPath(folder.path()) + QStringLiteral(".lock")).isFile());
+    messages.clear();
+    {
+        Database data(folder.path(), Database::Access::ReadWrite, Database::Opening::Later);
+        TFormAutoMain second(data);
+        EXPECT_FALSE(second.startedAlone());
+        EXPECT_FALSE(data.isOpen());
+    }
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().first().text, QStringLiteral("Application is already running."));
+    first.close();
+
+    messages.clear();
+    const QString unreachable = plainFile + QStringLiteral("/db/");
+    Database elsewhere(unreachable, Database::Access::ReadWrite, Database::Opening::Later);
+    TFormAutoMain refused(elsewhere);
+    EXPECT_FALSE(refused.startedAlone());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
+    EXPECT_EQ(
+        messages.messages().first().text,
+        QStringLiteral("The program cannot make sure that it is the only copy using the data "
+                       "folder %1, so it does not start: it cannot write the file %2 that keeps "
+                       "other copies off, and it has no runtime folder of your own "
+                       "(XDG_RUNTIME_DIR) or cache folder of your own to keep it in. Please make "
+                       "the folder that holds %1 writable for you, then start the program again.")
+            .arg(unreachable, plainFile + QStringLiteral("/db.lock")));
+}
+
 TEST_F(MainWindowTest, EveryWindowShowsTheProgramsIconInEverySize) {
     TFormAutoMain main(folder.database());
     ASSERT_TRUE(main.startedAlone());

@@ -236,6 +236,21 @@ ScopedLocale::~ScopedLocale() {
     UseUsLocale();
 }
 
+ScopedEnvironment::ScopedEnvironment(const char* name, const QString& value)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), kept_(qgetenv(name)) {
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, QFile::encodeName(value));
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (wasSet_)
+        qputenv(name_, kept_);
+    else
+        qunsetenv(name_);
+}
+
 void PrepareTestProgram(const QTemporaryDir& scratch) {
     qputenv("TZ", MOBRIVEX_TEST_TZ);
     tzset(); // before anything reads the local time

@@ -100,6 +100,21 @@ private:
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> keptEnvironment_;
 };
 
+// An environment variable set (an empty value unsets it) for as long as the
+// object lives, then as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray kept_;
+};
+
 // What every test program's main does around its application, so that test
 // programs run side by side and alike on every machine: before the
 // application is made, the tests' time zone (MOBRIVEX_TEST_TZ) and a lock

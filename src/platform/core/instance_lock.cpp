@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -42,6 +43,8 @@ bool ownedByThisUser(const QString& path) {
 
 // A real folder of the user's that no one else may write to.
 bool isPrivateFolder(const QString& path, const InstancePlaces& places) {
+    if (path.isEmpty())
+        return false;
     const std::optional<struct stat> facts = fileFacts(path);
     return facts && S_ISDIR(facts->st_mode) && (facts->st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
            places.ownedByUser(path);
@@ -57,12 +60,12 @@ bool peerIsThisUser(int descriptor) {
 
 } // namespace
 
-InstancePlaces InstancePlaces::standard() {
+InstancePlaces InstancePlaces::standard(const QString& guardedFolder) {
     // A short path: a socket's whole path must fit in about a hundred bytes.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
             cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("mobrivex")),
-            ownedByThisUser, 2000};
+            guardedFolder, ownedByThisUser, 2000};
 }
 
 QString InstanceLock::keyFor(const QString& name) {
@@ -82,21 +85,17 @@ InstanceLock::InstanceLock(const QString& name, InstancePlaces places, QObject* 
     : QObject(parent), key_(keyFor(name)), places_(std::move(places)) {
     if (!places_.ownedByUser)
         places_.ownedByUser = ownedByThisUser;
-    folder_ = chooseFolder();
-    if (folder_.isEmpty()) {
-        // Nowhere to keep a lock that only this user can touch: running
-        // unguarded beats not running.
-        obtained_ = true;
+    const auto inFolder = [this](const QString& folder) {
+        return Place{QDir(folder).filePath(key_ + QStringLiteral(".lock")),
+                     QDir(folder).filePath(key_ + QStringLiteral(".socket"))};
+    };
+    if (isPrivateFolder(places_.runtimeFolder, places_) && take(inFolder(places_.runtimeFolder)))
         return;
-    }
-    const QString lockPath = QDir(folder_).filePath(key_ + QStringLiteral(".lock"));
-    removeForeign(lockPath);
-    lock_ = std::make_unique<QLockFile>(lockPath);
-    lock_->setStaleLockTime(0);
-    held_ = lock_->tryLock(0);
-    obtained_ = held_ || lock_->error() != QLockFile::LockFailedError;
-    if (held_)
-        listen();
+    if (const QString own = ownFolder(); !own.isEmpty() && take(inFolder(own)))
+        return;
+    if (!places_.guardedFolder.isEmpty() && take(besideGuardedFolder()))
+        return;
+    outcome_ = Outcome::NoPlace;
 }
 
 InstanceLock::~InstanceLock() {
@@ -109,17 +108,12 @@ InstanceLock::~InstanceLock() {
         ::close(listener_);
         QFile::remove(serverPath());
     }
-    if (held_)
+    if (outcome_ == Outcome::Held)
         lock_->unlock();
 }
 
-QString InstanceLock::serverPath() const {
-    return folder_.isEmpty() ? QString() : QDir(folder_).filePath(key_ + QStringLiteral(".socket"));
-}
-
-QString InstanceLock::chooseFolder() {
-    if (!places_.runtimeFolder.isEmpty() && isPrivateFolder(places_.runtimeFolder, places_))
-        return places_.runtimeFolder;
+// The user's own folder, made 0700 when missing; empty when it cannot be one.
+QString InstanceLock::ownFolder() const {
     const QString own = places_.ownFolder;
     if (own.isEmpty())
         return {};
@@ -131,10 +125,40 @@ QString InstanceLock::chooseFolder() {
     return isPrivateFolder(own, places_) ? own : QString();
 }
 
-// Another user's file, or a link, in the lock's place is not obeyed: it goes.
-void InstanceLock::removeForeign(const QString& path) {
+// Beside the guarded folder, as the folder is reached by whatever path.
+InstanceLock::Place InstanceLock::besideGuardedFolder() const {
+    const QFileInfo given(places_.guardedFolder);
+    const QString canonical = given.canonicalFilePath();
+    const QFileInfo folder(canonical.isEmpty() ? QDir::cleanPath(given.absoluteFilePath())
+                                               : canonical);
+    return {QDir(folder.path()).filePath(folder.fileName() + QStringLiteral(".lock")), {}};
+}
+
+bool InstanceLock::take(const Place& place) {
+    lockPath_ = place.lockPath;
+    removeForeign(place.lockPath, place.socketPath.isEmpty());
+    auto lock = std::make_unique<QLockFile>(place.lockPath);
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        outcome_ = Outcome::Held;
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        outcome_ = Outcome::HeldByAnother;
+    } else {
+        return false;
+    }
+    lock_ = std::move(lock);
+    socketPath_ = place.socketPath;
+    if (outcome_ == Outcome::Held && !socketPath_.isEmpty())
+        listen();
+    return true;
+}
+
+// In a folder of the user's own, another user's file, or a link, in the
+// lock's place is not obeyed: it goes. In a shared place another user's lock
+// is a copy on the same folder; only what is no file (a link, a pipe) goes.
+void InstanceLock::removeForeign(const QString& path, bool shared) {
     const std::optional<struct stat> facts = fileFacts(path);
-    if (facts && (!S_ISREG(facts->st_mode) || !places_.ownedByUser(path)))
+    if (facts && (!S_ISREG(facts->st_mode) || (!shared && !places_.ownedByUser(path))))
         ::unlink(QFile::encodeName(path).constData());
 }
 
@@ -222,7 +246,7 @@ void InstanceLock::drop(QLocalSocket* socket) {
 
 bool InstanceLock::activateHolder() const {
     // The socket must be the user's own: no one else's program is told anything.
-    const QString path = serverPath();
+    const QString& path = socketPath_;
     const std::optional<struct stat> facts = path.isEmpty() ? std::nullopt : fileFacts(path);
     if (!facts || !S_ISSOCK(facts->st_mode) || !places_.ownedByUser(path))
         return false;

@@ -116,7 +116,7 @@ TFormAutoMain::TFormAutoMain(Database& db, QWidget* parent) : QMainWindow(parent
     setObjectName(MainFormName);
     setWindowTitle(ProductName);
     // The guard acts before the database or the settings are touched.
-    guard_ = new TSingleInstance(this);
+    guard_ = new TSingleInstance(db_.folder(), this);
     guard_->setObjectName(QStringLiteral("SingleInstance"));
     startedAlone_ = guard_->Loaded();
     if (!startedAlone_)

@@ -12,10 +12,12 @@ QString BuildMutexName();
 
 // Refuses a second running copy of the program: the first copy holds a named
 // lock; a later copy tells the user, brings the first copy forward and ends.
+// Where the lock has no folder of the user's, it lives beside the data
+// folder; where it has no place at all, the program does not run unguarded.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit TSingleInstance(QObject* parent = nullptr);
+    explicit TSingleInstance(const QString& dataDir, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
     QString StopMsg;
@@ -23,7 +25,8 @@ public:
 
     bool holdsLock() const;
     // After loading: false when another copy runs (it has been told and asked
-    // to come forward); the caller then ends the program.
+    // to come forward) or when no lock can be made (the user has been told
+    // why); the caller then ends the program.
     bool Loaded();
 
 signals:
@@ -32,6 +35,8 @@ signals:
 
 private:
     void ActivatePreviousInstance();
+    void tellNoPlaceForTheLock();
+    QString dataDir_;
     InstanceLock* lock_;
 };
 
