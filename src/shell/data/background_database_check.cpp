@@ -54,9 +54,8 @@ bool BackgroundDatabaseCheck::waitUntilWritesPause() {
 
 void BackgroundDatabaseCheck::run() {
     while (waitUntilWritesPause()) {
-        const std::optional<DataFolderState> verdict =
-            CheckDatabaseThoroughlyOnce(folder_, Database::DefaultBusyTimeoutMs,
-                                        [this](sqlite3* connection) { reading(connection); });
+        const std::optional<DataFolderState> verdict = CheckDatabaseThoroughlyOnce(
+            folder_, busyTimeoutMs_, [this](sqlite3* connection) { reading(connection); });
         const std::lock_guard lock(mutex_);
         if (stopping_)
             return;

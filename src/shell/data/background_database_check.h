@@ -32,6 +32,9 @@ public:
     // Stops the check and waits for its thread.
     ~BackgroundDatabaseCheck() override;
 
+    // How long the check waits for another program's lock before it leaves
+    // the file to the work that needs it; before start().
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
     void start();
     // From any thread.
     void giveWay();
@@ -47,6 +50,7 @@ private:
 
     const QString folder_;
     const std::chrono::milliseconds pause_;
+    int busyTimeoutMs_ = Database::DefaultBusyTimeoutMs;
     std::mutex mutex_;
     std::condition_variable wake_;
     sqlite3* reading_ = nullptr; // the connection while the check reads

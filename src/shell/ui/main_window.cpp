@@ -483,6 +483,7 @@ void TFormAutoMain::checkDatabaseOnceShown() {
         if (closed_)
             return;
         thoroughCheck_ = std::make_unique<BackgroundDatabaseCheck>(db_.folder());
+        thoroughCheck_->setBusyTimeout(db_.busyTimeout());
         connect(thoroughCheck_.get(), &BackgroundDatabaseCheck::checked, this,
                 &TFormAutoMain::tellDatabaseChecked);
         db_.setWhenBusy([check = thoroughCheck_.get()] { check->giveWay(); });
