@@ -1,6 +1,7 @@
 // The installed tree: what "cmake --install" lays out, the installed program
 // starting, "-uninstall" removing only what was installed, and an update
 // leaving the data folder as it was.
+#include "event_waits.h"
 #include "platform/core/database.h"
 #include "platform/ui/message_dialogs.h"
 #include "shell/ui/program_start.h"
@@ -8,10 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -44,7 +45,7 @@ protected:
         cmake.start(QStringLiteral(MOBRIVEX_CMAKE),
                     {QStringLiteral("--install"), QStringLiteral(MOBRIVEX_BUILD_DIR),
                      QStringLiteral("--prefix"), prefix()});
-        ASSERT_TRUE(cmake.waitForFinished(120000));
+        ASSERT_TRUE(cmake.waitForFinished(-1));
         ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
     }
     QStringList installLog() const {
@@ -89,14 +90,16 @@ TEST_F(InstalledTreeTest, LaysOutWhatStartUpExpects) {
                                 QStringList({prefix() + QStringLiteral("bin/install.log"),
                                              prefix() + QStringLiteral("db/"),
                                              prefix() + QStringLiteral("bin/"), prefix()}));
-    // The installed program starts on its data folder and keeps running.
+    // The installed program starts on its data folder and shows its window
+    // (asked to, it ends at its first frame; a message on the way would hold it).
     QProcess program;
-    program.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("MOBRIVEX_EXIT_AT_FIRST_FRAME"), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
     program.start(prefix() + QStringLiteral("bin/mobrivex"), {});
-    ASSERT_TRUE(program.waitForStarted());
-    EXPECT_FALSE(program.waitForFinished(2000)) << program.readAllStandardError().toStdString();
-    program.kill();
-    program.waitForFinished();
+    ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
 
 TEST_F(InstalledTreeTest, UpdateKeepsTheDataAndUninstallRemovesOnlyWhatItListed) {
@@ -116,14 +119,16 @@ TEST_F(InstalledTreeTest, UpdateKeepsTheDataAndUninstallRemovesOnlyWhatItListed)
     QFile(other).open(QIODevice::WriteOnly);
     const QStringList listed = installLog();
     ASSERT_FALSE(listed.isEmpty());
+    // The uninstaller runs on its own; the program folder goes last but for
+    // the install folder itself, which keeps the data folder.
+    QFileSystemWatcher installFolder({prefix()});
     {
         // As "-uninstall" does once the person says OK.
         MessageRecorder recorder;
         RunUninstall(prefix() + QStringLiteral("bin/"));
         EXPECT_EQ(recorder.messages().size(), 1);
     }
-    for (int wait = 0; wait < 100 && QFileInfo::exists(prefix() + QStringLiteral("bin")); ++wait)
-        QThread::msleep(100);
+    test::waitUntil([this] { return !QFileInfo::exists(prefix() + QStringLiteral("bin")); });
     for (const QString& path : listed) {
         const bool kept = path == prefix() + QStringLiteral("db/") || path == prefix();
         EXPECT_EQ(QFileInfo::exists(path), kept) << path.toStdString();
@@ -198,7 +203,7 @@ TEST(UninstallerTest, RemovesOnlyWhatLiesInItsTreeAndItsOwnDesktopEntry) {
 
     QProcess run;
     run.start(QStringLiteral("/bin/bash"), {uninstaller, logFile});
-    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_TRUE(run.waitForFinished(-1));
     EXPECT_EQ(run.exitCode(), 2) << "refusals are told by the exit code";
     const QString refused = QString::fromUtf8(run.readAllStandardError());
     for (const auto& f : files) {

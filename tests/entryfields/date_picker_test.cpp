@@ -5,6 +5,7 @@
 #include "shell/data/program_state.h"
 #include "shell/ui/main_window.h"
 #include "test_support.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 
@@ -76,7 +77,7 @@ protected:
         dialog = new DateDialog(main.get());
         dialog->show();
         dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        test::waitForActive(dialog);
     }
 
     ~PickerTest() override { main->close(); }

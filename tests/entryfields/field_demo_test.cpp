@@ -1,14 +1,16 @@
 // A dialog showing each kind of entry field and the meter. With
-// MOBRIVEX_FIELD_DEMO set to a number of seconds it stays on screen that long,
-// for a screenshot (a screen wide enough that the dialog is not squeezed):
-//   MOBRIVEX_FIELD_DEMO=6 QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1920x1080x24'
+// MOBRIVEX_FIELD_DEMO set it stays on screen until it is closed, for a person
+// to try it or for a screenshot (a screen wide enough that the dialog is not
+// squeezed):
+//   MOBRIVEX_FIELD_DEMO=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1920x1080x24'
 //     sh -c 'build-test/tests/entryfields_tests --gtest_filter=FieldDemo.* & sleep 4;
-//     import -window root demo.png'
+//     import -window root demo.png; kill $!'
 // (the command on one line).
 #include "entryfields/widgets/meter.h"
 #include "entryfields/widgets/numeric_field.h"
 #include "entryfields/widgets/picture_field.h"
 #include "entryfields/widgets/simple_field.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 
@@ -140,7 +142,7 @@ TEST(FieldDemo, ShowsEveryFieldKind) {
     FieldDemo demo;
     demo.show();
     // A screen without a window manager never activates the dialog.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&demo));
+    test::waitForExposed(&demo);
     QApplication::setActiveWindow(&demo);
     EXPECT_FALSE(demo.invalid->Model().IsValid());
     demo.date->setFocus(Qt::TabFocusReason);
@@ -161,8 +163,8 @@ TEST(FieldDemo, ShowsEveryFieldKind) {
     EXPECT_EQ(demo.others.at(7)->Model().DisplayText(), QStringLiteral("0.333"));
     EXPECT_EQ(demo.meter->Caption(), QStringLiteral("100%"));
 
-    // Asked for, the demo stays on screen (events running) for a person to try it.
-    const int seconds = qEnvironmentVariableIntValue("MOBRIVEX_FIELD_DEMO");
-    if (seconds > 0)
-        QTest::qWait(seconds * 1000);
+    // Asked for, the demo stays on screen (events running) until the person
+    // trying it closes it.
+    if (qEnvironmentVariableIsSet("MOBRIVEX_FIELD_DEMO"))
+        test::waitUntil([&demo] { return !demo.isVisible(); });
 }

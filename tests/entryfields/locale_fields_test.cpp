@@ -11,6 +11,7 @@
 #include "entryfields/widgets/simple_field.h"
 #include "platform/core/locale_provider.h"
 #include "platform/ui/message_dialogs.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 #include "test_support.h"
@@ -96,7 +97,7 @@ public:
             layout->addWidget(field);
         show();
         QApplication::setActiveWindow(this);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+        test::waitForActive(this);
     }
     // Typed into the field entered as Tab enters it, then left with Tab.
     static void type(QWidget* field, const QString& text) {

@@ -2,6 +2,7 @@
 #include "entryfields/core/money_format.h"
 #include "entryfields/widgets/money_edit.h"
 #include "platform/ui/message_dialogs.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 
@@ -46,7 +47,7 @@ protected:
         layout->addWidget(other);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        test::waitForActive(&window);
         edit->setFocus();
     }
 

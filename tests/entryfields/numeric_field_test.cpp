@@ -1,6 +1,7 @@
 // The numeric field in a dialog: typed into as a user types, and as the
 // read-only total the program's dialogs show.
 #include "entryfields/widgets/numeric_field.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 
@@ -31,7 +32,7 @@ public:
     void showActive() {
         show();
         QApplication::setActiveWindow(this);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+        test::waitForActive(this);
         amount->setFocus(Qt::TabFocusReason);
         QApplication::processEvents(); // the focus-in event enters the field before typing
     }

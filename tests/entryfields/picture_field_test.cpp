@@ -3,6 +3,7 @@
 #include "entryfields/core/key_codes.h"
 #include "entryfields/widgets/picture_field.h"
 #include "platform/ui/message_dialogs.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 
@@ -52,7 +53,7 @@ public:
     void showActive() {
         show();
         QApplication::setActiveWindow(this);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+        test::waitForActive(this);
         first->setFocus(Qt::TabFocusReason);
         QApplication::processEvents(); // the focus-in event enters the field before typing
     }

@@ -1,6 +1,7 @@
 // The simple field in a dialog, typed into as a user types.
 #include "entryfields/widgets/simple_field.h"
 #include "platform/ui/message_dialogs.h"
+#include "window_waits.h"
 
 #include "qt_print.h"
 
@@ -34,7 +35,7 @@ public:
     void showActive() {
         show();
         QApplication::setActiveWindow(this);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+        test::waitForActive(this);
         start->setFocus(Qt::TabFocusReason);
         QApplication::processEvents(); // the focus-in event enters the field before typing
     }

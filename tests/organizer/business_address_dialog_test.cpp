@@ -9,6 +9,7 @@
 #include "qt_print.h"
 #include "shell/data/shared_stores.h"
 #include "test_support.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -236,7 +237,7 @@ TEST_F(BusinessAddrDialog, EnterInTheAddressTabSavesAfterThePhoneTabHadTheFocus)
     driver.then([](QDialog& d) {
         auto* tabs = d.findChild<QTabBar*>();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        test::waitForActive(&d);
         QTest::mouseClick(edit(d, QStringLiteral("EditContact")), Qt::LeftButton);
         ASSERT_TRUE(edit(d, QStringLiteral("EditContact"))->hasFocus());
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());

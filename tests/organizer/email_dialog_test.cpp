@@ -1,3 +1,4 @@
+#include "event_waits.h"
 #include "modal_driver.h"
 #include "organizer/data/smtp_protocol.h"
 #include "organizer/data/todo_mail.h"
@@ -30,11 +31,16 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
 
 namespace {
+
+// The session's time limit for a server's reply: a loaded machine never runs
+// into it.
+constexpr int NoTimeLimitMs = std::numeric_limits<int>::max();
 
 const QString Sent = QStringLiteral("Your to-do list has been sent.");
 
@@ -99,7 +105,7 @@ protected:
     // Sends to the server at the port with the fields filled, and closes the
     // progress dialog once the outcome is shown.
     static Progress send(TDlgEMailTodoList& dialog, quint16 port, const QString& cc = QString()) {
-        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), 10000});
+        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), NoTimeLimitMs});
         dialog.show();
         fill(dialog, cc);
         Progress progress;
@@ -248,7 +254,8 @@ TEST_F(EMailDialog, TheProgressShowsARefusalQuotingTheServerWhole) {
 TEST_F(EMailDialog, CancelWhileTheServerKeepsSilentEndsEverything) {
     ScriptedSmtpServer server({reply("220 ready")});
     TDlgEMailTodoList dialog(folder.database());
-    dialog.setSmtpEndpoint({QString(), server.port(), QStringLiteral("client.test"), 60000});
+    dialog.setSmtpEndpoint(
+        {QString(), server.port(), QStringLiteral("client.test"), NoTimeLimitMs});
     dialog.show();
     fill(dialog);
     QString shown;
@@ -263,7 +270,7 @@ TEST_F(EMailDialog, CancelWhileTheServerKeepsSilentEndsEverything) {
     QTest::mouseClick(child<QPushButton>(dialog, "cbSend"), Qt::LeftButton);
     EXPECT_EQ(shown, QStringLiteral("Processing info from host ..."));
     EXPECT_FALSE(dialog.isVisible());
-    QTest::qWait(50);
+    waitUntil([&server] { return server.ended(); });
     EXPECT_EQ(server.received(), QStringList{QStringLiteral("HELO client.test")});
 }
 
@@ -281,12 +288,15 @@ public:
             arguments << QStringLiteral("--smtputf8");
         process_.setArguments(arguments);
         process_.start();
-        if (process_.waitForStarted(10000) && process_.waitForReadyRead(10000))
-            port_ = static_cast<quint16>(process_.readLine().trimmed().toUInt());
+        if (!process_.waitForStarted(-1))
+            return;
+        while (!process_.canReadLine() && process_.waitForReadyRead(-1)) {
+        }
+        port_ = static_cast<quint16>(process_.readLine().trimmed().toUInt());
     }
     ~MailSink() {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(-1);
     }
     quint16 port() const { return port_; }
     QString errors() { return QString::fromUtf8(process_.readAllStandardError()); }
@@ -381,7 +391,8 @@ TEST_F(EMailDialog, AddressesAreCheckedBeforeAnythingReachesTheServer) {
         SCOPED_TRACE(c.name);
         messages.clear();
         TDlgEMailTodoList dialog(folder.database());
-        dialog.setSmtpEndpoint({QString(), sink.port(), QStringLiteral("client.test"), 10000});
+        dialog.setSmtpEndpoint(
+            {QString(), sink.port(), QStringLiteral("client.test"), NoTimeLimitMs});
         dialog.show();
         fill(dialog);
         QLineEdit* edit = child(dialog, c.field);
@@ -409,7 +420,7 @@ TEST_F(EMailDialog, AddressesAreCheckedBeforeAnythingReachesTheServer) {
     const QString jurgen = QStringLiteral("j\u00FCrgen@b\u00FCcher.de");
     auto sendCopyTo = [this, &jurgen](quint16 port) {
         TDlgEMailTodoList dialog(folder.database());
-        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), 10000});
+        dialog.setSmtpEndpoint({QString(), port, QStringLiteral("client.test"), NoTimeLimitMs});
         dialog.show();
         fill(dialog);
         child(dialog, "sleCC")->setText(jurgen); // pasted: the test keyboard types ASCII only

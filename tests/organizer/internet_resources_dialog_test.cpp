@@ -11,7 +11,6 @@
 #include "qt_print.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -545,6 +545,29 @@ TEST_F(ResourcesDialog, ATreeThatCouldNotBeReadIsNotSavedOverTheTable) {
     EXPECT_FALSE(folder.database().tableIsEmpty(IIRTable));
 }
 
+namespace {
+
+// Runs a call when the watched window is shown, before the window's own
+// handling of it.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* window, std::function<void()> onShow) : onShow_(std::move(onShow)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            onShow_();
+        return false;
+    }
+
+private:
+    std::function<void()> onShow_;
+};
+
+} // namespace
+
 TEST_F(ResourcesDialog, KeepsItsSize) {
     {
         auto dialog = open();
@@ -555,13 +578,23 @@ TEST_F(ResourcesDialog, KeepsItsSize) {
     EXPECT_EQ(dialog->size(), QSize(500, 450));
 }
 
+// Closing at once: the dialog is gone before a call queued two turns after
+// it showed comes up; one that waited for the user is closed by that call.
 TEST_F(ResourcesDialog, WithoutATableItClosesAtOnceTouchingNothing) {
     TDlgIIR dialog(folder.database());
-    QTimer::singleShot(5000, &dialog, &QDialog::reject); // never reached when it works
-    QElapsedTimer clock;
-    clock.start();
+    bool waitedForTheUser = false;
+    ShowWatch shown(&dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            QTimer::singleShot(0, &dialog, [&] {
+                if (dialog.isVisible()) {
+                    waitedForTheUser = true;
+                    dialog.reject();
+                }
+            });
+        });
+    });
     dialog.exec();
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_FALSE(waitedForTheUser);
     EXPECT_FALSE(folder.database().tableExists(IIRTable));
     EXPECT_FALSE(ReadResourcesWindowSize());
 }

@@ -1,6 +1,8 @@
 #include "screen_shots.h"
 
-#include <QTest>
+#include "window_waits.h"
+
+#include <QApplication>
 #include <QWidget>
 #include <cstdio>
 
@@ -8,9 +10,9 @@ namespace mobrivex::test {
 
 bool SaveScreenShot(QWidget& widget, const QDir& folder, const QString& name) {
     widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        std::fprintf(stderr, "%s was not shown\n", qPrintable(name));
-    QTest::qWait(100);
+    waitForExposed(&widget);
+    // What showing queued (a list's slices, its layout) is done.
+    QApplication::processEvents();
     const QString path = folder.filePath(name + QStringLiteral(".png"));
     const bool ok = widget.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));

@@ -36,6 +36,10 @@ ScriptedSmtpServer::ScriptedSmtpServer(QList<ScriptedReply> script) : script_(st
 void ScriptedSmtpServer::accept() {
     socket_ = server_.nextPendingConnection();
     connect(socket_, &QTcpSocket::readyRead, this, &ScriptedSmtpServer::readLines);
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        readLines();
+        ended_ = true;
+    });
     answer();
 }
 

@@ -37,6 +37,8 @@ public:
     // The lines of the data as they came over the wire.
     const QList<QByteArray>& dataLines() const { return dataLines_; }
     bool connected() const { return socket_ != nullptr; }
+    // The client's connection has ended, and all it sent has been read.
+    bool ended() const { return ended_; }
 
 private:
     void accept();
@@ -50,6 +52,7 @@ private:
     QStringList received_;
     QList<QByteArray> dataLines_;
     bool inData_ = false;
+    bool ended_ = false;
 };
 
 } // namespace mobrivex::test

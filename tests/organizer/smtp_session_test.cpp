@@ -1,12 +1,15 @@
 #include "organizer/data/smtp_session.h"
 #include "scripted_smtp_server.h"
 
+#include "event_waits.h"
+
 #include "platform/core/clock.h"
 #include "qt_print.h"
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -97,8 +100,15 @@ struct Dialogue {
     MailStatus last() const { return mailStatuses.value(mailStatuses.size() - 1); }
 };
 
-Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail,
-                    int timeoutMs = 5000) {
+// The session's time limit for a server's reply, where the test is not about
+// it: a loaded machine never runs into it.
+constexpr int NoTimeLimitMs = std::numeric_limits<int>::max();
+
+// A run up to its outcome; with a server, up to the end of the connection
+// too, so the server has read whatever the client still said after the
+// outcome (the "QUIT" after a message it took).
+Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail, int timeoutMs,
+                    const ScriptedSmtpServer* server) {
     Dialogue run;
     const FixedClock clock(SentAt);
     TSmtpSession session({host, port, QStringLiteral("client.test"), timeoutMs}, mail);
@@ -114,15 +124,24 @@ Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail,
         run.sent = sent;
     });
     session.start();
-    EXPECT_TRUE(QTest::qWaitFor([&run] { return run.finished; }, 10000));
-    // Whatever the client still says after the outcome reaches the server now.
-    QTest::qWait(100);
+    waitUntil([&run] { return run.finished; });
     run.endState = session.state();
+    if (server && server->connected()) {
+        // The user closes the window: the connection ends, after a "QUIT" written.
+        session.abort();
+        waitUntil([server] { return server->ended(); });
+    }
     return run;
 }
 
-Dialogue runSession(ScriptedSmtpServer& server, const TMailMessage& mail, int timeoutMs = 5000) {
-    return runSession(Server, server.port(), mail, timeoutMs);
+Dialogue runSession(const QString& host, quint16 port, const TMailMessage& mail,
+                    int timeoutMs = NoTimeLimitMs) {
+    return runSession(host, port, mail, timeoutMs, nullptr);
+}
+
+Dialogue runSession(ScriptedSmtpServer& server, const TMailMessage& mail,
+                    int timeoutMs = NoTimeLimitMs) {
+    return runSession(Server, server.port(), mail, timeoutMs, &server);
 }
 
 // ---- Each reply code of each step ------------------------------------------
@@ -390,7 +409,7 @@ TEST(SmtpSession, ARefusedConnectionEndsWithItsMessage) {
 }
 
 TEST(SmtpSession, AServerNameThatCannotBeFoundEndsWithItsMessage) {
-    const Dialogue run = runSession(QStringLiteral("mail server"), 25, message(), 3000);
+    const Dialogue run = runSession(QStringLiteral("mail server"), 25, message());
     EXPECT_FALSE(run.sent);
     EXPECT_EQ(run.last(), (MailStatus{QStringLiteral("Cannot Find Host Address"), true, false}));
     EXPECT_TRUE(run.statuses.contains(QStringLiteral("Cannot Find Host Address")));
@@ -461,13 +480,14 @@ TEST(SmtpSession, AServersWordsAreQuotedOnOneLineAndShort) {
 
 TEST(SmtpSession, AbortedByTheUserItSaysNothingMore) {
     ScriptedSmtpServer server({reply("220 ready")});
-    TSmtpSession session({Server, server.port(), QStringLiteral("client.test"), 5000}, message());
+    TSmtpSession session({Server, server.port(), QStringLiteral("client.test"), NoTimeLimitMs},
+                         message());
     bool finished = false;
     QObject::connect(&session, &TSmtpSession::finished, [&finished] { finished = true; });
     session.start();
-    ASSERT_TRUE(QTest::qWaitFor([&server] { return !server.received().isEmpty(); }, 5000));
+    waitUntil([&server] { return !server.received().isEmpty(); });
     session.abort();
-    QTest::qWait(100);
+    waitUntil([&server] { return server.ended(); });
     EXPECT_FALSE(finished);
     EXPECT_EQ(session.state(), TSmtpState::Idle);
     EXPECT_EQ(server.received(), QStringList{QStringLiteral("HELO client.test")});

@@ -4,7 +4,8 @@ the port, and saves every message it accepts as message<N>.json in the given
 folder (envelope, raw content, the subject and body decoded, and the Date:
 and Message-ID: headers as a mail reader parses them, with the faults it
 finds). With --smtputf8 it announces SMTPUTF8 and takes addresses beyond
-ASCII. Ends by itself after a minute."""
+ASCII. Ends when its standard input closes: the test that started it has
+ended, however long it ran."""
 
 import asyncio
 import email
@@ -14,9 +15,6 @@ import os
 import sys
 
 from aiosmtpd.smtp import SMTP
-
-LIFETIME_SECONDS = 60
-
 
 class SaveMessages:
     def __init__(self, folder):
@@ -54,7 +52,7 @@ async def main(folder, smtputf8):
     server = await loop.create_server(
         lambda: SMTP(handler, hostname="localhost", enable_SMTPUTF8=smtputf8), "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
-    await asyncio.sleep(LIFETIME_SECONDS)
+    await loop.run_in_executor(None, sys.stdin.buffer.read)
     server.close()
 
 

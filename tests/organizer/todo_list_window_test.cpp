@@ -6,6 +6,7 @@
 #include "organizer_fixture.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -300,7 +301,7 @@ TEST_F(TodoDialog, EnterInTheDateFieldSavesAfterTheFocusWasOnTheButtons) {
     TDlgATodoForm dialog(data.db(), 0);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    test::waitForActive(&dialog);
     child<QPlainTextEdit>(dialog, "MemoDescription")->setPlainText(QStringLiteral("Wax"));
     auto* date = child<TFldPictureField>(dialog, "FldPFDate");
     date->setFocus(Qt::TabFocusReason);

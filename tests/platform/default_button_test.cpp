@@ -1,4 +1,5 @@
 #include "platform/ui/default_button.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,7 +77,7 @@ TEST_P(DefaultButton, EnterInAFieldPressesItAfterTheFocusWasOnAnotherButton) {
 
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    test::waitForActive(&dialog);
     other->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(other->hasFocus());
     field->setFocus(Qt::TabFocusReason);

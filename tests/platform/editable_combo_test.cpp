@@ -1,4 +1,5 @@
 #include "platform/ui/editable_combo.h"
+#include "window_waits.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -36,13 +37,13 @@ protected:
         }
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        test::waitForActive(&window);
     }
 
     // What the box shows after the keys: its text and the part selected.
     static QStringList typed(QComboBox* combo, const QString& keys) {
         combo->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }));
+        test::waitUntil([combo] { return combo->hasFocus(); });
         QTest::keyClicks(combo, keys);
         return {combo->currentText(), combo->lineEdit()->selectedText()};
     }
@@ -115,7 +116,7 @@ TEST(EditableComboWithoutCompleter, LooksAndTypesAsSetEditableWithoutItsComplete
         layout->addWidget(combo);
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::waitForExposed(&window);
     window.setFocus();
     QApplication::processEvents();
 

@@ -1,7 +1,7 @@
 #include "platform/ui/first_frame.h"
+#include "window_waits.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -20,12 +20,13 @@ TEST(FirstFrame, TheWorkRunsOnceAfterTheFirstExposeAndNotBeforeIt) {
     QApplication::processEvents();
     EXPECT_EQ(runs, 0) << "a window never shown has no first frame";
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(runs, 1);
+    test::waitForExposed(&window);
+    test::waitUntil([&runs] { return runs > 0; });
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(exposedWhenRun);
     window.hide();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::waitForExposed(&window);
     QApplication::processEvents();
     EXPECT_EQ(runs, 1) << "the first frame only";
 }
@@ -38,6 +39,7 @@ TEST(FirstFrame, AWindowGoneBeforeItsFirstFrameRunsNothing) {
         window->show();
     }
     QApplication::processEvents();
-    QTest::qWait(0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_EQ(runs, 0);
 }

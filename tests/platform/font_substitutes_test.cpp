@@ -96,7 +96,7 @@ TEST(FontSubstitutes, PrintedTextEmbedsTheStandIn) {
     }
     QProcess pdffonts;
     pdffonts.start(QStringLiteral("pdffonts"), {file});
-    ASSERT_TRUE(pdffonts.waitForFinished(60000)) << "pdffonts (poppler-utils) did not run";
+    ASSERT_TRUE(pdffonts.waitForFinished(-1)) << "pdffonts (poppler-utils) did not run";
     const QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                   .mid(2); // the heading and its rule

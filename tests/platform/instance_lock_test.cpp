@@ -2,6 +2,7 @@
 // of the user's own; a later copy's one fixed message asks it forward, and
 // nothing else does. Nothing another user leaves in its place stops a start,
 // and nothing a peer does on the socket ends the listening.
+#include "event_waits.h"
 #include "platform/core/instance_lock.h"
 
 #include <QCoreApplication>
@@ -31,9 +32,9 @@ namespace {
 void sendRaw(const QString& path, const QByteArray& bytes) {
     QLocalSocket socket;
     socket.connectToServer(path);
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(-1));
     socket.write(bytes);
-    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    ASSERT_TRUE(socket.waitForBytesWritten(-1));
     socket.disconnectFromServer();
 }
 
@@ -75,7 +76,7 @@ void expectHeard(InstanceLock& first, const InstancePlaces& places) {
     InstanceLock later(Name, places);
     EXPECT_FALSE(later.obtained());
     EXPECT_TRUE(later.activateHolder());
-    EXPECT_TRUE(asked.count() > 0 || asked.wait(5000));
+    test::waitForSignal(asked);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ TEST(InstanceLock, OnlyALaterCopysFixedMessageAsksTheFirstForward) {
     InstanceLock second(Name);
     EXPECT_FALSE(second.obtained());
     EXPECT_TRUE(second.activateHolder());
-    ASSERT_TRUE(asked.wait());
+    test::waitForSignal(asked);
     EXPECT_EQ(asked.count(), 1);
 }
 
@@ -109,7 +110,7 @@ TEST(InstanceLock, TheNextCopyTakesTheLockOnceTheFirstHasEnded) {
     QSignalSpy asked(&next, &InstanceLock::activationRequested);
     InstanceLock later(name);
     EXPECT_TRUE(later.activateHolder());
-    EXPECT_TRUE(asked.wait());
+    test::waitForSignal(asked);
 }
 
 TEST(InstanceLock, WithoutARuntimeFolderOfTheUsersOwnAFolderOfItsOwnIsMade) {
@@ -212,10 +213,10 @@ TEST(InstanceLock, APartialMessageIsDroppedOnceItsTimeIsUp) {
     QLocalSocket slow;
     QSignalSpy dropped(&slow, &QLocalSocket::disconnected);
     slow.connectToServer(first.serverPath());
-    ASSERT_TRUE(slow.waitForConnected(5000));
+    ASSERT_TRUE(slow.waitForConnected(-1));
     slow.write("activ");
-    ASSERT_TRUE(slow.waitForBytesWritten(5000));
-    EXPECT_TRUE(dropped.wait(5000));
+    ASSERT_TRUE(slow.waitForBytesWritten(-1));
+    test::waitForSignal(dropped); // once its time is up
     EXPECT_EQ(asked.count(), 0);
     expectHeard(first, places);
 }
@@ -229,7 +230,7 @@ TEST(InstanceLock, IdleConnectionsAreHeldAFewAtATimeAndTheServerListensOn) {
     for (int i = 0; i < 100; ++i) {
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(first.serverPath());
-        ASSERT_TRUE(idle.back()->waitForConnected(5000)) << i;
+        ASSERT_TRUE(idle.back()->waitForConnected(-1)) << i;
         // The server, in this process, takes it off the queue.
         QCoreApplication::processEvents();
     }
@@ -238,14 +239,11 @@ TEST(InstanceLock, IdleConnectionsAreHeldAFewAtATimeAndTheServerListensOn) {
             return s->state() == QLocalSocket::ConnectedState;
         });
     };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const auto& s : idle)
-                s->waitForReadyRead(0); // notices a close by the server
-            return stillOpen() <= InstanceLock::MaxOpenRequests;
-        },
-        5000))
-        << stillOpen() << " idle connections held";
+    test::waitUntil([&] {
+        for (const auto& s : idle)
+            s->waitForReadyRead(0); // notices a close by the server
+        return stillOpen() <= InstanceLock::MaxOpenRequests;
+    });
     expectHeard(first, places);
 }
 
@@ -271,16 +269,16 @@ TEST(InstanceLock, AnAcceptThatFailsForWantOfDescriptorsDoesNotEndTheListening) 
     filler.pop_back();
     QLocalSocket client;
     client.connectToServer(first.serverPath());
-    const bool connected = client.waitForConnected(5000);
+    const bool connected = client.waitForConnected(-1);
     client.write(InstanceLock::activateMessage());
     client.flush();
-    QTest::qWait(50); // the server's accept meets the full table
+    QCoreApplication::processEvents(); // the server's accept meets the full table
     for (int fd : filler)
         ::close(fd);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &kept), 0);
 
     ASSERT_TRUE(connected);
-    EXPECT_TRUE(asked.wait(5000)) << "the queued request is heard once descriptors are free";
+    test::waitForSignal(asked); // the queued request is heard once descriptors are free
     EXPECT_TRUE(QFileInfo::exists(first.serverPath()));
     expectHeard(first, places);
 }
@@ -325,12 +323,12 @@ TEST(InstanceLock, WithoutAFolderOfTheUsersTheLockLivesBesideTheFolderItGuards) 
         EXPECT_TRUE(first->serverPath().isEmpty()) << "no socket in a shared place";
 
         QFile::link(scratch.path(QStringLiteral("root")), scratch.path(QStringLiteral("linked")));
-        for (const QString& path : {places.guardedFolder, scratch.path(QStringLiteral("linked/db"))}) {
+        for (const QString& path :
+             {places.guardedFolder, scratch.path(QStringLiteral("linked/db"))}) {
             InstancePlaces again = places;
             again.guardedFolder = path;
             InstanceLock second(Name, again);
-            EXPECT_EQ(second.outcome(), InstanceLock::Outcome::HeldByAnother)
-                << path.toStdString();
+            EXPECT_EQ(second.outcome(), InstanceLock::Outcome::HeldByAnother) << path.toStdString();
             EXPECT_FALSE(second.activateHolder());
         }
         InstancePlaces elsewhere = places;

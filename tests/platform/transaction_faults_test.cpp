@@ -5,8 +5,8 @@
 #include "platform/core/result.h"
 
 #include <QTemporaryDir>
-#include <future>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace mobrivex;
 using namespace mobrivex::test;
@@ -155,16 +155,17 @@ TEST_F(Ledger, AStatementThatFailsWhileTheTransactionStandsLeavesTheRestToTheCal
 TEST_F(Ledger, ATransactionWaitsForAnotherProgramsLockWithinTheBusyTimeout) {
     OtherProgram other(folder());
     Database db(folder());
-    db.setBusyTimeout(10000);
-    // The other program lets go while this one waits for the write lock.
-    auto released = std::async(std::launch::async, [&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        other.release();
+    db.setBusyTimeout(std::numeric_limits<int>::max());
+    // The other program lets go once this one waits for the write lock.
+    int waits = 0;
+    db.setWhenBusy([&] {
+        if (waits++ == 0)
+            other.release();
     });
     Transaction transaction(db);
     run(db, QStringLiteral("DELETE FROM links"));
     transaction.commit();
-    released.get();
+    EXPECT_GE(waits, 1) << "the lock was met";
     EXPECT_TRUE(db.tableIsEmpty(QStringLiteral("links")));
 }
 

@@ -13,6 +13,7 @@
 #include "reports/preview/progress_gauge.h"
 #include "reports/preview/progress_window.h"
 #include "sample_report.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -237,7 +238,7 @@ TEST_F(Preview, AReportsPagesShowAsTheyAreAtEveryZoom) {
     Build(100);
     withFinishedPreview(report, [](TRpStandardPreview& window) {
         TRpPreview& preview = window.Preview();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        test::waitForExposed(&window);
         for (const int zoom : {TRpPreview::MinZoom, 100, 400, TRpPreview::MaxZoom}) {
             SCOPED_TRACE(zoom);
             preview.SetZoom(zoom);
@@ -606,7 +607,7 @@ TEST_F(PageFilePreview, AtTheLargestZoomWhatShowsCostsNoMoreThanAScreenMaySpend)
     preview.resize(1000, 800);
     preview.SetPrinter(&printer);
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    test::waitForExposed(&preview);
     preview.SetZoom(TRpPreview::MaxZoom);
     preview.Image().repaint();
     const ScreenDrawing drawn = preview.Image().LastDrawing();

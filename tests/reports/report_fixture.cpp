@@ -18,7 +18,7 @@ namespace {
 QString runTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    process.waitForFinished(-1);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -1,3 +1,4 @@
+#include "event_waits.h"
 #include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "platform/core/query.h"
@@ -6,8 +7,8 @@
 #include "shell/data/data_folder_check.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QSignalSpy>
@@ -340,8 +341,8 @@ TEST_F(DataFolderCheck, TheCheckOffTheWindowsThreadTellsItsVerdictOnce) {
         QSignalSpy told(&check, &BackgroundDatabaseCheck::checked);
         check.giveWay(); // a write before it starts: it waits for the pause, then reads
         check.start();
-        ASSERT_TRUE(told.wait(10000));
-        QTest::qWait(50);
+        test::waitForSignal(told);
+        QCoreApplication::processEvents();
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told.at(0).at(0).value<DataFolderState>().problem, expected);
     }
@@ -364,16 +365,21 @@ TEST_F(DataFolderCheck, WritesWhileTheCheckReadsGoThroughAndOneVerdictIsTold) {
     // Writes as fast as they come, so that they meet the check's reading.
     writer.executeScript(QStringLiteral("PRAGMA synchronous = OFF"));
     BackgroundDatabaseCheck check(folder, std::chrono::milliseconds(20));
-    writer.setWhenBusy([&check] { check.giveWay(); });
     QSignalSpy told(&check, &BackgroundDatabaseCheck::checked);
+    int met = 0;
+    writer.setWhenBusy([&] {
+        ++met;
+        check.giveWay();
+    });
     check.start();
-    QElapsedTimer writing;
-    writing.start();
-    while (writing.elapsed() < 100)
+    // Until a write has met the check's reading, or the check is done all the same.
+    while (met < 1 && told.isEmpty()) {
         writer.executeScript(QStringLiteral("UPDATE GENERIC SET IntProperty = IntProperty + 1"));
+        QCoreApplication::processEvents();
+    }
     writer.setWhenBusy({});
-    ASSERT_TRUE(told.wait(10000));
-    QTest::qWait(50);
+    test::waitForSignal(told);
+    QCoreApplication::processEvents();
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.at(0).at(0).value<DataFolderState>().problem, DataFolderProblem::None);
 }
@@ -385,8 +391,7 @@ TEST_F(DataFolderCheck, AStoppedCheckEndsAtOnceAndTellsNothing) {
         QObject::connect(&check, &BackgroundDatabaseCheck::checked, [&told] { told = true; });
         check.giveWay(); // it waits an hour for writes to pause
         check.start();
-        QTest::qWait(20);
     }
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(told);
 }

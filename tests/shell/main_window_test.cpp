@@ -10,6 +10,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/single_instance.h"
 #include "test_support.h"
+#include "window_waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QToolBar>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace mobrivex;
@@ -169,7 +171,7 @@ TEST_F(MainWindowTest, ADamagedDatabaseIsToldOfOnceBeforeAnyPageOpensAndTheProgr
     EXPECT_FALSE(main.page()) << "told before any page opens";
     main.show();
     EXPECT_TRUE(main.page()) << "the program goes on, so that a backup can be restored";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    test::waitForExposed(&main);
     QApplication::processEvents();
     EXPECT_EQ(messages.messages().size(), 1) << "not told of again once the window shows";
     main.close();
@@ -186,6 +188,8 @@ TEST_F(MainWindowTest, ADatabaseDamagedDeepInsideIsToldOfOnceTheWindowShows) {
         damage.write(QByteArray(64, '\x5a'));
     }
     folder.database().reopen();
+    // However long the other program below holds the file, the check waits.
+    folder.database().setBusyTimeout(std::numeric_limits<int>::max());
     TFormAutoMain main(folder.database());
     ASSERT_TRUE(main.started());
     EXPECT_TRUE(messages.messages().isEmpty()) << "the whole file is not read before the window";
@@ -194,15 +198,15 @@ TEST_F(MainWindowTest, ADatabaseDamagedDeepInsideIsToldOfOnceTheWindowShows) {
     // first frame cannot read it yet; the window answers meanwhile.
     auto other = std::make_unique<Database>(folder.path());
     other->executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    test::waitForExposed(&main);
     bool answered = false;
     QMetaObject::invokeMethod(
         &main, [&answered] { answered = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(answered);
+    test::waitUntil([&answered] { return answered; });
     EXPECT_TRUE(messages.messages().isEmpty()) << "the check was still waiting to read";
     other.reset();
-    QTRY_COMPARE(messages.messages().size(), 1);
-    QTest::qWait(50);
+    test::waitUntil([this] { return !messages.messages().isEmpty(); });
+    QApplication::processEvents();
     EXPECT_EQ(messages.messages().size(), 1) << "told once";
     EXPECT_EQ(messages.messages().first().kind, MsgKind::Error);
     EXPECT_TRUE(messages.messages().first().text.startsWith(QLatin1String("The database in ")))
@@ -524,7 +528,7 @@ TEST_F(MainWindowTest, SecondCopyIsRefusedAndBringsTheFirstForward) {
     EXPECT_EQ(messages.messages().first().text, QStringLiteral("Application is already running."));
     EXPECT_EQ(messages.messages().first().caption, QStringLiteral("Mobrivex"));
     // The first copy hears the second's request in its own event loop.
-    EXPECT_TRUE(asked.wait());
+    test::waitForSignal(asked);
     EXPECT_FALSE(first.isMinimized());
     EXPECT_TRUE(first.isVisible());
     first.close();
@@ -592,8 +596,7 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeReadIsToldOfOnceAndNeverAsDamaged) {
     TFormAutoMain main(folder.database());
     ASSERT_TRUE(main.started());
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(50);
+    test::waitForExposed(&main);
     QApplication::processEvents();
     const QStringList told = messages.texts();
     ASSERT_FALSE(told.isEmpty());

@@ -1,5 +1,7 @@
 #include "access_keys.h"
 
+#include "window_waits.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -150,7 +152,7 @@ void expectUniqueAccessKeys(const std::vector<OpenWindow>& windows) {
         const std::unique_ptr<QWidget> window = open();
         SCOPED_TRACE(window->metaObject()->className());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        test::waitForExposed(window.get());
         QStringList clashes = accessKeyClashes(*window);
         for (const QMenu* menu : window->findChildren<QMenu*>())
             clashes << accessKeyClashes(*menu);

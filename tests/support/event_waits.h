@@ -19,12 +19,4 @@ void waitUntil(const std::function<bool()>& holds);
 // Until the spy has heard its signal `count` times in all, from any thread.
 void waitForSignal(QSignalSpy& spy, qsizetype count = 1);
 
-// Until the window is on the screen, or is the active window.
-template <typename Window> void waitForExposed(Window* window) {
-    waitUntil([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
-}
-template <typename Window> void waitForActive(Window* window) {
-    waitUntil([window] { return window->isActiveWindow(); });
-}
-
 } // namespace mobrivex::test

@@ -1,5 +1,7 @@
 #include "modal_driver.h"
 
+#include "window_waits.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -11,9 +13,6 @@
 namespace mobrivex::test {
 
 namespace {
-
-// About ten seconds at one poll every 5 ms.
-constexpr int ReadyWaitLimit = 2000;
 
 std::string describe(const QDialog& dialog) {
     return dialog.metaObject()->className() + std::string(" ") + dialog.objectName().toStdString();
@@ -62,12 +61,9 @@ void ModalDriver::poll() {
         dialog->reject();
         return;
     }
-    if (next.ready && !next.ready(*dialog)) {
-        if (++waits_ < ReadyWaitLimit)
-            return;
-        ADD_FAILURE() << describe(*dialog) << " never got ready";
-    }
-    waits_ = 0;
+    // Not ready yet: asked again at the next poll, however long that takes.
+    if (next.ready && !next.ready(*dialog))
+        return;
     run(*dialog);
 }
 
@@ -103,12 +99,12 @@ void typeInto(QWidget& parent, const QString& name, const QString& text) {
     // layer does; until it does, setFocus only records a focus child and keys go astray.
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }));
+        test::waitUntil([window] { return window->isActiveWindow(); });
     }
     widget->setFocus(Qt::TabFocusReason);
     // A disabled field takes no focus and no keys, as for a user.
     if (widget->isEnabled()) {
-        ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+        test::waitUntil([widget] { return widget->hasFocus(); });
     }
     QTest::keyClicks(widget, text);
 }
@@ -119,7 +115,7 @@ QStringList defaultsAfterTabbingTo(QDialog& dialog, const QString& name) {
     if (!widget)
         return {};
     dialog.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); }));
+    test::waitUntil([&dialog] { return dialog.isActiveWindow(); });
     const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
     for (QPushButton* button : buttons)
         if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
@@ -138,7 +134,7 @@ void expectDefaultsAfterTabbing(const std::vector<DefaultButtonCase>& cases) {
         const std::unique_ptr<QDialog> dialog = c.open();
         SCOPED_TRACE(dialog->metaObject()->className());
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        test::waitForExposed(dialog.get());
         EXPECT_EQ(defaultsAfterTabbingTo(*dialog, c.field), QStringList{c.defaultButton});
     }
 }

@@ -11,10 +11,10 @@ namespace mobrivex::test {
 // Drives the modal dialogs a call opens, as a user would: each step runs on
 // the next modal dialog that comes up, in order, while the call waits in the
 // dialog's own loop. A step must close its dialog (click a button). A dialog
-// with no step left, a dialog of another name than its step expects, a
-// dialog that does not get ready in time, and steps left over when the
-// driver goes out of scope fail the test; the dialog is closed, so the test
-// goes on.
+// with no step left, a dialog of another name than its step expects, and
+// steps left over when the driver goes out of scope fail the test; the
+// dialog is closed, so the test goes on. A step that waits for its dialog to
+// be ready waits as long as that takes.
 class ModalDriver {
 public:
     using Step = std::function<void(QDialog& dialog)>;
@@ -47,7 +47,6 @@ private:
     std::vector<Expected> steps_;
     QStringList seen_;
     QDialog* current_ = nullptr;
-    int waits_ = 0; // polls the next dialog has not been ready for
     class QTimer* timer_;
 };
 

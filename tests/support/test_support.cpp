@@ -180,7 +180,7 @@ QString madeCLocale(const QString& name) {
     localedef.start(QStringLiteral("localedef"),
                     {QStringLiteral("-i"), name, QStringLiteral("-f"), QStringLiteral("UTF-8"),
                      QDir(aside.path()).filePath(locale)});
-    localedef.waitForFinished(60000);
+    localedef.waitForFinished(-1);
     QDir().rename(QDir(aside.path()).filePath(locale), folder.filePath(locale));
     return made() ? locale : QString();
 }

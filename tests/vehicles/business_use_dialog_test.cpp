@@ -17,6 +17,7 @@
 #include "vehicles/ui/business_use_dialog.h"
 #include "vehicles/ui/distance_log_dialog.h"
 #include "vehicles/ui/expense_record_dialog.h"
+#include "window_waits.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -55,7 +56,7 @@ protected:
     TDlgVehBussUse& open() {
         dialog = std::make_unique<TDlgVehBussUse>(folder.database(), vehicle);
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        test::waitForExposed(dialog.get());
         return *dialog;
     }
     template <typename T> T* find(QWidget& parent, const char* name) {
@@ -418,7 +419,7 @@ TEST_F(BusinessUseDialog, RecordDialogsReadDownTheFormWithOkTheDefault) {
     for (Case& c : cases) {
         QDialog& d = *c.dialog;
         d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        test::waitForExposed(&d);
         // The period's dates open to Tab once From is chosen, which Tab then stops on.
         if (d.findChild<QRadioButton*>(QStringLiteral("RadioButtonFromTo")))
             clickButton(d, QStringLiteral("RadioButtonFromTo"));

@@ -1,4 +1,5 @@
 // The car list page, clicked as a user does, in the main window.
+#include "event_waits.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -132,7 +133,7 @@ TEST_F(CarListPage, AHouseholdOfManyVehiclesIsListedWholeAfterThePageShows) {
     EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon201")), nullptr) << "not near the view";
     auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    QTRY_VERIFY(label(page, QStringLiteral("LabelCarIcon250")));
+    test::waitUntil([&page] { return label(page, QStringLiteral("LabelCarIcon250")) != nullptr; });
     EXPECT_EQ(label(page, QStringLiteral("LabelCarIcon250"))->text(),
               QStringLiteral("Make 249, M"));
     for (const char* part : {"LabelCarIcon", "ImageCarIcon"})

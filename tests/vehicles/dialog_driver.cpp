@@ -2,6 +2,7 @@
 
 #include "entryfields/widgets/entry_field.h"
 #include "modal_driver.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QSet>
@@ -14,7 +15,7 @@ namespace mobrivex::test {
 void showActive(QWidget& window) {
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::waitForActive(&window);
 }
 
 void settle() {

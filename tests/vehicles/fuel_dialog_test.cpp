@@ -12,6 +12,7 @@
 #include "vehicles/data/fuel_purchases.h"
 #include "vehicles/ui/fuel_dialog.h"
 #include "vehicles/ui/fuel_purchase_dialog.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -54,7 +55,7 @@ protected:
     TDlgVehFuel& open() {
         dialog = std::make_unique<TDlgVehFuel>(folder.database(), vehicle);
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        test::waitForExposed(dialog.get());
         return *dialog;
     }
     void close() {
@@ -373,7 +374,7 @@ TEST_F(FuelDialog, TabWalksTheListTheRangesAndThenClose) {
     purchase(QDate(2024, 1, 5), 1000, 10);
     open();
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    test::waitForActive(dialog.get());
     QStringList order;
     for (int step = 0; step < 9; ++step) {
         order << QApplication::focusWidget()->objectName();
@@ -446,7 +447,7 @@ TEST(FuelPurchaseDialog, TabReadsTheFormAndEnterPressesOk) {
                                          {{QStringLiteral("VehName"), QStringLiteral("Blue car")}});
     TDlgAddFuelCP add(folder.database(), vehicle, QStringLiteral("Add"), -1);
     add.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    test::waitForExposed(&add);
     const QList<QWidget*> chain =
         tabChain(add.findChild<QWidget*>(QStringLiteral("FldPictureFieldDate")));
     EXPECT_EQ(namesOf(chain),
@@ -466,7 +467,7 @@ TEST(FuelPurchaseDialog, TabReadsTheFormAndEnterPressesOk) {
     EXPECT_EQ(folder.countRows(QStringLiteral("vfuelcp")), 0);
 
     add.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+    test::waitForExposed(&add);
     typeInto(add, QStringLiteral("MoneyEditCost"), QStringLiteral("12.5"));
     typeInto(add, QStringLiteral("FldSimpleFieldOdomReading"), QStringLiteral("1300"));
     QTest::keyClick(add.findChild<QWidget*>(QStringLiteral("FldSimpleFieldOdomReading")),

@@ -11,6 +11,7 @@
 #include "report_fixture.h"
 #include "test_support.h"
 #include "vehicles/ui/loan_lease_dialog.h"
+#include "window_waits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,7 +47,7 @@ protected:
     TDlgVehLoanLease& open() {
         dialog = std::make_unique<TDlgVehLoanLease>(folder.database(), vehicle);
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        test::waitForExposed(dialog.get());
         return *dialog;
     }
     template <typename T> T* find(const char* name) {

@@ -29,6 +29,7 @@
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
 #include "vehicles/ui/vehicle_tree_page.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,12 +53,10 @@ QString outputFolder;
 void settle(QWidget& w) {
     w.show();
     w.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&w))
-        std::fprintf(stderr, "%s was never shown\n", qPrintable(w.objectName()));
-    for (int i = 0; i < 5; ++i) {
+    test::waitForExposed(&w);
+    // What showing queued (a page's slices, its layout) is done.
+    for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-        QTest::qWait(20);
-    }
 }
 
 void save(QWidget& w, const QString& name) {

@@ -11,6 +11,7 @@
 #include "test_support.h"
 #include "vehicles/ui/loan_lease_dialog.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
+#include "window_waits.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -232,7 +233,7 @@ TEST_F(TabChanges, EveryChangeOnAnyTabIsStoredByOkWhicheverTabShows) {
             SCOPED_TRACE(std::string(d.name) + ": " + c.field);
             const std::unique_ptr<QDialog> dialog = d.open();
             dialog->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            test::waitForExposed(dialog.get());
             QTabWidget* tabs = tabsOf(*dialog);
             ASSERT_NE(tabs, nullptr);
             auto* field = dialog->findChild<QWidget*>(QLatin1String(c.field));

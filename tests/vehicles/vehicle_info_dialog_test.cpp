@@ -17,6 +17,7 @@
 #include "vehicles/data/maintenance_reminders.h"
 #include "vehicles/ui/insurance_dialog.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,7 +96,7 @@ protected:
     static void showActive(QWidget& window) {
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        test::waitForActive(&window);
     }
     static QTabWidget* tabs(QWidget& d) {
         return d.findChild<QTabWidget*>(QStringLiteral("PageControl"));

@@ -1,8 +1,8 @@
 // The vehicle tree, vehicle index and insurance policies pages over a fixture
 // data folder, used as a user uses them.
 #include "dialog_driver.h"
-#include "event_waits.h"
 #include "entryfields/widgets/picture_field.h"
+#include "event_waits.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -530,8 +530,8 @@ TEST_F(VehiclePages, AHouseholdOfManyVehiclesIsMadeWholeAfterThePageShows) {
     auto* message = page.findChild<QPlainTextEdit*>(QStringLiteral("RichEditMessage"));
     page.FillSummary(); // a second summary ends the first
     QTreeWidgetItem* vehicles = node(page, {QStringLiteral("Vehicles")});
-    QTRY_VERIFY(vehicles->child(Vehicles - 2)->childCount() > 0);
-    QTRY_VERIFY(message->toPlainText().contains(caption(Vehicles - 1)));
+    test::waitUntil([&] { return vehicles->child(Vehicles - 2)->childCount() > 0; });
+    test::waitUntil([&] { return message->toPlainText().contains(caption(Vehicles - 1)); });
     QApplication::processEvents();
     EXPECT_TRUE(vehicles->child(Vehicles - 1)->isExpanded());
     QStringList expenses;
