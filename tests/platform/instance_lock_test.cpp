@@ -342,6 +342,9 @@ TEST(InstanceLock, WithoutAFolderOfTheUsersTheLockLivesBesideTheFolderItGuards) 
     }
 }
 
+// Beside the data folder, where others may write: a link or a pipe in the
+// lock's place goes (a pipe would hold the start), a folder makes the place
+// unusable rather than a lock that never ends, another user's lock holds.
 TEST(InstanceLock, InTheSharedPlaceWhatIsNoFileGoesAndAnotherUsersLockHolds) {
     ScratchPlaces scratch;
     InstancePlaces places = scratch.places();
@@ -373,6 +376,13 @@ TEST(InstanceLock, InTheSharedPlaceWhatIsNoFileGoesAndAnotherUsersLockHolds) {
              return {};
          },
          InstanceLock::Outcome::Held},
+        {"a folder, which cannot be removed and is no lock",
+         [&]() -> std::shared_ptr<void> {
+             EXPECT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+             return std::shared_ptr<void>(nullptr,
+                                          [lock](void*) { QDir(lock).removeRecursively(); });
+         },
+         InstanceLock::Outcome::NoPlace},
         {"another user's lock of a live copy",
          [&]() -> std::shared_ptr<void> {
              auto held = std::make_shared<QLockFile>(lock);

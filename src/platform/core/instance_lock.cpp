@@ -137,6 +137,10 @@ InstanceLock::Place InstanceLock::besideGuardedFolder() const {
 bool InstanceLock::take(const Place& place) {
     lockPath_ = place.lockPath;
     removeForeign(place.lockPath, place.socketPath.isEmpty());
+    // What cannot be removed (a folder) would read as a copy that never ends.
+    if (const std::optional<struct stat> left = fileFacts(place.lockPath);
+        left && !S_ISREG(left->st_mode))
+        return false;
     auto lock = std::make_unique<QLockFile>(place.lockPath);
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
