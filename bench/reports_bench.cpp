@@ -34,10 +34,8 @@ void PrepareToPages(benchmark::State& state) {
     test::BuildSampleReport(sample, *rows);
     int pages = 0;
     // No preview window: the run's pages are counted and let go.
-    sample.OnPreview = [&pages](TRpPrinter& printer) {
-        QObject::connect(&printer, &QObject::destroyed,
-                         [&pages, &printer] { pages = printer.PageCount(); });
-    };
+    sample.OnPreview = [](TRpPrinter&) {};
+    sample.OnEndPage = [&pages](TRpReport& sender) { pages = sender.PageNumber(); };
     sample.AfterPreview = nullptr;
     for (auto _ : state) {
         sample.Preview();
