@@ -16,6 +16,21 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#ifdef MOBRIVEX_SANITIZE
+// The sanitizers' options for every test program, which the runtime asks for
+// at start: an undefined behaviour is told with where it happened, and a
+// leak that is not the program's is let pass. p11-kit, which the printing
+// stack loads, makes a locale when it is loaded; with LOCPATH set, as the
+// locale tests set it, glibc keeps the locale path it split for good (the
+// quick unwinder stops in glibc, so the leak is known by glibc's frame).
+extern "C" const char* __ubsan_default_options() {
+    return "print_stacktrace=1";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+#endif
+
 namespace mobrivex::test {
 
 namespace {
