@@ -61,6 +61,7 @@
 #include "vehicles/ui/repair_record_dialog.h"
 #include "vehicles/ui/update_reminders.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
+#include "window_waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -167,7 +168,7 @@ protected:
         for (const NamedWindow& w : windows) {
             std::unique_ptr<QWidget> window = w.open();
             window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << qPrintable(w.name);
+            test::waitForExposed(window.get());
             expectFits(*window, w.name);
             window->close();
         }
@@ -270,7 +271,7 @@ TEST_F(WindowFit, TheMainWindowOpensWithinTheScreenOnEveryPage) {
     TFormAutoMain main(folder.database());
     ASSERT_TRUE(main.startedAlone());
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    test::waitForExposed(&main);
     for (int page : {PageId::Home, PageId::VehicleTree, PageId::VehicleIndex, PageId::CarList,
                      PageId::InsurancePolicies, PageId::AddressBook, PageId::ToDoList,
                      PageId::InternetResources}) {

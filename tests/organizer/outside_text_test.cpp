@@ -17,6 +17,7 @@
 #include "platform/ui/message_dialogs.h"
 #include "sample_resources.h"
 #include "scripted_smtp_server.h"
+#include "window_waits.h"
 
 #include <QFile>
 #include <QLabel>
@@ -136,7 +137,7 @@ TEST(OrganizerOutsideText, AToDoTextIsListedAndMailedAsWritten) {
         data.addTodo(QDate(2025, 5, 1), Markup, 0);
         TTodoListForm list(data.db(), 0);
         list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        test::waitForExposed(&list);
         const auto* grid = list.findChild<QTreeView*>(QStringLiteral("SGTasks"));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(columnTexts(*grid, 2).count(Markup), 1);
@@ -144,7 +145,7 @@ TEST(OrganizerOutsideText, AToDoTextIsListedAndMailedAsWritten) {
 
         TDlgEMailTodoList mail(data.db());
         mail.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mail));
+        test::waitForExposed(&mail);
         EXPECT_TRUE(mail.findChild<QPlainTextEdit*>(QStringLiteral("MemoMessage"))
                         ->toPlainText()
                         .endsWith(Markup));

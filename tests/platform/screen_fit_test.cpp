@@ -1,4 +1,5 @@
 #include "platform/ui/screen_fit.h"
+#include "window_waits.h"
 
 #include "platform/ui/default_button.h"
 
@@ -53,7 +54,7 @@ struct TallForm {
     }
     void show() {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        test::waitForExposed(&dialog);
     }
     bool inSight(QWidget* widget) const {
         const QRect place(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
@@ -138,7 +139,7 @@ TEST_F(ScreenFit, AWindowLargerThanTheScreenIsMadeToFit) {
     window.resize(available().size() + QSize(200, 200));
     window.move(available().topLeft() + QPoint(150, 150));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::waitForExposed(&window);
     EXPECT_TRUE(available().contains(window.frameGeometry()));
     EXPECT_EQ(window.findChild<QScrollArea*>(), nullptr);
 }
@@ -150,7 +151,7 @@ TEST_F(ScreenFit, AWindowIsAsWideAsItsTitle) {
     (new QVBoxLayout(&dialog))->addWidget(new QPushButton(QStringLiteral("OK")));
     dialog.setWindowTitle(QStringLiteral("A title longer than the button"));
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    test::waitForExposed(&dialog);
     const int width = dialog.width();
     EXPECT_GT(width, dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()));
     dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(", and longer still"));

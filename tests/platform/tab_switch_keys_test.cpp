@@ -1,4 +1,5 @@
 #include "platform/ui/tab_switch_keys.h"
+#include "window_waits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,7 +38,7 @@ struct TabbedDialog {
         layout->addWidget(tabs);
         layout->addWidget(button);
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        test::waitForActive(&dialog);
     }
     // Ctrl+Tab (or with Shift) typed into the control; the tab shown after.
     int switched(QWidget* control, bool back) {

@@ -643,7 +643,7 @@ TEST_F(PageFilePreview, APageFileLoadedShowsAtThePreviewsZoomPaintedOnce) {
     window.OpenDialog = [&](QWidget*, const QString&) { return file; };
     window.resize(900, 700);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    test::waitForExposed(&window);
     button(window, "ZoomToWidth")->click();
     QCoreApplication::processEvents();
     const PaintCount count(window.Preview().Image());

@@ -311,13 +311,13 @@ TEST_F(BackupDialogsTest, EachKeyOfAWindowOrMenuReachesOneControl) {
 
 // Every long step of a backup and a restore (the copies, the checks, the
 // derivation of the password's digest) runs while the progress window shows
-// and the windows keep answering: a timer of the window's thread ticks
-// meanwhile and finds the progress window up, through the restore's check
-// of the password.
+// and the windows keep answering: a timer of the window's thread ticks at
+// every turn of its event loop meanwhile and finds the progress window up,
+// through the restore's check of the password.
 TEST_F(BackupDialogsTest, ProgressShowsThroughEveryLongStepAndTheWindowsAnswer) {
     QStringList seen; // the progress window's label at each tick, "" when none showed
     QTimer tick;
-    tick.setInterval(2);
+    tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&seen] {
         QString label;
         for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -1,6 +1,7 @@
 #include "outside_text.h"
 
 #include "entryfields/widgets/entry_field.h"
+#include "window_waits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -189,7 +190,7 @@ void expectOutsideTextKeptPlain(const std::vector<OpenWindow>& windows, const QS
         const std::unique_ptr<QWidget> window = open();
         SCOPED_TRACE(window->metaObject()->className());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        test::waitForExposed(window.get());
         EXPECT_EQ(markupNotPlain(*window, marker), QStringList());
         EXPECT_EQ(breaksKeptByPaste(*window), QStringList());
         window->close();

@@ -19,6 +19,7 @@
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_info_dialog.h"
 #include "vehicles/ui/vehicle_tree_page.h"
+#include "window_waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,7 @@ TEST_F(VehicleOutsideText, AVehicleOrInsurerNameIsShownAsWritten) {
         expectWithinMemoryBound([&c] {
             const std::unique_ptr<QWidget> window = c.open();
             window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            test::waitForExposed(window.get());
             EXPECT_GT(labelsShowing(*window, Markup), 0);
             EXPECT_EQ(markupNotPlain(*window, Markup), QStringList());
         });
@@ -124,7 +125,7 @@ TEST_F(VehicleOutsideText, TheHelpFileLoadsNothingItNames) {
     expectWithinMemoryBound([&data] {
         TFormVehMainForm page(data);
         page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        test::waitForExposed(&page);
         auto* tabs = page.findChild<QTabWidget*>(QStringLiteral("PageControl"));
         auto* browser = page.findChild<QTextBrowser*>(QStringLiteral("RichEditHelp"));
         tabs->setCurrentWidget(browser);

@@ -2,7 +2,6 @@
 // data folder, used as a user uses them.
 #include "dialog_driver.h"
 #include "entryfields/widgets/picture_field.h"
-#include "event_waits.h"
 #include "modal_driver.h"
 #include "platform/core/clock.h"
 #include "platform/core/database.h"
@@ -20,6 +19,7 @@
 #include "vehicles/ui/vehicle_artwork.h"
 #include "vehicles/ui/vehicle_index_page.h"
 #include "vehicles/ui/vehicle_tree_page.h"
+#include "window_waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -689,7 +689,7 @@ TEST_F(VehiclePages, TabReachesEachLinkOfTheIndexPageAndEnterOpensIt) {
     TFormAutoMain main(db());
     ASSERT_TRUE(main.startedAlone());
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    test::waitForActive(&main);
     PostNavigate(PageId::VehicleIndex, car);
     QApplication::sendPostedEvents();
     QApplication::processEvents();
@@ -727,7 +727,7 @@ TEST_F(VehiclePages, TabReachesEachLinkOfTheIndexPageAndEnterOpensIt) {
         EXPECT_EQ(driver.pending(), 0);
         // Back in the main window the focus is on the link again.
         main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        test::waitForActive(&main);
         ASSERT_EQ(QApplication::focusWidget(), focused);
     }
     main.close();
