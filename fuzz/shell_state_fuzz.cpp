@@ -1,8 +1,8 @@
 // Reads any bytes as the state file a restore keeps beside the data folder,
 // as a start reads it. A text taken as a state must be exactly the text a
 // restore writes for that state; anything else names only TmpDB folders.
-#include "shell/data/backup_log.h"
-#include "shell/data/restore_swap.h"
+#include "shell/backup/data/restore_swap.h"
+#include "shell/backup/data/set_lists.h"
 
 #include <QRegularExpression>
 #include <cstdint>

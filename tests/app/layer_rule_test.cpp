@@ -60,10 +60,14 @@ const QSet<QString>& windowHeaders() {
     return names;
 }
 
-// A header of this program outside the window-free folders ("platform/ui/...").
+// A header of this program outside the window-free folders ("platform/ui/...",
+// "shell/backup/ui/...").
 bool programWindowHeader(const QStringList& parts) {
-    return parts.size() >= 3 && QFileInfo(QDir(sourceDir()).filePath(parts.at(0))).isDir() &&
-           !WindowFreeFolders.contains(parts.at(1));
+    if (parts.size() < 3 || !QFileInfo(QDir(sourceDir()).filePath(parts.at(0))).isDir())
+        return false;
+    const QStringList folders = parts.mid(1, parts.size() - 2);
+    return std::none_of(folders.begin(), folders.end(),
+                        [](const QString& folder) { return WindowFreeFolders.contains(folder); });
 }
 
 // Why the line breaks the layer rule; empty when it is no include or a

@@ -1,13 +1,13 @@
 // Renders each backup and restore window to a PNG over a fixture database, to
 // look at them as a person would:
 //   xvfb-run -a build-test/tests/render_shell_dialogs <folder>
-#include "shell/data/backup_media.h"
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/transfer_context.h"
+#include "shell/backup/data/transfer_system.h"
+#include "shell/backup/ui/backup_dialog.h"
+#include "shell/backup/ui/directory_dialog.h"
+#include "shell/backup/ui/restore_dialog.h"
 #include "shell/data/program_state.h"
-#include "shell/ui/backup_dialog.h"
-#include "shell/ui/directory_dialog.h"
 #include "shell/ui/progress_dialog.h"
-#include "shell/ui/restore_dialog.h"
 #include "test_support.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "fault_sweep.h"
 #include "platform/core/query.h"
-#include "shell/data/backup_password.h"
-#include "shell/data/backup_set.h"
+#include "shell/backup/data/backup_password.h"
+#include "shell/backup/data/pending_set.h"
 #include "test_support.h"
 
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 #include "faulty_disk.h"
 #include "platform/core/database.h"
 #include "qt_print.h"
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/transfer_context.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,11 +1,11 @@
 #include "shell/ui/home_page.h"
 
 #include "platform/ui/slot_guard.h"
+#include "shell/backup/ui/backup_dialog.h"
+#include "shell/backup/ui/restore_dialog.h"
 #include "shell/data/program_state.h"
 #include "shell/ui/artwork.h"
-#include "shell/ui/backup_dialog.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/restore_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

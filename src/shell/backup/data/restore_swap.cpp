@@ -1,9 +1,9 @@
-#include "shell/data/restore_swap.h"
+#include "shell/backup/data/restore_swap.h"
 
 #include "platform/core/database.h"
 #include "platform/core/file_writing.h"
-#include "shell/data/backup_log.h"
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/set_lists.h"
+#include "shell/backup/data/transfer_context.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/data/backup_log.h"
+#include "shell/backup/data/set_lists.h"
 
 #include <QRegularExpression>
 #include <QSet>

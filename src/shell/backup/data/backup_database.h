@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/result.h"
-#include "shell/data/backup_log.h"
+#include "shell/backup/data/set_lists.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/wait_cursor.h"
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/transfer_context.h"
 
 #include <QPointer>
 #include <atomic>

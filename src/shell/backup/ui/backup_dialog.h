@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/transfer_form.h"
+#include "shell/backup/ui/transfer_form.h"
 
 class QRadioButton;
 

@@ -1,8 +1,8 @@
-#include "shell/data/backup_database.h"
+#include "shell/backup/data/backup_database.h"
 
 #include "platform/core/database.h"
 #include "platform/core/regular_file.h"
-#include "shell/data/backup_media.h"
+#include "shell/backup/data/transfer_system.h"
 #include "shell/data/schema_upgrade.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/ui/transfer_windows.h"
+#include "shell/backup/ui/transfer_windows.h"
 
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/window_wait.h"

@@ -1,4 +1,4 @@
-#include "shell/data/backup_password.h"
+#include "shell/backup/data/backup_password.h"
 
 #include "platform/core/database.h"
 #include "shell/data/shared_stores.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/result.h"
-#include "shell/data/backup_log.h"
-#include "shell/data/backup_media.h"
+#include "shell/backup/data/set_lists.h"
+#include "shell/backup/data/transfer_system.h"
 
 #include <QMap>
 #include <QString>

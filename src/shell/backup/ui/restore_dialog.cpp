@@ -1,8 +1,8 @@
-#include "shell/ui/restore_dialog.h"
+#include "shell/backup/ui/restore_dialog.h"
 
 #include "platform/ui/slot_guard.h"
-#include "shell/data/restore_run.h"
-#include "shell/ui/transfer_windows.h"
+#include "shell/backup/data/restore_run.h"
+#include "shell/backup/ui/transfer_windows.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 // Paths compared by canonical path, where a path lies, and the file copy.
-#include "shell/data/backup_media.h"
+#include "shell/backup/data/transfer_system.h"
 #include "transfer_fixture.h"
 
 #include <QDir>
@@ -10,7 +10,7 @@
 using namespace mobrivex;
 using namespace mobrivex::test;
 
-TEST(BackupMedia, InsideAFolderByCanonicalPath) {
+TEST(TransferSystem, InsideAFolderByCanonicalPath) {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
     QDir().mkpath(root + QStringLiteral("data/sub"));
@@ -32,7 +32,7 @@ TEST(BackupMedia, InsideAFolderByCanonicalPath) {
             << c.path;
 }
 
-TEST(BackupMedia, AMediaFolderWithNothingMountedIsARemovableDriveWithoutItsDisk) {
+TEST(TransferSystem, AMediaFolderWithNothingMountedIsARemovableDriveWithoutItsDisk) {
     const Medium empty = TransferSystem().mediumOf(QStringLiteral("/media/nobody/NOSTICK/backup"));
     EXPECT_TRUE(empty.removable);
     EXPECT_FALSE(empty.mounted);
@@ -44,7 +44,7 @@ TEST(BackupMedia, AMediaFolderWithNothingMountedIsARemovableDriveWithoutItsDisk)
     EXPECT_GE(fixed.freeBytes, 0);
 }
 
-TEST(BackupMedia, WhereAPathLiesFromTheFileSystemThatHoldsIt) {
+TEST(TransferSystem, WhereAPathLiesFromTheFileSystemThatHoldsIt) {
     struct Case {
         const char* path;
         const char* mountRoot;
@@ -81,7 +81,7 @@ TEST(BackupMedia, WhereAPathLiesFromTheFileSystemThatHoldsIt) {
     }
 }
 
-TEST(BackupMedia, CopyReplacesAnEarlierFileAndTellsItsProgress) {
+TEST(TransferSystem, CopyReplacesAnEarlierFileAndTellsItsProgress) {
     QTemporaryDir dir;
     const QString from = dir.path() + QStringLiteral("/new.db");
     const QString to = dir.path() + QStringLiteral("/old.db");

@@ -2,7 +2,8 @@
 
 #include "platform/core/file_writing.h"
 #include "platform/core/result.h"
-#include "shell/data/backup_log.h"
+#include "shell/backup/data/folder_paths.h"
+#include "shell/backup/data/set_lists.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,20 +11,6 @@
 #include <optional>
 
 namespace mobrivex {
-
-// The path with its symbolic links resolved as far as it exists, the rest
-// cleaned of "." and "..", without a trailing separator (but "/").
-QString CanonicalPath(const QString& path);
-// The folder itself or any folder below it, compared by canonical path.
-bool IsInsideFolder(const QString& path, const QString& folder);
-// The path with one trailing separator.
-QString WithTrailingSeparator(const QString& path);
-// The files of a folder (not its sub-folders), hidden ones too, by name with
-// the database first; their sizes as they are now.
-QList<BackupFile> FolderFiles(const QString& folder);
-// The engine's own files beside the database (its journal, its write-ahead
-// log and that log's index): never part of a backup.
-bool IsDatabaseCompanion(const QString& name);
 
 // Files are read only when they are regular files (a pipe or a device in a
 // set others could write is refused by name), through openRegularFile.

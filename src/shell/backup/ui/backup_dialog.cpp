@@ -1,9 +1,9 @@
-#include "shell/ui/backup_dialog.h"
+#include "shell/backup/ui/backup_dialog.h"
 
 #include "platform/ui/slot_guard.h"
-#include "shell/data/backup_password.h"
-#include "shell/data/backup_run.h"
-#include "shell/ui/transfer_windows.h"
+#include "shell/backup/data/backup_password.h"
+#include "shell/backup/data/backup_run.h"
+#include "shell/backup/ui/transfer_windows.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "shell/data/backup_set.h"
+#include "shell/backup/data/pending_set.h"
 
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/transfer_context.h"
 
 #include <QCryptographicHash>
 #include <QDir>

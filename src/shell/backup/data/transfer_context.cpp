@@ -1,4 +1,4 @@
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/transfer_context.h"
 
 #include "platform/core/database.h"
 

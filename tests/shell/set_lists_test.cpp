@@ -1,6 +1,6 @@
 // The backup log, its grouping onto disks, and the backup password's digest.
-#include "shell/data/backup_log.h"
-#include "shell/data/backup_password.h"
+#include "shell/backup/data/backup_password.h"
+#include "shell/backup/data/set_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ QList<BackupFile> filesOfSizes(const QList<qint64>& sizes) {
 
 } // namespace
 
-TEST(BackupLog, GroupsFilesOntoDisksAndIntoFolders) {
+TEST(SetLists, GroupsFilesOntoDisksAndIntoFolders) {
     struct Case {
         const char* what;
         QList<qint64> sizes;
@@ -95,7 +95,7 @@ TEST(BackupLog, GroupsFilesOntoDisksAndIntoFolders) {
     }
 }
 
-TEST(BackupLog, ReserveHoldsTheLongestLog) {
+TEST(SetLists, ReserveHoldsTheLongestLog) {
     const QList<BackupFile> files = filesOfSizes({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
     // Every file on a disk of its own gives the longest log.
     const Result<BackupGroups> apart = GroupBackupFiles(files, 5, 0, BackupMedium::Disks);
@@ -104,7 +104,7 @@ TEST(BackupLog, ReserveHoldsTheLongestLog) {
     EXPECT_LE(BackupLogText(apart.value()).toUtf8().size(), BackupLogReserve(files));
 }
 
-TEST(BackupLog, TextReadsBackAsItsGroups) {
+TEST(SetLists, TextReadsBackAsItsGroups) {
     const BackupGroups groups{{QStringLiteral("mobrivex.db"), QStringLiteral("help.rtf")},
                               {QStringLiteral("my group notes.txt")}};
     const QString text = BackupLogText(groups);
@@ -115,7 +115,7 @@ TEST(BackupLog, TextReadsBackAsItsGroups) {
     EXPECT_EQ(read.value(), groups);
 }
 
-TEST(BackupLog, ReadingStopsAtAnythingButGroupsAndBareNames) {
+TEST(SetLists, ReadingStopsAtAnythingButGroupsAndBareNames) {
     const QString notGroupOne =
         QStringLiteral("Internal error! The first line of Backup.log is not group 1.");
     auto outside = [](const char* name) {

@@ -1,9 +1,9 @@
-#include "shell/ui/transfer_form.h"
+#include "shell/backup/ui/transfer_form.h"
 
 #include "platform/ui/default_button.h"
 #include "platform/ui/field_length.h"
-#include "shell/data/backup_media.h"
-#include "shell/ui/directory_dialog.h"
+#include "shell/backup/data/transfer_system.h"
+#include "shell/backup/ui/directory_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

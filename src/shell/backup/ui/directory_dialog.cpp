@@ -1,6 +1,6 @@
-#include "shell/ui/directory_dialog.h"
+#include "shell/backup/ui/directory_dialog.h"
 
-#include "shell/data/backup_media.h"
+#include "shell/backup/data/transfer_system.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

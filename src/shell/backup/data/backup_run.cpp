@@ -1,11 +1,11 @@
-#include "shell/data/backup_run.h"
+#include "shell/backup/data/backup_run.h"
 
 #include "platform/core/database.h"
 #include "platform/core/scope_guard.h"
-#include "shell/data/backup_database.h"
-#include "shell/data/backup_password.h"
-#include "shell/data/backup_set.h"
-#include "shell/data/restore_swap.h"
+#include "shell/backup/data/backup_database.h"
+#include "shell/backup/data/backup_password.h"
+#include "shell/backup/data/pending_set.h"
+#include "shell/backup/data/restore_swap.h"
 
 #include <QDir>
 #include <QFileInfo>

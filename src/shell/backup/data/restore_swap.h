@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/result.h"
-#include "shell/data/backup_media.h"
+#include "shell/backup/data/transfer_system.h"
 
 #include <QString>
 #include <QStringList>

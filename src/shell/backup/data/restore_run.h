@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/result.h"
-#include "shell/data/backup_transfer.h"
+#include "shell/backup/data/transfer_context.h"
 
 #include <QString>
 
