@@ -329,7 +329,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == EventTypes::PrinterNotice() && times_.firstProgress < 0 &&
+        if (event->type() == EventTypes::printerNotice() && times_.firstProgress < 0 &&
             static_cast<TRpPrinterEvent*>(event)->EventKind() == TRpPrinterEvent::Kind::Progress &&
             static_cast<TRpPrinterEvent*>(event)->Value() > 0)
             times_.firstProgress = Now();

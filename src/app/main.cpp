@@ -12,10 +12,10 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Ostrelle Software Corp"));
     // The desktop entry the installed tree puts in the applications folder.
     QGuiApplication::setDesktopFileName(QStringLiteral("mobrivex"));
-    mobrivex::InstallFontSubstitutes();
+    mobrivex::installFontSubstitutes();
     mobrivex::installScreenFit();
     mobrivex::installTabSwitchKeys();
-    for (const QString& line : mobrivex::MissingFontStandIns())
+    for (const QString& line : mobrivex::missingFontStandIns())
         qWarning("%s", qPrintable(line));
     return mobrivex::RunProgram(app, mobrivex::ConnectSubsystems);
 }

@@ -227,7 +227,7 @@ TEST(NoLocaleChosen, MeansTheUsForms) {
         EXPECT_EQ(dialog.date->Model().GetMask(), QStringLiteral("MM/DD/yyyy"));
         FieldsDialog::type(dialog.date, QStringLiteral("03/04/2026"));
         EXPECT_EQ(dialog.date->GetAsDate(), QDate(2026, 3, 4));
-        EXPECT_EQ(ShortDateText(QDate(2026, 3, 4)), QStringLiteral("3/4/26"));
+        EXPECT_EQ(shortDateText(QDate(2026, 3, 4)), QStringLiteral("3/4/26"));
         FieldsDialog::type(dialog.amount, QStringLiteral("1234.5"));
         EXPECT_EQ(dialog.amount->text(), QStringLiteral("$1,234.50"));
         EXPECT_TRUE(LocaleProvider::current().letterPaper);

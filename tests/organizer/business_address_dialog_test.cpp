@@ -88,8 +88,8 @@ TEST_F(BusinessAddrDialog, ShowsItsTextsAndLimitsAsWritten) {
         {"EditThree", 50},   {"EditFour", 50},    {"EditAddr", 50}, {"EditAddr2", 50},
         {"EditCity", 30},    {"EditState", 30},   {"EditZip", 20},  {"EditCountry", 30}};
     for (const auto& [name, limit] : limits)
-        EXPECT_EQ(FieldLength(edit(dialog, QLatin1String(name))), limit) << name;
-    EXPECT_EQ(FieldLength(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()), 100);
+        EXPECT_EQ(fieldLength(edit(dialog, QLatin1String(name))), limit) << name;
+    EXPECT_EQ(fieldLength(combo(dialog, QStringLiteral("CBCategory"))->lineEdit()), 100);
 }
 
 // Every label of a field, every tab and every button has an access key, and
@@ -196,10 +196,10 @@ TEST_F(BusinessAddrDialog, SlotsOfTheSameKindShowTheSameTextAndEmailTakesFifty) 
 
         QComboBox* three = combo(d, QStringLiteral("CBThree"));
         QLineEdit* threeEdit = edit(d, QStringLiteral("EditThree"));
-        EXPECT_EQ(FieldLength(threeEdit), 50);
+        EXPECT_EQ(fieldLength(threeEdit), 50);
         typeInto(d, QStringLiteral("EditThree"), QString(45, QLatin1Char('e')));
         three->setCurrentIndex(2); // Fax
-        EXPECT_EQ(FieldLength(threeEdit), 30);
+        EXPECT_EQ(fieldLength(threeEdit), 30);
         EXPECT_EQ(threeEdit->text(), QString());
         three->setCurrentIndex(5); // Email again: the address was kept
         EXPECT_EQ(threeEdit->text(), QString(45, QLatin1Char('e')));

@@ -57,7 +57,7 @@ void fillFixture(Database& db) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
     test::UseUsLocale();
     const QString folder = test::RenderFolder(argc, argv, "organizer_screens <output folder>");

@@ -30,7 +30,7 @@ void paste(QLineEdit& edit, const QString& text) {
 class LineEditLength : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetFieldLength(&edit, 6);
+        setFieldLength(&edit, 6);
         edit.show();
         edit.setFocus();
     }
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(LineEditLength, TypingStopsAtTheLengthAndCanBeUndone) {
-    EXPECT_EQ(FieldLength(&edit), 6);
+    EXPECT_EQ(fieldLength(&edit), 6);
     QTest::keyClicks(&edit, QStringLiteral("Mercedes"));
     EXPECT_EQ(edit.text(), QStringLiteral("Merced"));
     EXPECT_TRUE(edit.isModified());
@@ -96,13 +96,13 @@ TEST(FieldLengthOfACombo, AnEditableComboKeepsItsLength) {
     QComboBox combo;
     combo.setEditable(true);
     combo.addItems({QStringLiteral("Volkswagon"), QStringLiteral("Audi")});
-    SetFieldLength(combo.lineEdit(), 5);
+    setFieldLength(combo.lineEdit(), 5);
     combo.setCurrentIndex(0);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Volks"));
     combo.setCurrentIndex(1);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Audi"));
-    SetFieldLength(combo.lineEdit(), 3);
-    EXPECT_EQ(FieldLength(combo.lineEdit()), 3);
+    setFieldLength(combo.lineEdit(), 3);
+    EXPECT_EQ(fieldLength(combo.lineEdit()), 3);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Aud"));
 }
 
@@ -142,10 +142,10 @@ TEST_F(LineEditLength, APasteKeepsToOneLine) {
 TEST(SingleLineBoxes, AnEditWithoutALengthAndAnEditableComboKeepToOneLine) {
     QLineEdit edit;
     setSingleLine(&edit);
-    EXPECT_EQ(FieldLength(&edit), -1);
+    EXPECT_EQ(fieldLength(&edit), -1);
     QComboBox combo;
     makeEditable(&combo);
-    SetFieldLength(combo.lineEdit(), 5);
+    setFieldLength(combo.lineEdit(), 5);
     QComboBox bare;
     makeEditableWithoutCompleter(&bare);
     const QString long50 = QString(50, QLatin1Char('w'));
@@ -156,9 +156,9 @@ TEST(SingleLineBoxes, AnEditWithoutALengthAndAnEditableComboKeepToOneLine) {
     }
     paste(edit, long50);
     EXPECT_EQ(edit.text().size(), 55) << "no length but its own";
-    SetFieldLength(combo.lineEdit(), 5);
+    setFieldLength(combo.lineEdit(), 5);
     setSingleLine(combo.lineEdit());
-    EXPECT_EQ(FieldLength(combo.lineEdit()), 5) << "the length stays";
+    EXPECT_EQ(fieldLength(combo.lineEdit()), 5) << "the length stays";
 }
 
 } // namespace

@@ -35,12 +35,12 @@ TEST(WholeFileWrites, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {
         {"cut one byte short", 4096, 4095},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WriteWholeFile(path, "as it was\n").ok());
+        ASSERT_TRUE(writeWholeFile(path, "as it was\n").ok());
         const QByteArray bytes(c.size, 'x');
         Result<> written;
         {
             DiskRoom room(c.room);
-            written = WriteWholeFile(path, bytes);
+            written = writeWholeFile(path, bytes);
         }
         ASSERT_FALSE(written.ok()) << c.what;
         EXPECT_EQ(written.failure().kind, FailureKind::DiskFull) << c.what;
@@ -56,7 +56,7 @@ TEST(WholeFileWrites, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {
     const QByteArray bytes(3 << 20, 'y');
     {
         DiskRoom room(bytes.size());
-        ASSERT_TRUE(WriteWholeFile(path, bytes).ok());
+        ASSERT_TRUE(writeWholeFile(path, bytes).ok());
     }
     EXPECT_EQ(contentsOf(path), bytes);
 }
@@ -64,7 +64,7 @@ TEST(WholeFileWrites, AFullDiskFailsTheWriteAndLeavesTheFileAsItWas) {
 TEST(WholeFileWrites, AFolderThatCannotTakeTheFileIsNamed) {
     QTemporaryDir dir;
     const Result<> written =
-        WriteWholeFile(dir.filePath(QStringLiteral("missing/settings.ini")), "x");
+        writeWholeFile(dir.filePath(QStringLiteral("missing/settings.ini")), "x");
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.failure().kind, FailureKind::Missing);
     EXPECT_TRUE(written.failure().text.startsWith(QStringLiteral("Cannot create the file ")));
@@ -81,7 +81,7 @@ TEST(WholeFileWrites, TheLeftoversOfAWriteAreKnownByName) {
         {"xTmpDB.state.Ab12Yz", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsLeftoverOfWrite(QString::fromUtf8(c.name), QStringLiteral("TmpDB.state")),
+        EXPECT_EQ(isLeftoverOfWrite(QString::fromUtf8(c.name), QStringLiteral("TmpDB.state")),
                   c.leftover)
             << c.name;
 }

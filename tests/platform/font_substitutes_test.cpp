@@ -55,7 +55,7 @@ TEST(FontSubstitutes, EachNamedFamilyResolvesToItsStandInInEveryStyle) {
 // the stand-in does.
 TEST(FontSubstitutes, NamedFamiliesMeasureAsTheirStandIns) {
     const QString text = QStringLiteral("Maintenance due at 12,500 miles (Oil & Filter)");
-    for (const mobrivex::FontStandIn& font : mobrivex::FontStandIns()) {
+    for (const mobrivex::FontStandIn& font : mobrivex::fontStandIns()) {
         const QFontMetricsF named(QFont(QLatin1String(font.named), 10));
         const QFontMetricsF standIn(QFont(QLatin1String(font.standIn), 10));
         EXPECT_EQ(named.horizontalAdvance(text), standIn.horizontalAdvance(text)) << font.named;
@@ -64,7 +64,7 @@ TEST(FontSubstitutes, NamedFamiliesMeasureAsTheirStandIns) {
 }
 
 TEST(FontSubstitutes, EveryStandInIsInstalled) {
-    EXPECT_EQ(mobrivex::MissingFontStandIns().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(mobrivex::missingFontStandIns().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The tests' own font configuration hides whatever else the machine has.
@@ -89,7 +89,7 @@ TEST(FontSubstitutes, PrintedTextEmbedsTheStandIn) {
         QPdfWriter writer(file);
         QPainter painter(&writer);
         int y = 500;
-        for (const mobrivex::FontStandIn& font : mobrivex::FontStandIns()) {
+        for (const mobrivex::FontStandIn& font : mobrivex::fontStandIns()) {
             painter.setFont(QFont(QLatin1String(font.named), 12));
             painter.drawText(500, y += 500, QLatin1String(font.named));
         }

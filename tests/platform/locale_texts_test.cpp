@@ -54,7 +54,7 @@ QString currencyAsBefore(Money amount) {
     QString number = groupedAsBefore(std::llabs(cents) / 100);
     number += locale.intlValue(QStringLiteral("sDecimal"), QStringLiteral(".")) +
               QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
-    return PlaceCurrency(number, cents < 0);
+    return placeCurrency(number, cents < 0);
 }
 
 const std::array<qint64, 14> Numbers = {0,
@@ -100,14 +100,14 @@ TEST_F(LocaleTexts, ShortDatesAreTheLocalesForEveryFormat) {
             useValue(QStringLiteral("sShortDate"), format);
             for (QDate date(1, 1, 1); date.year() <= 9999;
                  date = date.addDays(date.year() < 1890 || date.year() > 2110 ? 997 : 3))
-                ASSERT_EQ(ShortDateText(date), locale.toString(date, format))
+                ASSERT_EQ(shortDateText(date), locale.toString(date, format))
                     << qPrintable(format) << " " << qPrintable(date.toString(Qt::ISODate));
         }
         useValue(QStringLiteral("sShortDate"), QString());
-        EXPECT_EQ(ShortDateText(QDate(2024, 3, 5)),
+        EXPECT_EQ(shortDateText(QDate(2024, 3, 5)),
                   locale.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
     }
-    EXPECT_EQ(ShortDateText(QDate()), QString());
+    EXPECT_EQ(shortDateText(QDate()), QString());
 }
 
 TEST_F(LocaleTexts, GroupedNumbersAndAmountsAreWrittenAsBefore) {
@@ -115,7 +115,7 @@ TEST_F(LocaleTexts, GroupedNumbersAndAmountsAreWrittenAsBefore) {
                                     QStringLiteral("\u00a0"), QString(), QStringLiteral("''")}) {
         useValue(QStringLiteral("sThousand"), thousand);
         for (qint64 n : Numbers)
-            EXPECT_EQ(GroupedNumberText(n), groupedAsBefore(n)) << n;
+            EXPECT_EQ(groupedNumberText(n), groupedAsBefore(n)) << n;
     }
     useValue(QStringLiteral("sThousand"), QStringLiteral("."));
     useValue(QStringLiteral("sDecimal"), QStringLiteral(","));
@@ -127,14 +127,14 @@ TEST_F(LocaleTexts, GroupedNumbersAndAmountsAreWrittenAsBefore) {
             for (qint64 cents :
                  {0LL, 5LL, -5LL, 99LL, 100LL, 123456LL, -123456LL, 1234567890LL, -100000LL}) {
                 const Money amount = Money::fromCents(cents);
-                EXPECT_EQ(CurrencyText(amount), currencyAsBefore(amount)) << cents;
+                EXPECT_EQ(currencyText(amount), currencyAsBefore(amount)) << cents;
             }
         }
     }
     LocaleProvider::setOverride(kept);
-    EXPECT_EQ(CurrencyText(Money::fromCents(123450)), QStringLiteral("$1,234.50"));
-    EXPECT_EQ(CurrencyText(Money::fromCents(-5)), QStringLiteral("($0.05)"));
-    EXPECT_EQ(GroupedNumberText(-1234567), QStringLiteral("-1,234,567"));
+    EXPECT_EQ(currencyText(Money::fromCents(123450)), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(currencyText(Money::fromCents(-5)), QStringLiteral("($0.05)"));
+    EXPECT_EQ(groupedNumberText(-1234567), QStringLiteral("-1,234,567"));
 }
 
 TEST(StoredDates, AreReadAsTheirFormatReadsThem) {
@@ -184,9 +184,9 @@ TEST(LocaleValuesOf, EachLocalesSettings) {
         EXPECT_EQ(values.intlValue(QStringLiteral("sThousand")), QString::fromUtf16(c.thousand));
         EXPECT_EQ(values.intlValue(QStringLiteral("iCurrency")), QLatin1String(c.currency));
         EXPECT_EQ(values.intlValue(QStringLiteral("iNegCurr")), QLatin1String(c.negative));
-        EXPECT_EQ(LocaleDateOrder(), QLatin1String(c.order));
+        EXPECT_EQ(localeDateOrder(), QLatin1String(c.order));
         EXPECT_EQ(values.letterPaper, c.letterPaper);
-        EXPECT_EQ(CurrencyText(Money::fromCents(-123450)), QString::fromUtf16(c.amount));
+        EXPECT_EQ(currencyText(Money::fromCents(-123450)), QString::fromUtf16(c.amount));
     }
 }
 
@@ -262,15 +262,15 @@ TEST(DateOrder, MasksFormatsAndHintsFollowTheShortDate) {
     };
     for (const Case& c : cases) {
         const QString shortDate = QLatin1String(c.shortDate);
-        EXPECT_EQ(InDateOrder(QStringLiteral("MM/DD/yyyy"), shortDate), QLatin1String(c.mask))
+        EXPECT_EQ(inDateOrder(QStringLiteral("MM/DD/yyyy"), shortDate), QLatin1String(c.mask))
             << c.shortDate;
-        EXPECT_EQ(InDateOrder(QStringLiteral("mm/dd"), shortDate), QLatin1String(c.hint))
+        EXPECT_EQ(inDateOrder(QStringLiteral("mm/dd"), shortDate), QLatin1String(c.hint))
             << c.shortDate;
-        EXPECT_EQ(InDateOrder(QStringLiteral("M/d/yyyy"), shortDate), QLatin1String(c.format))
+        EXPECT_EQ(inDateOrder(QStringLiteral("M/d/yyyy"), shortDate), QLatin1String(c.format))
             << c.shortDate;
     }
     const ScopedLocale german(QStringLiteral("de_DE"));
-    EXPECT_EQ(LocaleDatePattern(QStringLiteral("mm/dd/yyyy")), QStringLiteral("dd.mm.yyyy"));
-    EXPECT_EQ(QDate(2024, 7, 9).toString(LocaleDatePattern(QStringLiteral("M/d/yyyy"))),
+    EXPECT_EQ(localeDatePattern(QStringLiteral("mm/dd/yyyy")), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(QDate(2024, 7, 9).toString(localeDatePattern(QStringLiteral("M/d/yyyy"))),
               QStringLiteral("9.7.2024"));
 }

@@ -35,13 +35,13 @@ public:
                     return p.date.toString(QStringLiteral("M/d/yyyy"));
                 },
                 Qt::AlignLeft | Qt::AlignVCenter,
-                [](const Purchase& p) { return DateShape(p.date); }},
+                [](const Purchase& p) { return dateShape(p.date); }},
                {QStringLiteral("Cost"),
                 [this](const Purchase& p) {
                     ++made;
                     return QString::number(p.cents / 100.0, 'f', 2);
                 },
-                Right, [](const Purchase& p) { return NumberShape(p.cents); }},
+                Right, [](const Purchase& p) { return numberShape(p.cents); }},
                {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
               [](const Purchase& p) { return p.key; })) {}
     ~PurchaseList() { delete model; }
@@ -163,7 +163,7 @@ TEST(RecordListModel, WidthsStopAtTheWidestShapeAndTakeASharedTextOnce) {
     RecordList<Purchase> model(
         {{QStringLiteral("Date"),
           [](const Purchase& p) { return p.date.toString(QStringLiteral("M/d/yyyy")); },
-          Qt::AlignLeft | Qt::AlignVCenter, [](const Purchase& p) { return DateShape(p.date); }, 0,
+          Qt::AlignLeft | Qt::AlignVCenter, [](const Purchase& p) { return dateShape(p.date); }, 0,
           WidestDateShape},
          {QStringLiteral("Note"), [](const Purchase& p) { return p.note; }}},
         [](const Purchase& p) { return p.key; });
@@ -179,7 +179,7 @@ TEST(RecordListModel, WidthsStopAtTheWidestShapeAndTakeASharedTextOnce) {
 class RecordListView : public ::testing::Test {
 protected:
     RecordListView() {
-        view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), list.model,
+        view = newRecordListView(nullptr, QStringLiteral("ListViewPurchases"), list.model,
                                  [this](int column) { clicked << column; });
         list.model = nullptr; // the view owns it now
     }
@@ -207,14 +207,14 @@ TEST_F(RecordListView, IsAReadOnlyReportViewSelectingOneRowAtATime) {
 
 TEST_F(RecordListView, TheSelectedRowGivesItsKeyAndCanBeRemoved) {
     model().setRows(someRows());
-    EXPECT_EQ(SelectedRecordKey(view), -1);
+    EXPECT_EQ(selectedRecordKey(view), -1);
     select(1);
-    EXPECT_EQ(SelectedRecordKey(view), 3);
-    RemoveSelectedRecord(view);
+    EXPECT_EQ(selectedRecordKey(view), 3);
+    removeSelectedRecord(view);
     EXPECT_EQ(model().rowCount(), 2);
     EXPECT_EQ(model().rowOfKey(3), -1);
     model().setRows({});
-    EXPECT_EQ(SelectedRecordKey(view), -1);
+    EXPECT_EQ(selectedRecordKey(view), -1);
 }
 
 TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
@@ -224,14 +224,14 @@ TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
             w << view->columnWidth(column);
         return w;
     };
-    int total = FitRecordColumns(view);
+    int total = fitRecordColumns(view);
     const QList<int> empty = widths();
     EXPECT_EQ(total, empty[0] + empty[1] + empty[2]);
     const QFontMetrics font = view->fontMetrics();
     EXPECT_GE(empty[1], view->header()->fontMetrics().horizontalAdvance(QStringLiteral("Cost")));
 
     model().setRows(someRows());
-    total = FitRecordColumns(view);
+    total = fitRecordColumns(view);
     const QList<int> filled = widths();
     EXPECT_EQ(total, filled[0] + filled[1] + filled[2]);
     EXPECT_GT(filled[1], empty[1]); // "123456.78" is wider than "Cost"
@@ -240,7 +240,7 @@ TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
 
     // The widest amount goes: its column narrows to the next widest.
     model().removeRecord(2);
-    FitRecordColumns(view);
+    fitRecordColumns(view);
     EXPECT_LT(view->columnWidth(1), filled[1]);
 }
 
@@ -249,7 +249,7 @@ TEST_F(RecordListView, EachColumnIsAsWideAsItsHeadingOrItsWidestText) {
 // figure of the column before ends.
 TEST_F(RecordListView, FiguresSideBySideStandApart) {
     model().setRows(someRows());
-    FitRecordColumns(view);
+    fitRecordColumns(view);
     const QFontMetrics font = view->fontMetrics();
     // The cell keeps a margin of the style's each side of its text.
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
@@ -269,11 +269,11 @@ TEST(RecordListWidths, ALeastWidthHoldsAndAStretchedColumnIsLeftAlone) {
           {},
           400}},
         [](const Purchase& p) { return p.key; });
-    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewNotes"), model, {});
+    QTreeView* view = newRecordListView(nullptr, QStringLiteral("ListViewNotes"), model, {});
     view->header()->setStretchLastSection(false);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     model->setRows(someRows());
-    EXPECT_EQ(FitRecordColumns(view), 400);
+    EXPECT_EQ(fitRecordColumns(view), 400);
     EXPECT_EQ(view->columnWidth(1), 400);
     delete view;
 }
@@ -289,9 +289,9 @@ TEST(RecordListWidths, TheWidestTextSetsTheWidthAmongSharedTextsAndManyShapes) {
     rows[220].cents = -88888888;
     PurchaseList list;
     RecordList<Purchase>* model = std::exchange(list.model, nullptr); // the view's now
-    QTreeView* view = NewRecordListView(nullptr, QStringLiteral("ListViewPurchases"), model, {});
+    QTreeView* view = newRecordListView(nullptr, QStringLiteral("ListViewPurchases"), model, {});
     model->setRows(rows);
-    FitRecordColumns(view);
+    fitRecordColumns(view);
     const QFontMetrics font = view->fontMetrics();
     EXPECT_GE(view->columnWidth(2), font.horizontalAdvance(rows[150].note));
     EXPECT_GE(view->columnWidth(1), font.horizontalAdvance(QStringLiteral("-888888.88")));
@@ -307,7 +307,7 @@ TEST_F(RecordListView, ColumnsFollowTheFont) {
         QFont font = view->font();
         font.setPixelSize(pixels);
         view->setFont(font);
-        FitRecordColumns(view);
+        fitRecordColumns(view);
         EXPECT_GE(view->columnWidth(1),
                   QFontMetrics(font).horizontalAdvance(QStringLiteral("123456.78")))
             << pixels;
@@ -331,7 +331,7 @@ TEST(RecordListKeys, DeleteDeletesAndEnterEditsUnlessModified) {
     };
     for (const auto& c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
-        EXPECT_EQ(RecordListKey(event), c.action) << c.key;
+        EXPECT_EQ(recordListKey(event), c.action) << c.key;
     }
 }
 

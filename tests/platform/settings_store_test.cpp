@@ -230,7 +230,7 @@ QString wholeKey(const FormKey& k) {
 }
 
 void put(const QString& path, QByteArrayView bytes) {
-    ASSERT_TRUE(WriteWholeFile(path, bytes).ok()) << path.toStdString();
+    ASSERT_TRUE(writeWholeFile(path, bytes).ok()) << path.toStdString();
 }
 
 QString copyOf(const QString& path, const QString& to) {

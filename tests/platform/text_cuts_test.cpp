@@ -59,28 +59,28 @@ TEST(TextCuts, CutTextKeepsCharactersWholeAndClosesWhatTheCutLeavesOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString cut = CutText(c.text, c.length);
+        const QString cut = cutText(c.text, c.length);
         EXPECT_EQ(cut, c.cut);
         EXPECT_LE(cut.size(), c.length);
     }
 }
 
 TEST(TextCuts, ATextJoinedToAnotherHasItsDirectionsClosed) {
-    EXPECT_EQ(ClosedDirections(QStringLiteral("Ford")), QStringLiteral("Ford"));
-    EXPECT_EQ(ClosedDirections(RLO + QStringLiteral("Ford")), RLO + QStringLiteral("Ford") + PDF);
-    EXPECT_EQ(ClosedDirections(LRE + RLI + QStringLiteral("x")),
+    EXPECT_EQ(closedDirections(QStringLiteral("Ford")), QStringLiteral("Ford"));
+    EXPECT_EQ(closedDirections(RLO + QStringLiteral("Ford")), RLO + QStringLiteral("Ford") + PDF);
+    EXPECT_EQ(closedDirections(LRE + RLI + QStringLiteral("x")),
               LRE + RLI + QStringLiteral("x") + PDI + PDF);
-    EXPECT_EQ(DirectionClosers(RLO + QStringLiteral("a") + PDF), QString());
+    EXPECT_EQ(directionClosers(RLO + QStringLiteral("a") + PDF), QString());
 }
 
 TEST(TextCuts, AQuotedTextIsShortenedWithAMark) {
-    EXPECT_EQ(ShortenedText(QStringLiteral("abcdefghij"), 10), QStringLiteral("abcdefghij"));
-    EXPECT_EQ(ShortenedText(QStringLiteral("abcdefghijk"), 10), QStringLiteral("abcdef ..."));
-    EXPECT_EQ(ShortenedText(RLO + QStringLiteral("abcdefghij"), 10),
+    EXPECT_EQ(shortenedText(QStringLiteral("abcdefghij"), 10), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(shortenedText(QStringLiteral("abcdefghijk"), 10), QStringLiteral("abcdef ..."));
+    EXPECT_EQ(shortenedText(RLO + QStringLiteral("abcdefghij"), 10),
               RLO + QStringLiteral("abcd") + PDF + QStringLiteral(" ..."));
     // A long text costs no more than the part kept.
     const QString huge = QString(1'000'000, QLatin1Char('x'));
-    EXPECT_EQ(ShortenedText(huge, 200).size(), 200);
+    EXPECT_EQ(shortenedText(huge, 200).size(), 200);
 }
 
 TEST(TextCuts, AnEditOfAFullFieldKeepsWhatFitsOfWhatItInserted) {
@@ -111,7 +111,7 @@ TEST(TextCuts, AnEditOfAFullFieldKeepsWhatFitsOfWhatItInserted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<FittedEdit> fitted = FitEdit(c.before, c.after, c.cursor, c.length);
+        const std::optional<FittedEdit> fitted = fitEdit(c.before, c.after, c.cursor, c.length);
         ASSERT_EQ(fitted.has_value(), c.text.has_value());
         if (fitted) {
             EXPECT_EQ(fitted->text, *c.text);
@@ -154,7 +154,7 @@ TEST(TextCuts, AFieldOfOneLineTakesABreakAsABlankAndNoControlCharacter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SingleLineText(c.text), c.line);
+        EXPECT_EQ(singleLineText(c.text), c.line);
     }
 }
 

@@ -66,19 +66,19 @@ TEST(RpFormat, LocaleSeparatorsAndCurrency) {
     LocaleProvider::setOverride(values);
     EXPECT_EQ(FormatFloat(QStringLiteral("#,0.00"), 1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(GeneralFloatText(-0.25), QStringLiteral("-0,25"));
-    EXPECT_EQ(CurrencyText(1234.5), QStringLiteral("1.234,50 EUR"));
-    EXPECT_EQ(CurrencyText(-2), QStringLiteral("-2,00 EUR"));
+    EXPECT_EQ(currencyText(1234.5), QStringLiteral("1.234,50 EUR"));
+    EXPECT_EQ(currencyText(-2), QStringLiteral("-2,00 EUR"));
     values.intl[QStringLiteral("iCurrDigits")] = QStringLiteral("0");
     LocaleProvider::setOverride(values);
-    EXPECT_EQ(CurrencyText(1234.5), QStringLiteral("1.234 EUR"));
-    EXPECT_EQ(CurrencyText(1234.5, 2), QStringLiteral("1.234,50 EUR"));
+    EXPECT_EQ(currencyText(1234.5), QStringLiteral("1.234 EUR"));
+    EXPECT_EQ(currencyText(1234.5, 2), QStringLiteral("1.234,50 EUR"));
     // The report masks of amounts: the currency where the locale puts it.
     EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), 1234.5),
               QStringLiteral("1.234,50 EUR"));
     EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), -2),
               QStringLiteral("-2,00 EUR"));
     LocaleProvider::setOverride(kept);
-    EXPECT_EQ(CurrencyText(-2), QStringLiteral("($2.00)"));
+    EXPECT_EQ(currencyText(-2), QStringLiteral("($2.00)"));
     EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), 1234.5),
               QStringLiteral("$1,234.50"));
     EXPECT_EQ(FormatFloat(CurrencyPattern(QStringLiteral(",0.00")), -5), QStringLiteral("-$5.00"));

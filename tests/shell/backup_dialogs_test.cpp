@@ -168,7 +168,7 @@ TEST_F(BackupDialogsTest, PasswordBoxesTakeTenCharactersForADifferentPasswordOnl
     EXPECT_EQ(first->echoMode(), QLineEdit::Password);
     EXPECT_EQ(first->displayText(), QStringLiteral("**********"));
     TDlgNPRestore restore(data.database(), system);
-    EXPECT_EQ(FieldLength(child<QLineEdit>(restore, "EditPassword2")), 10);
+    EXPECT_EQ(fieldLength(child<QLineEdit>(restore, "EditPassword2")), 10);
     type(restore, "EditPassword2", QStringLiteral("Van7"));
     EXPECT_EQ(child<QLineEdit>(restore, "EditPassword2")->displayText(), QStringLiteral("****"));
     EXPECT_TRUE(child<QPushButton>(restore, "OKBtn")->isDefault());

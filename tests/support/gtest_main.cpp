@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     qputenv("FONTCONFIG_FILE", MOBRIVEX_TEST_FONTS_CONF);
 
     QApplication app(argc, argv);
-    mobrivex::InstallFontSubstitutes();
+    mobrivex::installFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
     // As on a machine with no printer installed: a new report's paper follows
     // the pinned locale alone.
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     // Without the fonts the tests measure text with, the report tests would
     // only show positions that differ: run nothing and name the package. (A
     // failed global set-up would count as skipped tests under ctest.)
-    const QStringList missing = mobrivex::MissingFontStandIns();
+    const QStringList missing = mobrivex::missingFontStandIns();
     if (!missing.isEmpty() && !GTEST_FLAG_GET(list_tests)) {
         std::fprintf(stderr, "%s\n", qPrintable(missing.join(QLatin1Char('\n'))));
         return 1;

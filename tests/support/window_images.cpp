@@ -22,7 +22,7 @@ void SaveWindowImage(QWidget& window, const QString& folder, const QString& name
 }
 
 void StartRenderProgram(const QTemporaryDir& scratch) {
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Mobrivex"));
     UseUsLocale();
     SettingsStore::setFilePath(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));

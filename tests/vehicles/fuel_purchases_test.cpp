@@ -62,7 +62,7 @@ protected:
 };
 
 RangeEntry range(const QDate& start, const QDate& end) {
-    return {{start, true, false, ShortDateText(start)}, {end, true, false, ShortDateText(end)}};
+    return {{start, true, false, shortDateText(start)}, {end, true, false, shortDateText(end)}};
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
         auto* schedule = child<QTreeView>(dialog, QStringLiteral("ListViewSched"));
         ASSERT_EQ(rowCount(*schedule), 1);
         EXPECT_EQ(lineTexts(schedule, 0),
-                  (QStringList{"Oil change", " Not Available ", ShortDateText(QDate(2024, 5, 15)),
+                  (QStringList{"Oil change", " Not Available ", shortDateText(QDate(2024, 5, 15)),
                                "3,000/3"}));
         mid = schedule->model()->index(0, 0).data(Qt::UserRole).toInt();
         oldTodo = scheduleRowOf(*car, mid).value(QStringLiteral("TodoID")).toInt();
@@ -156,11 +156,11 @@ TEST_F(MaintenanceDialogs, TheRoadOfAPerformedMaintenance) {
         auto* log = child<QTreeView>(dialog, QStringLiteral("ListViewLog"));
         ASSERT_EQ(rowCount(*log), 1);
         EXPECT_EQ(lineTexts(log, 0),
-                  (QStringList{"Oil change", ShortDateText(MaintenanceToday), "25,000", "$42.50",
+                  (QStringList{"Oil change", shortDateText(MaintenanceToday), "25,000", "$42.50",
                                "0", "0", " Yes ", "Corner Garage"}));
         EXPECT_EQ(lineTexts(schedule, 0),
-                  (QStringList{"Oil change", ShortDateText(MaintenanceToday),
-                               ShortDateText(QDate(2024, 6, 14)), "3,000/3"}));
+                  (QStringList{"Oil change", shortDateText(MaintenanceToday),
+                               shortDateText(QDate(2024, 6, 14)), "3,000/3"}));
         clickButton(dialog, QStringLiteral("ButtonClose"));
     });
     QTest::mouseClick(link, Qt::LeftButton);
@@ -202,7 +202,7 @@ TEST_F(MaintenanceDialogs, ScheduleButtonsFollowTheSelectionAndHeadersSort) {
     clickHeader(schedule, 2); // due date, flipped to descending
     EXPECT_EQ(column(schedule, 0), (QStringList{"Oil change", "Rotate tires"}));
     EXPECT_EQ(column(schedule, 1),
-              (QStringList{" Not Available ", ShortDateText(QDate(2023, 10, 1))}));
+              (QStringList{" Not Available ", shortDateText(QDate(2023, 10, 1))}));
 
     // The flags outlive the dialog; the sort column does not.
     TDlgMaintenance again(db(), vehicleKey);

@@ -163,7 +163,7 @@ TEST_F(LogRecordChecks, WarrantyEndsAtTheEarlierOfMonthsAndDistance) {
     EXPECT_EQ(WarrantyEventText(QStringLiteral("Battery"), QDate(2026, 1, 15),
                                 QStringLiteral("Family Car")),
               QStringLiteral("Service: Battery; Warranty expires ") +
-                  ShortDateText(QDate(2026, 1, 15)) + QStringLiteral("; Car: Family Car"));
+                  shortDateText(QDate(2026, 1, 15)) + QStringLiteral("; Car: Family Car"));
 }
 
 TEST_F(PerformMaintenance, HistoryRowScheduleAdvanceTodoReplacedProviderAdded) {
@@ -246,7 +246,7 @@ TEST_F(PerformMaintenance, AWarrantyWithMonthsAndDistanceGetsItsCalendarEvent) {
     EXPECT_EQ(log.value(QStringLiteral("AlarmID")).toInt(), 0);
     CalEvent stored = storedEvent(eventId);
     EXPECT_EQ(stored.Description, QStringLiteral("Service: Oil change; Warranty expires ") +
-                                      ShortDateText(QDate(2026, 1, 15)) +
+                                      shortDateText(QDate(2026, 1, 15)) +
                                       QStringLiteral("; Car: Family Car"));
     EXPECT_EQ(stored.WhenStart.date(), QDate(2026, 1, 15));
     EXPECT_FALSE(stored.AlarmSet);
@@ -315,7 +315,7 @@ TEST_F(RepairRecords, AddedReadBackAndRewrittenWithTheirWarrantyEvent) {
     const int eventId = row.value(QStringLiteral("EventID")).toInt();
     CalEvent stored = storedEvent(eventId);
     EXPECT_EQ(stored.Description, QStringLiteral("Service: New muffler; Warranty expires ") +
-                                      ShortDateText(QDate(2025, 3, 1)) +
+                                      shortDateText(QDate(2025, 3, 1)) +
                                       QStringLiteral("; Car: Family Car"));
     EXPECT_GT(FindBizId(db(), QStringLiteral("Corner Garage"), 0).value(), 0);
 

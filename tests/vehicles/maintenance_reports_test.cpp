@@ -116,17 +116,17 @@ TEST_F(MaintenanceReports, ScheduleInMilesInTheListsOrder) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Description Last Performed Due Date Mile/Mon")))
         << lines.join('\n').toStdString();
     EXPECT_EQ(rowsOf(lines, items),
-              (QStringList{"Rotate tires " + ShortDateText(QDate(2023, 10, 1)) + " " +
-                               ShortDateText(QDate(2024, 4, 1)) + " 7,500 / 6",
-                           "Oil change " + ShortDateText(QDate(2024, 5, 1)) + " 3,000 / 3",
-                           "Timing belt " + ShortDateText(QDate(2030, 1, 1)) + " 90,000 / 84"}));
+              (QStringList{"Rotate tires " + shortDateText(QDate(2023, 10, 1)) + " " +
+                               shortDateText(QDate(2024, 4, 1)) + " 7,500 / 6",
+                           "Oil change " + shortDateText(QDate(2024, 5, 1)) + " 3,000 / 3",
+                           "Timing belt " + shortDateText(QDate(2030, 1, 1)) + " 90,000 / 84"}));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Printed ")));
     EXPECT_TRUE(lines.last().contains(QStringLiteral("by Mobrivex")));
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Page 1")));
 
     // Sorted as the list was: by description, descending.
     EXPECT_EQ(rowsOf(printSchedule(true, {0, false}), items).value(0),
-              "Timing belt " + ShortDateText(QDate(2030, 1, 1)) + " 90,000 / 84");
+              "Timing belt " + shortDateText(QDate(2030, 1, 1)) + " 90,000 / 84");
 }
 
 TEST_F(MaintenanceReports, ScheduleInKilometres) {
@@ -135,10 +135,10 @@ TEST_F(MaintenanceReports, ScheduleInKilometres) {
     const QStringList lines = printSchedule(false, {2, true});
     EXPECT_TRUE(lines.contains(QStringLiteral("Description Last Performed Due Date KM/Mon")));
     EXPECT_EQ(rowsOf(lines, items),
-              (QStringList{"Oil change " + ShortDateText(QDate(2024, 6, 1)) + " 5,000 / 3",
-                           "Rotate tires " + ShortDateText(QDate(2023, 10, 1)) + " " +
-                               ShortDateText(QDate(2024, 9, 1)) + " 12,000 / 6",
-                           "Timing belt " + ShortDateText(QDate(2030, 2, 1)) + " 150,000 / 84"}));
+              (QStringList{"Oil change " + shortDateText(QDate(2024, 6, 1)) + " 5,000 / 3",
+                           "Rotate tires " + shortDateText(QDate(2023, 10, 1)) + " " +
+                               shortDateText(QDate(2024, 9, 1)) + " 12,000 / 6",
+                           "Timing belt " + shortDateText(QDate(2030, 2, 1)) + " 150,000 / 84"}));
 }
 
 TEST_F(MaintenanceReports, NothingIsPrintedForNoRows) {
@@ -164,11 +164,11 @@ TEST_F(MaintenanceReports, LogInMilesWithWarrantiesByDistanceAndTheTotal) {
     // The printed status reads the distance only: the battery's months ran out,
     // yet 56,000 is ahead of the odometer.
     EXPECT_EQ(rowsOf(lines, logItems),
-              (QStringList{"Oil change " + ShortDateText(QDate(2024, 2, 1)) +
+              (QStringList{"Oil change " + shortDateText(QDate(2024, 2, 1)) +
                                " 24000 $42.50 0 0 Yes Quick Lube",
-                           "New muffler " + ShortDateText(QDate(2023, 6, 9)) +
+                           "New muffler " + shortDateText(QDate(2023, 6, 9)) +
                                " 22000 $210.10 2000 24 Yes Muffler Shop",
-                           "Battery " + ShortDateText(QDate(2022, 1, 5)) +
+                           "Battery " + shortDateText(QDate(2022, 1, 5)) +
                                " 20000 $1,234.56 36000 12 No Battery Barn"}));
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Cost: $1,487.16")))
         << lines.join('\n').toStdString();

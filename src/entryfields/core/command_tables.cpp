@@ -301,7 +301,7 @@ QString TFldCommandTable::ToText() const {
 }
 
 void TFldCommandTable::SaveToFile(const QString& fileName) const {
-    const Result<> written = WriteWholeFile(fileName, ToText().toUtf8());
+    const Result<> written = writeWholeFile(fileName, ToText().toUtf8());
     if (!written)
         throw ECommandFileError(QStringLiteral("Command table file \"%1\" cannot be written: %2.")
                                     .arg(fileName, written.failure().detail));

@@ -413,7 +413,7 @@ QString TFldIntlSup::DefaultTimePicture(bool withSeconds) const {
 }
 
 QString TFldIntlSup::DateMaskInOrder(const QString& monthFirstMask) const {
-    return InDateOrder(monthFirstMask, ShortDatePicture);
+    return inDateOrder(monthFirstMask, ShortDatePicture);
 }
 
 QString TFldIntlSup::DefaultDatePicture(bool fourDigitYear) const {

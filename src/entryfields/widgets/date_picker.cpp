@@ -240,7 +240,7 @@ void TFormDate::showDate(const QDate& date) {
 
 void TFormDate::storePicked() {
     pickedDate_ = SelCalend->selectedDate();
-    pickedDateText_ = ShortDateText(pickedDate_).left(MaxPickedTextLength);
+    pickedDateText_ = shortDateText(pickedDate_).left(MaxPickedTextLength);
 }
 
 void TFormDate::syncMonthAndYear() {

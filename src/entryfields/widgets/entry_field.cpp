@@ -445,7 +445,7 @@ void TFldBaseEntryField::CutNow() {
 void TFldBaseEntryField::PasteNow() {
     // The field is one line: a pasted break is a blank where the mask takes
     // one, and control characters are dropped as typing refuses them.
-    const QString text = SingleLineText(QGuiApplication::clipboard()->text());
+    const QString text = singleLineText(QGuiApplication::clipboard()->text());
     if (text.isEmpty())
         return;
     FldCommandInput input(ccPaste);

@@ -119,7 +119,7 @@ constexpr qsizetype QuotedReplyLength = 400;
 
 // The server's own words, as one line that ends what it is put into.
 QString quotedReply(const TSmtpReply& reply) {
-    return ClosedDirections(ShortenedText(MailLineText(reply.text), QuotedReplyLength));
+    return closedDirections(shortenedText(MailLineText(reply.text), QuotedReplyLength));
 }
 
 // Whether the reply to EHLO names SMTPUTF8 among the extensions, one a line

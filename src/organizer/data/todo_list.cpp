@@ -152,7 +152,7 @@ SvReptRow SvReptRowFor(int number, bool done, const QDate& due, const QStringLis
         row.Column1 = QStringLiteral("done");
     else if (due.isValid() && due < today)
         row.Column1 = QStringLiteral("overdue");
-    row.Column2 = ShortDateText(due);
+    row.Column2 = shortDateText(due);
     row.Column3 = pieces.first;
     row.Column4 = pieces.rest;
     row.Column5 = categoryName;
@@ -225,7 +225,7 @@ QString ReportRangeCaption(int rangeIndex, const QDate& today) {
     if (rangeIndex == RangeAll)
         return QStringLiteral("All items listing");
     return QStringLiteral("To-Do List due before or on ") +
-           ShortDateText(TimeRangeEndDate(rangeIndex, today));
+           shortDateText(TimeRangeEndDate(rangeIndex, today));
 }
 
 } // namespace mobrivex

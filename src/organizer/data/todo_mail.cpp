@@ -15,7 +15,7 @@ const QString FormName = QStringLiteral("DlgEMailTodoList");
 
 // The due date, then a blank and the description when it has a line.
 QString itemLine(const ToDoRow& item) {
-    QString line = ShortDateText(item.Due);
+    QString line = shortDateText(item.Due);
     const QStringList description = memoToLines(item.Description);
     if (!description.isEmpty())
         line += QLatin1Char(' ') + ListToSummary(description);

@@ -51,10 +51,10 @@ void TDlgAddURL::buildForm() {
 
     EditDesc = new QLineEdit;
     EditDesc->setObjectName(QStringLiteral("EditDesc"));
-    SetFieldLength(EditDesc, MaxResourceTextLength);
+    setFieldLength(EditDesc, MaxResourceTextLength);
     EditURL = new QLineEdit(QStringLiteral("http://www."));
     EditURL->setObjectName(QStringLiteral("EditURL"));
-    SetFieldLength(EditURL, MaxResourceTextLength);
+    setFieldLength(EditURL, MaxResourceTextLength);
     LabelURL = new QLabel(QStringLiteral("&URL:"));
     LabelURL->setObjectName(QStringLiteral("LabelURL"));
     LabelURL->setBuddy(EditURL);

@@ -112,7 +112,7 @@ void TDlgBizAddrBook::buildForm() {
     top->addLayout(buttons);
 
     rows_ = new RecordList<AddressRow>({}, [](const AddressRow& row) { return row.bizId; });
-    ListView1 = NewRecordListView(this, QStringLiteral("ListView1"), rows_, [this](int column) {
+    ListView1 = newRecordListView(this, QStringLiteral("ListView1"), rows_, [this](int column) {
         guardSlot(this, [=, this] { ListView1ColumnClick(column); });
     });
     ListView1->header()->setStretchLastSection(false);
@@ -242,7 +242,7 @@ void TDlgBizAddrBook::LoadColumns() {
     columns_ = columns.value();
     QList<ListColumn<AddressRow>> shown;
     for (int i = 0; i < columns_.size(); ++i)
-        shown << TextColumn<AddressRow>(columns_.at(i).caption,
+        shown << textColumn<AddressRow>(columns_.at(i).caption,
                                         [i](const AddressRow& row) { return row.cells.value(i); });
     rows_->setColumns(shown, {});
     for (int i = 0; i < shown.size(); ++i)
@@ -270,7 +270,7 @@ void TDlgBizAddrBook::showRows(const QList<AddressRow>& rows) {
 }
 
 int TDlgBizAddrBook::SelectedBizId() const {
-    return std::max(SelectedRecordKey(ListView1), 0);
+    return std::max(selectedRecordKey(ListView1), 0);
 }
 
 void TDlgBizAddrBook::updateButtons() {
@@ -360,7 +360,7 @@ void TDlgBizAddrBook::BtnEditClick() {
     }
     const bool saved =
         business.value() &&
-        ExecuteBusinessAddrDialog(db_, CutText(business.value()->BusinessName, BusinessNameLength),
+        ExecuteBusinessAddrDialog(db_, cutText(business.value()->BusinessName, BusinessNameLength),
                                   business.value()->CategoryNo, bizId, this);
     refreshAll();
     if (saved)

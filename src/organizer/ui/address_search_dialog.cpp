@@ -48,11 +48,11 @@ void TDlgBizAddrSearch::buildForm() {
     QPushButton* close = NamedButton(QStringLiteral("BtnClose"), QStringLiteral("Close"));
     makeDialogDefault(find);
     hits_ = new RecordList<SearchHit>(
-        {TextColumn<SearchHit>(QStringLiteral("Name"),
+        {textColumn<SearchHit>(QStringLiteral("Name"),
                                [](const SearchHit& hit) { return hit.name; }),
-         TextColumn<SearchHit>(SecondColumn, [](const SearchHit& hit) { return hit.value; })},
+         textColumn<SearchHit>(SecondColumn, [](const SearchHit& hit) { return hit.value; })},
         [](const SearchHit& hit) { return hit.bizId; });
-    ListFound = NewRecordListView(this, QStringLiteral("ListFound"), hits_, [this](int column) {
+    ListFound = newRecordListView(this, QStringLiteral("ListFound"), hits_, [this](int column) {
         guardSlot(this, [=, this] { ResultColumnClick(column); });
     });
     ListFound->setColumnWidth(0, 220);

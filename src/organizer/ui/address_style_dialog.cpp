@@ -124,7 +124,7 @@ QGroupBox* TAddrStyleDlg::rangeGroup(const QString& fromLabel, const QString& to
     EditTo = new QLineEdit;
     EditTo->setObjectName(QStringLiteral("EditTo"));
     for (QLineEdit* edit : {EditFrom, EditTo}) {
-        SetFieldLength(edit, IndexLetterLength);
+        setFieldLength(edit, IndexLetterLength);
         edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 8);
     }
     grid->addWidget(LabelFrom, 4, 1);

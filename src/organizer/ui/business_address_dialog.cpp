@@ -31,7 +31,7 @@ const std::array<const char*, ContactSlots::SlotCount> SlotNames{"One", "Two", "
 QLineEdit* lineEdit(const QString& name, int maxLength, int widthInChars = 30) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    SetFieldLength(edit, maxLength);
+    setFieldLength(edit, maxLength);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * widthInChars);
     return edit;
 }
@@ -93,7 +93,7 @@ void TDlgBusinessAddr::buildForm() {
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     makeEditable(CBCategory);
     CBCategory->setInsertPolicy(QComboBox::NoInsert);
-    SetFieldLength(CBCategory->lineEdit(), 100);
+    setFieldLength(CBCategory->lineEdit(), 100);
     CBCategory->setMinimumContentsLength(28);
 
     auto* top = new QFormLayout;
@@ -233,7 +233,7 @@ void TDlgBusinessAddr::showNewEntry(const QString& name) {
 
 void TDlgBusinessAddr::refreshSlotEdits() {
     for (int slot = 0; slot < ContactSlots::SlotCount; ++slot) {
-        SetFieldLength(slotEdits_[slot], slots_.slotMaxLength(slot));
+        setFieldLength(slotEdits_[slot], slots_.slotMaxLength(slot));
         slotEdits_[slot]->setText(slots_.slotText(slot));
     }
 }
@@ -258,7 +258,7 @@ BusinessRecord TDlgBusinessAddr::businessOfForm() const {
 void TDlgBusinessAddr::CBOneChange(int slot, int index) {
     // The edit's text goes to the kind it showed before its limit changes.
     slots_.changeKind(slot, index, slotEdits_[slot]->text());
-    SetFieldLength(slotEdits_[slot], slots_.slotMaxLength(slot));
+    setFieldLength(slotEdits_[slot], slots_.slotMaxLength(slot));
     slotEdits_[slot]->setText(slots_.slotText(slot));
 }
 

@@ -22,10 +22,10 @@ TDlgEditURL::TDlgEditURL(bool isWebSite, const QString& description, const QStri
 
     EditDesc = new QLineEdit(description);
     EditDesc->setObjectName(QStringLiteral("EditDesc"));
-    SetFieldLength(EditDesc, MaxResourceTextLength);
+    setFieldLength(EditDesc, MaxResourceTextLength);
     EditURL = new QLineEdit(isWebSite ? address : QString());
     EditURL->setObjectName(QStringLiteral("EditURL"));
-    SetFieldLength(EditURL, MaxResourceTextLength);
+    setFieldLength(EditURL, MaxResourceTextLength);
     LabelURL = new QLabel(QStringLiteral("&URL:"));
     LabelURL->setObjectName(QStringLiteral("LabelURL"));
     LabelURL->setBuddy(EditURL);

@@ -336,7 +336,7 @@ void TDlgIIR::TreeViewIIRDblClick() {
     const QString address = item->nodeData()->address;
     // A stored address may be of any length; the message quotes its start.
     const QString cannotBrowse = QStringLiteral("Sorry.  Cannot browse ") + Quote +
-                                 ShortenedText(address, MaxResourceTextLength) + Quote;
+                                 shortenedText(address, MaxResourceTextLength) + Quote;
     if (LinkTooLong(address))
         showWarning(cannotBrowse +
                     QStringLiteral(".  The address is longer than a browser can take."));

@@ -48,7 +48,7 @@ void TDlgATodoForm::buildForm() {
     CBCategory->setObjectName(QStringLiteral("CBCategory"));
     makeEditable(CBCategory);
     CBCategory->setInsertPolicy(QComboBox::NoInsert);
-    SetFieldLength(CBCategory->lineEdit(), 100);
+    setFieldLength(CBCategory->lineEdit(), 100);
     CBCategory->setMinimumContentsLength(24);
 
     MemoDescription = new QPlainTextEdit;

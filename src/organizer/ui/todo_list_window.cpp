@@ -99,7 +99,7 @@ RecordList<TaskRow>* newTaskRows() {
         {{.title = QStringLiteral(" Done"),
           .text = [](const R& row) { return DoneText(row.done); }},
          {.title = QStringLiteral(" Due Date"),
-          .text = [](const R& row) { return ShortDateText(row.due); }},
+          .text = [](const R& row) { return shortDateText(row.due); }},
          {.title = QStringLiteral("   Description"),
           .text = [](const R& row) { return TaskDescriptionText(row.description); },
           .struckOut = [](const R& row) { return row.done; }},
@@ -161,7 +161,7 @@ void TTodoListForm::buildForm() {
 
     rows_ = newTaskRows();
     rows_->setRows(QList<TaskRow>(TaskGridStartRows - 1));
-    SGTasks = NewRecordListView(this, QStringLiteral("SGTasks"), rows_, {});
+    SGTasks = newRecordListView(this, QStringLiteral("SGTasks"), rows_, {});
     QHeaderView* header = SGTasks->header();
     header->setSectionsClickable(false); // the list keeps its one order
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

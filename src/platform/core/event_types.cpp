@@ -8,17 +8,17 @@ QEvent::Type registered() {
 }
 } // namespace
 
-QEvent::Type PageRequest() {
+QEvent::Type pageRequest() {
     static const QEvent::Type type = registered();
     return type;
 }
 
-QEvent::Type HidePicker() {
+QEvent::Type hidePicker() {
     static const QEvent::Type type = registered();
     return type;
 }
 
-QEvent::Type PrinterNotice() {
+QEvent::Type printerNotice() {
     static const QEvent::Type type = registered();
     return type;
 }

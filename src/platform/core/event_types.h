@@ -6,8 +6,8 @@
 // so none can collide with another library's.
 namespace mobrivex::EventTypes {
 
-QEvent::Type PageRequest();   // a page asked of the main window
-QEvent::Type HidePicker();    // the date picker asks to be hidden
-QEvent::Type PrinterNotice(); // a report printer's state, page or progress
+QEvent::Type pageRequest();   // a page asked of the main window
+QEvent::Type hidePicker();    // the date picker asks to be hidden
+QEvent::Type printerNotice(); // a report printer's state, page or progress
 
 } // namespace mobrivex::EventTypes

@@ -127,7 +127,7 @@ Result<> WholeFileWriter::commit() {
     if (::rename(encoded(temporary_).constData(), encoded(path_).constData()) != 0)
         return failure(QStringLiteral("replace"), errno);
     temporary_.clear();
-    SyncFolder(QFileInfo(path_).path());
+    syncFolder(QFileInfo(path_).path());
     struct stat onDisk {};
     if (::stat(encoded(path_).constData(), &onDisk) != 0)
         return failure(QStringLiteral("read back"), errno);
@@ -141,7 +141,7 @@ Result<> WholeFileWriter::commit() {
     return {};
 }
 
-Result<> WriteWholeFile(const QString& path, QByteArrayView bytes) {
+Result<> writeWholeFile(const QString& path, QByteArrayView bytes) {
     WholeFileWriter writer(path);
     if (Result<> opened = writer.open(); !opened)
         return opened;
@@ -150,7 +150,7 @@ Result<> WriteWholeFile(const QString& path, QByteArrayView bytes) {
     return writer.commit();
 }
 
-bool SyncFolder(const QString& folder) {
+bool syncFolder(const QString& folder) {
     const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -159,7 +159,7 @@ bool SyncFolder(const QString& folder) {
     return synced;
 }
 
-bool IsLeftoverOfWrite(const QString& fileName, const QString& targetName) {
+bool isLeftoverOfWrite(const QString& fileName, const QString& targetName) {
     if (fileName.size() != targetName.size() + 1 + SuffixLength ||
         !fileName.startsWith(targetName + QLatin1Char('.')))
         return false;

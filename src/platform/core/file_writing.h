@@ -43,17 +43,17 @@ private:
 };
 
 // Replaces the file with these bytes, checked to the end.
-Result<> WriteWholeFile(const QString& path, QByteArrayView bytes);
+Result<> writeWholeFile(const QString& path, QByteArrayView bytes);
 
 // Puts the folder's entries (new names, removals) on the disk; false when
 // the file system cannot.
-bool SyncFolder(const QString& folder);
+bool syncFolder(const QString& folder);
 
 // The kind of failure a system error number shows.
 FailureKind failureKindOfError(int error);
 
 // Whether a file name is one that WholeFileWriter gives its temporary files
 // for that target name: what a kill in the middle of a write leaves behind.
-bool IsLeftoverOfWrite(const QString& fileName, const QString& targetName);
+bool isLeftoverOfWrite(const QString& fileName, const QString& targetName);
 
 } // namespace mobrivex

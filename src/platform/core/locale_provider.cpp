@@ -237,7 +237,7 @@ int dateRunKind(QChar c) {
 
 } // namespace
 
-QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat) {
+QString inDateOrder(const QString& monthFirst, const QString& shortDateFormat) {
     const auto order = dateOrderOf(shortDateFormat);
     if (!order)
         return monthFirst;
@@ -274,19 +274,19 @@ QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat) {
 namespace {
 
 QString inLocaleOrder(const QString& monthFirst) {
-    return InDateOrder(monthFirst, LocaleProvider::current().intlValue(QStringLiteral("sShortDate"),
+    return inDateOrder(monthFirst, LocaleProvider::current().intlValue(QStringLiteral("sShortDate"),
                                                                        QStringLiteral("M/d/yy")));
 }
 
 } // namespace
 
-QString LocaleDatePattern(const QString& monthFirst) {
+QString localeDatePattern(const QString& monthFirst) {
     return inLocaleOrder(monthFirst)
         .replace(QLatin1Char('/'),
                  LocaleProvider::current().intlValue(QStringLiteral("sDate"), QStringLiteral("/")));
 }
 
-QString LocaleDateOrder() {
+QString localeDateOrder() {
     return inLocaleOrder(QStringLiteral("mdy"));
 }
 
@@ -339,10 +339,10 @@ int numericRunWidth(const QString& format, QChar letter) {
 
 } // namespace
 
-QString ShortDatePattern(const QString& monthFirst) {
+QString shortDatePattern(const QString& monthFirst) {
     const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
     QString pattern;
-    for (FormatPiece piece : formatPieces(LocaleDatePattern(monthFirst))) {
+    for (FormatPiece piece : formatPieces(localeDatePattern(monthFirst))) {
         if (!piece.field.isNull() && piece.text.size() <= 2) {
             if (const int width = numericRunWidth(format, piece.field))
                 piece.text = QString(width, piece.field);
@@ -352,11 +352,11 @@ QString ShortDatePattern(const QString& monthFirst) {
     return pattern;
 }
 
-QString DateInText(const QDate& date) {
+QString dateInText(const QDate& date) {
     if (!date.isValid())
         return {};
     return LocaleProvider::current().dateLocale.toString(
-        date, ShortDatePattern(QStringLiteral("M/d/yyyy")));
+        date, shortDatePattern(QStringLiteral("M/d/yyyy")));
 }
 
 namespace {
@@ -407,7 +407,7 @@ QString monthDayFormat(const QString& longFormat) {
 
 } // namespace
 
-QString MonthNameDayText(const QDate& date) {
+QString monthNameDayText(const QDate& date) {
     if (!date.isValid())
         return {};
     const QLocale& locale = LocaleProvider::current().dateLocale;
@@ -521,7 +521,7 @@ private:
 
 } // namespace
 
-QString ShortDateText(const QDate& date) {
+QString shortDateText(const QDate& date) {
     if (!date.isValid())
         return {};
     const QString format = LocaleProvider::current().intlValue(QStringLiteral("sShortDate"));
@@ -534,7 +534,7 @@ QString ShortDateText(const QDate& date) {
     return locale.toString(date, format);
 }
 
-QString PlaceCurrency(const QString& number, bool negative) {
+QString placeCurrency(const QString& number, bool negative) {
     const LocaleValues& locale = LocaleProvider::current();
     const int pattern =
         locale
@@ -577,14 +577,14 @@ quint64 magnitudeOf(qint64 value) {
 
 } // namespace
 
-QString GroupedNumberText(qint64 value) {
+QString groupedNumberText(qint64 value) {
     const QString separator =
         LocaleProvider::current().intlValue(QStringLiteral("sThousand"), QStringLiteral(","));
     return groupedDigits(value < 0 ? QStringLiteral("-") : QString(), magnitudeOf(value),
                          separator);
 }
 
-QString CurrencyText(Money amount) {
+QString currencyText(Money amount) {
     const LocaleValues& locale = LocaleProvider::current();
     const std::int64_t cents = amount.roundedToCents().units() / 100;
     const quint64 magnitude = magnitudeOf(cents);
@@ -595,7 +595,7 @@ QString CurrencyText(Money amount) {
                       locale.intlValue(QStringLiteral("sThousand"), QStringLiteral(",")),
                       locale.intlValue(QStringLiteral("sDecimal"), QStringLiteral(".")) +
                           QString(reinterpret_cast<const QChar*>(hundredths), 2));
-    return PlaceCurrency(number, cents < 0);
+    return placeCurrency(number, cents < 0);
 }
 
 } // namespace mobrivex

@@ -54,38 +54,38 @@ public:
 // "M/d/yyyy") with its month, day and year runs put in the order of the short
 // date format (month first, day first or year first); what stands between
 // them stays. Unchanged when the format lacks one of the three.
-QString InDateOrder(const QString& monthFirst, const QString& shortDateFormat);
+QString inDateOrder(const QString& monthFirst, const QString& shortDateFormat);
 // The same in the locale's order, with '/' as the locale's date separator:
 // what a hint or a message spells ("dd.mm", "d.M.yyyy" under a German locale).
-QString LocaleDatePattern(const QString& monthFirst);
+QString localeDatePattern(const QString& monthFirst);
 // The locale's order of month, day and year: "mdy", "dmy" or "ymd".
-QString LocaleDateOrder();
+QString localeDateOrder();
 // A date format written month first ("M/d", "M/d/yyyy") as the short date
 // writes its numbers: the locale's order and separator, the day and month as
 // wide as there ("dd.MM" under a German locale, "M/d" in the US).
-QString ShortDatePattern(const QString& monthFirst);
+QString shortDatePattern(const QString& monthFirst);
 
 // A date in the locale's short date format ("sShortDate", else the locale's
 // own); empty for no date. One definition serves every subsystem.
-QString ShortDateText(const QDate& date);
+QString shortDateText(const QDate& date);
 
 // A date inside a text the program writes (a to-do, a reminder): the short
 // date's order, separator and widths with the whole year ("7/19/2024",
 // "19.07.2024", "19/07/2024"); empty for no date.
-QString DateInText(const QDate& date);
+QString dateInText(const QDate& date);
 // A day and the month's short name as the locale's long date writes them
 // ("30. Juni", "15 avr.", "30 Jun"); where the month comes first, the day in
 // two digits ("Jun 05"); empty for no date.
-QString MonthNameDayText(const QDate& date);
+QString monthNameDayText(const QDate& date);
 
 // A whole number with the locale's thousand groups ("-1,234,567").
-QString GroupedNumberText(qint64 value);
+QString groupedNumberText(qint64 value);
 
 // The locale's currency pattern ("sCurrency", "iCurrency", "iNegCurr")
 // around the digits of an amount.
-QString PlaceCurrency(const QString& number, bool negative);
+QString placeCurrency(const QString& number, bool negative);
 // A money amount in the locale's currency format with thousand groups and
 // two decimals ("$1,234.50"), as the dialogs' lists show amounts.
-QString CurrencyText(Money amount);
+QString currencyText(Money amount);
 
 } // namespace mobrivex

@@ -145,7 +145,7 @@ Result<QString> linkedFile(const QString& path) {
 // whose six characters are all of one kind ("backup", "BACKUP", "202401")
 // is taken for a copy a person made, and stays.
 bool isOwnLeftover(const QString& folder, const QString& name, const QString& fileName) {
-    if (!IsLeftoverOfWrite(name, fileName))
+    if (!isLeftoverOfWrite(name, fileName))
         return false;
     const QString suffix = name.right(6);
     const auto allOf = [&](auto test) { return std::all_of(suffix.begin(), suffix.end(), test); };
@@ -223,7 +223,7 @@ Result<> writeSettingsFile(const QString& path, const QByteArray& text) {
     const Result<QString> linked = linkedFile(path);
     if (!linked)
         return linked.failure();
-    return WriteWholeFile(linked.value(), text);
+    return writeWholeFile(linked.value(), text);
 }
 
 // Writes what changed, checked to the end; a failure leaves it waiting.

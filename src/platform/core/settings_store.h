@@ -15,7 +15,7 @@ namespace mobrivex {
 // (ini_format). Its values are kept for the run and read again when the file
 // changes on the disk; every read falls back to its default when the value is
 // missing or does not convert. The file is written whole and checked to the
-// end (WriteWholeFile), through a link to the file the link names; a write
+// end (writeWholeFile), through a link to the file the link names; a write
 // that cannot be made is tried again at the next save, and the file on the
 // disk stays as it was. A file that is there but cannot be read, or is no
 // regular file, is never written: the program runs with the defaults.

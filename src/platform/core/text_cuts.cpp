@@ -68,7 +68,7 @@ bool keepsToOneLine(QChar c) {
 // The last boundary between characters at or before length, read from the
 // text around it only (a boundary depends on what comes before it and on the
 // one character after it), so a long text costs no more than a short one.
-qsizetype CutPosition(const QString& text, qsizetype length) {
+qsizetype cutPosition(const QString& text, qsizetype length) {
     if (length <= 0)
         return 0;
     if (length >= text.size())
@@ -81,24 +81,24 @@ qsizetype CutPosition(const QString& text, qsizetype length) {
     return std::max<qsizetype>(finder.toPreviousBoundary(), 0);
 }
 
-QString DirectionClosers(const QString& text) {
+QString directionClosers(const QString& text) {
     OpenDirections open;
     for (const QChar c : text)
         open.take(c.unicode());
     return open.closers();
 }
 
-QString ClosedDirections(const QString& text) {
-    return text + DirectionClosers(text);
+QString closedDirections(const QString& text) {
+    return text + directionClosers(text);
 }
 
-QString CutText(const QString& text, qsizetype length) {
+QString cutText(const QString& text, qsizetype length) {
     if (text.size() <= length)
         return text;
     if (length <= 0)
         return {};
     // How many closers a cut at each point needs, in one pass.
-    qsizetype cut = CutPosition(text, length);
+    qsizetype cut = cutPosition(text, length);
     std::vector<qsizetype> depth(cut + 1, 0);
     OpenDirections open;
     for (qsizetype i = 0; i < cut; ++i) {
@@ -106,19 +106,19 @@ QString CutText(const QString& text, qsizetype length) {
         depth[i + 1] = open.depth();
     }
     while (cut > 0 && cut + depth[cut] > length)
-        cut = CutPosition(text, cut - 1);
+        cut = cutPosition(text, cut - 1);
     const QString kept = text.left(cut);
-    return kept + DirectionClosers(kept);
+    return kept + directionClosers(kept);
 }
 
-QString ShortenedText(const QString& text, qsizetype length) {
+QString shortenedText(const QString& text, qsizetype length) {
     const QString mark = QStringLiteral(" ...");
     if (text.size() <= length)
         return text;
-    return CutText(text, length - mark.size()) + mark;
+    return cutText(text, length - mark.size()) + mark;
 }
 
-std::optional<FittedEdit> FitEdit(const QString& before, const QString& after, qsizetype cursor,
+std::optional<FittedEdit> fitEdit(const QString& before, const QString& after, qsizetype cursor,
                                   qsizetype length) {
     if (after.size() <= length)
         return FittedEdit{after, cursor};
@@ -139,13 +139,13 @@ std::optional<FittedEdit> FitEdit(const QString& before, const QString& after, q
     while (start < most && before.at(start) == after.at(start))
         ++start;
     const qsizetype room = length - (after.size() - (end - start));
-    const QString inserted = CutText(after.mid(start, end - start), room);
+    const QString inserted = cutText(after.mid(start, end - start), room);
     if (inserted.isEmpty())
         return std::nullopt;
     return FittedEdit{after.left(start) + inserted + after.mid(end), start + inserted.size()};
 }
 
-QString SingleLineText(const QString& text) {
+QString singleLineText(const QString& text) {
     if (std::all_of(text.cbegin(), text.cend(), keepsToOneLine))
         return text;
     QString line;

@@ -24,7 +24,7 @@ public:
             shown_ = text;
             // A text set from code that still does not fit is cut whole.
             if (length_ != NoLength && text.size() > length_)
-                edit->setText(CutText(text, length_));
+                edit->setText(cutText(text, length_));
         });
         // A cut paste is set anew, which clears the edit's modified flag.
         connect(edit, &QLineEdit::textEdited, this, [edit] { edit->setModified(true); });
@@ -34,13 +34,13 @@ public:
     void setLength(int length) { length_ = length; }
 
     State validate(QString& input, int& pos) const override {
-        if (QString line = SingleLineText(input); line != input) {
-            pos = static_cast<int>(SingleLineText(input.left(pos)).size());
+        if (QString line = singleLineText(input); line != input) {
+            pos = static_cast<int>(singleLineText(input.left(pos)).size());
             input = std::move(line);
         }
         if (length_ == NoLength)
             return Acceptable;
-        const std::optional<FittedEdit> fitted = FitEdit(shown_, input, pos, length_);
+        const std::optional<FittedEdit> fitted = fitEdit(shown_, input, pos, length_);
         if (!fitted)
             return Invalid;
         input = fitted->text;
@@ -65,17 +65,17 @@ void giveRule(QLineEdit* edit, int length) {
 
 } // namespace
 
-void SetFieldLength(QLineEdit* edit, int length) {
+void setFieldLength(QLineEdit* edit, int length) {
     giveRule(edit, length);
     if (edit->text().size() > length)
-        edit->setText(CutText(edit->text(), length));
+        edit->setText(cutText(edit->text(), length));
 }
 
 void setSingleLine(QLineEdit* edit) {
     giveRule(edit, NoLength);
 }
 
-int FieldLength(const QLineEdit* edit) {
+int fieldLength(const QLineEdit* edit) {
     const auto* validator = dynamic_cast<const FieldLengthValidator*>(edit->validator());
     return validator ? validator->length() : NoLength;
 }

@@ -23,18 +23,18 @@ constexpr std::array<FontStandIn, 4> standIns{{
 
 } // namespace
 
-std::span<const FontStandIn> FontStandIns() {
+std::span<const FontStandIn> fontStandIns() {
     return standIns;
 }
 
 // Qt tries a family's substitutes after the family itself and before the
 // system's own choice, so an installed Arial is still used as Arial.
-void InstallFontSubstitutes() {
+void installFontSubstitutes() {
     for (const FontStandIn& font : standIns)
         QFont::insertSubstitution(QLatin1String(font.named), QLatin1String(font.standIn));
 }
 
-QStringList MissingFontStandIns() {
+QStringList missingFontStandIns() {
     QStringList checked;
     QStringList missing;
     for (const FontStandIn& font : standIns) {

@@ -14,14 +14,14 @@ struct FontStandIn {
 };
 
 // Every family the program names, with its stand-in.
-std::span<const FontStandIn> FontStandIns();
+std::span<const FontStandIn> fontStandIns();
 
 // Makes each named family resolve to its stand-in wherever the named family
 // itself is not installed. Call once, right after the application object is
 // made, before any text is measured.
-void InstallFontSubstitutes();
+void installFontSubstitutes();
 
 // One line for each stand-in family that is not installed, naming its package.
-QStringList MissingFontStandIns();
+QStringList missingFontStandIns();
 
 } // namespace mobrivex

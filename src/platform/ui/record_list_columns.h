@@ -15,28 +15,28 @@ constexpr Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
 // A date in the short date format; empty for no date.
 template <typename Row, typename Get>
-ListColumn<Row> DateColumn(const QString& title, Get get, Qt::Alignment alignment = LeftAligned) {
-    return {title,     [get](const Row& row) { return ShortDateText(get(row)); },
-            alignment, [get](const Row& row) { return DateShape(get(row)); },
+ListColumn<Row> dateColumn(const QString& title, Get get, Qt::Alignment alignment = LeftAligned) {
+    return {title,     [get](const Row& row) { return shortDateText(get(row)); },
+            alignment, [get](const Row& row) { return dateShape(get(row)); },
             0,         WidestDateShape};
 }
 
 // An amount in the currency format with two decimals.
-template <typename Row, typename Get> ListColumn<Row> MoneyColumn(const QString& title, Get get) {
-    return {title, [get](const Row& row) { return CurrencyText(get(row)); }, RightAligned,
-            [get](const Row& row) { return NumberShape(get(row).roundedToCents().units()); }};
+template <typename Row, typename Get> ListColumn<Row> moneyColumn(const QString& title, Get get) {
+    return {title, [get](const Row& row) { return currencyText(get(row)); }, RightAligned,
+            [get](const Row& row) { return numberShape(get(row).roundedToCents().units()); }};
 }
 
 // A whole number with thousand groups.
 template <typename Row, typename Get>
-ListColumn<Row> GroupedNumberColumn(const QString& title, Get get) {
-    return {title, [get](const Row& row) { return GroupedNumberText(get(row)); }, RightAligned,
-            [get](const Row& row) { return NumberShape(get(row)); }};
+ListColumn<Row> groupedNumberColumn(const QString& title, Get get) {
+    return {title, [get](const Row& row) { return groupedNumberText(get(row)); }, RightAligned,
+            [get](const Row& row) { return numberShape(get(row)); }};
 }
 
 // Free text as it is kept.
 template <typename Row, typename Get>
-ListColumn<Row> TextColumn(const QString& title, Get get, Qt::Alignment alignment = LeftAligned) {
+ListColumn<Row> textColumn(const QString& title, Get get, Qt::Alignment alignment = LeftAligned) {
     return {title, [get](const Row& row) { return QString(get(row)); }, alignment};
 }
 

@@ -35,14 +35,14 @@ template <typename Row> struct ListColumn {
 };
 
 // The shape of a number's text: its digits and its sign.
-inline quint64 NumberShape(qint64 value) {
+inline quint64 numberShape(qint64 value) {
     quint64 shape = value < 0 ? 1 : 0;
     for (qint64 rest = value; rest != 0; rest /= 10)
         shape += 2;
     return shape;
 }
 // The shape of a date's text: whether its month and its day take two digits.
-inline quint64 DateShape(const QDate& date) {
+inline quint64 dateShape(const QDate& date) {
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day); // one conversion for both
     return date.isValid() ? 1 + (month >= 10 ? 2 : 0) + (day >= 10 ? 4 : 0) : 0;

@@ -28,7 +28,7 @@ int widestText(const QTreeView* list, const QStringList& texts) {
 
 } // namespace
 
-QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
+QTreeView* newRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
                              std::function<void(int column)> onHeaderClick) {
     auto* list = new QTreeView(parent);
     list->setObjectName(name);
@@ -51,7 +51,7 @@ QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListMod
     return list;
 }
 
-int FitRecordColumns(QTreeView* list) {
+int fitRecordColumns(QTreeView* list) {
     const auto* model = static_cast<const RecordListModel*>(list->model());
     const int itemMargin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
     const int headerMargin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
@@ -82,7 +82,7 @@ int FitRecordColumns(QTreeView* list) {
     return total;
 }
 
-void WidenToColumns(QAbstractItemView* list, int columnsWidth) {
+void widenToColumns(QAbstractItemView* list, int columnsWidth) {
     int width = columnsWidth + 2 * list->frameWidth() +
                 list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     if (const QScreen* screen = list->screen())
@@ -91,18 +91,18 @@ void WidenToColumns(QAbstractItemView* list, int columnsWidth) {
         list->setMinimumWidth(width);
 }
 
-int SelectedRecordKey(const QAbstractItemView* list) {
+int selectedRecordKey(const QAbstractItemView* list) {
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().data(RecordListModel::KeyRole).toInt();
 }
 
-void RemoveSelectedRecord(QAbstractItemView* list) {
+void removeSelectedRecord(QAbstractItemView* list) {
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     if (!selected.isEmpty())
         static_cast<RecordListModel*>(list->model())->removeRecord(selected.first().row());
 }
 
-RecordListKeyAction RecordListKey(const QKeyEvent& event) {
+RecordListKeyAction recordListKey(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Delete)
         return RecordListKeyAction::Delete;
     if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&

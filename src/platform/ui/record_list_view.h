@@ -14,7 +14,7 @@ class RecordListModel;
 
 // A read-only list of records in report view over the model, one row
 // selected at a time. Clicks on a column heading go to onHeaderClick.
-QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
+QTreeView* newRecordListView(QWidget* parent, const QString& name, RecordListModel* model,
                              std::function<void(int column)> onHeaderClick);
 // Each column as wide as its heading and the widest of its texts (one text
 // per shape, as the model gives them), measured with the font metrics of the
@@ -23,18 +23,18 @@ QTreeView* NewRecordListView(QWidget* parent, const QString& name, RecordListMod
 // widest figure stands apart from the one before it, and at least its least
 // width; a column that stretches is left to its stretch.
 // Gives the width of the columns sized side by side.
-int FitRecordColumns(QTreeView* list);
+int fitRecordColumns(QTreeView* list);
 // Widens the list to show columns of that width side by side, within the
 // screen; it never narrows.
-void WidenToColumns(QAbstractItemView* list, int columnsWidth);
+void widenToColumns(QAbstractItemView* list, int columnsWidth);
 // The key of the selected row; -1 with none.
-int SelectedRecordKey(const QAbstractItemView* list);
+int selectedRecordKey(const QAbstractItemView* list);
 // Removes the selected row from a list over a RecordListModel.
-void RemoveSelectedRecord(QAbstractItemView* list);
+void removeSelectedRecord(QAbstractItemView* list);
 
 // What a key pressed in a record list asks for: Delete deletes the selected
 // record and Enter edits it, as a double click does; other keys are the list's.
 enum class RecordListKeyAction { None, Edit, Delete };
-RecordListKeyAction RecordListKey(const QKeyEvent& event);
+RecordListKeyAction recordListKey(const QKeyEvent& event);
 
 } // namespace mobrivex

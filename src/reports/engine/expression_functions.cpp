@@ -85,7 +85,7 @@ public:
 class TRpEvDateFunction : public TRpEvElementFunction {
 public:
     TRpEvResult Calculate() override {
-        return Args.empty() ? TRpEvResult::String(ShortDateText(Clock::today()))
+        return Args.empty() ? TRpEvResult::String(shortDateText(Clock::today()))
                             : TRpEvResult::Error();
     }
 };

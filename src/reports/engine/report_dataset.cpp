@@ -49,7 +49,7 @@ QString TRpField::DisplayText() const {
         return {};
     switch (type_) {
     case TRpFieldType::Date:
-        return ShortDateText(AsDateTime().date());
+        return shortDateText(AsDateTime().date());
     case TRpFieldType::DateTime:
         return DateTimeText(AsDateTime());
     case TRpFieldType::Time:
@@ -59,7 +59,7 @@ QString TRpField::DisplayText() const {
     case TRpFieldType::Float:
         return GeneralFloatText(AsFloat());
     case TRpFieldType::Currency:
-        return CurrencyText(AsFloat());
+        return currencyText(AsFloat());
     case TRpFieldType::Boolean:
         return AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
     case TRpFieldType::String:

@@ -315,7 +315,7 @@ struct DateMaskWriter {
         else if (count == 4)
             out += nameAt(locale.longDayNames, weekday, QLocale().dayName(date.dayOfWeek()));
         else if (count == 5)
-            out += ShortDateText(date);
+            out += shortDateText(date);
         else
             out += QLocale().toString(date, QLocale::LongFormat);
     }
@@ -447,7 +447,7 @@ QString ShortTimeText(const QTime& time) {
 QString DateTimeText(const QDateTime& moment) {
     if (!moment.isValid())
         return {};
-    QString text = ShortDateText(moment.date());
+    QString text = shortDateText(moment.date());
     if (moment.time() != QTime(0, 0))
         text += QLatin1Char(' ') + LongTimeText(moment.time());
     return text;
@@ -476,23 +476,23 @@ QString GeneralFloatText(double value) {
     return sign + d.mantissa.left(pointAt) + decimal + d.mantissa.mid(pointAt);
 }
 
-QString CurrencyText(double value) {
-    return CurrencyText(value, intl("iCurrDigits", "2").toInt());
+QString currencyText(double value) {
+    return currencyText(value, intl("iCurrDigits", "2").toInt());
 }
 
-QString CurrencyText(double value, int decimals) {
+QString currencyText(double value, int decimals) {
     const QString digits =
         halfEvenText(std::fabs(value), std::chars_format::fixed, std::clamp(decimals, 0, 10));
     const int point = digits.indexOf(QLatin1Char('.'));
     QString number = groupedDigits(point < 0 ? digits : digits.left(point), intl("sThousand", ","));
     if (point >= 0)
         number += intl("sDecimal", ".") + digits.mid(point + 1);
-    return PlaceCurrency(number, value < 0 && hasNonZeroDigit(digits));
+    return placeCurrency(number, value < 0 && hasNonZeroDigit(digits));
 }
 
 QString CurrencyPattern(const QString& amountPattern) {
     // Placed as the lists place it, with the currency and its blank quoted.
-    const QString placed = PlaceCurrency(QStringLiteral("\x01"), false);
+    const QString placed = placeCurrency(QStringLiteral("\x01"), false);
     const qsizetype amount = placed.indexOf(QLatin1Char('\x01'));
     const auto quoted = [](const QString& text) {
         return text.isEmpty() ? text : QLatin1Char('"') + text + QLatin1Char('"');

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/locale_provider.h" // ShortDateText, shared with the rest of the program
+#include "platform/core/locale_provider.h" // shortDateText, shared with the rest of the program
 
 #include <QDate>
 #include <QDateTime>
@@ -23,9 +23,9 @@ QString DateTimeText(const QDateTime& moment);
 QString GeneralFloatText(double value);
 // A money amount with the currency symbol, thousand groups and the
 // locale's decimals, negative amounts in the locale's negative pattern.
-QString CurrencyText(double value);
+QString currencyText(double value);
 // The same with a set number of decimals, whatever the locale's.
-QString CurrencyText(double value, int decimals);
+QString currencyText(double value, int decimals);
 // The float pattern of an amount with the locale's currency where the locale
 // puts it, quoted: "\"$\",0.00" under a US locale, ",0.00\" €\"" under a
 // German one, for the report fields that show money ("$,0.00" of the forms).

@@ -101,7 +101,7 @@ QString RpIllegalNewPageText() {
 // ---- events and the application's printer ---------------------------------------
 
 TRpPrinterEvent::TRpPrinterEvent(Kind kind, int value)
-    : QEvent(EventTypes::PrinterNotice()), kind_(kind), value_(value) {}
+    : QEvent(EventTypes::printerNotice()), kind_(kind), value_(value) {}
 
 TRpPrinterChoice& RpPrinterChoice() {
     static TRpPrinterChoice choice;

@@ -58,7 +58,7 @@ enum class TRpBin {
 
 // What a run tells the window linked to its printer: a page finished (with
 // the count of finished pages), the progress in percent, or that the run
-// started or ended. Its type is the program's PrinterNotice event.
+// started or ended. Its type is the program's printerNotice event.
 class TRpPrinterEvent : public QEvent {
 public:
     enum class Kind { PageAvailable, Progress, StateChanged };

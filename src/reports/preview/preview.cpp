@@ -312,7 +312,7 @@ void TRpPreview::PageFinished(int n) {
 }
 
 bool TRpPreview::event(QEvent* event) {
-    if (event->type() != EventTypes::PrinterNotice())
+    if (event->type() != EventTypes::printerNotice())
         return QScrollArea::event(event);
     const auto* printerEvent = static_cast<TRpPrinterEvent*>(event);
     switch (printerEvent->EventKind()) {

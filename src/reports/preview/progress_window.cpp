@@ -41,7 +41,7 @@ TRpProgressForm::TRpProgressForm(TRpPrinter& printer, QWidget* parent)
 }
 
 bool TRpProgressForm::event(QEvent* event) {
-    if (event->type() != EventTypes::PrinterNotice())
+    if (event->type() != EventTypes::printerNotice())
         return QDialog::event(event);
     const auto* printerEvent = static_cast<TRpPrinterEvent*>(event);
     if (printerEvent->EventKind() == TRpPrinterEvent::Kind::Progress)

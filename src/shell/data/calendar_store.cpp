@@ -67,7 +67,7 @@ constexpr Column<AlarmRecord> AlarmColumns[] = {
 // column's width.
 AlarmRecord storedForm(AlarmRecord alarm) {
     alarm.Status = QStringLiteral("N");
-    alarm.MessageText = CutText(alarm.MessageText, MessageTextWidth);
+    alarm.MessageText = cutText(alarm.MessageText, MessageTextWidth);
     return alarm;
 }
 

@@ -51,7 +51,7 @@ DatePieces cutDatePieces(const QString& text) {
     const QString pieces[] = {TrimSpaces(parts.first()),
                               TrimSpaces(parts.size() > 2 ? parts.at(1) : QStringLiteral("0")),
                               TrimSpaces(parts.last())};
-    const QString order = LocaleDateOrder();
+    const QString order = localeDateOrder();
     DatePieces p;
     p.month = pieces[order.indexOf(QLatin1Char('m'))];
     p.day = pieces[order.indexOf(QLatin1Char('d'))];
@@ -121,7 +121,7 @@ double DaysBetween(const QDate& a, const QDate& b) {
 QString DateToMonthDayText(const QDate& date) {
     if (!date.isValid())
         return {};
-    return date.toString(ShortDatePattern(QStringLiteral("M/d")));
+    return date.toString(shortDatePattern(QStringLiteral("M/d")));
 }
 
 QString WithDateSlashes(const QString& text) {
@@ -179,7 +179,7 @@ int ValidateMonthDayText(const QString& typed, int& month, int& day) {
         return DateTextNotADate;
     QString monthText = TrimSpaces(text.left(firstSlash).left(4));
     QString dayText = TrimSpaces(text.mid(text.lastIndexOf(QLatin1Char('/')) + 1).left(4));
-    if (LocaleDateOrder().indexOf(QLatin1Char('d')) < LocaleDateOrder().indexOf(QLatin1Char('m')))
+    if (localeDateOrder().indexOf(QLatin1Char('d')) < localeDateOrder().indexOf(QLatin1Char('m')))
         std::swap(monthText, dayText);
     bool monthOk = false, dayOk = false;
     const int m = monthText.isEmpty() ? 0 : monthText.toInt(&monthOk);
@@ -235,7 +235,7 @@ QString ListToSummary(const QStringList& list) {
             break;
         if (line.size() > room) {
             // With too little room for a piece of the line, only the mark of the cut is left.
-            s += room >= 5 ? QLatin1Char(' ') + CutText(line, room - 4) + QStringLiteral(" ...")
+            s += room >= 5 ? QLatin1Char(' ') + cutText(line, room - 4) + QStringLiteral(" ...")
                            : QStringLiteral(" ...");
             break;
         }

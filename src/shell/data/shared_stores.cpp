@@ -279,17 +279,17 @@ TextLines ListToText(const QStringList& lines, int width) {
     // the text is cut hard after width characters.
     const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), width);
     if (blank < 0) {
-        const qsizetype cut = CutPosition(text, width);
-        return {text.left(cut), CutText(text.mid(cut), width)};
+        const qsizetype cut = cutPosition(text, width);
+        return {text.left(cut), cutText(text.mid(cut), width)};
     }
-    return {text.left(blank), CutText(text.mid(blank + 1), width)};
+    return {text.left(blank), cutText(text.mid(blank + 1), width)};
 }
 
 QString DateEntryErrorText() {
     return QStringLiteral("Date entry error. Legal format is ") +
-           LocaleDatePattern(QStringLiteral("mm/dd/yyyy")) +
+           localeDatePattern(QStringLiteral("mm/dd/yyyy")) +
            QStringLiteral(". For example, June 9, 1996 should be entered as ") +
-           QDate(1996, 6, 9).toString(LocaleDatePattern(QStringLiteral("MM/dd/yyyy"))) +
+           QDate(1996, 6, 9).toString(localeDatePattern(QStringLiteral("MM/dd/yyyy"))) +
            QStringLiteral(".");
 }
 

@@ -13,8 +13,8 @@ namespace mobrivex {
 inline QString VehicleCaptionText(const QString& vehName, const QString& make,
                                   const QString& model) {
     return vehName.isEmpty()
-               ? ClosedDirections(make) + QStringLiteral(", ") + ClosedDirections(model)
-               : ClosedDirections(vehName);
+               ? closedDirections(make) + QStringLiteral(", ") + closedDirections(model)
+               : closedDirections(vehName);
 }
 
 } // namespace mobrivex

@@ -543,19 +543,19 @@ void TFormAutoMain::FormClose() {
 
 void TFormAutoMain::customEvent(QEvent* event) {
     // Reached when the application handler is detached (during a report preview).
-    if (event->type() == EventTypes::PageRequest())
+    if (event->type() == EventTypes::pageRequest())
         guardSlot(this, [&] { Navigate(static_cast<TPageRequestEvent*>(event)->request); });
-    else if (event->type() == EventTypes::HidePicker() && shellWindows().formDate)
+    else if (event->type() == EventTypes::hidePicker() && shellWindows().formDate)
         shellWindows().formDate->hide();
 }
 
 bool TFormAutoMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == EventTypes::PageRequest() && watched == this) {
+    if (type == EventTypes::pageRequest() && watched == this) {
         guardSlot(this, [&] { Navigate(static_cast<TPageRequestEvent*>(event)->request); });
         return true;
     }
-    if (type == EventTypes::HidePicker() && watched == this) {
+    if (type == EventTypes::hidePicker() && watched == this) {
         if (QWidget* picker = shellWindows().formDate; picker && picker->isVisible())
             picker->hide();
         return true;

@@ -33,13 +33,13 @@ class TSingleInstance;
 class TPageRequestEvent : public QEvent {
 public:
     explicit TPageRequestEvent(const TNavigateHistory& asked)
-        : QEvent(EventTypes::PageRequest()), request(asked) {}
+        : QEvent(EventTypes::pageRequest()), request(asked) {}
     const TNavigateHistory request;
 };
 
 class THidePickerEvent : public QEvent {
 public:
-    THidePickerEvent() : QEvent(EventTypes::HidePicker()) {}
+    THidePickerEvent() : QEvent(EventTypes::hidePicker()) {}
 };
 
 // Asks the main window for a page; the page opens once the current event is

@@ -144,37 +144,37 @@ ScheduleRowTexts ScheduleTexts(const ScheduleRow& row, ScheduleTarget target) {
     ScheduleRowTexts texts;
     const auto totals = [&](const QString& caption) {
         texts.dueDate = caption;
-        texts.amount = CurrencyText(row.amount);
-        texts.principal = CurrencyText(row.principal);
-        texts.interest = CurrencyText(row.interest);
+        texts.amount = currencyText(row.amount);
+        texts.principal = currencyText(row.principal);
+        texts.interest = currencyText(row.interest);
     };
     switch (row.kind) {
     case ScheduleRowKind::Blank:
         break;
     case ScheduleRowKind::OpeningBalance:
         texts.dueDate = QStringLiteral("Opening Balance");
-        texts.balance = CurrencyText(row.balance);
+        texts.balance = currencyText(row.balance);
         break;
     case ScheduleRowKind::Payment:
-        totals(ShortDateText(row.due));
+        totals(shortDateText(row.due));
         texts.number = QString::number(row.number);
-        texts.balance = CurrencyText(row.balance);
+        texts.balance = currencyText(row.balance);
         break;
     case ScheduleRowKind::YearEndTotal:
         totals(QStringLiteral("Year End Total"));
-        texts.balance = CurrencyText(row.balance);
+        texts.balance = currencyText(row.balance);
         break;
     case ScheduleRowKind::GrandTotal:
         totals(QStringLiteral("Grand Total"));
         if (target == ScheduleTarget::List)
-            texts.balance = CurrencyText(row.balance);
+            texts.balance = currencyText(row.balance);
         break;
     case ScheduleRowKind::TotalIncluding:
         texts.dueDate = QStringLiteral("Total Including");
         break;
     case ScheduleRowKind::DownPayment:
         texts.dueDate = QStringLiteral("Down Payment");
-        texts.amount = CurrencyText(row.amount);
+        texts.amount = currencyText(row.amount);
         break;
     }
     return texts;

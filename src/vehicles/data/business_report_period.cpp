@@ -62,8 +62,8 @@ PeriodCheck CheckFromToPeriod(const PeriodDateEntry& begin, const PeriodDateEntr
 }
 
 QString PeriodCaption(const PrintPeriod& period) {
-    return QStringLiteral("Period:  ") + ShortDateText(period.from) + QStringLiteral(" To ") +
-           ShortDateText(period.to);
+    return QStringLiteral("Period:  ") + shortDateText(period.from) + QStringLiteral(" To ") +
+           shortDateText(period.to);
 }
 
 Result<std::unique_ptr<Query>> OpenBusinessReportQuery(Database& db, BusinessReportKind kind,

@@ -270,7 +270,7 @@ InputChecks<PolicyInput> CheckPolicy(const PolicyEntry& entry) {
 
 QString PolicyTodoText(const QString& company, const QString& policyNumber, const QDate& expiry) {
     return company + QStringLiteral(", ") + policyNumber +
-           QStringLiteral(" insurance premium due ") + DateInText(expiry) + QStringLiteral(".");
+           QStringLiteral(" insurance premium due ") + dateInText(expiry) + QStringLiteral(".");
 }
 
 int WritePolicy(Database& db, const PolicySave& save) {

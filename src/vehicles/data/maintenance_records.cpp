@@ -227,7 +227,7 @@ std::optional<QDate> WarrantyEnd(const QDate& dateDone, int mileDone, int months
 
 QString WarrantyEventText(const QString& description, const QDate& end, const QString& caption) {
     return QStringLiteral("Service: ") + description + QStringLiteral("; Warranty expires ") +
-           ShortDateText(end) + QStringLiteral("; Car: ") + caption;
+           shortDateText(end) + QStringLiteral("; Car: ") + caption;
 }
 
 Result<> RecordPerformedMaintenance(Database& db, const MaintenanceVehicle& vehicle, int mid,

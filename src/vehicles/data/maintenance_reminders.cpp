@@ -211,7 +211,7 @@ void renewWarrantyRows(Database& db, int vehicleKey, Notices& notices) {
     for (auto& [mnum, row] : ReadLogRowsWithEvents(db, vehicleKey)) {
         const QDate end = warrantyEnd(row, vehicle.milesPerYear, vehicle.odometer);
         const QString text = QStringLiteral("Service: ") + row.RDesc +
-                             QStringLiteral("; Warranty expires ") + ShortDateText(end) +
+                             QStringLiteral("; Warranty expires ") + shortDateText(end) +
                              QStringLiteral("; Car: ") + vehicle.caption;
         const QDate alarmDate = AddDays(-row.AlarmDaySetting, end);
         const ReminderLinks held{row.AlarmID, row.EventID};

@@ -30,7 +30,7 @@ const QString DeleteAction = QStringLiteral("delete automobile records");
 Result<QString> dateText(Database& db, const std::function<std::optional<QDate>()>& read) {
     return guardDatabase(db, VehicleReadAction, [&] {
         const std::optional<QDate> date = read();
-        return date ? ShortDateText(*date) : QString();
+        return date ? shortDateText(*date) : QString();
     });
 }
 

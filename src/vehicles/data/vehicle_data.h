@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/locale_provider.h" // ShortDateText
+#include "platform/core/locale_provider.h" // shortDateText
 #include "platform/core/result.h"
 #include "vehicles/data/insurance_policies.h"
 

@@ -99,7 +99,7 @@ std::optional<InputProblem> CheckReadingsPage(int odometer, int milesPerYear,
             VehicleInput::MilesPerYear,
             QStringLiteral("Please enter an estimated distance driven per year of "
                            "at most %1 %2.")
-                .arg(GroupedNumberText(MostDistancePerYear), distanceUnit.toLower())};
+                .arg(groupedNumberText(MostDistancePerYear), distanceUnit.toLower())};
     return std::nullopt;
 }
 

@@ -91,7 +91,7 @@ ExpiryLabel RegistrationExpiryLabel(const QDate& expiry) {
     if (!IsValidDate(expiry))
         return {QStringLiteral("Click Here To Enter Expiration Date"),
                 QStringLiteral("Click to enter expiration date")};
-    return {MonthNameDayText(expiry), QStringLiteral("Click to update")};
+    return {monthNameDayText(expiry), QStringLiteral("Click to update")};
 }
 
 ExpiryTextCheck CheckExpiryText(const QString& text) {
@@ -106,7 +106,7 @@ ExpiryTextCheck CheckExpiryText(const QString& text) {
         ValidateMonthDayText(text, month, day) != DateTextOk)
         return {{},
                 QStringLiteral("Date entered is incorrect.  Please enter it again in ") +
-                    LocaleDatePattern(QStringLiteral("mm/dd")) +
+                    localeDatePattern(QStringLiteral("mm/dd")) +
                     QStringLiteral(" format.  For example, July 19 is ") +
                     DateToMonthDayText(QDate(2000, 7, 19)) + QStringLiteral(".")};
     // A day already past this year stays in this year.

@@ -27,7 +27,7 @@ SummaryLine plain(const QString& text) {
 QString taskText(const QDate& due, const QString& description) {
     QString line = Indent;
     if (due.isValid())
-        line += QLatin1Char(' ') + ShortDateText(due);
+        line += QLatin1Char(' ') + shortDateText(due);
     if (!description.isEmpty()) {
         line += QLatin1Char(' ') + description.left(SummaryDescriptionLength);
         if (description.size() > SummaryDescriptionLength)
@@ -97,7 +97,7 @@ QList<SummaryLine> SummaryExpenseLines(Database& db, const QList<VehicleHeader>&
 QList<SummaryLine> SummaryClosingLines(const QDate& lastUsed) {
     if (!lastUsed.isValid())
         return {};
-    return {heading(ProductName + QStringLiteral(" was last used on ") + ShortDateText(lastUsed))};
+    return {heading(ProductName + QStringLiteral(" was last used on ") + shortDateText(lastUsed))};
 }
 
 QList<SummaryLine> BuildVehicleSummary(Database& db, const QDate& lastUsed,

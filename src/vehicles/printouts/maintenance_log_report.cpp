@@ -16,7 +16,7 @@ struct LogColumn {
     TAlignment alignment;
 };
 constexpr LogColumn DescriptionColumn{"RDesc", 0, 70, TAlignment::taLeftJustify};
-constexpr LogColumn DateColumn{"DateDone", 72, 24, TAlignment::taCenter};
+constexpr LogColumn dateColumn{"DateDone", 72, 24, TAlignment::taCenter};
 constexpr LogColumn MileColumn{"MileDone", 98, 22, TAlignment::taRightJustify};
 constexpr LogColumn CostColumn{"RCost", 122, 26, TAlignment::taRightJustify};
 constexpr LogColumn WarrantyDistanceColumn{"WarrMile", 150, 20, TAlignment::taRightJustify};
@@ -24,7 +24,7 @@ constexpr LogColumn WarrantyMonthsColumn{"WarrMon", 172, 16, TAlignment::taRight
 constexpr LogColumn ExpiredColumn{nullptr, 190, 20, TAlignment::taCenter};
 constexpr LogColumn ProviderColumn{"SProvider", 212, 42, TAlignment::taLeftJustify};
 constexpr LogColumn FieldColumns[] = {
-    DescriptionColumn,      DateColumn,           MileColumn,    CostColumn,
+    DescriptionColumn,      dateColumn,           MileColumn,    CostColumn,
     WarrantyDistanceColumn, WarrantyMonthsColumn, ProviderColumn};
 
 constexpr long double UpperLine = 0.5;
@@ -49,7 +49,7 @@ TFormMaintLogRpt::TFormMaintLogRpt() {
     auto& header = AddReportBand(report_, TRpBandType::rbColumnHeader, 11);
     header.Frame.DrawBottom = true;
     AddReportLabel(header, QStringLiteral("  Description"), at(DescriptionColumn, LowerLine));
-    AddReportLabel(header, QStringLiteral("Date"), at(DateColumn, LowerLine));
+    AddReportLabel(header, QStringLiteral("Date"), at(dateColumn, LowerLine));
     RpLabelMIorKM = &AddReportLabel(header, QString(), at(MileColumn, LowerLine));
     AddReportLabel(header, QStringLiteral("Cost"), at(CostColumn, LowerLine));
     AddReportLabel(header, QStringLiteral("Warr."), at(WarrantyDistanceColumn, UpperLine));

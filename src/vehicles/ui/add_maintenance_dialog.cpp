@@ -33,7 +33,7 @@ TDlgAddMaint::TDlgAddMaint(Database& db, const MaintenanceVehicle& vehicle, cons
     makeEditable(ComboBoxMaintList);
     ComboBoxMaintList->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxMaintList->setMaxVisibleItems(10);
-    SetFieldLength(ComboBoxMaintList->lineEdit(), DescriptionLimit);
+    setFieldLength(ComboBoxMaintList->lineEdit(), DescriptionLimit);
     ComboBoxMaintList->setMinimumContentsLength(40);
     EditMaintDesc = NewTextEdit(this, QStringLiteral("EditMaintDesc"), DescriptionLimit);
     LabelHint = new QLabel(Hint, this);

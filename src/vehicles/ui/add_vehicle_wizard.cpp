@@ -147,7 +147,7 @@ QWidget* TDlgAddCar::buildMakePage() {
     CBMake->setInsertPolicy(QComboBox::NoInsert);
     CBMake->addItems(Makes);
     CBMake->setCurrentIndex(-1);
-    SetFieldLength(CBMake->lineEdit(), NameFieldLength);
+    setFieldLength(CBMake->lineEdit(), NameFieldLength);
     CBMake->setMinimumContentsLength(16);
     EditModel = lineEdit(QStringLiteral("EditModel"), NameFieldLength);
     EditYear = newDigitField(controller_, QStringLiteral("EditYear"), 5);

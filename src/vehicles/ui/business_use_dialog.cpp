@@ -37,12 +37,12 @@ const QString ActivePageKey = QStringLiteral("ActivePageIndex");
 // Readings and distances grouped in thousands, as the fuel list shows readings.
 RecordList<TripRow>* newTripRows() {
     const auto number = [](const QString& title, int Trip::*member) {
-        return GroupedNumberColumn<TripRow>(title,
+        return groupedNumberColumn<TripRow>(title,
                                             [member](const TripRow& r) { return r.trip.*member; });
     };
     return new RecordList<TripRow>(
-        {DateColumn<TripRow>(QStringLiteral("Date"), [](const TripRow& r) { return r.trip.date; }),
-         TextColumn<TripRow>(QStringLiteral("Business Purpose"),
+        {dateColumn<TripRow>(QStringLiteral("Date"), [](const TripRow& r) { return r.trip.date; }),
+         textColumn<TripRow>(QStringLiteral("Business Purpose"),
                              [](const TripRow& r) { return r.trip.purpose; }),
          number(QStringLiteral("Odom. Reading Begin"), &Trip::begin),
          number(QStringLiteral("Odom. Reading End"), &Trip::end),
@@ -54,15 +54,15 @@ RecordList<TripRow>* newTripRows() {
 
 RecordList<ExpenseRow>* newExpenseRows() {
     return new RecordList<ExpenseRow>(
-        {DateColumn<ExpenseRow>(QStringLiteral("Date"),
+        {dateColumn<ExpenseRow>(QStringLiteral("Date"),
                                 [](const ExpenseRow& r) { return r.expense.date; }),
-         TextColumn<ExpenseRow>(QStringLiteral("Description/To Whom Paid"),
+         textColumn<ExpenseRow>(QStringLiteral("Description/To Whom Paid"),
                                 [](const ExpenseRow& r) { return r.expense.description; }),
-         TextColumn<ExpenseRow>(QStringLiteral("Type of Expense"),
+         textColumn<ExpenseRow>(QStringLiteral("Type of Expense"),
                                 [](const ExpenseRow& r) { return r.expense.type; }),
-         MoneyColumn<ExpenseRow>(QStringLiteral("Amount"),
+         moneyColumn<ExpenseRow>(QStringLiteral("Amount"),
                                  [](const ExpenseRow& r) { return r.expense.amount; }),
-         TextColumn<ExpenseRow>(QStringLiteral("Note"),
+         textColumn<ExpenseRow>(QStringLiteral("Note"),
                                 [](const ExpenseRow& r) { return r.noteSummary; })},
         [](const ExpenseRow& r) { return r.key; });
 }
@@ -116,7 +116,7 @@ QWidget* TDlgVehBussUse::buildPage(const QString& name, const QString& prefix,
     auto* sheet = new QWidget(this);
     sheet->setObjectName(name);
     RecordPage* self = &page;
-    page.list = NewRecordListView(sheet, listName, rows, [this, self](int column) {
+    page.list = newRecordListView(sheet, listName, rows, [this, self](int column) {
         guardSlot(this, [this, self, column] { ColumnClick(*self, column); });
     });
     // Room for the distance log's seven columns side by side.
@@ -203,7 +203,7 @@ void TDlgVehBussUse::FillDistLogList() {
     const auto log = ListDistanceLog(db_, vehicleKey_, DistanceLogSort());
     tripRows_->setRows(log ? log.value().rows : QList<TripRow>());
     // The seven columns side by side, without scrolling across.
-    WidenToColumns(trips_.list, FitRecordColumns(trips_.list));
+    widenToColumns(trips_.list, fitRecordColumns(trips_.list));
     if (!log) {
         showFailure(log.failure());
         return;
@@ -215,7 +215,7 @@ void TDlgVehBussUse::FillDistLogList() {
 void TDlgVehBussUse::FillExpenseList() {
     const auto list = ListExpenses(db_, vehicleKey_, ExpenseListSort());
     expenseRows_->setRows(list ? list.value().rows : QList<ExpenseRow>());
-    WidenToColumns(expenses_.list, FitRecordColumns(expenses_.list));
+    widenToColumns(expenses_.list, fitRecordColumns(expenses_.list));
     if (!list) {
         showFailure(list.failure());
         return;
@@ -233,14 +233,14 @@ void TDlgVehBussUse::refill(const RecordPage& page) {
 }
 
 void TDlgVehBussUse::UpdateButtons(const RecordPage& page) {
-    const bool selected = SelectedRecordKey(page.list) >= 0;
+    const bool selected = selectedRecordKey(page.list) >= 0;
     page.edit->setEnabled(selected);
     page.remove->setEnabled(selected);
 }
 
 void TDlgVehBussUse::ListClick(const RecordPage& page) {
     UpdateButtons(page);
-    if (SelectedRecordKey(page.list) < 0 && page.list->model()->rowCount() > 0)
+    if (selectedRecordKey(page.list) < 0 && page.list->model()->rowCount() > 0)
         showWarning(QStringLiteral("Please first select a line in the date column to edit, or "
                                    "delete it."));
 }
@@ -258,7 +258,7 @@ bool TDlgVehBussUse::eventFilter(QObject* watched, QEvent* event) {
         if (!page->list) // the page is being built
             continue;
         if (watched == page->list && event->type() == QEvent::KeyPress) {
-            switch (RecordListKey(*static_cast<QKeyEvent*>(event))) {
+            switch (recordListKey(*static_cast<QKeyEvent*>(event))) {
             case RecordListKeyAction::Delete:
                 guardSlot(this, [this, page] { DeleteClick(*page); });
                 return true;
@@ -298,7 +298,7 @@ void TDlgVehBussUse::AddClick(const RecordPage& page) {
 }
 
 void TDlgVehBussUse::EditClick(const RecordPage& page) {
-    const int key = SelectedRecordKey(page.list);
+    const int key = selectedRecordKey(page.list);
     if (key < 0) {
         if (page.list->model()->rowCount() > 0)
             showWarning(
@@ -311,7 +311,7 @@ void TDlgVehBussUse::EditClick(const RecordPage& page) {
 }
 
 void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
-    const int key = SelectedRecordKey(page.list);
+    const int key = selectedRecordKey(page.list);
     if (key < 0) {
         if (page.list->model()->rowCount() > 0)
             showWarning(
@@ -328,7 +328,7 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
             if (!total) {
                 showFailure(total.failure());
             } else {
-                RemoveSelectedRecord(page.list);
+                removeSelectedRecord(page.list);
                 page.total->SetAsInteger(static_cast<std::int32_t>(total.value()));
             }
         } else {
@@ -336,7 +336,7 @@ void TDlgVehBussUse::DeleteClick(const RecordPage& page) {
             if (!total) {
                 showFailure(total.failure());
             } else {
-                RemoveSelectedRecord(page.list);
+                removeSelectedRecord(page.list);
                 page.total->SetAsFloat(total.value().toDouble());
             }
         }

@@ -89,7 +89,7 @@ QToolButton* NewAddressButton(QWidget* parent, const QString& name) {
 QLineEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    SetFieldLength(edit, maxLength);
+    setFieldLength(edit, maxLength);
     return edit;
 }
 

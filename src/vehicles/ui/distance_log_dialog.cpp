@@ -56,7 +56,7 @@ TDlgAddEditBussDistLog::TDlgAddEditBussDistLog(Database& db, int vehicleKey, con
     ComboBoxBussPurpose->setObjectName(QStringLiteral("ComboBoxBussPurpose"));
     makeEditable(ComboBoxBussPurpose);
     ComboBoxBussPurpose->setInsertPolicy(QComboBox::NoInsert);
-    SetFieldLength(ComboBoxBussPurpose->lineEdit(), 255);
+    setFieldLength(ComboBoxBussPurpose->lineEdit(), 255);
     ComboBoxBussPurpose->setMinimumContentsLength(30);
 
     auto* readings = new QGroupBox(QStringLiteral(" Odometer Readings "), this);

@@ -28,7 +28,7 @@ QComboBox* newEditableCombo(QWidget* parent, const QString& name, int maxLength)
     combo->setObjectName(name);
     makeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    SetFieldLength(combo->lineEdit(), maxLength);
+    setFieldLength(combo->lineEdit(), maxLength);
     combo->setMinimumContentsLength(30);
     return combo;
 }

@@ -52,24 +52,24 @@ quint64 fuelShape(double fuel) {
     int decimals = 0;
     for (double scaled = fuel; decimals < 15 && scaled != std::floor(scaled); scaled *= 10)
         ++decimals;
-    return NumberShape(static_cast<qint64>(fuel)) * 16 + static_cast<quint64>(decimals);
+    return numberShape(static_cast<qint64>(fuel)) * 16 + static_cast<quint64>(decimals);
 }
 
 RecordList<FuelListRow>* newFuelRows() {
     return new RecordList<FuelListRow>(
-        {DateColumn<FuelListRow>(QStringLiteral("Date"),
+        {dateColumn<FuelListRow>(QStringLiteral("Date"),
                                  [](const FuelListRow& r) { return r.date; }),
          {QStringLiteral("Odometer Reading"),
           [](const FuelListRow& r) {
-              return r.odometer < 1 ? NotAvailableText : GroupedNumberText(r.odometer);
+              return r.odometer < 1 ? NotAvailableText : groupedNumberText(r.odometer);
           },
           RightAligned,
-          [](const FuelListRow& r) { return r.odometer < 1 ? 0 : NumberShape(r.odometer); }},
+          [](const FuelListRow& r) { return r.odometer < 1 ? 0 : numberShape(r.odometer); }},
          {QStringLiteral("Fuel Amount"),
           [](const FuelListRow& r) { return r.fuel <= 0 ? NotAvailableText : fuelText(r.fuel); },
           RightAligned,
           [](const FuelListRow& r) { return r.fuel <= 0 ? 0 : fuelShape(r.fuel) + 1; }},
-         MoneyColumn<FuelListRow>(QStringLiteral("Cost"),
+         moneyColumn<FuelListRow>(QStringLiteral("Cost"),
                                   [](const FuelListRow& r) { return r.cost; })},
         [](const FuelListRow& r) { return r.key; });
 }
@@ -84,7 +84,7 @@ TDlgVehFuel::TDlgVehFuel(Database& db, int vehicleKey, QWidget* parent)
 
     fuelRows_ = newFuelRows();
     ListViewFuel =
-        NewRecordListView(this, QStringLiteral("ListViewFuel"), fuelRows_, [this](int column) {
+        newRecordListView(this, QStringLiteral("ListViewFuel"), fuelRows_, [this](int column) {
             guardSlot(this, [this, column] { ListViewFuelColumnClick(column); });
         });
     ListViewFuel->installEventFilter(this);
@@ -236,13 +236,13 @@ void TDlgVehFuel::LoadFuelRanges() {
 void TDlgVehFuel::FillFuelList() {
     const auto purchases = ListFuelPurchases(db_, vehicleKey_, FuelListSort());
     fuelRows_->setRows(purchases ? purchases.value() : QList<FuelListRow>());
-    FitRecordColumns(ListViewFuel);
+    fitRecordColumns(ListViewFuel);
     if (!purchases)
         showFailure(purchases.failure());
 }
 
 void TDlgVehFuel::UpdateFuelButtons() {
-    const bool selected = SelectedRecordKey(ListViewFuel) >= 0;
+    const bool selected = selectedRecordKey(ListViewFuel) >= 0;
     ButtonFuelEdit->setEnabled(selected);
     ButtonFuelDelete->setEnabled(selected);
 }
@@ -255,7 +255,7 @@ void TDlgVehFuel::ListViewFuelColumnClick(int column) {
 
 bool TDlgVehFuel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ListViewFuel && event->type() == QEvent::KeyPress) {
-        switch (RecordListKey(*static_cast<QKeyEvent*>(event))) {
+        switch (recordListKey(*static_cast<QKeyEvent*>(event))) {
         case RecordListKeyAction::Delete:
             guardSlot(this, [this] { ButtonFuelDeleteClick(); });
             return true;
@@ -291,7 +291,7 @@ void TDlgVehFuel::ButtonFuelAddClick() {
 }
 
 void TDlgVehFuel::ButtonFuelEditClick() {
-    const int key = SelectedRecordKey(ListViewFuel);
+    const int key = selectedRecordKey(ListViewFuel);
     if (key < 0) {
         UpdateFuelButtons();
         return;
@@ -300,13 +300,13 @@ void TDlgVehFuel::ButtonFuelEditClick() {
 }
 
 void TDlgVehFuel::ButtonFuelDeleteClick() {
-    const int key = SelectedRecordKey(ListViewFuel);
+    const int key = selectedRecordKey(ListViewFuel);
     if (key >= 0 &&
         askYesNo(QStringLiteral("Are you sure you want to delete the selected entry?"))) {
         if (const auto deleted = DeleteFuelPurchase(db_, vehicleKey_, key); !deleted) {
             showFailure(deleted.failure());
         } else {
-            RemoveSelectedRecord(ListViewFuel);
+            removeSelectedRecord(ListViewFuel);
             defaultEmptyDates();
         }
     }

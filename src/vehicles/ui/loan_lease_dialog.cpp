@@ -68,7 +68,7 @@ ListColumn<ScheduleRow> scheduleColumn(const QString& title, QString ScheduleRow
 }
 
 quint64 cents(Money amount) {
-    return NumberShape(amount.roundedToCents().units());
+    return numberShape(amount.roundedToCents().units());
 }
 
 // No keys and no selection: the rows are figures worked out, not records.
@@ -76,12 +76,12 @@ RecordList<ScheduleRow>* newScheduleRows() {
     using R = ScheduleRow;
     using T = ScheduleRowTexts;
     ListColumn<R> due = scheduleColumn(QStringLiteral("Due Date"), &T::dueDate,
-                                       [](const R& r) { return DateShape(r.due); });
+                                       [](const R& r) { return dateShape(r.due); });
     due.alignment = LeftAligned;
     return new RecordList<R>({{QStringLiteral("x"), [](const R&) { return QStringLiteral(" "); }},
                               due,
                               scheduleColumn(QStringLiteral("No."), &T::number,
-                                             [](const R& r) { return NumberShape(r.number); }),
+                                             [](const R& r) { return numberShape(r.number); }),
                               scheduleColumn(QStringLiteral("Amount"), &T::amount,
                                              [](const R& r) { return cents(r.amount); }),
                               scheduleColumn(QStringLiteral("Principal"), &T::principal,
@@ -130,7 +130,7 @@ void showComboText(QComboBox* combo, const QString& text) {
 
 QString numberText(TFldSimpleField& field) {
     const NumberEntry entry = ReadNumberEntry(field);
-    return entry.state == EntryState::Valid ? GroupedNumberText(entry.value) : QString();
+    return entry.state == EntryState::Valid ? groupedNumberText(entry.value) : QString();
 }
 
 } // namespace
@@ -197,7 +197,7 @@ void TDlgVehLoanLease::buildLoanPage(QWidget* page) {
         page, QStringLiteral("SpeedButtonLoanFirstPymntDate"), FldPictureFieldLoanFirstPymntDate);
     SpeedButtonLoanCalc = NewRefreshButton(page, QStringLiteral("SpeedButtonLoanCalc"),
                                            QStringLiteral("Refresh amortization schedule"));
-    ListViewAmTab = NewRecordListView(page, QStringLiteral("ListViewAmTab"), newScheduleRows(), {});
+    ListViewAmTab = newRecordListView(page, QStringLiteral("ListViewAmTab"), newScheduleRows(), {});
     ListViewAmTab->setColumnHidden(0, true);
     ListViewAmTab->header()->setSectionsClickable(false);
     ListViewAmTab->setSelectionMode(QAbstractItemView::NoSelection);
@@ -285,7 +285,7 @@ void TDlgVehLoanLease::buildLeasePage(QWidget* page) {
     ComboBoxLeaseMons->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxLeaseMons->addItems({QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("36"),
                                  QStringLiteral("48"), QStringLiteral("60")});
-    SetFieldLength(ComboBoxLeaseMons->lineEdit(), 3);
+    setFieldLength(ComboBoxLeaseMons->lineEdit(), 3);
     ComboBoxLeaseMons->setCurrentIndex(-1);
     FldPictureFieldStartDate = NewDateField(page, QStringLiteral("FldPictureFieldStartDate"));
     SpeedButtonDate =
@@ -612,7 +612,7 @@ bool TDlgVehLoanLease::ValidateLoanInput(bool withMessages) {
 void TDlgVehLoanLease::ShowLoanSchedule() {
     const LoanSchedule schedule = BuildLoanSchedule(LoanTermsOf(CurrentLoan()));
     static_cast<RecordList<ScheduleRow>*>(ListViewAmTab->model())->setRows(schedule.rows);
-    FitRecordColumns(ListViewAmTab);
+    fitRecordColumns(ListViewAmTab);
     ShowMoney(*MoneyEditTotalInterest, schedule.totalInterest);
     FldPictureFieldLastPayDate->SetAsDate(schedule.lastPaymentDate);
 }
@@ -638,8 +638,8 @@ void TDlgVehLoanLease::PrintLoanSchedule() {
     TFormLoanASRpt form(std::move(rows).value(), LinesKeptTogether(schedule.rows));
     form.LabelVehicle->SetCaption(QStringLiteral("Vehicle:     ") + caption_);
     form.LabelDownPymnt->SetCaption(QStringLiteral("Down Payment: ") +
-                                    CurrencyText(loan.downPayment));
-    form.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: ") + CurrencyText(loan.amount));
+                                    currencyText(loan.downPayment));
+    form.LabelLoanAmount->SetCaption(QStringLiteral("Loan Amount: ") + currencyText(loan.amount));
     form.LabelIntRate->SetCaption(QStringLiteral("Interest Rate: ") +
                                   FldSimpleFieldLoanIntRate->Model().text().trimmed() +
                                   QStringLiteral("%"));
@@ -693,7 +693,7 @@ void TDlgVehLoanLease::PrintLeaseInfo() {
     // locale writes dates in texts).
     texts.startDate = FldPictureFieldStartDate->IsEmpty()
                           ? QString()
-                          : DateInText(FldPictureFieldStartDate->GetAsDate());
+                          : dateInText(FldPictureFieldStartDate->GetAsDate());
     texts.excessCharge =
         SpinEditCents->cleanText() + QStringLiteral(" ") + LabelExDistCharge->text();
     texts.startReading = numberText(*FldSimpleFieldStartMi);

@@ -57,7 +57,7 @@ TLogRecordDialog::TLogRecordDialog(Database& db, const MaintenanceVehicle& vehic
     ComboBoxProvider->setObjectName(QStringLiteral("ComboBoxProvider"));
     makeEditable(ComboBoxProvider);
     ComboBoxProvider->setInsertPolicy(QComboBox::NoInsert);
-    SetFieldLength(ComboBoxProvider->lineEdit(), ProviderLimit);
+    setFieldLength(ComboBoxProvider->lineEdit(), ProviderLimit);
     ComboBoxProvider->setMinimumContentsLength(24);
     ButtonAddress = NewAddressButton(this, QStringLiteral("ButtonAddress"));
     MoneyEditCost = new TMoneyEdit(this);

@@ -73,20 +73,20 @@ RecordList<ScheduleLine>* newScheduleRows() {
           LeftAligned},
          {QStringLiteral("Last Performed"),
           [](const L& l) {
-              return l.lastPerformed.isValid() ? ShortDateText(l.lastPerformed)
+              return l.lastPerformed.isValid() ? shortDateText(l.lastPerformed)
                                                : QStringLiteral(" Not Available ");
           },
-          Centred, [](const L& l) { return DateShape(l.lastPerformed); }, 90},
-         DateColumn<L>(
+          Centred, [](const L& l) { return dateShape(l.lastPerformed); }, 90},
+         dateColumn<L>(
              QStringLiteral("Due Date"), [](const L& l) { return l.dueDate; }, Centred),
          {QStringLiteral(" Frequency (Mi/Mon) "),
           [](const L& l) {
-              return GroupedNumberText(l.frequencyDistance) + QLatin1Char('/') +
+              return groupedNumberText(l.frequencyDistance) + QLatin1Char('/') +
                      QString::number(l.frequencyMonths);
           },
           Centred,
           [](const L& l) {
-              return NumberShape(l.frequencyDistance) * 64 + NumberShape(l.frequencyMonths);
+              return numberShape(l.frequencyDistance) * 64 + numberShape(l.frequencyMonths);
           },
           140}},
         [](const L& l) { return l.mid; });
@@ -98,25 +98,25 @@ RecordList<LogLine>* newLogRows() {
     const auto number = [](const QString& title, int L::*member, Qt::Alignment alignment,
                            int width) {
         ListColumn<L> column =
-            GroupedNumberColumn<L>(title, [member](const L& l) { return l.*member; });
+            groupedNumberColumn<L>(title, [member](const L& l) { return l.*member; });
         column.alignment = alignment;
         column.minimumWidth = width;
         return column;
     };
-    ListColumn<L> date = DateColumn<L>(
+    ListColumn<L> date = dateColumn<L>(
         QStringLiteral("Date"), [](const L& l) { return l.dateDone; }, Centred);
     date.minimumWidth = 60;
-    ListColumn<L> cost = MoneyColumn<L>(QStringLiteral("Cost"), [](const L& l) { return l.cost; });
+    ListColumn<L> cost = moneyColumn<L>(QStringLiteral("Cost"), [](const L& l) { return l.cost; });
     cost.minimumWidth = 55;
     return new RecordList<L>(
-        {TextColumn<L>(QStringLiteral("Description"), [](const L& l) { return l.description; }),
+        {textColumn<L>(QStringLiteral("Description"), [](const L& l) { return l.description; }),
          date,
          number(QStringLiteral("Mile"), &L::mileDone, RightAligned, 60),
          cost,
          number(QStringLiteral("Warr. (Mi.)"), &L::warrantyDistance, RightAligned, 72),
          {QStringLiteral("Warr. (Mon.)"),
           [](const L& l) { return QString::number(l.warrantyMonths); }, RightAligned,
-          [](const L& l) { return NumberShape(l.warrantyMonths); }, 73},
+          [](const L& l) { return numberShape(l.warrantyMonths); }, 73},
          {QStringLiteral("Warr. Expired?"),
           [](const L& l) {
               return l.warrantyExpired ? QStringLiteral(" Yes ") : QStringLiteral(" No ");
@@ -132,7 +132,7 @@ RecordList<LogLine>* newLogRows() {
 template <typename Row>
 QTreeView* newList(QWidget* parent, const QString& name, RecordList<Row>* rows,
                    std::function<void(int)> onHeaderClick) {
-    QTreeView* list = NewRecordListView(parent, name, rows, std::move(onHeaderClick));
+    QTreeView* list = newRecordListView(parent, name, rows, std::move(onHeaderClick));
     QHeaderView* header = list->header();
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
@@ -374,7 +374,7 @@ void TDlgMaintenance::FillScheduleList() {
     const Result<QList<ScheduleLine>> lines =
         ReadScheduleLines(db_, vehicle_.key, order, vehicle_.miles);
     scheduleRows_->setRows(showOutcome(lines) ? lines.value() : QList<ScheduleLine>());
-    FitRecordColumns(ListViewSched);
+    fitRecordColumns(ListViewSched);
     UpdateScheduleButtons();
 }
 
@@ -386,20 +386,20 @@ void TDlgMaintenance::FillLogList() {
         ReadLogLines(db_, vehicle_.key, static_cast<LogFilter>(ComboBoxShow->currentIndex()), order,
                      vehicle_.odometer);
     logRows_->setRows(showOutcome(log) ? log.value().lines : QList<LogLine>());
-    FitRecordColumns(ListViewLog);
+    fitRecordColumns(ListViewLog);
     FldNumericFieldTotalCosts->SetAsFloat(log ? log.value().total.toDouble() : 0.0);
     UpdateLogButtons();
 }
 
 void TDlgMaintenance::UpdateScheduleButtons() {
-    const bool selected = SelectedRecordKey(ListViewSched) >= 0;
+    const bool selected = selectedRecordKey(ListViewSched) >= 0;
     ButtonSPerform->setEnabled(selected);
     ButtonSEdit->setEnabled(selected);
     ButtonSDelete->setEnabled(selected);
 }
 
 void TDlgMaintenance::UpdateLogButtons() {
-    const bool selected = SelectedRecordKey(ListViewLog) >= 0;
+    const bool selected = selectedRecordKey(ListViewLog) >= 0;
     ButtonLEdit->setEnabled(selected);
     ButtonLDelete->setEnabled(selected);
 }
@@ -412,7 +412,7 @@ void TDlgMaintenance::PageControlMaintChange(int index) {
 
 std::optional<int> TDlgMaintenance::selectedKey(QTreeView* list, const QString& warning,
                                                 bool focusList) {
-    if (const int key = SelectedRecordKey(list); key >= 0)
+    if (const int key = selectedRecordKey(list); key >= 0)
         return key;
     if (list->model()->rowCount() > 0) {
         showWarning(warning);

@@ -81,7 +81,7 @@ void TDlgVDelInsPol::ComboBoxInsPolListChange(int index) {
     key_ = policy.InsRecID;
     EditCompany->setText(policy.Company);
     EditPolNum->setText(policy.PolNum);
-    EditExpDate->setText(ShortDateText(policy.ExpDate));
+    EditExpDate->setText(shortDateText(policy.ExpDate));
 }
 
 void TDlgVDelInsPol::ButtonDeleteClick() {

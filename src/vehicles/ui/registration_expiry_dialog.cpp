@@ -35,9 +35,9 @@ TDlgRegExpDate::TDlgRegExpDate(Database& db, int vehicleKey, QWidget* parent)
     LabelPrompt->setObjectName(QStringLiteral("LabelPrompt"));
     EditExpDate = new QLineEdit;
     EditExpDate->setObjectName(QStringLiteral("EditExpDate"));
-    SetFieldLength(EditExpDate, 7);
+    setFieldLength(EditExpDate, 7);
     // Month and day in the locale's order and with its separator ("(dd.mm)").
-    const QString monthDay = LocaleDatePattern(QStringLiteral("mm/dd"));
+    const QString monthDay = localeDatePattern(QStringLiteral("mm/dd"));
     EditExpDate->setToolTip(QLatin1Char('(') + monthDay + QLatin1Char(')'));
     EditExpDate->setPlaceholderText(monthDay);
     EditExpDate->setFixedWidth(

@@ -30,21 +30,21 @@ std::array<bool, 4>& descendingColumns() {
     return descending;
 }
 
-ListColumn<RegistrationFee> moneyColumn(const QString& title, Money RegistrationFee::*member) {
-    return {title, [member](const RegistrationFee& f) { return CurrencyText(f.*member); },
+ListColumn<RegistrationFee> feeColumn(const QString& title, Money RegistrationFee::*member) {
+    return {title, [member](const RegistrationFee& f) { return currencyText(f.*member); },
             RightAligned,
             [member](const RegistrationFee& f) {
-                return NumberShape((f.*member).roundedToCents().units());
+                return numberShape((f.*member).roundedToCents().units());
             }};
 }
 
 RecordList<RegistrationFee>* newFeeRows() {
     using F = RegistrationFee;
     return new RecordList<F>(
-        {DateColumn<F>(QStringLiteral("Payment Date"), [](const F& f) { return f.DatePaid; }),
-         moneyColumn(QStringLiteral("Total Amount"), &F::TotalFee),
-         moneyColumn(QStringLiteral("Property Tax Portion"), &F::PropTax),
-         moneyColumn(QStringLiteral("License Fee Portion"), &F::LiceFee)},
+        {dateColumn<F>(QStringLiteral("Payment Date"), [](const F& f) { return f.DatePaid; }),
+         feeColumn(QStringLiteral("Total Amount"), &F::TotalFee),
+         feeColumn(QStringLiteral("Property Tax Portion"), &F::PropTax),
+         feeColumn(QStringLiteral("License Fee Portion"), &F::LiceFee)},
         [](const F& f) { return f.FRecKey; });
 }
 
@@ -64,7 +64,7 @@ TRegistrationTab::TRegistrationTab(Database& db, int vehicleKey, QWidget* parent
     LabelExpDate->setPalette(navy);
     fees_ = newFeeRows();
     ListViewFees =
-        NewRecordListView(this, QStringLiteral("ListViewFees"), fees_, [this](int column) {
+        newRecordListView(this, QStringLiteral("ListViewFees"), fees_, [this](int column) {
             guardSlot(this, [this, column] { HeaderClick(column); });
         });
     ListViewFees->header()->setSectionResizeMode(QHeaderView::Stretch);
@@ -161,7 +161,7 @@ void TRegistrationTab::ButtonAddClick() {
 }
 
 const RegistrationFee* TRegistrationTab::selectedFee(const QString& missing) {
-    const int key = SelectedRecordKey(ListViewFees);
+    const int key = selectedRecordKey(ListViewFees);
     if (key < 0) {
         showWarning(missing);
         ListViewFees->setFocus();
@@ -183,7 +183,7 @@ void TRegistrationTab::ButtonDeleteClick() {
                                    "registration fee table to delete it."));
     if (!fee ||
         !askYesNo(QStringLiteral("Are you sure you want to delete the selected entry dated ") +
-                  ShortDateText(fee->DatePaid) + QStringLiteral("?")))
+                  shortDateText(fee->DatePaid) + QStringLiteral("?")))
         return;
     const Result<> deleted = DeleteRegistrationFee(db_, fee->FRecKey);
     if (!deleted)

@@ -385,7 +385,7 @@ void TFormVehMainForm::appendExpenseSlice(
     const qsizetype to = std::min(from + expenseSlice_, vehicles->size());
     QList<SummaryLine> lines =
         SummaryExpenseLines(db_, vehicles->mid(from, to - from), [](Money amount) {
-            return CurrencyText(amount.toDouble(), ExpenseDecimals);
+            return currencyText(amount.toDouble(), ExpenseDecimals);
         });
     expenseSlice_ = std::clamp<qsizetype>(
         (to - from) * ExpenseTurnNs / std::max<qint64>(turn.nsecsElapsed(), 1), 10, 1000);

@@ -82,7 +82,7 @@ Result<> MovePendingIntoPlace(TransferSystem& system, const QString& folder) {
                                .arg(name, pending, target),
                            {}};
     }
-    SyncFolder(target);
+    syncFolder(target);
     system.removeFolder(pending);
     return {};
 }

@@ -84,7 +84,7 @@ bool holdOnly(TransferSystem& system, const QString& from, const QStringList& na
         if (!wanted.contains(name) && !system.removeFile(dataDir + name))
             return false;
     }
-    SyncFolder(dataDir);
+    syncFolder(dataDir);
     return true;
 }
 
@@ -113,7 +113,7 @@ SwapFolders swapFolders(const QString& workDir, const QString& dataDir, const QS
 // What a write of the state file that a kill interrupted left: gone.
 void removeLeftoverStateWrites(TransferSystem& system, const QString& workDir) {
     for (const BackupFile& file : FolderFiles(workDir)) {
-        if (IsLeftoverOfWrite(file.name, RestoreStateName))
+        if (isLeftoverOfWrite(file.name, RestoreStateName))
             system.removeFile(workDir + file.name);
     }
 }

@@ -224,7 +224,7 @@ bool TransferSystem::linkFile(const QString& from, const QString& to) {
 
 Result<> TransferSystem::writeFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo target(path);
-    if (Result<> written = WriteWholeFile(path, bytes); !written)
+    if (Result<> written = writeWholeFile(path, bytes); !written)
         return WriteFailureIn(target.path(), target.fileName(), written.failure());
     return {};
 }

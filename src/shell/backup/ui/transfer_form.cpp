@@ -21,7 +21,7 @@ namespace {
 QLineEdit* passwordEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    SetFieldLength(edit, 10);
+    setFieldLength(edit, 10);
     edit->setEchoMode(QLineEdit::Password);
     // The style's own mask is a dot; the form shows each character as "*".
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
