@@ -244,6 +244,11 @@ TEST(PageRecording, DrawingThatWouldTakeLongIsRefused) {
          true},
         {"a zigzag of 64 points", filled + polygon(zigzag(64, true), QPaintEngine::WindingMode),
          false},
+        // Scan converted in bands, each walking every row of every edge again.
+        {"a zigzag of 40 points down the page",
+         filled + polygon(zigzag(40, true), QPaintEngine::WindingMode), false},
+        {"the same across the page", filled + polygon(zigzag(40, false), QPaintEngine::WindingMode),
+         true},
         {"the same without antialiasing",
          PageCommands::brush(Qt::black) + polygon(zigzag(64, true), QPaintEngine::WindingMode),
          true},

@@ -53,6 +53,12 @@ constexpr int MaxBands = 256;
 // How much more a cell of an antialiased outline costs than one sorted into
 // its row without.
 constexpr double AntialiasedWork = 4;
+// Measured: an antialiased fill is scan converted in as many bands as its
+// cells need, and each band walks every row of every edge again, so its time
+// grows with its cells times the rows its edges span (a polygon of 64 edges
+// down a Letter page takes 370 ms, across it 10 ms); a band holds about so
+// many cells. Lines and thin strokes are drawn a line at a time, without.
+constexpr double AntialiasedBandCells = 50;
 // Points are drawn so many at a time.
 constexpr qsizetype PointsAtOnce = 16;
 // A round cap or join is a curve the stroker makes afresh for each, however
@@ -263,13 +269,30 @@ public:
                (antialiased ? AntialiasedWork * all * std::min(all, width_ + 2) : sorted);
     }
 
+    // A filled outline's cost: antialiased, it is scan converted in bands.
+    double filledCost(bool antialiased) const {
+        return cost(antialiased) +
+               (antialiased ? AntialiasedWork * cells() * spanned_ / AntialiasedBandCells : 0);
+    }
+
 private:
+    double cells() const {
+        double all = 0;
+        double crossing = 0;
+        for (int band = firstBand_; band <= lastBand_; ++band) {
+            crossing += crossing_[band];
+            all += std::max(cells_[band] + crossing * bandHeight_, 0.0);
+        }
+        return all;
+    }
+
     // Rows top to bottom, perRow cells on each and rowCells at most on one.
     void add(double top, double bottom, double perRow, double rowCells) {
         if (height_ <= 0 || bottom < top_ || top > top_ + height_)
             return;
         top = std::max(top, top_);
         bottom = std::min(bottom, top_ + height_);
+        spanned_ += std::max(bottom - top, 1.0);
         const int first = bandOf(top);
         const int last = bandOf(bottom);
         firstBand_ = std::min(firstBand_, first);
@@ -299,6 +322,7 @@ private:
     std::vector<double> cells_;
     double plain_ = 0;
     double fixed_ = 0;
+    double spanned_ = 0;       // the rows every edge spans, summed
     int firstBand_ = MaxBands; // the bands touched
     int lastBand_ = -1;
 };
@@ -836,7 +860,7 @@ bool PageCommandReader::readPath(Cursor& in, QPainter* painter) {
     stroke.fixed(stretchedStrokeWork(length, parts));
     const bool drawnAtAll = shows(all);
     if (!spend(fillCost(boundsOf(all)) + painted, all.size(),
-               fill.cost(state_.antialiased) + stroke.cost(state_.antialiased, drawnAtAll)))
+               fill.filledCost(state_.antialiased) + stroke.cost(state_.antialiased, drawnAtAll)))
         return false;
     if (painter && drawnAtAll)
         painter->drawPath(path);
@@ -1061,9 +1085,9 @@ bool PageCommandReader::spendOnOutline(const QList<QPointF>& points, const QList
     RasterWork stroke = rasterWork();
     addStroke(stroke, points, drawn, closed);
     stroke.fixed(stretchedStrokeWork(lengthAlong(drawn, closed), 1));
-    return spend(fillCost(closed ? boundsOf(drawn) : QRectF()) + strokeCost(drawn, closed),
-                 drawn.size(),
-                 fill.cost(state_.antialiased) + stroke.cost(state_.antialiased, shows(drawn)));
+    return spend(
+        fillCost(closed ? boundsOf(drawn) : QRectF()) + strokeCost(drawn, closed), drawn.size(),
+        fill.filledCost(state_.antialiased) + stroke.cost(state_.antialiased, shows(drawn)));
 }
 
 PageCommandReader::Spent PageCommandReader::budget() const {
