@@ -37,7 +37,6 @@ namespace mobrivex {
 
 namespace {
 
-const QString AllCategories = QStringLiteral("All Categories");
 constexpr int ColumnWidth = 150;
 constexpr int BusinessNameLength = 50;
 
@@ -220,9 +219,9 @@ void TDlgBizAddrBook::FillCategoryFilterCombo() {
     // The list is sorted: "All Categories" takes its place among the names.
     int at = 0;
     while (at < CBCategory->count() &&
-           CBCategory->itemText(at).compare(AllCategories, Qt::CaseInsensitive) < 0)
+           CBCategory->itemText(at).compare(AllCategoriesText, Qt::CaseInsensitive) < 0)
         ++at;
-    CBCategory->insertItem(at, AllCategories, -1);
+    CBCategory->insertItem(at, AllCategoriesText, -1);
     if (!shown)
         CBCategory->setCurrentIndex(-1);
     else
@@ -330,7 +329,7 @@ void TDlgBizAddrBook::showSaved(int bizId) {
         if (!business.value())
             return;
         const int own = IndexOfComboID(CBCategory, business.value()->CategoryNo);
-        CBCategory->setCurrentIndex(own >= 0 ? own : CBCategory->findText(AllCategories));
+        CBCategory->setCurrentIndex(own >= 0 ? own : CBCategory->findText(AllCategoriesText));
         FillList();
     }
     if (rows_->rowOfKey(bizId) < 0) {

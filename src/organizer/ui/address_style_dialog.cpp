@@ -33,7 +33,6 @@ namespace mobrivex {
 
 namespace {
 
-const QString AllCategories = QStringLiteral("All Categories");
 constexpr int IndexLetterLength = 10;
 
 QFont fontOf(const FontChoice& choice) {
@@ -231,7 +230,7 @@ QLayout* TAddrStyleDlg::buttonRow() {
 
 void TAddrStyleDlg::FormShow() {
     FillCategoryCombo(db_, ComboBoxSelCat, BusinessCategoryList);
-    ComboBoxSelCat->insertItem(0, AllCategories, -1);
+    ComboBoxSelCat->insertItem(0, AllCategoriesText, -1);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     printed_ = false;

@@ -2,6 +2,8 @@
 
 #include "organizer/data/choice_lists.h"
 
+#include <QString>
+
 class QComboBox;
 
 namespace mobrivex {
@@ -24,6 +26,9 @@ void FillBusinessNameCombo(Database& db, QComboBox* combo, int category);
 void ClearBusinessNameCombo(QComboBox* combo);
 void ReloadBusinessNameCombo(Database& db, QComboBox* combo, int category);
 void SelectBusinessInCombo(QComboBox* combo, int bizId);
+
+// The item of a category filter that stands for every category (key -1).
+inline const QString AllCategoriesText = QStringLiteral("All Categories");
 
 // The items of a choice list in name order, in place of what the combo held;
 // nothing chosen.

@@ -38,7 +38,6 @@ namespace {
 
 enum Column { DoneColumn = 0, DueColumn = 1, DescriptionColumn = 2, CategoryColumn = 3 };
 
-const QString AllCategories = QStringLiteral("All Categories");
 constexpr int GridLineWidth = 1;
 
 QPixmap tickImage() {
@@ -238,7 +237,7 @@ void TTodoListForm::FormShow() {
 void TTodoListForm::FillTodoCategoryCombo() {
     const int chosen = categoryFilter();
     FillCategoryCombo(db_, CBCategory, BusinessCategoryList);
-    CBCategory->insertItem(0, AllCategories, -1);
+    CBCategory->insertItem(0, AllCategoriesText, -1);
     const int index = IndexOfComboID(CBCategory, chosen);
     CBCategory->setCurrentIndex(index >= 0 ? index : 0);
 }
