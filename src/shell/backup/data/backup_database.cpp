@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <memory>
 #include <sqlite3.h>
+#include <utility>
 
 namespace mobrivex {
 
@@ -59,8 +60,7 @@ Failure copyFailure(const QString& fromFolder, const QString& toFolder,
 
 // Both "file format" bytes of the header: 1 for a rollback journal, 2 for a
 // write-ahead log; 0 when the file has no header.
-int journalVersionOf(const QString& path) {
-    RegularFile regular = openRegularFile(path);
+int journalVersionOf(RegularFile regular) {
     QFile file;
     if (!regular.isOpen() ||
         !file.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -174,7 +174,7 @@ Result<> CopyDatabaseInto(const QString& fromFolder, const QString& toFolder, in
         source.executeScript(QStringLiteral("COMMIT"));
         // A database kept in write-ahead-log mode by another program is made
         // one of a rollback journal, as the program's own.
-        if (journalVersionOf(Database::filePathIn(toFolder)) != 1) {
+        if (journalVersionOf(openRegularFile(Database::filePathIn(toFolder))) != 1) {
             Database copy(toFolder);
             copy.executeScript(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
@@ -186,11 +186,12 @@ Result<> CopyDatabaseInto(const QString& fromFolder, const QString& toFolder, in
 
 DatabaseProblem CheckDatabaseHeader(const QString& folder) {
     using Kind = DatabaseProblem::Kind;
+    const QString path = Database::filePathIn(folder);
     // The engine would wait on a pipe for good: only a regular file is opened.
-    if (const QString what = openRegularFile(Database::filePathIn(folder)).notRegular();
-        !what.isEmpty())
-        return {Kind::NotRegular, notRegularFileText(Database::filePathIn(folder), what)};
-    const int journal = journalVersionOf(Database::filePathIn(folder));
+    RegularFile file = openRegularFile(path);
+    if (!file.notRegular().isEmpty())
+        return {Kind::NotRegular, notRegularFileText(path, file.notRegular())};
+    const int journal = journalVersionOf(std::move(file));
     if (journal == 0)
         return {Kind::Damaged,
                 QStringLiteral("The file %1 is not a database.").arg(Database::fileName())};
