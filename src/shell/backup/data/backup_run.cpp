@@ -291,9 +291,7 @@ Result<> copyDataFolder(TransferContext& c, const BackupTarget& t, qint64 freeBy
 Result<> copyInto(TransferContext& c, const QString& target, const BackupPassword& password,
                   qint64 freeBytes, BackupMedium medium) {
     const QString folder = WithTrailingSeparator(target);
-    const bool heldASet = QFileInfo::exists(folder + BackupLogName) ||
-                          QFileInfo::exists(PendingFolderOf(folder) + BackupSumName);
-    const BackupTarget t{folder, PendingFolderOf(folder), password, heldASet};
+    const BackupTarget t{folder, PendingFolderOf(folder), password, HoldsBackupSet(folder)};
     return copyDataFolder(c, t, freeBytes, medium);
 }
 

@@ -45,6 +45,11 @@ QString PendingFolderOf(const QString& folder) {
     return WithTrailingSeparator(folder) + PendingBackupFolderName;
 }
 
+bool HoldsBackupSet(const QString& folder) {
+    return hasWholePendingSet(folder) ||
+           QFileInfo::exists(WithTrailingSeparator(folder) + BackupLogName);
+}
+
 Result<> FinishInterruptedBackup(TransferSystem& system, const QString& folder) {
     if (!hasWholePendingSet(folder))
         return {};

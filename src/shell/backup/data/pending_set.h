@@ -21,6 +21,9 @@ inline const QString PendingBackupFolderName = QStringLiteral(".Backup.new/");
 // The pending folder of a set's folder (with its trailing separator).
 QString PendingFolderOf(const QString& folder);
 
+// Whether the folder holds a set: one in place, or a whole one pending.
+bool HoldsBackupSet(const QString& folder);
+
 // Renames into place a whole set that a kill left in the pending folder.
 Result<> FinishInterruptedBackup(TransferSystem& system, const QString& folder);
 
