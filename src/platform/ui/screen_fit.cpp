@@ -1,5 +1,6 @@
 #include "platform/ui/screen_fit.h"
 
+#include "platform/ui/application_filter.h"
 #include "platform/ui/first_frame.h"
 
 #include <QAbstractButton>
@@ -257,11 +258,7 @@ private:
 } // namespace
 
 void installScreenFit() {
-    static QPointer<ScreenFit> installed;
-    if (!installed) {
-        installed = new ScreenFit(qApp);
-        qApp->installEventFilter(installed);
-    }
+    installApplicationFilter<ScreenFit>();
 }
 
 } // namespace mobrivex

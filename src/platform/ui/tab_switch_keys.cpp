@@ -1,8 +1,9 @@
 #include "platform/ui/tab_switch_keys.h"
 
+#include "platform/ui/application_filter.h"
+
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTabWidget>
 
 namespace mobrivex {
@@ -52,11 +53,7 @@ protected:
 } // namespace
 
 void installTabSwitchKeys() {
-    static QPointer<TabSwitchKeys> installed;
-    if (!installed) {
-        installed = new TabSwitchKeys(qApp);
-        qApp->installEventFilter(installed);
-    }
+    installApplicationFilter<TabSwitchKeys>();
 }
 
 } // namespace mobrivex
