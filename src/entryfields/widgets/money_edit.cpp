@@ -240,13 +240,8 @@ void TMoneyEdit::keepFocus(const QString& problem, Qt::FocusReason reason) {
 
 bool MoneyEditsRead(QWidget* form) {
     for (TMoneyEdit* edit : form->findChildren<TMoneyEdit*>()) {
-        if (!edit->isEnabled() || edit->isReadOnly() || edit->text().isEmpty())
+        if (!edit->isEnabled() || edit->isReadOnly() || edit->text().isEmpty() || edit->CheckText())
             continue;
-        const MoneyTextCheck check =
-            CheckMoneyText(edit->text(), edit->currencyChar(), TFldIntlSup::shared());
-        if (check.amount)
-            continue;
-        showWarning(check.problem);
         if (TFldController* controller = FormController(edit))
             controller->PostRefocus(edit);
         else

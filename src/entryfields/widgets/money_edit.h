@@ -27,12 +27,12 @@ struct MoneyTextCheck {
 };
 MoneyTextCheck CheckMoneyText(const QString& text, QChar currencyChar, const TFldIntlSup& intl);
 
-// Followed by the form amounts are read in (MoneyFormText).
 // Before a dialog reads its amounts: the first money edit of the form, in
 // the order of its children, whose text is no amount is told of and takes
 // the focus; false then. Read-only and disabled edits are not asked.
 bool MoneyEditsRead(QWidget* form);
 
+// Followed by the form amounts are read in (MoneyFormText).
 inline const QString MoneyInvalidText = QStringLiteral("The money amount is not valid.");
 
 // An edit box for money amounts: a currency character, thousands groups and
