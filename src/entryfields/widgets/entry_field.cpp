@@ -347,14 +347,8 @@ bool TFldBaseEntryField::Validate(bool fromFocusLoss) {
         if (model_->focused())
             focusLeftForm_ = true;
     }
-    controller.PostRefocus(this);
-    if (!controller.ErrorPending()) {
-        const auto code = static_cast<unsigned short>(check.error);
-        QMetaObject::invokeMethod(
-            this, [this, code] { guardSlot(this, [&] { showError(code); }); },
-            Qt::QueuedConnection);
-    }
-    controller.SetErrorPending(true);
+    const auto code = static_cast<unsigned short>(check.error);
+    controller.ReportFailure(this, [this, code] { guardSlot(this, [&] { showError(code); }); });
     return false;
 }
 
@@ -366,8 +360,6 @@ void TFldBaseEntryField::showError(unsigned short code) {
     if (text != controller.LastErrorText())
         controller.SetLastErrorText(text);
     doOnError(code, text);
-    // Shown: the next error may be posted.
-    controller.SetErrorPending(false);
 }
 
 void TFldBaseEntryField::doOnError(unsigned short code, const QString& text) {

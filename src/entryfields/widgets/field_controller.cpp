@@ -119,6 +119,22 @@ void TFldController::PostRefocus(QWidget* field) {
         Qt::QueuedConnection);
 }
 
+void TFldController::ReportFailure(QWidget* field, std::function<void()> tell) {
+    PostRefocus(field);
+    if (!errorPending_) {
+        QMetaObject::invokeMethod(
+            field,
+            [controller = QPointer<TFldController>(this), tell = std::move(tell)] {
+                tell();
+                // Told: the next failure may be.
+                if (controller)
+                    controller->SetErrorPending(false);
+            },
+            Qt::QueuedConnection);
+    }
+    errorPending_ = true;
+}
+
 void TFldController::refocus(QWidget* field) {
     if (swallowing_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
         swallowing_->removeEventFilter(this);

@@ -87,6 +87,10 @@ public:
     // The focus comes back to a field that failed (an entry field or a money
     // edit) once the focus change in progress is over.
     void PostRefocus(QWidget* field);
+    // A field that failed its check: the focus comes back to it, and tell
+    // reports the failure once the focus has settled, unless a report is on
+    // its way already (one move of the focus, one message).
+    void ReportFailure(QWidget* field, std::function<void()> tell);
     // A mouse press that took the focus from a failed field is released
     // without firing.
     void SwallowClick(QWidget* target);

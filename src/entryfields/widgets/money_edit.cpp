@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QValidator>
 #include <algorithm>
 
@@ -221,21 +220,9 @@ void TMoneyEdit::keepFocus(const QString& problem, Qt::FocusReason reason) {
     }
     if (controller->IsSpecialButton(gaining))
         return;
-    controller->PostRefocus(this);
     if (reason == Qt::MouseFocusReason && gaining && gaining->window() == window())
         controller->SwallowClick(gaining);
-    if (!controller->ErrorPending()) {
-        QPointer<TFldController> told(controller);
-        QMetaObject::invokeMethod(
-            this,
-            [problem, told] {
-                showWarning(problem);
-                if (told)
-                    told->SetErrorPending(false);
-            },
-            Qt::QueuedConnection);
-    }
-    controller->SetErrorPending(true);
+    controller->ReportFailure(this, [problem] { showWarning(problem); });
 }
 
 bool MoneyEditsRead(QWidget* form) {
