@@ -219,12 +219,8 @@ ScopedLocale::ScopedLocale(const LocaleEnvironment& environment) {
         "LC_TIME", "LC_COLLATE", "LC_MONETARY",  "LC_MESSAGES",    "LC_PAPER",
         "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION",
         "LOCPATH"};
-    for (const char* variable : variables) {
-        keptEnvironment_.push_back({variable, qEnvironmentVariableIsSet(variable)
-                                                  ? std::optional(qgetenv(variable))
-                                                  : std::nullopt});
-        qunsetenv(variable);
-    }
+    for (const char* variable : variables)
+        keptEnvironment_.push_back(std::make_unique<ScopedEnvironment>(variable, QString()));
     for (const auto& [variable, value] : environment) {
         // A user's locale the C library is to take is made first; C, POSIX
         // and C.UTF-8 are the system's own.
@@ -241,13 +237,8 @@ ScopedLocale::ScopedLocale(const LocaleEnvironment& environment) {
     QLocale::setDefault(LocaleProvider::current().dateLocale);
 }
 
+// The environment comes back after this, as the members go.
 ScopedLocale::~ScopedLocale() {
-    for (const auto& [variable, value] : keptEnvironment_) {
-        if (value)
-            qputenv(variable.constData(), *value);
-        else
-            qunsetenv(variable.constData());
-    }
     UseUsLocale();
 }
 

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,6 +75,21 @@ void SaveWindowImage(QWidget& window, const QString& folder, const QString& name
 // The C library's locale is "C".
 void UseUsLocale();
 
+// An environment variable set (an empty value unsets it) for as long as the
+// object lives, then as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray kept_;
+};
+
 // A user's locale ("de_DE", "fr_FR", "en_GB", "en_US") as a desktop sets it:
 // Qt's default locale, the program's locale provider, and the C library's own
 // locale installed (made once with localedef into the build tree) and active
@@ -97,22 +111,7 @@ public:
     ScopedLocale& operator=(const ScopedLocale&) = delete;
 
 private:
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> keptEnvironment_;
-};
-
-// An environment variable set (an empty value unsets it) for as long as the
-// object lives, then as it was.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QString& value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray kept_;
+    std::vector<std::unique_ptr<ScopedEnvironment>> keptEnvironment_;
 };
 
 // What every test program's main does around its application, so that test
