@@ -57,34 +57,15 @@ private:
     int count_ = 0;
 };
 
-// Every key the program writes, and keys of every form a key can take.
+// Every key the program writes.
 QList<QString> programKeys() {
-    const QString version = QStringLiteral("Ostrelle Software Corp/Apps/Mobrivex/1.0/");
-    QList<QString> keys = {version + QStringLiteral("DateLastUsed")};
-    const char* formKeys[][2] = {
-        {"FormAutoMain", "ModID"},
-        {"FormVehMainForm", "ActivePageIndex"},
-        {"FormVehMainForm", "TreeViewWidth"},
-        {"FormVehMainForm", "NodeStates/0"},
-        {"FormVehMainForm", "NodeStates/17"},
-        {"DlgIIR", "Width"},
-        {"DlgIIR", "Height"},
-        {"DlgEMailTodoList", "sleTo"},
-        {"DlgEMailTodoList", "sleCC"},
-        {"DlgEMailTodoList", "sleSubject"},
-        {"DlgEMailTodoList", "sleLogin"},
-        {"DlgEMailTodoList", "sleHost"},
-        {"RpPrinter", "PdfFolder"},
-        {"DlgVInfoTab", "ActivePageIndex"},
-        {"DlgVehBussUse", "ActivePageIndex"},
-        {"DlgVehLoanLease", "ActivePageIndex"},
-        {"DlgMaintenance", "ActivePageIndex"},
-    };
-    for (const auto& [form, key] : formKeys)
-        keys << version + QString::fromLatin1(form) + u'/' + QString::fromLatin1(key);
+    QList<QString> keys;
+    for (const FormKey& k : programFormKeys())
+        keys << wholeKey(k);
     return keys;
 }
 
+// Keys of every form a key can take.
 QList<QString> oddKeys() {
     return {
         QStringLiteral("top"),

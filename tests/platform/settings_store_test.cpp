@@ -194,39 +194,10 @@ private:
     const QString kitsOwn_ = SettingsStore::filePath();
 };
 
-// A form of the program and a key it writes there.
-struct FormKey {
-    QString form;
-    QString key;
-};
-
-QList<FormKey> programFormKeys() {
-    return {
-        {QString(), QStringLiteral("DateLastUsed")},
-        {QStringLiteral("FormAutoMain"), QStringLiteral("ModID")},
-        {QStringLiteral("FormVehMainForm"), QStringLiteral("ActivePageIndex")},
-        {QStringLiteral("FormVehMainForm"), QStringLiteral("TreeViewWidth")},
-        {QStringLiteral("FormVehMainForm/NodeStates"), QStringLiteral("0")},
-        {QStringLiteral("FormVehMainForm/NodeStates"), QStringLiteral("12")},
-        {QStringLiteral("DlgIIR"), QStringLiteral("Width")},
-        {QStringLiteral("DlgIIR"), QStringLiteral("Height")},
-        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleTo")},
-        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleCC")},
-        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleSubject")},
-        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleLogin")},
-        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleHost")},
-        {QStringLiteral("RpPrinter"), QStringLiteral("PdfFolder")},
-        {QStringLiteral("DlgVInfoTab"), QStringLiteral("ActivePageIndex")},
-        {QStringLiteral("DlgVehBussUse"), QStringLiteral("ActivePageIndex")},
-        {QStringLiteral("DlgVehLoanLease"), QStringLiteral("ActivePageIndex")},
-        {QStringLiteral("DlgMaintenance"), QStringLiteral("ActivePageIndex")},
-        {QStringLiteral("Dlg Form"), text(u"Key %/\u00e4 \U0001F697 [x]=;\"\\,@#")},
-    };
-}
-
-QString wholeKey(const FormKey& k) {
-    return FormSettings::groupPath(QStringLiteral("Mobrivex"), QStringLiteral("1.0"), k.form) +
-           u'/' + k.key;
+// The keys the program writes, and one of every odd character.
+QList<FormKey> formKeys() {
+    return programFormKeys() + QList<FormKey>{{QStringLiteral("Dlg Form"),
+                                               text(u"Key %/\u00e4 \U0001F697 [x]=;\"\\,@#")}};
 }
 
 void put(const QString& path, QByteArrayView bytes) {
@@ -243,7 +214,7 @@ QString copyOf(const QString& path, const QString& to) {
 // the file read by Qt's QSettings; a file Qt wrote read by the store.
 TEST_F(SettingsFileTest, EveryTextComesBackThroughTheStoreAndThroughQt) {
     const QList<QString> texts = hardSettingsTexts();
-    const QList<FormKey> keys = programFormKeys();
+    const QList<FormKey> keys = formKeys();
     QList<std::pair<FormKey, QString>> cases;
     for (qsizetype i = 0; i < qMax(texts.size(), keys.size()); ++i)
         cases.append({keys[i % keys.size()], texts[(i * 5) % texts.size()]});

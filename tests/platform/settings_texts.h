@@ -31,6 +31,43 @@ inline QString repeatedTo(int length, const QString& piece) {
     return out.left(length);
 }
 
+// A form of the program (empty for the version key itself) and a key it
+// writes there.
+struct FormKey {
+    QString form;
+    QString key;
+};
+
+// The keys the program writes, form by form.
+inline QList<FormKey> programFormKeys() {
+    return {
+        {QString(), QStringLiteral("DateLastUsed")},
+        {QStringLiteral("FormAutoMain"), QStringLiteral("ModID")},
+        {QStringLiteral("FormVehMainForm"), QStringLiteral("ActivePageIndex")},
+        {QStringLiteral("FormVehMainForm"), QStringLiteral("TreeViewWidth")},
+        {QStringLiteral("FormVehMainForm/NodeStates"), QStringLiteral("0")},
+        {QStringLiteral("FormVehMainForm/NodeStates"), QStringLiteral("12")},
+        {QStringLiteral("DlgIIR"), QStringLiteral("Width")},
+        {QStringLiteral("DlgIIR"), QStringLiteral("Height")},
+        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleTo")},
+        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleCC")},
+        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleSubject")},
+        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleLogin")},
+        {QStringLiteral("DlgEMailTodoList"), QStringLiteral("sleHost")},
+        {QStringLiteral("RpPrinter"), QStringLiteral("PdfFolder")},
+        {QStringLiteral("DlgVInfoTab"), QStringLiteral("ActivePageIndex")},
+        {QStringLiteral("DlgVehBussUse"), QStringLiteral("ActivePageIndex")},
+        {QStringLiteral("DlgVehLoanLease"), QStringLiteral("ActivePageIndex")},
+        {QStringLiteral("DlgMaintenance"), QStringLiteral("ActivePageIndex")},
+    };
+}
+
+// The key as the file holds it: "group/.../key" under the version key.
+inline QString wholeKey(const FormKey& k) {
+    const QString version = QStringLiteral("Ostrelle Software Corp/Apps/Mobrivex/1.0/");
+    return version + (k.form.isEmpty() ? k.key : k.form + u'/' + k.key);
+}
+
 // Texts that the old writer or a careless one loses.
 inline QList<QString> hardSettingsTexts() {
     QString controls;
