@@ -99,7 +99,7 @@ void typeInto(QWidget& parent, const QString& name, const QString& text) {
     // layer does; until it does, setFocus only records a focus child and keys go astray.
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        test::waitUntil([window] { return window->isActiveWindow(); });
+        test::waitForActive(window);
     }
     widget->setFocus(Qt::TabFocusReason);
     // A disabled field takes no focus and no keys, as for a user.
@@ -115,7 +115,7 @@ QStringList defaultsAfterTabbingTo(QDialog& dialog, const QString& name) {
     if (!widget)
         return {};
     dialog.activateWindow();
-    test::waitUntil([&dialog] { return dialog.isActiveWindow(); });
+    test::waitForActive(&dialog);
     const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
     for (QPushButton* button : buttons)
         if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
