@@ -3,8 +3,8 @@
 // this program once per screen: a 1600x1000 screen at twice the scale (800x500
 // to the program) and a 1366x768 one, given by the offscreen platform's screen
 // file and QT_SCALE_FACTOR, which the application reads as it starts.
-#include "access_keys.h"
 #include "app/subsystem_wiring.h"
+#include "open_windows.h"
 #include "organizer/printouts/address_printout.h"
 #include "organizer/printouts/print_address_form.h"
 #include "organizer/ui/add_url_dialog.h"
@@ -131,11 +131,6 @@ void expectFits(QWidget& window, const QString& name) {
         << qPrintable(name) << ": " << qPrintable(window.windowTitle());
 }
 
-struct NamedWindow {
-    QString name;
-    OpenWindow open;
-};
-
 class WindowFit : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,14 +159,10 @@ protected:
         resources.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Resources")}));
     }
 
-    void expectEachFits(const std::vector<NamedWindow>& windows) {
-        for (const NamedWindow& w : windows) {
-            std::unique_ptr<QWidget> window = w.open();
-            window->show();
-            test::waitForExposed(window.get());
-            expectFits(*window, w.name);
-            window->close();
-        }
+    void expectEachFits(const std::vector<OpenWindow>& windows) {
+        checkEachShown(windows, [](QWidget& window) {
+            expectFits(window, QString::fromLatin1(window.metaObject()->className()));
+        });
     }
 
     TempDataFolder folder;
@@ -207,60 +198,55 @@ TEST_F(WindowFit, EveryDialogOpensWithinTheScreen) {
         ReportPrintRect(list.printer, ReadMargins(list.settings, list.printer.logPixelsY).margins);
     const AddressPrintout printout(list, {});
     expectEachFits({
-        {QStringLiteral("TDlgAddCar"), opening<TDlgAddCar>(db)},
-        {QStringLiteral("TDlgVInfoTab"), opening<TDlgVInfoTab>(db, vehicleKey)},
-        {QStringLiteral("TDlgVehRm"), opening<TDlgVehRm>(db)},
-        {QStringLiteral("TDlgOdomUpdate"), opening<TDlgOdomUpdate>(db, vehicleKey)},
-        {QStringLiteral("TDlgMDPYUpdate"), opening<TDlgMDPYUpdate>(db, vehicleKey)},
-        {QStringLiteral("TDlgOdomUpdtRmndr"), opening<TDlgOdomUpdtRmndr>(days, car.caption)},
-        {QStringLiteral("TDlgMDPYUpdtRmndr"), opening<TDlgMDPYUpdtRmndr>(days, car.caption)},
-        {QStringLiteral("TDlgRegExpDate"), opening<TDlgRegExpDate>(db, vehicleKey)},
-        {QStringLiteral("TDlgAddEditRegisFee"),
-         opening<TDlgAddEditRegisFee>(db, vehicleKey, add, none)},
-        {QStringLiteral("TDlgVehIns"), opening<TDlgVehIns>(db)},
-        {QStringLiteral("TDlgVDelInsPol"), opening<TDlgVDelInsPol>(db)},
-        {QStringLiteral("TDlgMaintenance"), opening<TDlgMaintenance>(db, vehicleKey)},
-        {QStringLiteral("TDlgAddMaint"), opening<TDlgAddMaint>(db, car, add)},
-        {QStringLiteral("TDlgEditMaint"), opening<TDlgEditMaint>(db, car, edit, oil)},
-        {QStringLiteral("TDlgVehUpdateMaint"), opening<TDlgVehUpdateMaint>(db, car, oil)},
-        {QStringLiteral("TDlgVehAddRprRec"), opening<TDlgVehAddRprRec>(db, car, add)},
-        {QStringLiteral("TDlgVehLoanLease"), opening<TDlgVehLoanLease>(db, vehicleKey)},
-        {QStringLiteral("TDlgVehFuel"), opening<TDlgVehFuel>(db, vehicleKey)},
-        {QStringLiteral("TDlgAddFuelCP"), opening<TDlgAddFuelCP>(db, vehicleKey, add, none)},
-        {QStringLiteral("TDlgVehBussUse"), opening<TDlgVehBussUse>(db, vehicleKey)},
-        {QStringLiteral("TDlgAddEditBussDistLog"),
-         opening<TDlgAddEditBussDistLog>(db, vehicleKey, add, none)},
-        {QStringLiteral("TDlgAddEditBussExpRec"),
-         opening<TDlgAddEditBussExpRec>(db, vehicleKey, add, none)},
-        {QStringLiteral("TDlgPrnBussDistLog"),
-         opening<TDlgPrnBussDistLog>(db, vehicleKey, log, sort)},
-        {QStringLiteral("TDlgBizAddrBook"), opening<TDlgBizAddrBook>(db)},
-        {QStringLiteral("TDlgBusinessAddr"), opening<TDlgBusinessAddr>(db, business)},
-        {QStringLiteral("TDlgBizAddrSearch"), opening<TDlgBizAddrSearch>(db)},
-        {QStringLiteral("TDlgSelectFields"), opening<TDlgSelectFields>(db)},
-        {QStringLiteral("TAddrRptStyleDlg"), opening<TAddrRptStyleDlg>(db, style)},
-        {QStringLiteral("TAddrCardStyleDlg"), opening<TAddrCardStyleDlg>(db, style)},
-        {QStringLiteral("TTodoListForm"), opening<TTodoListForm>(db, productMode)},
-        {QStringLiteral("TDlgATodoForm"), opening<TDlgATodoForm>(db, todo)},
-        {QStringLiteral("TDlgEMailTodoList"), opening<TDlgEMailTodoList>(db)},
-        {QStringLiteral("TDlgEMProg"), opening<TDlgEMProg>()},
-        {QStringLiteral("TDlgIIR"),
-         [&db] {
-             auto dialog = std::make_unique<TDlgIIR>(db);
-             dialog->SetTableAndTitles(QStringLiteral("viir"), QStringLiteral("Resources"),
-                                       QStringLiteral("Internet Vehicle Info Resources"));
-             return std::unique_ptr<QWidget>(dialog.release());
-         }},
-        {QStringLiteral("TDlgAddURL"), opening<TDlgAddURL>(resources)},
-        {QStringLiteral("TDlgEditURL"), opening<TDlgEditURL>(webSite, description, address, note)},
-        {QStringLiteral("TDlgAbout"), opening<TDlgAbout>()},
-        {QStringLiteral("TDlgNPBackup"), opening<TDlgNPBackup>(db, system)},
-        {QStringLiteral("TDlgNPRestore"), opening<TDlgNPRestore>(db, system)},
-        {QStringLiteral("TDlgDirectory"), opening<TDlgDirectory>()},
-        {QStringLiteral("TDlgProgress"), opening<TDlgProgress>()},
-        {QStringLiteral("TFormSplash"), opening<TFormSplash>()},
-        {QStringLiteral("TRpStandardPreview"), opening<TRpStandardPreview>(printer)},
-        {QStringLiteral("TPrintAddressForm"), opening<TPrintAddressForm>(printout, printer)},
+        opening<TDlgAddCar>(db),
+        opening<TDlgVInfoTab>(db, vehicleKey),
+        opening<TDlgVehRm>(db),
+        opening<TDlgOdomUpdate>(db, vehicleKey),
+        opening<TDlgMDPYUpdate>(db, vehicleKey),
+        opening<TDlgOdomUpdtRmndr>(days, car.caption),
+        opening<TDlgMDPYUpdtRmndr>(days, car.caption),
+        opening<TDlgRegExpDate>(db, vehicleKey),
+        opening<TDlgAddEditRegisFee>(db, vehicleKey, add, none),
+        opening<TDlgVehIns>(db),
+        opening<TDlgVDelInsPol>(db),
+        opening<TDlgMaintenance>(db, vehicleKey),
+        opening<TDlgAddMaint>(db, car, add),
+        opening<TDlgEditMaint>(db, car, edit, oil),
+        opening<TDlgVehUpdateMaint>(db, car, oil),
+        opening<TDlgVehAddRprRec>(db, car, add),
+        opening<TDlgVehLoanLease>(db, vehicleKey),
+        opening<TDlgVehFuel>(db, vehicleKey),
+        opening<TDlgAddFuelCP>(db, vehicleKey, add, none),
+        opening<TDlgVehBussUse>(db, vehicleKey),
+        opening<TDlgAddEditBussDistLog>(db, vehicleKey, add, none),
+        opening<TDlgAddEditBussExpRec>(db, vehicleKey, add, none),
+        opening<TDlgPrnBussDistLog>(db, vehicleKey, log, sort),
+        opening<TDlgBizAddrBook>(db),
+        opening<TDlgBusinessAddr>(db, business),
+        opening<TDlgBizAddrSearch>(db),
+        opening<TDlgSelectFields>(db),
+        opening<TAddrRptStyleDlg>(db, style),
+        opening<TAddrCardStyleDlg>(db, style),
+        opening<TTodoListForm>(db, productMode),
+        opening<TDlgATodoForm>(db, todo),
+        opening<TDlgEMailTodoList>(db),
+        opening<TDlgEMProg>(),
+        [&db] {
+            auto dialog = std::make_unique<TDlgIIR>(db);
+            dialog->SetTableAndTitles(QStringLiteral("viir"), QStringLiteral("Resources"),
+                                      QStringLiteral("Internet Vehicle Info Resources"));
+            return std::unique_ptr<QWidget>(dialog.release());
+        },
+        opening<TDlgAddURL>(resources),
+        opening<TDlgEditURL>(webSite, description, address, note),
+        opening<TDlgAbout>(),
+        opening<TDlgNPBackup>(db, system),
+        opening<TDlgNPRestore>(db, system),
+        opening<TDlgDirectory>(),
+        opening<TDlgProgress>(),
+        opening<TFormSplash>(),
+        opening<TRpStandardPreview>(printer),
+        opening<TPrintAddressForm>(printout, printer),
     });
     EXPECT_EQ(messages.texts(), QStringList());
 }

@@ -1,7 +1,5 @@
 #include "access_keys.h"
 
-#include "window_waits.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -13,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mobrivex::test {
@@ -148,17 +145,12 @@ QStringList accessKeyClashes(const QMenu& menu) {
 }
 
 void expectUniqueAccessKeys(const std::vector<OpenWindow>& windows) {
-    for (const OpenWindow& open : windows) {
-        const std::unique_ptr<QWidget> window = open();
-        SCOPED_TRACE(window->metaObject()->className());
-        window->show();
-        test::waitForExposed(window.get());
-        QStringList clashes = accessKeyClashes(*window);
-        for (const QMenu* menu : window->findChildren<QMenu*>())
+    checkEachShown(windows, [](QWidget& window) {
+        QStringList clashes = accessKeyClashes(window);
+        for (const QMenu* menu : window.findChildren<QMenu*>())
             clashes << accessKeyClashes(*menu);
         EXPECT_EQ(clashes, QStringList());
-        window->close();
-    }
+    });
 }
 
 } // namespace mobrivex::test

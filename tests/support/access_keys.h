@@ -1,9 +1,9 @@
 #pragma once
 
+#include "open_windows.h"
+
 #include <QStringList>
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <vector>
 
 class QMenu;
@@ -25,12 +25,6 @@ QStringList accessKeyClashes(const QMenu& menu);
 
 // Opens each window in turn (a dialog, a page) and expects no clash in it nor
 // in any menu it holds.
-using OpenWindow = std::function<std::unique_ptr<QWidget>()>;
 void expectUniqueAccessKeys(const std::vector<OpenWindow>& windows);
-
-// Opens a Window made from these arguments, which must outlive the opening.
-template <typename Window, typename... Args> OpenWindow opening(Args&... args) {
-    return [&args...] { return std::unique_ptr<QWidget>(new Window(args...)); };
-}
 
 } // namespace mobrivex::test

@@ -1,7 +1,6 @@
 #include "outside_text.h"
 
 #include "entryfields/widgets/entry_field.h"
-#include "window_waits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTest>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
@@ -186,15 +184,10 @@ QStringList breaksKeptByPaste(QWidget& window) {
 }
 
 void expectOutsideTextKeptPlain(const std::vector<OpenWindow>& windows, const QString& marker) {
-    for (const OpenWindow& open : windows) {
-        const std::unique_ptr<QWidget> window = open();
-        SCOPED_TRACE(window->metaObject()->className());
-        window->show();
-        test::waitForExposed(window.get());
-        EXPECT_EQ(markupNotPlain(*window, marker), QStringList());
-        EXPECT_EQ(breaksKeptByPaste(*window), QStringList());
-        window->close();
-    }
+    checkEachShown(windows, [&marker](QWidget& window) {
+        EXPECT_EQ(markupNotPlain(window, marker), QStringList());
+        EXPECT_EQ(breaksKeptByPaste(window), QStringList());
+    });
 }
 
 void expectWithinMemoryBound(const std::function<void()>& trial) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "access_keys.h"
+#include "open_windows.h"
 
 #include <QList>
 #include <QObject>
