@@ -3,19 +3,14 @@
 #include "entryfields/core/command_tables.h"
 #include "entryfields/core/field_exceptions.h"
 #include "entryfields/models/picture_mask_engine.h"
+#include "fuzz_checks.h"
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 
 using namespace mobrivex;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 const TFldIntlSup& intl() {
     static const TFldIntlSup settings;

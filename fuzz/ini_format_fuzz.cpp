@@ -1,23 +1,14 @@
 // Feeds arbitrary bytes to the settings file's reader: whatever it reads, the
 // writer writes back so that it reads the same; and any text, as UTF-16
 // units, comes back from the writer as it was.
+#include "fuzz_checks.h"
 #include "platform/core/ini_format.h"
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 using namespace mobrivex;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));

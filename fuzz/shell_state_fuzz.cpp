@@ -1,23 +1,14 @@
 // Reads any bytes as the state file a restore keeps beside the data folder,
 // as a start reads it. A text taken as a state must be exactly the text a
 // restore writes for that state; anything else names only TmpDB folders.
+#include "fuzz_checks.h"
 #include "shell/backup/data/restore_swap.h"
 #include "shell/backup/data/set_lists.h"
 
 #include <QRegularExpression>
 #include <cstdint>
-#include <cstdlib>
 
 using namespace mobrivex;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
