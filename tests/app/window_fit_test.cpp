@@ -7,19 +7,7 @@
 #include "open_windows.h"
 #include "organizer/printouts/address_printout.h"
 #include "organizer/printouts/print_address_form.h"
-#include "organizer/ui/add_url_dialog.h"
-#include "organizer/ui/address_book_dialog.h"
-#include "organizer/ui/address_search_dialog.h"
-#include "organizer/ui/business_address_dialog.h"
-#include "organizer/ui/card_style_dialog.h"
-#include "organizer/ui/edit_url_dialog.h"
-#include "organizer/ui/email_dialog.h"
-#include "organizer/ui/email_progress_dialog.h"
-#include "organizer/ui/internet_resources_dialog.h"
-#include "organizer/ui/report_style_dialog.h"
-#include "organizer/ui/select_fields_dialog.h"
-#include "organizer/ui/todo_dialog.h"
-#include "organizer/ui/todo_list_window.h"
+#include "organizer_windows.h"
 #include "platform/core/clock.h"
 #include "platform/ui/message_dialogs.h"
 #include "platform/ui/screen_fit.h"
@@ -38,29 +26,8 @@
 #include "shell/ui/progress_dialog.h"
 #include "shell/ui/splash_screen.h"
 #include "test_support.h"
-#include "vehicles/data/distance_log.h"
+#include "vehicle_windows.h"
 #include "vehicles/data/maintenance_vehicle.h"
-#include "vehicles/ui/add_maintenance_dialog.h"
-#include "vehicles/ui/add_vehicle_wizard.h"
-#include "vehicles/ui/business_print_dialog.h"
-#include "vehicles/ui/business_use_dialog.h"
-#include "vehicles/ui/distance_log_dialog.h"
-#include "vehicles/ui/edit_maintenance_dialog.h"
-#include "vehicles/ui/expense_record_dialog.h"
-#include "vehicles/ui/fuel_dialog.h"
-#include "vehicles/ui/fuel_purchase_dialog.h"
-#include "vehicles/ui/insurance_dialog.h"
-#include "vehicles/ui/loan_lease_dialog.h"
-#include "vehicles/ui/maintenance_dialog.h"
-#include "vehicles/ui/perform_maintenance_dialog.h"
-#include "vehicles/ui/policy_deletion_dialog.h"
-#include "vehicles/ui/quantity_update_dialogs.h"
-#include "vehicles/ui/registration_expiry_dialog.h"
-#include "vehicles/ui/registration_fee_dialog.h"
-#include "vehicles/ui/remove_vehicle_dialog.h"
-#include "vehicles/ui/repair_record_dialog.h"
-#include "vehicles/ui/update_reminders.h"
-#include "vehicles/ui/vehicle_info_dialog.h"
 #include "window_waits.h"
 
 #include <QAbstractButton>
@@ -68,7 +35,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace mobrivex;
@@ -156,7 +122,6 @@ protected:
                                  {QStringLiteral("Due"), Today},
                                  {QStringLiteral("CategoryNo"), -1}});
         car = ReadMaintenanceVehicle(folder.database(), vehicleKey, true).value();
-        resources.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Resources")}));
     }
 
     void expectEachFits(const std::vector<OpenWindow>& windows) {
@@ -172,24 +137,17 @@ protected:
     int oil = 0;
     int todo = 0;
     MaintenanceVehicle car;
-    QTreeWidget resources;
 };
 
+// Every dialog and window: the vehicles' and the organizer's from their
+// tables, which every sweep over the windows walks, and the shell's and the
+// report engine's.
 TEST_F(WindowFit, EveryDialogOpensWithinTheScreen) {
     Database& db = folder.database();
-    const QString add = QStringLiteral("Add");
-    const QString edit = QStringLiteral("Edit");
-    const int none = -1;
-    const int days = 40;
-    const BusinessReportKind log = BusinessReportKind::DistanceLog;
-    ListSortOrder& sort = DistanceLogSort();
-    const BusinessAddrRequest business;
-    const TAddrStyleDlg::Opening style{AddressPrintType::Business, 0, -1, 0, 0};
-    const int productMode = 0;
-    const bool webSite = true;
-    const QString description = QStringLiteral("Dealer");
-    const QString address = QStringLiteral("https://example.com");
-    const QStringList note;
+    VehicleWindows vehicles(db, vehicleKey, car, oil);
+    OrganizerRecords records;
+    records.todo = todo;
+    OrganizerWindows organizer(db, records);
     TransferSystem system;
     TRpPrinter printer;
     AddressPrintJob list;
@@ -197,48 +155,7 @@ TEST_F(WindowFit, EveryDialogOpensWithinTheScreen) {
     list.area =
         ReportPrintRect(list.printer, ReadMargins(list.settings, list.printer.logPixelsY).margins);
     const AddressPrintout printout(list, {});
-    expectEachFits({
-        opening<TDlgAddCar>(db),
-        opening<TDlgVInfoTab>(db, vehicleKey),
-        opening<TDlgVehRm>(db),
-        opening<TDlgOdomUpdate>(db, vehicleKey),
-        opening<TDlgMDPYUpdate>(db, vehicleKey),
-        opening<TDlgOdomUpdtRmndr>(days, car.caption),
-        opening<TDlgMDPYUpdtRmndr>(days, car.caption),
-        opening<TDlgRegExpDate>(db, vehicleKey),
-        opening<TDlgAddEditRegisFee>(db, vehicleKey, add, none),
-        opening<TDlgVehIns>(db),
-        opening<TDlgVDelInsPol>(db),
-        opening<TDlgMaintenance>(db, vehicleKey),
-        opening<TDlgAddMaint>(db, car, add),
-        opening<TDlgEditMaint>(db, car, edit, oil),
-        opening<TDlgVehUpdateMaint>(db, car, oil),
-        opening<TDlgVehAddRprRec>(db, car, add),
-        opening<TDlgVehLoanLease>(db, vehicleKey),
-        opening<TDlgVehFuel>(db, vehicleKey),
-        opening<TDlgAddFuelCP>(db, vehicleKey, add, none),
-        opening<TDlgVehBussUse>(db, vehicleKey),
-        opening<TDlgAddEditBussDistLog>(db, vehicleKey, add, none),
-        opening<TDlgAddEditBussExpRec>(db, vehicleKey, add, none),
-        opening<TDlgPrnBussDistLog>(db, vehicleKey, log, sort),
-        opening<TDlgBizAddrBook>(db),
-        opening<TDlgBusinessAddr>(db, business),
-        opening<TDlgBizAddrSearch>(db),
-        opening<TDlgSelectFields>(db),
-        opening<TAddrRptStyleDlg>(db, style),
-        opening<TAddrCardStyleDlg>(db, style),
-        opening<TTodoListForm>(db, productMode),
-        opening<TDlgATodoForm>(db, todo),
-        opening<TDlgEMailTodoList>(db),
-        opening<TDlgEMProg>(),
-        [&db] {
-            auto dialog = std::make_unique<TDlgIIR>(db);
-            dialog->SetTableAndTitles(QStringLiteral("viir"), QStringLiteral("Resources"),
-                                      QStringLiteral("Internet Vehicle Info Resources"));
-            return std::unique_ptr<QWidget>(dialog.release());
-        },
-        opening<TDlgAddURL>(resources),
-        opening<TDlgEditURL>(webSite, description, address, note),
+    std::vector<OpenWindow> windows = {
         opening<TDlgAbout>(),
         opening<TDlgNPBackup>(db, system),
         opening<TDlgNPRestore>(db, system),
@@ -247,7 +164,10 @@ TEST_F(WindowFit, EveryDialogOpensWithinTheScreen) {
         opening<TFormSplash>(),
         opening<TRpStandardPreview>(printer),
         opening<TPrintAddressForm>(printout, printer),
-    });
+    };
+    for (const std::vector<OpenWindow>& table : {vehicles.all(), organizer.all()})
+        windows.insert(windows.end(), table.begin(), table.end());
+    expectEachFits(windows);
     EXPECT_EQ(messages.texts(), QStringList());
 }
 
