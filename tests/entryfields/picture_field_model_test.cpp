@@ -223,6 +223,16 @@ TEST(PictureFieldModel, TheDecimalCharacterAlignsTheIntegerPart) {
     EXPECT_NE(grouped.GetAsFloat(), 12.5) << qPrintable(grouped.text());
 }
 
+// A pasted amount keeps its digits together: a separator that is not the
+// decimal character is never put in a digit's place (which read as no
+// number at all).
+TEST(PictureFieldModel, APastedSeparatorNeverStandsInADigitsPlace) {
+    TFldPictureFieldModel amount = makeField(pftDouble, QStringLiteral("#######.##"));
+    paste(amount, QStringLiteral("1,234.50"));
+    EXPECT_EQ(amount.text(), QStringLiteral("   1234.50"));
+    EXPECT_DOUBLE_EQ(amount.GetAsFloat(), 1234.5);
+}
+
 // A value read or stepped while a number is being edited leaves the text in
 // its editing form, so the next keys land on the digits the user sees.
 TEST(PictureFieldModel, AValueReadWhileEditingKeepsTheEditingForm) {

@@ -712,7 +712,9 @@ void TFldPictureFieldModel::paste(const QString& text, bool hadSelection) {
             caret_ = SkipLiteralsRight(point + 1);
             continue;
         }
-        if (number && c == Point)
+        // Any other separator is no digit: put in a digit's place, the text
+        // would read as no number at all.
+        if (number && (c == Point || IsDecimalKey(c)))
             continue;
         if (closesSubField(c))
             continue;
