@@ -342,6 +342,38 @@ TEST(InstanceLock, WithoutAFolderOfTheUsersTheLockLivesBesideTheFolderItGuards) 
     }
 }
 
+// Copies of sessions whose runtime folders differ (a desktop and a login
+// without one) lock in folders of their own, and meet beside the data folder.
+TEST(InstanceLock, CopiesOfSessionsWithOtherFoldersMeetBesideTheDataFolder) {
+    ScratchPlaces scratch;
+    InstancePlaces desktop = scratch.places();
+    QDir().mkpath(scratch.path(QStringLiteral("root/db")));
+    desktop.guardedFolder = scratch.path(QStringLiteral("root/db"));
+    InstancePlaces login = desktop;
+    login.runtimeFolder.clear();
+
+    auto first = std::make_unique<InstanceLock>(Name, desktop);
+    ASSERT_EQ(first->outcome(), InstanceLock::Outcome::Held);
+    EXPECT_FALSE(first->serverPath().isEmpty()) << "the socket stays in the runtime folder";
+    EXPECT_TRUE(QFileInfo(scratch.path(QStringLiteral("root/db.lock"))).isFile());
+    {
+        InstanceLock second(Name, login);
+        EXPECT_EQ(second.outcome(), InstanceLock::Outcome::HeldByAnother);
+    }
+    InstancePlaces otherFolder = login;
+    otherFolder.guardedFolder = scratch.path(QStringLiteral("other/db"));
+    QDir().mkpath(otherFolder.guardedFolder);
+    EXPECT_TRUE(InstanceLock(Name, otherFolder).obtained());
+
+    first.reset();
+    EXPECT_TRUE(InstanceLock(Name, login).obtained()) << "the next copy takes it";
+
+    // Where no lock can be made beside the data folder (a folder in its
+    // place), the copy's own folder still guards it.
+    QDir().mkpath(scratch.path(QStringLiteral("root/db.lock")));
+    EXPECT_TRUE(InstanceLock(Name, desktop).obtained());
+}
+
 // Beside the data folder, where others may write: a link or a pipe in the
 // lock's place goes (a pipe would hold the start), a folder makes the place
 // unusable rather than a lock that never ends, another user's lock holds.

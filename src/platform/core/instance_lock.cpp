@@ -89,13 +89,28 @@ InstanceLock::InstanceLock(const QString& name, InstancePlaces places, QObject* 
         return Place{QDir(folder).filePath(key_ + QStringLiteral(".lock")),
                      QDir(folder).filePath(key_ + QStringLiteral(".socket"))};
     };
-    if (isPrivateFolder(places_.runtimeFolder, places_) && take(inFolder(places_.runtimeFolder)))
+    const auto inOwnFolder = [&] {
+        const QString own = ownFolder();
+        return !own.isEmpty() && take(inFolder(own));
+    };
+    const bool placed = (isPrivateFolder(places_.runtimeFolder, places_) &&
+                         take(inFolder(places_.runtimeFolder))) ||
+                        inOwnFolder() ||
+                        (!places_.guardedFolder.isEmpty() && take(besideGuardedFolder()));
+    if (!placed) {
+        outcome_ = Outcome::NoPlace;
         return;
-    if (const QString own = ownFolder(); !own.isEmpty() && take(inFolder(own)))
+    }
+    if (outcome_ != Outcome::Held || socketPath_.isEmpty())
         return;
-    if (!places_.guardedFolder.isEmpty() && take(besideGuardedFolder()))
+    // A copy of another session (another runtime folder, or none) locks in a
+    // folder of its own: it still meets this one beside the data folder.
+    if (!keepOffGuardedFolder()) {
+        lock_->unlock();
+        outcome_ = Outcome::HeldByAnother;
         return;
-    outcome_ = Outcome::NoPlace;
+    }
+    listen();
 }
 
 InstanceLock::~InstanceLock() {
@@ -110,6 +125,8 @@ InstanceLock::~InstanceLock() {
     }
     if (outcome_ == Outcome::Held)
         lock_->unlock();
+    if (folderLock_)
+        folderLock_->unlock();
 }
 
 // The user's own folder, made 0700 when missing; empty when it cannot be one.
@@ -152,9 +169,26 @@ bool InstanceLock::take(const Place& place) {
     }
     lock_ = std::move(lock);
     socketPath_ = place.socketPath;
-    if (outcome_ == Outcome::Held && !socketPath_.isEmpty())
-        listen();
     return true;
+}
+
+// False only when another copy holds the lock beside the guarded folder; a
+// lock that cannot be made there leaves this copy to its own folder's lock.
+bool InstanceLock::keepOffGuardedFolder() {
+    if (places_.guardedFolder.isEmpty())
+        return true;
+    const Place place = besideGuardedFolder();
+    removeForeign(place.lockPath, true);
+    if (const std::optional<struct stat> left = fileFacts(place.lockPath);
+        left && !S_ISREG(left->st_mode))
+        return true;
+    auto lock = std::make_unique<QLockFile>(place.lockPath);
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        folderLock_ = std::move(lock);
+        return true;
+    }
+    return lock->error() != QLockFile::LockFailedError;
 }
 
 // In a folder of the user's own, another user's file, or a link, in the

@@ -41,8 +41,10 @@ struct InstancePlaces {
 // time limit; anything else is dropped, and nothing a peer does ends the
 // listening. Where no folder of the user's can be had, the lock beside the
 // guarded folder keeps every other copy off it, the user's and anyone's; a
-// link or anything but a file in its place is removed. With no place at all
-// the copy does not run unguarded: the caller is told so.
+// link or anything but a file in its place is removed. A copy that locks in a
+// folder of its own takes the lock beside the guarded folder too, where it
+// can be made, so that copies of sessions with other folders meet there.
+// With no place at all the copy does not run unguarded: the caller is told so.
 class InstanceLock : public QObject {
     Q_OBJECT
 public:
@@ -86,6 +88,7 @@ private:
     Place besideGuardedFolder() const;
     // False when the lock cannot be made there (the next place is tried).
     bool take(const Place& place);
+    bool keepOffGuardedFolder();
     void removeForeign(const QString& path, bool shared);
     void listen();
     void acceptPending();
@@ -98,6 +101,7 @@ private:
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> folderLock_; // beside the guarded folder, with a lock of its own
     Outcome outcome_ = Outcome::NoPlace;
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
